@@ -1,0 +1,25 @@
+#pragma once
+// UTF-8 helpers, for places that count or cut text by characters (code points).
+// Malformed bytes decode as U+FFFD, one per byte, and never read past the end.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pm {
+
+// Number of code points.
+size_t utf8Length(std::string_view s);
+// `len` code points from code point `pos` (clamped to the text); len = npos means to the end.
+std::string utf8Substr(std::string_view s, size_t pos, size_t len = std::string::npos);
+// Code point at code-point index `i`, or -1 when out of range.
+int utf8CodeAt(std::string_view s, size_t i);
+// Byte offset of code-point index `i` (s.size() when past the end).
+size_t utf8Offset(std::string_view s, size_t i);
+std::u32string utf8Decode(std::string_view s);
+std::string utf8Encode(std::u32string_view s);
+std::string utf8FromCodePoint(char32_t c);
+// Decodes one code point at byte offset `i` and advances `i`.
+char32_t utf8Next(std::string_view s, size_t& i);
+
+}  // namespace pm

@@ -1,0 +1,1 @@
+// The pebblemint layer. Its classes are added to this folder; the build picks them up by folder.
