@@ -43,7 +43,10 @@ TEST(Csv, OtherSeparatorAndQuote) {
 TEST(Csv, WideTableKeepsCellCounts) {
   std::string text;
   for (int r = 0; r < 221; ++r) {
-    for (int c = 0; c < 11; ++c) text += (c ? "," : "") + std::string("\"r") + std::to_string(r) + ",c" + std::to_string(c) + "\"";
+    for (int c = 0; c < 11; ++c) {
+      if (c) text += ',';
+      text.append("\"r").append(std::to_string(r)).append(",c").append(std::to_string(c)).append("\"");
+    }
     text += "\n";
   }
   auto rows = parseCsv(text);
