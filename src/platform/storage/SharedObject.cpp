@@ -146,22 +146,23 @@ void SharedObject::construct(const std::string& name, const std::string& path) {
 std::string SharedObject::encode(const pm::DynamicObject& record) {
   std::string out = std::string(kHeader) + "\n";
   for (const auto& [key, v] : record.fields()) {
-    std::string tag, text;
+    char tag = 0;
+    std::string text;
     switch (v.type()) {
-      case pm::Dynamic::Type::Null: tag = "n"; break;
-      case pm::Dynamic::Type::Bool: tag = "b"; text = v.asBool() ? "true" : "false"; break;
-      case pm::Dynamic::Type::Int: tag = "i"; text = std::to_string(v.asInt()); break;
+      case pm::Dynamic::Type::Null: tag = 'n'; break;
+      case pm::Dynamic::Type::Bool: tag = 'b'; text = v.asBool() ? "true" : "false"; break;
+      case pm::Dynamic::Type::Int: tag = 'i'; text = std::to_string(v.asInt()); break;
       case pm::Dynamic::Type::Float: {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.17g", v.asFloat());
-        tag = "f";
+        tag = 'f';
         text = buf;
         break;
       }
-      case pm::Dynamic::Type::String: tag = "s"; text = escape(v.asString()); break;
+      case pm::Dynamic::Type::String: tag = 's'; text = escape(v.asString()); break;
       default: continue;  // not kept
     }
-    out += escape(key) + "\t" + tag + "\t" + text + "\n";
+    out.append(escape(key)).append(1, '\t').append(1, tag).append(1, '\t').append(text).append(1, '\n');
   }
   return out;
 }
