@@ -22,7 +22,7 @@ TEST(SoundDeviceThread, CompletesOnceOnTheMainThread) {
   auto mainThread = std::this_thread::get_id();
   int done = 0;
   bool onMain = false;
-  ch->addCompleteListener([&] {
+  ch->addEventListener(platform::Event::SOUND_COMPLETE, [&](platform::Event&) {
     ++done;
     onMain = std::this_thread::get_id() == mainThread;
   });
