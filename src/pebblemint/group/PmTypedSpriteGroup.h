@@ -13,7 +13,7 @@
 #include "pebblemint/PmSprite.h"
 #include "pebblemint/group/PmTypedGroup.h"
 
-class PmCallbackPoint;
+#include "pebblemint/math/PmCallbackPoint.h"
 
 class PmTypedSpriteGroup : public PmSprite {
   PM_CLASS(PmTypedSpriteGroup)
