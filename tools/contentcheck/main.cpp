@@ -4,13 +4,15 @@
 //
 // Fails (exit 1, one line per fault) when a file the manifest lists is missing or differs from
 // what it declares (image size, frame grid and count, neutral grey for tinted images, nine-slice
-// widths, font family and glyph coverage, sound length, text size), when the tree holds a file the
+// widths, font family, glyph coverage and crispness, sound length, text size), when the tree holds a file the
 // manifest does not list, or when the code under src/ names an asset path that the tree lacks
 // (unless content/pending.txt lists it).
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_IDS_H
+#include <SDL.h>
+#include <SDL_ttf.h>
 #include <pugixml.hpp>
 #include <vorbis/vorbisfile.h>
 
@@ -168,6 +170,38 @@ struct Checker {
     checkCoverage(e, have);
     FT_Done_Face(face);
     FT_Done_FreeType(lib);
+    checkWithTextEngine(e, family);
+  }
+
+  // The font as the program's text engine (SDL_ttf) sees it: it opens, reports the family, and
+  // draws text; at the sizes crisp= lists, every drawn pixel is fully inked or fully clear.
+  void checkWithTextEngine(const ManifestEntry& e, const std::string& family) {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) return fault(e, std::string("SDL_ttf: ") + TTF_GetError());
+    std::vector<int> sizes{16};
+    for (const auto& s : e.getList("crisp")) sizes.push_back(std::stoi(s));
+    for (int size : sizes) {
+      TTF_Font* font = TTF_OpenFont(at(e.path).c_str(), size);
+      if (!font) return fault(e, std::string("SDL_ttf cannot open it: ") + TTF_GetError());
+      if (size == sizes.front() && TTF_FontFaceFamilyName(font) != family)
+        fault(e, "SDL_ttf reports the family \"" + std::string(TTF_FontFaceFamilyName(font)) + "\"");
+      SDL_Surface* surf = TTF_RenderUTF8_Blended(font, "Pebblemint 0123 Ag\xd0\x96", SDL_Color{255, 255, 255, 255});
+      TTF_CloseFont(font);
+      if (!surf) return fault(e, std::string("SDL_ttf cannot draw with it: ") + TTF_GetError());
+      SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(surf);
+      if (!rgba) return fault(e, "cannot convert the drawn text");
+      int inked = 0, partial = 0;
+      for (int y = 0; y < rgba->h; ++y)
+        for (int x = 0; x < rgba->w; ++x) {
+          Argb c = static_cast<const Argb*>(rgba->pixels)[size_t(y) * (rgba->pitch / 4) + x];
+          inked += alphaOf(c) == 255;
+          partial += alphaOf(c) != 0 && alphaOf(c) != 255;
+        }
+      SDL_FreeSurface(rgba);
+      if (inked == 0) fault(e, "SDL_ttf draws nothing at size " + std::to_string(size));
+      if (size != sizes.front() && partial)
+        fault(e, "not crisp at size " + std::to_string(size) + ": " + std::to_string(partial) + " half-inked pixels");
+    }
   }
 
   void checkSeconds(const ManifestEntry& e, double seconds) {
@@ -289,6 +323,7 @@ int main(int argc, char** argv) {
   for (const auto& e : m.entries()) c.checkEntry(e);
   c.checkUnlisted(m);
   c.checkCode();
+  if (TTF_WasInit()) TTF_Quit();
   for (const auto& f : c.faults) std::fprintf(stderr, "contentcheck: %s\n", f.c_str());
   std::printf("contentcheck: %zu files, %zu fault(s)\n", m.entries().size(), c.faults.size());
   return c.faults.empty() ? 0 : 1;
