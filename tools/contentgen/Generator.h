@@ -43,5 +43,6 @@ class Generator {
 void registerImageRecipes();
 void registerFontRecipes();
 void registerSoundRecipes();
+void registerArtRecipes();
 
 }  // namespace content

@@ -1,8 +1,9 @@
 // contentgen: writes the asset tree (assets/ and pebblemint/) from the content manifest.
 //
-//   contentgen --source <repo root> --out <folder> [--frame-numbers] [--keep-stale]
+//   contentgen --source <repo root> --out <folder> [--manifest FILE] [--frame-numbers] [--keep-stale]
 //
-// The manifest is <repo root>/content/manifest.txt; hand-made inputs are read from <repo root>.
+// The manifest is <repo root>/content/manifest.txt unless --manifest names another (for example
+// content/samples.txt, the look samples); hand-made inputs are read from <repo root>.
 // Output is deterministic: the same sources give the same bytes. Files of the output's assets/
 // and pebblemint/ folders that the manifest does not produce are removed unless --keep-stale.
 #include <cstdio>
@@ -14,16 +15,17 @@
 #include "Generator.h"
 
 int main(int argc, char** argv) {
-  std::string source = ".", out;
+  std::string source = ".", out, manifestPath;
   bool frameNumbers = false, keepStale = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--source" && i + 1 < argc) source = argv[++i];
     else if (a == "--out" && i + 1 < argc) out = argv[++i];
+    else if (a == "--manifest" && i + 1 < argc) manifestPath = argv[++i];
     else if (a == "--frame-numbers") frameNumbers = true;
     else if (a == "--keep-stale") keepStale = true;
     else {
-      std::fprintf(stderr, "usage: contentgen --source DIR --out DIR [--frame-numbers] [--keep-stale]\n");
+      std::fprintf(stderr, "usage: contentgen --source DIR --out DIR [--manifest FILE] [--frame-numbers] [--keep-stale]\n");
       return 2;
     }
   }
@@ -32,7 +34,9 @@ int main(int argc, char** argv) {
     content::registerImageRecipes();
     content::registerFontRecipes();
     content::registerSoundRecipes();
-    auto manifest = content::Manifest::read(source + "/content/manifest.txt");
+    content::registerArtRecipes();
+    if (manifestPath.empty()) manifestPath = source + "/content/manifest.txt";
+    auto manifest = content::Manifest::read(manifestPath);
     content::Generator gen(source, out);
     gen.frameNumbers = frameNumbers;
     gen.run(manifest);
