@@ -4,6 +4,7 @@
 
 #include "../common/Draw.h"
 #include "../common/Files.h"
+#include "../common/Glyphs.h"
 #include "Generator.h"
 
 namespace content {
@@ -138,10 +139,22 @@ void icon(const ManifestEntry& e, Generator& g) {
   g.writeImage(e, img);
 }
 
+// A label in the pixel font, scaled up, outlined in ink, centred on (cx, cy).
 void bigLabel(Image& img, int cx, int cy, const std::string& text, Argb c, int scale) {
-  Image t(draw::tinyTextWidth(text), 5);
-  draw::tinyText(t, 0, 0, text, c);
+  GlyphSource font(findFontFile("/usr/share/fonts/X11/misc/6x10.pcf.gz"), 10, true);
+  int width = 0;
+  for (char ch : text) width += font.render(char32_t(ch)).advance;
+  Image t(width + 2, font.lineHeight() + 2);
+  int pen = 1;
+  for (char ch : text) {
+    GlyphBitmap g = font.render(char32_t(ch));
+    for (int j = 0; j < g.height; ++j)
+      for (int i = 0; i < g.width; ++i)
+        if (g.ink(i, j)) t.set(pen + g.left + i, 1 + font.ascender() - g.top + j, c);
+    pen += g.advance;
+  }
   Image s = t.scaled(scale);
+  draw::outline(s, pal::ink);
   img.draw(s, cx - s.width() / 2, cy - s.height() / 2);
 }
 
@@ -176,8 +189,7 @@ void virtualInput(const ManifestEntry& e, Generator& g) {
     } else {
       std::string up = n;
       for (char& ch : up) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-      bigLabel(img, cx + 1, cy + 1, up, pal::ink, 5);
-      bigLabel(img, cx, cy, up, pal::white, 5);
+      bigLabel(img, cx, cy, up, pal::white, 3);
     }
   }
   Image base(84, 84);
