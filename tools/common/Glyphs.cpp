@@ -69,6 +69,8 @@ std::string GlyphSource::familyName() const {
   return _impl->face->family_name ? _impl->face->family_name : "";
 }
 
+int GlyphSource::unitsPerEm() const { return _impl->face->units_per_EM; }
+
 std::string findFontFile(const std::string& name) {
   if (fileExists(name)) return name;
   std::error_code ec;

@@ -34,6 +34,7 @@ class GlyphSource {
   int descender() const;  // pixels below the baseline (positive)
   int lineHeight() const;
   std::string familyName() const;
+  int unitsPerEm() const;
   int pixelSize() const { return _pixelSize; }
 
  private:

@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
       rowH = std::max(rowH, h);
     }
     int fontsTop = y + rowH + pad * 2;
-    int pageH = fontsTop + int(fonts.size()) * 70 + pad;
+    int pageH = fontsTop + int(fonts.size()) * 110 + pad;
     Image page(pageW, pageH, opaque(0x221D33));
     drawText(page, label, pad, 16, "Asset tree: " + std::to_string(images.size()) + " images, " +
                                        std::to_string(fonts.size()) + " fonts", pal::cloud);
@@ -109,11 +109,14 @@ int main(int argc, char** argv) {
     int fy = fontsTop;
     for (const auto& rel : fonts) {
       drawText(page, label, pad, fy + 10, rel, pal::stoneLight);
-      GlyphSource f1(root + "/" + rel, 8, true), f2(root + "/" + rel, 16, true);
-      std::string sample = f1.familyName() + ": Pebblemint 0123456789 AaBbQq?! Жж Ёё Щщ éàü";
+      // Pixel fonts of the pipeline have 64 units per pixel: show them at one and two pixels per pixel.
+      int em = GlyphSource(root + "/" + rel, 16, true).unitsPerEm();
+      int px = em % 64 == 0 && em / 64 >= 4 ? em / 64 : 12;
+      GlyphSource f1(root + "/" + rel, px, true), f2(root + "/" + rel, 2 * px, true);
+      std::string sample = f1.familyName() + " (" + std::to_string(px) + " px): Pebblemint 0123456789 AaBbQq?! Жж Ёё Щщ éàü";
       drawText(page, f1, pad, fy + 30, sample, pal::white);
-      drawText(page, f2, pad, fy + 56, sample, pal::white);
-      fy += 70;
+      drawText(page, f2, pad, fy + 30 + 2 * px + 4, sample, pal::white);
+      fy += 40 + 3 * px + 8;
     }
     auto bytes = page.encodePng();
     FILE* f = std::fopen(out.c_str(), "wb");
