@@ -1,0 +1,199 @@
+#include "platform/assets/Assets.h"
+
+#include <dirent.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "core/Trace.h"
+#include "platform/sound/Sound.h"
+#include "platform/text/Font.h"
+
+namespace platform {
+
+AssetCache Assets::cache;
+
+namespace {
+
+const char* const kDataFolders[] = {"assets", "pebblemint"};
+
+std::string& rootOverride() {
+  static std::string dir;
+  return dir;
+}
+std::map<std::string, Assets::Factory>& classes() {
+  static std::map<std::string, Assets::Factory> map;
+  return map;
+}
+
+std::string currentDirectory() {
+  char buf[PATH_MAX];
+  return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
+}
+
+std::optional<std::string> realPath(const std::string& p) {
+  char buf[PATH_MAX];
+  if (!::realpath(p.c_str(), buf)) return std::nullopt;
+  return std::string(buf);
+}
+
+std::string extensionOf(const std::string& id) {
+  size_t slash = id.rfind('/');
+  size_t dot = id.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string ext = id.substr(dot + 1);
+  for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+bool allowedId(const std::string& id) {
+  if (id.empty() || id[0] == '/' || id.find("..") != std::string::npos || id.find('\0') != std::string::npos)
+    return false;
+  for (const char* folder : kDataFolders) {
+    std::string prefix = std::string(folder) + "/";
+    if (id.compare(0, prefix.size(), prefix) == 0) return true;
+  }
+  return false;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void walk(const std::string& dirPath, const std::string& idPrefix, std::vector<std::string>& out, int depth) {
+  if (depth > 32) return;
+  DIR* d = ::opendir(dirPath.c_str());
+  if (!d) return;
+  while (dirent* e = ::readdir(d)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    std::string path = dirPath + "/" + name;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) walk(path, idPrefix + name + "/", out, depth + 1);
+    else if (S_ISREG(st.st_mode)) out.push_back(idPrefix + name);
+  }
+  ::closedir(d);
+}
+
+}  // namespace
+
+void Assets::initialize() { rootOverride() = currentDirectory(); }
+
+void Assets::setRoot(const std::string& dir) { rootOverride() = dir; }
+
+std::string Assets::root() { return rootOverride().empty() ? currentDirectory() : rootOverride(); }
+
+bool Assets::hasType(const std::string& id, AssetType type) {
+  const std::string ext = extensionOf(id);
+  switch (type) {
+    case AssetType::ANY:
+    case AssetType::BINARY: return true;
+    case AssetType::IMAGE: return ext == "png";
+    case AssetType::SOUND:
+    case AssetType::MUSIC: return ext == "ogg" || ext == "wav";
+    case AssetType::FONT: return ext == "ttf" || ext == "otf";
+    case AssetType::TEXT:
+      return !(ext == "png" || ext == "ogg" || ext == "wav" || ext == "ttf" || ext == "otf");
+  }
+  return false;
+}
+
+std::optional<std::string> Assets::resolve(const std::string& id) {
+  if (!allowedId(id)) return std::nullopt;
+  const std::string base = root();
+  auto real = realPath(base + "/" + id);
+  if (!real) return std::nullopt;
+  bool inside = false;
+  for (const char* folder : kDataFolders) {
+    auto dir = realPath(base + "/" + folder);
+    if (dir && real->compare(0, dir->size() + 1, *dir + "/") == 0) inside = true;
+  }
+  if (!inside) return std::nullopt;
+  struct stat st {};
+  if (::stat(real->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return real;
+}
+
+bool Assets::exists(const std::string& id, AssetType type) { return hasType(id, type) && resolve(id).has_value(); }
+
+std::optional<std::string> Assets::getText(const std::string& id) {
+  auto path = resolve(id);
+  if (!path) return std::nullopt;
+  auto text = readFile(*path);
+  if (text && text->compare(0, 3, "\xEF\xBB\xBF") == 0) text->erase(0, 3);
+  return text;
+}
+
+std::optional<std::vector<uint8_t>> Assets::getBytes(const std::string& id) {
+  auto path = resolve(id);
+  if (!path) return std::nullopt;
+  auto text = readFile(*path);
+  if (!text) return std::nullopt;
+  return std::vector<uint8_t>(text->begin(), text->end());
+}
+
+pm::Ref<Sound> Assets::getSound(const std::string& id, bool useCache) {
+  if (useCache) {
+    auto it = cache.sounds.find(id);
+    if (it != cache.sounds.end()) return it->second;
+  }
+  if (!hasType(id, AssetType::SOUND)) return nullptr;
+  auto bytes = getBytes(id);
+  if (!bytes) return nullptr;
+  std::string error;
+  auto pcm = PcmBuffer::decode(bytes->data(), bytes->size(), &error);
+  if (!pcm) {
+    PM_TRACE("Assets: cannot decode sound " + id + " (" + error + ")");
+    return nullptr;
+  }
+  auto sound = pm::make<Sound>(pcm);
+  if (useCache) cache.sounds[id] = sound;
+  return sound;
+}
+
+pm::Ref<Font> Assets::getFont(const std::string& id) {
+  auto it = cache.fonts.find(id);
+  if (it != cache.fonts.end()) return it->second;
+  if (!hasType(id, AssetType::FONT)) return nullptr;
+  auto path = resolve(id);
+  if (!path) return nullptr;
+  auto font = Font::registerFile(*path);
+  if (!font) {
+    PM_TRACE("Assets: cannot read font " + id);
+    return nullptr;
+  }
+  cache.fonts[id] = font;
+  return font;
+}
+
+std::vector<std::string> Assets::list(AssetType type) {
+  std::vector<std::string> ids;
+  const std::string base = root();
+  for (const char* folder : kDataFolders) walk(base + "/" + folder, std::string(folder) + "/", ids, 0);
+  std::sort(ids.begin(), ids.end());
+  std::vector<std::string> out;
+  for (auto& id : ids)
+    if (hasType(id, type) && resolve(id)) out.push_back(id);
+  return out;
+}
+
+void Assets::registerClass(const std::string& className, Factory factory) { classes()[className] = std::move(factory); }
+
+bool Assets::hasClass(const std::string& className) { return classes().count(className) != 0; }
+
+pm::Ref<pm::Object> Assets::createInstance(const std::string& className) {
+  auto it = classes().find(className);
+  if (it == classes().end() || !it->second) return nullptr;
+  return it->second();
+}
+
+}  // namespace platform

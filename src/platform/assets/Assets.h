@@ -1,0 +1,62 @@
+#pragma once
+// Assets: the program's asset library.
+//
+// An asset id is a path relative to the root folder (the working directory chosen at start-up,
+// recorded by initialize()) that lies inside one of the data folders, "assets/" (the game's) or
+// "pebblemint/" (the engine's): "assets/Sound/wav/hit.wav", "assets/ui/Character Select/x.png".
+// Ids are matched case-sensitively and may contain blanks. An id that is empty, absolute, contains
+// "..", holds a NUL byte, names no data folder, or whose file (after following links) lies outside
+// the data folders, is refused: it reads as missing, so no outside input can make the program read
+// elsewhere. The kind of an asset follows from its extension (see AssetType).
+//
+// Embedded classes are a registry of named factories (registerClass / createInstance).
+// The library is used on the main thread only.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Object.h"
+#include "platform/assets/AssetCache.h"
+#include "platform/assets/AssetType.h"
+
+namespace platform {
+
+class Sound;
+class Font;
+
+class Assets {
+ public:
+  // Records the current working directory as the root of the data folders.
+  static void initialize();
+  // Sets the root folder explicitly (tests; "" = the current working directory at each lookup).
+  static void setRoot(const std::string& dir);
+  static std::string root();
+
+  static bool exists(const std::string& id, AssetType type = AssetType::ANY);
+  // The UTF-8 text of the asset (a leading byte-order mark dropped), or nullopt when missing.
+  static std::optional<std::string> getText(const std::string& id);
+  static std::optional<std::vector<uint8_t>> getBytes(const std::string& id);
+  // The decoded sound (.ogg or .wav), or null when missing or not decodable (with a trace line).
+  static pm::Ref<Sound> getSound(const std::string& id, bool useCache = true);
+  // The font of a .ttf/.otf asset, whose face becomes usable by its name in text formats.
+  static pm::Ref<Font> getFont(const std::string& id);
+  // Every asset id of that kind, sorted.
+  static std::vector<std::string> list(AssetType type = AssetType::ANY);
+
+  // The kinds an id has by its extension (regardless of whether the file exists).
+  static bool hasType(const std::string& id, AssetType type);
+  // The file path of an id when it is allowed and names an existing regular file.
+  static std::optional<std::string> resolve(const std::string& id);
+
+  // Embedded classes: full dotted class name -> factory.
+  using Factory = std::function<pm::Ref<pm::Object>()>;
+  static void registerClass(const std::string& className, Factory factory);
+  static bool hasClass(const std::string& className);
+  static pm::Ref<pm::Object> createInstance(const std::string& className);
+
+  static AssetCache cache;
+};
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+#pragma once
+// The software rasteriser behind every drawing of the layer: the stage's frames (windowed and
+// headless) and BitmapData::draw. Pixels are straight 32-bit ARGB.
+//
+// Coverage rule: a pixel is drawn when its centre (px + 0.5, py + 0.5) lies inside the shape
+// (left and top edges inclusive, right and bottom exclusive). Images are sampled at the pixel
+// centre mapped back through the inverse matrix: nearest texel, or bilinear when smoothing.
+// Composition is source-over on straight alpha; ADD, MULTIPLY, SCREEN and SUBTRACT mix the
+// colours first, then compose over; other blend modes draw as NORMAL.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/geom/BlendMode.h"
+#include "platform/geom/ColorTransform.h"
+#include "platform/geom/Matrix.h"
+#include "platform/geom/Rectangle.h"
+
+namespace platform {
+
+// A half-open pixel rectangle [x0, x1) × [y0, y1).
+struct IntRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  IntRect intersect(const IntRect& o) const;
+  // The pixels whose centres lie inside r.
+  static IntRect covering(const Rectangle& r);
+  bool operator==(const IntRect& o) const = default;
+};
+
+struct RasterTarget {
+  uint32_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  // An opaque target keeps alpha 0xFF on every write.
+  bool opaque = false;
+  IntRect bounds() const { return IntRect{0, 0, width, height}; }
+};
+
+// A source image: a rectangle of a pixel store (straight ARGB), `stride` pixels per row.
+struct RasterImage {
+  const uint32_t* pixels = nullptr;  // the rectangle's top-left pixel
+  int stride = 0;
+  int width = 0;
+  int height = 0;
+};
+
+namespace raster {
+
+// Composes one straight-alpha source colour over a destination pixel.
+uint32_t blendPixel(uint32_t dst, uint32_t src, BlendMode mode, bool opaque);
+// Applies a colour transform to a straight ARGB colour (rounded, clamped to 0..255).
+uint32_t transformColor(uint32_t argb, const ColorTransform& ct);
+
+// Fills a polygon (even-odd rule, any number of points, implicitly closed) with one colour.
+void fillPolygon(const RasterTarget& t, const IntRect& clip, const Point* pts, size_t n, uint32_t argb,
+                 BlendMode mode);
+// Fills several contours together (even-odd rule across all of them).
+void fillContours(const RasterTarget& t, const IntRect& clip, const std::vector<std::vector<Point>>& contours,
+                  uint32_t argb, BlendMode mode);
+// Fills contours with an image: image pixel (u, v) lands at m(u, v); `repeat` tiles the image,
+// otherwise pixels mapping outside it stay untouched.
+void fillContoursWithImage(const RasterTarget& t, const IntRect& clip, const std::vector<std::vector<Point>>& contours,
+                           const RasterImage& img, const Matrix& m, const ColorTransform* ct, BlendMode mode,
+                           bool smooth, bool repeat);
+// Draws an image whose pixel (u, v) lands at m(u, v); ct null means no colour change.
+void drawImage(const RasterTarget& t, const IntRect& clip, const RasterImage& img, const Matrix& m,
+               const ColorTransform* ct, BlendMode mode, bool smooth);
+
+}  // namespace raster
+}  // namespace platform

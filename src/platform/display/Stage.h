@@ -1,0 +1,76 @@
+#pragma once
+// Stage: the root of the display list; its size is the window's client area in pixels.
+//
+// - stageWidth/stageHeight never report 0 × 0: a minimised window keeps the last non-zero size.
+// - resize() makes the new size visible at once and sends RESIZE at the next event delivery;
+//   a change of displayState does the same with the size the window gets.
+// - onQuit is called when the user asks to close the window; with no handler the application
+//   closes directly.
+// - Rendering fills the frame with the stage colour, then draws the children.
+#include <cstdint>
+#include <functional>
+
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Raster.h"
+
+namespace platform {
+
+enum class StageAlign { TOP, BOTTOM, LEFT, RIGHT, TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT };
+enum class StageScaleMode { EXACT_FIT, NO_BORDER, NO_SCALE, SHOW_ALL };
+enum class StageDisplayState { NORMAL, FULL_SCREEN, FULL_SCREEN_INTERACTIVE };
+enum class StageQuality { LOW, MEDIUM, HIGH, BEST };
+
+// What the stage asks of the window it shows in (the application installs one).
+class StageHost {
+ public:
+  virtual ~StageHost() = default;
+  virtual void hostResize(int width, int height) = 0;
+  // Switches full screen on or off; returns the client size the window has afterwards.
+  virtual void hostSetFullscreen(bool on, int& width, int& height) = 0;
+};
+
+class Stage : public DisplayObjectContainer {
+  PM_CLASS(Stage)
+ public:
+  void construct(int width = 960, int height = 540, uint32_t color = 0xFFFFFF);
+
+  StageAlign align = StageAlign::TOP_LEFT;
+  StageScaleMode scaleMode = StageScaleMode::NO_SCALE;
+  StageQuality quality = StageQuality::HIGH;
+  double frameRate = 60;
+  // The colour wherever nothing draws (24-bit rgb).
+  uint32_t color = 0xFFFFFF;
+  std::function<void()> onQuit;
+
+  int stageWidth() const { return width_; }
+  int stageHeight() const { return height_; }
+  StageDisplayState displayState() const { return displayState_; }
+  void setDisplayState(StageDisplayState s);
+  // Resizes the window (or the headless stage) to width × height.
+  void resize(int width, int height);
+
+  // The window system reports a new client size (0 × 0 is ignored); RESIZE follows.
+  void windowResized(int width, int height);
+  // Sends RESIZE if the size changed since the last delivery.
+  void deliverPendingResize();
+
+  // The pointer position in stage pixels.
+  double pointerX() const { return pointerX_; }
+  double pointerY() const { return pointerY_; }
+  void setPointer(double x, double y) { pointerX_ = x, pointerY_ = y; }
+
+  // Draws the whole stage into a target of any size (normally stageWidth × stageHeight).
+  void renderTo(const RasterTarget& target);
+
+  void setHost(StageHost* host) { host_ = host; }
+
+ private:
+  int width_ = 960;
+  int height_ = 540;
+  bool resizePending_ = false;
+  StageDisplayState displayState_ = StageDisplayState::NORMAL;
+  double pointerX_ = 0, pointerY_ = 0;
+  StageHost* host_ = nullptr;  // owned by the application, outlives the stage's use of it
+};
+
+}  // namespace platform

@@ -1,0 +1,176 @@
+#include "platform/sound/PcmBuffer.h"
+
+#include <SDL.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// Converts interleaved float samples of any rate and channel count to the mixer's format: mono is
+// copied to both sides, more than two channels keep the first two; other rates are resampled by
+// linear interpolation (the output has round(frames × RATE / rate) frames).
+bool convert(const float* in, size_t frames, int channels, int rate, std::vector<float>& out, std::string* error) {
+  if (channels < 1 || rate <= 0) {
+    if (error) *error = "unsupported audio layout";
+    return false;
+  }
+  const size_t ch = static_cast<size_t>(channels);
+  auto left = [&](size_t f) { return in[f * ch]; };
+  auto right = [&](size_t f) { return in[f * ch + (ch > 1 ? 1 : 0)]; };
+  if (rate == PcmBuffer::RATE) {
+    out.resize(frames * 2);
+    for (size_t f = 0; f < frames; ++f) {
+      out[2 * f] = left(f);
+      out[2 * f + 1] = right(f);
+    }
+    return true;
+  }
+  const double ratio = static_cast<double>(rate) / PcmBuffer::RATE;
+  const size_t outFrames = static_cast<size_t>(std::floor(static_cast<double>(frames) / ratio + 0.5));
+  out.resize(outFrames * 2);
+  for (size_t i = 0; i < outFrames; ++i) {
+    const double t = static_cast<double>(i) * ratio;
+    size_t a = static_cast<size_t>(t);
+    if (a >= frames) a = frames - 1;
+    const size_t b = a + 1 < frames ? a + 1 : a;
+    const float k = static_cast<float>(t - static_cast<double>(a));
+    out[2 * i] = left(a) + (left(b) - left(a)) * k;
+    out[2 * i + 1] = right(a) + (right(b) - right(a)) * k;
+  }
+  return true;
+}
+
+// Raw samples of a WAV file (as SDL's loader hands them out) to floats.
+bool toFloats(const Uint8* raw, Uint32 len, SDL_AudioFormat format, std::vector<float>& out) {
+  const int bits = SDL_AUDIO_BITSIZE(format);
+  const size_t bytes = static_cast<size_t>(bits / 8);
+  if (bytes == 0) return false;
+  const size_t n = len / bytes;
+  out.resize(n);
+  const bool big = SDL_AUDIO_ISBIGENDIAN(format);
+  for (size_t i = 0; i < n; ++i) {
+    const Uint8* p = raw + i * bytes;
+    uint32_t u = 0;
+    for (size_t k = 0; k < bytes; ++k) u |= static_cast<uint32_t>(p[big ? bytes - 1 - k : k]) << (8 * k);
+    if (SDL_AUDIO_ISFLOAT(format)) {
+      if (bits != 32) return false;
+      float f;
+      std::memcpy(&f, &u, 4);
+      out[i] = std::isfinite(f) ? std::clamp(f, -1.0f, 1.0f) : 0.0f;
+    } else if (bits == 8) {
+      out[i] = SDL_AUDIO_ISSIGNED(format) ? static_cast<int8_t>(u) / 128.0f : (static_cast<int>(u) - 128) / 128.0f;
+    } else if (bits == 16) {
+      out[i] = static_cast<int16_t>(u) / 32768.0f;
+    } else if (bits == 32) {
+      out[i] = static_cast<float>(static_cast<int32_t>(u) / 2147483648.0);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+struct MemoryFile {
+  const uint8_t* data;
+  size_t size;
+  size_t pos;
+};
+
+size_t memRead(void* ptr, size_t size, size_t n, void* src) {
+  auto* f = static_cast<MemoryFile*>(src);
+  if (size == 0) return 0;
+  size_t want = std::min(n, (f->size - f->pos) / size);
+  std::memcpy(ptr, f->data + f->pos, want * size);
+  f->pos += want * size;
+  return want;
+}
+int memSeek(void* src, ogg_int64_t offset, int whence) {
+  auto* f = static_cast<MemoryFile*>(src);
+  ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(f->pos)
+                                                                  : static_cast<ogg_int64_t>(f->size);
+  ogg_int64_t to = base + offset;
+  if (to < 0 || to > static_cast<ogg_int64_t>(f->size)) return -1;
+  f->pos = static_cast<size_t>(to);
+  return 0;
+}
+long memTell(void* src) { return static_cast<long>(static_cast<MemoryFile*>(src)->pos); }
+
+std::shared_ptr<const PcmBuffer> decodeOgg(const uint8_t* data, size_t size, std::string* error) {
+  MemoryFile file{data, size, 0};
+  OggVorbis_File vf;
+  ov_callbacks cb{memRead, memSeek, nullptr, memTell};
+  if (ov_open_callbacks(&file, &vf, nullptr, 0, cb) != 0) {
+    if (error) *error = "not a valid Ogg Vorbis stream";
+    return nullptr;
+  }
+  vorbis_info* info = ov_info(&vf, -1);
+  const int channels = info ? info->channels : 0;
+  const int rate = info ? static_cast<int>(info->rate) : 0;
+  if (channels < 1 || channels > 8 || rate <= 0) {
+    ov_clear(&vf);
+    if (error) *error = "unsupported Ogg Vorbis stream";
+    return nullptr;
+  }
+  std::vector<float> interleaved;
+  int section = 0;
+  for (;;) {
+    float** pcm = nullptr;
+    long n = ov_read_float(&vf, &pcm, 4096, &section);
+    if (n == OV_HOLE) continue;
+    if (n < 0) {
+      ov_clear(&vf);
+      if (error) *error = "corrupt Ogg Vorbis stream";
+      return nullptr;
+    }
+    if (n == 0) break;
+    // Chained streams may change their channel count: keep the first stream's layout.
+    vorbis_info* cur = ov_info(&vf, section);
+    int curChannels = cur ? cur->channels : channels;
+    for (long i = 0; i < n; ++i)
+      for (int c = 0; c < channels; ++c) interleaved.push_back(pcm[std::min(c, curChannels - 1)][i]);
+  }
+  ov_clear(&vf);
+  auto buf = std::make_shared<PcmBuffer>();
+  if (!convert(interleaved.data(), interleaved.size() / static_cast<size_t>(channels), channels, rate, buf->samples, error))
+    return nullptr;
+  return buf;
+}
+
+std::shared_ptr<const PcmBuffer> decodeWav(const uint8_t* data, size_t size, std::string* error) {
+  if (size > INT32_MAX) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  SDL_AudioSpec spec;
+  Uint8* raw = nullptr;
+  Uint32 len = 0;
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &raw, &len)) {
+    if (error) *error = std::string("cannot decode WAV: ") + SDL_GetError();
+    return nullptr;
+  }
+  std::vector<float> floats;
+  bool ok = toFloats(raw, len, spec.format, floats);
+  SDL_FreeWAV(raw);
+  if (!ok || spec.channels < 1) {
+    if (error) *error = "unsupported WAV sample format";
+    return nullptr;
+  }
+  auto buf = std::make_shared<PcmBuffer>();
+  if (!convert(floats.data(), floats.size() / spec.channels, spec.channels, spec.freq, buf->samples, error)) return nullptr;
+  return buf;
+}
+
+}  // namespace
+
+std::shared_ptr<const PcmBuffer> PcmBuffer::decode(const uint8_t* data, size_t size, std::string* error) {
+  if (data && size >= 4 && std::memcmp(data, "OggS", 4) == 0) return decodeOgg(data, size, error);
+  if (data && size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0)
+    return decodeWav(data, size, error);
+  if (error) *error = "unknown audio format";
+  return nullptr;
+}
+
+}  // namespace platform

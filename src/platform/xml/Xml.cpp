@@ -1,0 +1,161 @@
+#include "platform/xml/Xml.h"
+
+#include <pugixml.hpp>
+
+#include "core/Error.h"
+
+namespace platform {
+
+namespace {
+
+void copyChildren(const pugi::xml_node& from, XmlNode& to) {
+  for (pugi::xml_node c = from.first_child(); c; c = c.next_sibling()) {
+    pm::Ref<XmlNode> n;
+    switch (c.type()) {
+      case pugi::node_element: {
+        n = pm::make<XmlNode>(XmlNodeKind::Element, c.name());
+        for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) n->set(a.name(), a.value());
+        copyChildren(c, *n);
+        break;
+      }
+      case pugi::node_pcdata:
+        n = pm::make<XmlNode>(XmlNodeKind::Text, c.value());
+        break;
+      case pugi::node_cdata:
+        n = pm::make<XmlNode>(XmlNodeKind::CData, c.value());
+        break;
+      case pugi::node_comment:
+        n = pm::make<XmlNode>(XmlNodeKind::Comment, c.value());
+        break;
+      default:  // declarations, doctypes and processing instructions are not kept
+        break;
+    }
+    if (n) to.addChild(n);
+  }
+}
+
+bool printsSomething(const XmlNode& n) { return !(n.kind() == XmlNodeKind::Text && n.value().empty()); }
+
+bool hasPrintedChildren(const XmlNode& n) {
+  for (const auto& c : n.children())
+    if (printsSomething(*c)) return true;
+  return false;
+}
+
+void print(const XmlNode& n, std::string& out, bool pretty, int depth) {
+  auto indent = [&] {
+    if (pretty) out.append(static_cast<size_t>(depth), '\t');
+  };
+  auto endLine = [&] {
+    if (pretty) out.push_back('\n');
+  };
+  switch (n.kind()) {
+    case XmlNodeKind::Document:
+      for (const auto& c : n.children()) print(*c, out, pretty, depth);
+      return;
+    case XmlNodeKind::Text:
+      if (n.value().empty()) return;
+      indent();
+      out += Xml::escapeText(n.value());
+      endLine();
+      return;
+    case XmlNodeKind::CData:
+      indent();
+      out += "<![CDATA[" + n.value() + "]]>";
+      endLine();
+      return;
+    case XmlNodeKind::Comment:
+      indent();
+      out += "<!--" + n.value() + "-->";
+      endLine();
+      return;
+    case XmlNodeKind::Element:
+      break;
+  }
+  indent();
+  out += '<';
+  out += n.name();
+  for (const auto& a : n.attributes()) {
+    out += ' ';
+    out += a.first;
+    out += "=\"";
+    out += Xml::escapeAttribute(a.second);
+    out += '"';
+  }
+  if (!hasPrintedChildren(n)) {
+    out += "/>";
+    endLine();
+    return;
+  }
+  out += '>';
+  endLine();
+  for (const auto& c : n.children()) print(*c, out, pretty, depth + 1);
+  indent();
+  out += "</" + n.name() + ">";
+  endLine();
+}
+
+}  // namespace
+
+pm::Ref<XmlNode> Xml::parse(std::string_view utf8) {
+  if (utf8.size() >= 3 && utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
+  auto doc = createDocument();
+  if (utf8.empty()) return doc;
+  pugi::xml_document pdoc;
+  const unsigned flags = pugi::parse_default | pugi::parse_comments | pugi::parse_fragment;
+  pugi::xml_parse_result r = pdoc.load_buffer(utf8.data(), utf8.size(), flags, pugi::encoding_utf8);
+  if (!r) {
+    throw pm::Error(std::string("XML parse error: ") + r.description() + " at offset " +
+                    std::to_string(static_cast<long long>(r.offset)));
+  }
+  copyChildren(pdoc, *doc);
+  return doc;
+}
+
+pm::Ref<XmlNode> Xml::createDocument() { return pm::make<XmlNode>(XmlNodeKind::Document); }
+
+pm::Ref<XmlNode> Xml::createElement(const std::string& name) { return pm::make<XmlNode>(XmlNodeKind::Element, name); }
+
+std::string Xml::printPretty(const XmlNode& node) {
+  std::string out;
+  print(node, out, true, 0);
+  return out;
+}
+
+std::string Xml::printCompact(const XmlNode& node) {
+  std::string out;
+  print(node, out, false, 0);
+  return out;
+}
+
+std::string Xml::escapeAttribute(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (char c : value) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#039;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string Xml::escapeText(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (char c : value) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/Error.h"
+#include "platform/display/BitmapData.h"
+
+using namespace platform;
+
+namespace {
+
+pm::Ref<BitmapData> numbered(int w, int h) {
+  auto bd = BitmapData::create(w, h, true, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) bd->setPixel32(x, y, 0xFF000000u | uint32_t(y * 16 + x));
+  return bd;
+}
+
+}  // namespace
+
+TEST(BitmapData, DefaultsAndConstruction) {
+  auto bd = pm::make<BitmapData>(3, 2);
+  EXPECT_EQ(bd->width(), 3);
+  EXPECT_EQ(bd->height(), 2);
+  EXPECT_TRUE(bd->transparent());
+  EXPECT_EQ(bd->getPixel32(2, 1), 0xFFFFFFFFu);
+  EXPECT_EQ(bd->rect(), Rectangle(0, 0, 3, 2));
+  auto opaque = BitmapData::create(2, 2, false, 0x00123456);
+  EXPECT_EQ(opaque->getPixel32(0, 0), 0xFF123456u);
+  opaque->setPixel32(1, 1, 0x00ABCDEF);
+  EXPECT_EQ(opaque->getPixel32(1, 1), 0xFFABCDEFu);
+  EXPECT_THROW(BitmapData::create(-1, 5), pm::Error);
+  EXPECT_THROW(BitmapData::create(100000, 100000), pm::Error);
+  EXPECT_EQ(BitmapData::create(0, 0)->width(), 0);
+}
+
+TEST(BitmapData, SetGetRoundTripsEveryBitIncludingAlphaZero) {
+  auto bd = BitmapData::create(4, 4, true, 0);
+  const uint32_t colours[] = {0x00000000, 0x00FFFFFF, 0x00123456, 0x01020304, 0x80FF0000, 0xFF00FF00, 0x7F7F7F7F};
+  int i = 0;
+  for (uint32_t c : colours) {
+    bd->setPixel32(i % 4, i / 4, c);
+    EXPECT_EQ(bd->getPixel32(i % 4, i / 4), c) << std::hex << c;
+    EXPECT_EQ(bd->getPixel(i % 4, i / 4), c & 0xFFFFFF);
+    ++i;
+  }
+  bd->setPixel(0, 0, 0xABCDEF);  // keeps alpha
+  EXPECT_EQ(bd->getPixel32(0, 0), 0x00ABCDEFu);
+  // Outside: reads 0, writes ignored.
+  uint64_t mods = bd->modificationCount();
+  bd->setPixel32(-1, 0, 0xFFFFFFFF);
+  bd->setPixel32(4, 0, 0xFFFFFFFF);
+  EXPECT_EQ(bd->modificationCount(), mods);
+  EXPECT_EQ(bd->getPixel32(-1, 0), 0u);
+  EXPECT_EQ(bd->getPixel32(0, 4), 0u);
+  EXPECT_EQ(bd->getPixel(100, 100), 0u);
+}
+
+TEST(BitmapData, FillRectReplacesAndClips) {
+  auto bd = BitmapData::create(4, 4, true, 0xFFFFFFFF);
+  bd->fillRect(Rectangle(-2, 1, 4, 10), 0x80102030);
+  EXPECT_EQ(bd->getPixel32(0, 1), 0x80102030u);
+  EXPECT_EQ(bd->getPixel32(1, 3), 0x80102030u);
+  EXPECT_EQ(bd->getPixel32(2, 1), 0xFFFFFFFFu);
+  EXPECT_EQ(bd->getPixel32(0, 0), 0xFFFFFFFFu);
+  bd->fillRect(Rectangle(1.9, 0.9, 1.9, 1.2), 0);  // truncated to (1, 0, 1, 1)
+  EXPECT_EQ(bd->getPixel32(1, 0), 0u);
+  EXPECT_EQ(bd->getPixel32(2, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(bd->getPixel32(1, 1), 0x80102030u);
+}
+
+// Clipping table for copyPixels, copyChannel and colorTransform: source rectangle, destination
+// point, and the expected destination pixel (or untouched) at probe points.
+struct ClipCase {
+  const char* name;
+  Rectangle src;
+  Point dest;
+  int probeX, probeY;
+  int expectSrcX, expectSrcY;  // -1: untouched
+};
+
+TEST(BitmapData, CopyPixelsClippingTable) {
+  const ClipCase cases[] = {
+      {"inside", Rectangle(1, 1, 2, 2), Point(0, 0), 0, 0, 1, 1},
+      {"inside far corner", Rectangle(1, 1, 2, 2), Point(0, 0), 1, 1, 2, 2},
+      {"outside the copied block", Rectangle(1, 1, 2, 2), Point(0, 0), 2, 2, -1, -1},
+      {"source reaching left of the source", Rectangle(-2, 0, 4, 1), Point(0, 0), 2, 0, 0, 0},
+      {"source reaching left: skipped part untouched", Rectangle(-2, 0, 4, 1), Point(0, 0), 0, 0, -1, -1},
+      {"source taller than the source", Rectangle(0, 3, 1, 5), Point(5, 0), 5, 0, 0, 3},
+      {"rows past the source are not copied", Rectangle(0, 3, 1, 5), Point(5, 0), 5, 1, -1, -1},
+      {"destination left of the bitmap", Rectangle(0, 0, 4, 1), Point(-3, 2), 0, 2, 3, 0},
+      {"destination past the right edge", Rectangle(0, 0, 4, 4), Point(6, 6), 7, 7, 1, 1},
+      {"fractional coordinates truncate", Rectangle(1.7, 0.2, 1.9, 1.9), Point(2.9, 3.99), 2, 3, 1, 0},
+      {"empty rectangle", Rectangle(0, 0, 0, 3), Point(0, 0), 0, 0, -1, -1},
+      {"entirely outside", Rectangle(10, 10, 2, 2), Point(0, 0), 0, 0, -1, -1},
+  };
+  for (const auto& c : cases) {
+    auto src = numbered(4, 4);
+    auto dst = BitmapData::create(8, 8, true, 0x11111111);
+    dst->copyPixels(*src, c.src, c.dest);
+    uint32_t expect = c.expectSrcX < 0 ? 0x11111111u : src->getPixel32(c.expectSrcX, c.expectSrcY);
+    EXPECT_EQ(dst->getPixel32(c.probeX, c.probeY), expect) << c.name;
+
+    // copyChannel (alpha to red) uses the same clipping.
+    auto dst2 = BitmapData::create(8, 8, true, 0x11111111);
+    auto alphaSrc = numbered(4, 4);
+    alphaSrc->colorTransform(alphaSrc->rect(), ColorTransform(1, 1, 1, 0, 0, 0, 0, 0));
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) alphaSrc->setPixel32(x, y, uint32_t(y * 16 + x + 1) << 24);
+    dst2->copyChannel(*alphaSrc, c.src, c.dest, BitmapDataChannel::ALPHA, BitmapDataChannel::RED);
+    uint32_t expect2 = c.expectSrcX < 0 ? 0x11111111u
+                                        : (0x11001111u | (uint32_t(c.expectSrcY * 16 + c.expectSrcX + 1) << 16));
+    EXPECT_EQ(dst2->getPixel32(c.probeX, c.probeY), expect2) << "copyChannel " << c.name;
+  }
+}
+
+TEST(BitmapData, CopyPixelsReplacesAlphaOrMerges) {
+  auto src = BitmapData::create(1, 1, true, 0x80FF0000);
+  auto dst = BitmapData::create(2, 1, true, 0xFF0000FF);
+  dst->copyPixels(*src, src->rect(), Point(0, 0));
+  EXPECT_EQ(dst->getPixel32(0, 0), 0x80FF0000u);  // replaced, alpha included
+  dst->copyPixels(*src, src->rect(), Point(1, 0), nullptr, nullptr, true);
+  EXPECT_EQ(dst->getPixel32(1, 0), 0xFF80007Fu);  // half red over opaque blue
+  auto clear = BitmapData::create(1, 1, true, 0);
+  clear->copyPixels(*src, src->rect(), Point(0, 0), nullptr, nullptr, true);
+  EXPECT_EQ(clear->getPixel32(0, 0), 0x80FF0000u);  // straight alpha over transparent keeps the colour
+}
+
+TEST(BitmapData, CopyPixelsInsideOneBitmap) {
+  // Doubling runs: copy a filled run onto the space right after it (no overlap).
+  auto bd = BitmapData::create(8, 1, true, 0);
+  bd->setPixel32(0, 0, 0xFF000001);
+  bd->setPixel32(1, 0, 0xFF000002);
+  bd->copyPixels(*bd, Rectangle(0, 0, 2, 1), Point(2, 0));
+  bd->copyPixels(*bd, Rectangle(0, 0, 4, 1), Point(4, 0));
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(bd->getPixel32(x, 0), 0xFF000001u + (x % 2)) << x;
+  // Overlapping: a shift right by one reads the pixels as they were.
+  auto o = numbered(4, 1);
+  o->copyPixels(*o, Rectangle(0, 0, 3, 1), Point(1, 0));
+  EXPECT_EQ(o->getPixel32(1, 0), 0xFF000000u);
+  EXPECT_EQ(o->getPixel32(2, 0), 0xFF000001u);
+  EXPECT_EQ(o->getPixel32(3, 0), 0xFF000002u);
+}
+
+TEST(BitmapData, CopyChannelAlphaToAlphaLeavesColour) {
+  auto mask = BitmapData::create(2, 1, true, 0);
+  mask->setPixel32(0, 0, 0x40FFFFFF);
+  mask->setPixel32(1, 0, 0x00FFFFFF);
+  auto bd = BitmapData::create(2, 1, true, 0xFF336699);
+  bd->copyChannel(*mask, mask->rect(), Point(0, 0), BitmapDataChannel::ALPHA, BitmapDataChannel::ALPHA);
+  EXPECT_EQ(bd->getPixel32(0, 0), 0x40336699u);
+  EXPECT_EQ(bd->getPixel32(1, 0), 0x00336699u);
+  uint64_t mods = bd->modificationCount();
+  bd->copyChannel(*mask, mask->rect(), Point(0, 0), 3, BitmapDataChannel::ALPHA);  // not a channel
+  EXPECT_EQ(bd->modificationCount(), mods);
+}
+
+TEST(BitmapData, ColorTransformClampsPerChannelAndClips) {
+  auto bd = BitmapData::create(3, 1, true, 0x80402010);
+  bd->colorTransform(Rectangle(1, -5, 10, 10), ColorTransform(2, 0.5, 1, 0.5, 0, 0, 250, 10));
+  EXPECT_EQ(bd->getPixel32(0, 0), 0x80402010u);  // outside the rectangle
+  // a = 128·0.5 + 10 = 74; r = 64·2 = 128; g = 32·0.5 = 16; b = 16 + 250 → 255.
+  EXPECT_EQ(bd->getPixel32(1, 0), 0x4A8010FFu);
+  EXPECT_EQ(bd->getPixel32(2, 0), 0x4A8010FFu);
+}
+
+TEST(BitmapData, CloneDisposeAndModificationCounter) {
+  auto bd = numbered(3, 3);
+  auto c = bd->clone();
+  EXPECT_NE(c.get(), bd.get());
+  EXPECT_EQ(c->getPixel32(2, 2), bd->getPixel32(2, 2));
+  c->setPixel32(0, 0, 0);
+  EXPECT_NE(bd->getPixel32(0, 0), 0u);
+  uint64_t before = bd->modificationCount();
+  bd->fillRect(bd->rect(), 1);
+  EXPECT_GT(bd->modificationCount(), before);
+  bd->dispose();
+  EXPECT_TRUE(bd->disposed());
+  EXPECT_EQ(bd->width(), 0);
+  EXPECT_EQ(bd->getPixel32(0, 0), 0u);
+  bd->dispose();  // a second dispose does nothing
+  bd->fillRect(Rectangle(0, 0, 5, 5), 0xFFFFFFFF);
+  bd->copyPixels(*c, c->rect(), Point(0, 0));
+  EXPECT_EQ(bd->width(), 0);
+}
+
+TEST(BitmapData, ThresholdEqualsClearsMatchingPixels) {
+  auto bd = BitmapData::create(3, 1, true, 0xFFFF00FF);
+  bd->setPixel32(1, 0, 0xFFFFFFFF);
+  uint32_t n = bd->threshold(*bd, bd->rect(), Point(0, 0), "==", 0xFFFF00FF, 0, 0xFFFFFFFF, false);
+  EXPECT_EQ(n, 2u);
+  EXPECT_EQ(bd->getPixel32(0, 0), 0u);
+  EXPECT_EQ(bd->getPixel32(1, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(bd->threshold(*bd, bd->rect(), Point(0, 0), "~", 0, 0), 0u);
+}
+
+TEST(BitmapData, GetPixelsIsArgbBytesRowByRow) {
+  auto bd = BitmapData::create(2, 2, true, 0);
+  bd->setPixel32(1, 0, 0x01020304);
+  bd->setPixel32(0, 1, 0xA0B0C0D0);
+  auto bytes = bd->getPixels(Rectangle(1, 0, 5, 5));  // clipped to column 1
+  ASSERT_EQ(bytes.size(), 8u);
+  EXPECT_EQ(bytes[0], 1);
+  EXPECT_EQ(bytes[3], 4);
+  EXPECT_EQ(bytes[4], 0);
+}
+
+TEST(BitmapData, PngSaveAndLoadRoundTrip) {
+  auto bd = BitmapData::create(3, 2, true, 0);
+  bd->setPixel32(0, 0, 0xFF102030);
+  bd->setPixel32(2, 1, 0x80FFFFFF);
+  bd->setPixel32(1, 1, 0xFF000000);
+  std::string path = std::string(GLURB_BINARY_DIR) + "/bitmapdata_roundtrip.png";
+  bd->savePng(path);
+  auto back = BitmapData::loadFile(path);
+  ASSERT_EQ(back->width(), 3);
+  ASSERT_EQ(back->height(), 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(back->getPixel32(x, y), bd->getPixel32(x, y)) << x << "," << y;
+  std::remove(path.c_str());
+  EXPECT_THROW(BitmapData::loadFile("no/such/file.png"), pm::Error);
+  EXPECT_THROW(BitmapData::decode(std::vector<uint8_t>{1, 2, 3}, "junk"), pm::Error);
+}

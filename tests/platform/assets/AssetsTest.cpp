@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/assets/Assets.h"
+#include "platform/sound/Sound.h"
+#include "platform/sound/SoundTestUtil.h"
+#include "platform/text/Font.h"
+
+using platform::Assets;
+using platform::AssetType;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A data tree built in a temporary folder:
+//   root/assets/..., root/pebblemint/..., root/secret.txt (outside the data folders)
+class AssetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("glurb-assets-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    write("assets/localization.csv", "key,en\n\"a,b\",x\n");
+    write("assets/ui/Character Select/select_order.txt", "\xEF\xBB\xBF" "1,2,3");
+    write("assets/controllers/defaultbindings.xml", "<Set name=\"Keys & Pad\"/>");
+    write("assets/Sound/wav/blip.wav", soundtest::wavBytes(44100, 2, 4410));
+    write("assets/Sound/broken.ogg", "OggS not really");
+    write("assets/img/pic.png", "\x89PNG");
+    write("assets/Upper.TXT", "upper");
+    write("pebblemint/sounds/jingle.wav", soundtest::wavBytes(22050, 1, 2205));
+    write("secret.txt", "outside");
+    write("other/data.txt", "outside too");
+    fs::create_directories(root / "assets/fonts");
+    fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", root / "assets/fonts/Sans.ttf");
+    fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", root / "assets/Sans.ttf");
+    fs::create_symlink("../secret.txt", root / "assets/link-out.txt");
+    fs::create_symlink("/etc", root / "assets/etc");
+    fs::create_symlink("../pebblemint/sounds/jingle.wav", root / "assets/jingle-link.wav");
+    Assets::setRoot(root.string());
+    Assets::cache.clear();
+    platform::Font::clearRegistry();
+  }
+  void TearDown() override {
+    Assets::setRoot("");
+    Assets::cache.clear();
+    platform::Font::clearRegistry();
+    fs::remove_all(root);
+  }
+  template <class Bytes>
+  void write(const std::string& rel, const Bytes& bytes) {
+    fs::create_directories((root / rel).parent_path());
+    std::ofstream out(root / rel, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  void write(const std::string& rel, const char* text) { write(rel, std::string(text)); }
+  fs::path root;
+};
+
+}  // namespace
+
+TEST_F(AssetsTest, IdConfinement) {
+  struct Case {
+    std::string id;
+    bool exists;
+  };
+  const Case cases[] = {
+      {"assets/localization.csv", true},
+      {"assets/ui/Character Select/select_order.txt", true},  // blanks and capitals
+      {"pebblemint/sounds/jingle.wav", true},
+      {"assets/jingle-link.wav", true},      // a link that stays inside the data folders
+      {"assets/upper.txt", false},           // case-sensitive
+      {"", false},
+      {"assets/", false},                    // a folder is not an asset
+      {"assets/missing.txt", false},
+      {"secret.txt", false},                 // outside the data folders
+      {"other/data.txt", false},
+      {"assets/../secret.txt", false},       // ".."
+      {"assets/ui/../localization.csv", false},
+      {"..", false},
+      {(fs::absolute(root) / "assets/localization.csv").string(), false},  // absolute
+      {"/etc/passwd", false},
+      {"assets/link-out.txt", false},        // a link leaving the data folders
+      {"assets/etc/passwd", false},
+      {"./assets/localization.csv", false},  // names no data folder
+      {std::string("assets/localization.csv\0x", 25), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Assets::exists(c.id), c.exists) << c.id;
+    EXPECT_EQ(Assets::getText(c.id).has_value(), c.exists) << c.id;
+    EXPECT_EQ(Assets::getBytes(c.id).has_value(), c.exists) << c.id;
+  }
+}
+
+TEST_F(AssetsTest, TypesByExtension) {
+  struct Case {
+    std::string id;
+    AssetType type;
+    bool exists;
+  };
+  const Case cases[] = {
+      {"assets/Sound/wav/blip.wav", AssetType::SOUND, true},
+      {"assets/Sound/wav/blip.wav", AssetType::MUSIC, true},
+      {"assets/Sound/wav/blip.wav", AssetType::TEXT, false},
+      {"assets/Sound/wav/blip.wav", AssetType::BINARY, true},
+      {"assets/img/pic.png", AssetType::IMAGE, true},
+      {"assets/img/pic.png", AssetType::SOUND, false},
+      {"assets/fonts/Sans.ttf", AssetType::FONT, true},
+      {"assets/localization.csv", AssetType::TEXT, true},
+      {"assets/localization.csv", AssetType::IMAGE, false},
+      {"assets/Upper.TXT", AssetType::TEXT, true},
+      {"assets/missing.wav", AssetType::SOUND, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Assets::exists(c.id, c.type), c.exists) << c.id << " " << pm::enumName(c.type);
+}
+
+TEST_F(AssetsTest, TextBytesAndList) {
+  EXPECT_EQ(Assets::getText("assets/localization.csv"), "key,en\n\"a,b\",x\n");
+  EXPECT_EQ(Assets::getText("assets/ui/Character Select/select_order.txt"), "1,2,3");  // mark dropped
+  EXPECT_EQ(Assets::getText("assets/controllers/defaultbindings.xml"), "<Set name=\"Keys & Pad\"/>");
+  EXPECT_EQ(Assets::getBytes("assets/img/pic.png")->size(), 4u);
+  auto sounds = Assets::list(AssetType::SOUND);
+  EXPECT_EQ(sounds, (std::vector<std::string>{"assets/Sound/broken.ogg", "assets/Sound/wav/blip.wav",
+                                              "assets/jingle-link.wav", "pebblemint/sounds/jingle.wav"}));
+  auto all = Assets::list();
+  for (auto& id : all) EXPECT_TRUE(Assets::exists(id)) << id;
+  EXPECT_EQ(std::count(all.begin(), all.end(), "assets/link-out.txt"), 0);
+  EXPECT_EQ(std::count(all.begin(), all.end(), "assets/localization.csv"), 1);
+}
+
+TEST_F(AssetsTest, SoundsAreDecodedAndCached) {
+  auto s = Assets::getSound("assets/Sound/wav/blip.wav");
+  ASSERT_TRUE(s);
+  EXPECT_DOUBLE_EQ(s->get_length(), 100.0);
+  EXPECT_EQ(Assets::getSound("assets/Sound/wav/blip.wav").get(), s.get());
+  EXPECT_NE(Assets::getSound("assets/Sound/wav/blip.wav", false).get(), s.get());
+  Assets::cache.removeSound("assets/Sound/wav/blip.wav");
+  EXPECT_NE(Assets::getSound("assets/Sound/wav/blip.wav").get(), s.get());
+  EXPECT_NEAR(Assets::getSound("pebblemint/sounds/jingle.wav")->get_length(), 100.0, 0.1);
+  EXPECT_FALSE(Assets::getSound("assets/Sound/broken.ogg"));
+  EXPECT_FALSE(Assets::getSound("assets/missing.ogg"));
+  EXPECT_FALSE(Assets::getSound("assets/localization.csv"));
+  EXPECT_FALSE(Assets::getSound("assets/../secret.txt"));
+  Assets::cache.removeBitmapData("never/loaded.png");  // unknown ids are fine
+}
+
+TEST_F(AssetsTest, FontsRegisterTheirFaceName) {
+  EXPECT_FALSE(platform::Font::findEmbedded("DejaVu Sans"));
+  auto f = Assets::getFont("assets/fonts/Sans.ttf");
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->fontName, "DejaVu Sans");
+  EXPECT_EQ(f->fontStyle, "regular");
+  // A copy of the same file resolves to the one face.
+  auto copy = Assets::getFont("assets/Sans.ttf");
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy.get(), f.get());
+  EXPECT_EQ(platform::Font::findEmbedded("DejaVu Sans").get(), f.get());
+  EXPECT_EQ(platform::Font::enumerateFonts().size(), 1u);
+  EXPECT_FALSE(Assets::getFont("assets/localization.csv"));
+  EXPECT_FALSE(Assets::getFont("assets/missing.ttf"));
+}
+
+TEST_F(AssetsTest, EmbeddedClassRegistry) {
+  EXPECT_FALSE(Assets::hasClass("test.Thing"));
+  EXPECT_FALSE(Assets::createInstance("test.Thing"));
+  Assets::registerClass("test.Thing", [] { return pm::Ref<pm::Object>(pm::make<platform::Sound>()); });
+  EXPECT_TRUE(Assets::hasClass("test.Thing"));
+  auto a = Assets::createInstance("test.Thing"), b = Assets::createInstance("test.Thing");
+  ASSERT_TRUE(a);
+  EXPECT_NE(a.get(), b.get());
+  EXPECT_TRUE(platform::Sound::staticClass().isInstance(a.get()));
+}

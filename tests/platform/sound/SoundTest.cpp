@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/sound/SoundMixer.h"
+#include "platform/sound/SoundTestUtil.h"
+
+using platform::PcmBuffer;
+using platform::Sound;
+using platform::SoundChannel;
+using platform::SoundMixer;
+using platform::SoundTransform;
+
+namespace {
+
+constexpr double kStepMs = 735 * 1000.0 / 44100;  // one fixed step
+
+class SoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SoundMixer::instance().reset(); }
+  void TearDown() override { SoundMixer::instance().reset(); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) SoundMixer::instance().frame();
+  }
+};
+
+std::vector<uint8_t> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST_F(SoundTest, PositionsAdvanceOneStepPerFrameAndCompleteOnce) {
+  auto s = soundtest::constantSound(44100);  // exactly 1000 ms
+  EXPECT_DOUBLE_EQ(s->get_length(), 1000.0);
+  auto ch = s->play();
+  ASSERT_TRUE(ch);
+  int completions = 0, atFrame = -1, frame = 0;
+  ch->addCompleteListener([&] {
+    ++completions;
+    atFrame = frame;
+  });
+  EXPECT_EQ(ch->get_position(), 0.0);
+  for (frame = 1; frame <= 70; ++frame) {
+    SoundMixer::instance().frame();
+    if (frame < 60) {
+      EXPECT_DOUBLE_EQ(ch->get_position(), frame * kStepMs) << frame;
+    }
+  }
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(atFrame, 60);  // 60 steps of 735 frames = 44100 frames
+  EXPECT_DOUBLE_EQ(ch->get_position(), 1000.0);
+  EXPECT_FALSE(ch->isPlaying());
+  EXPECT_EQ(SoundMixer::instance().voicesInUse(), 0);
+}
+
+TEST_F(SoundTest, StartOffsetsTable) {
+  struct Case {
+    double start;
+    double expectedAfterOneFrame;
+  };
+  const Case cases[] = {
+      {0, kStepMs},
+      {500, 500 + kStepMs},
+      {-20, kStepMs},          // before the start: from the start
+      {2000, 1000},            // past the end: at the end, completes at once
+      {1000 - kStepMs, 1000},  // the last step
+  };
+  for (const auto& c : cases) {
+    SoundMixer::instance().reset();
+    auto ch = soundtest::constantSound(44100)->play(c.start);
+    ASSERT_TRUE(ch);
+    int done = 0;
+    ch->addCompleteListener([&] { ++done; });
+    frames(1);
+    EXPECT_NEAR(ch->get_position(), c.expectedAfterOneFrame, 1e-9) << c.start;
+    EXPECT_EQ(done, c.expectedAfterOneFrame == 1000 ? 1 : 0) << c.start;
+  }
+}
+
+TEST_F(SoundTest, LoopsRestartFromTheBeginning) {
+  auto s = soundtest::constantSound(735 * 10);
+  auto ch = s->play(735 * 5 * 1000.0 / 44100, 2);  // half of the first play, then two whole loops
+  int done = 0;
+  ch->addCompleteListener([&] { ++done; });
+  frames(5);
+  EXPECT_EQ(done, 0);
+  frames(1);
+  EXPECT_DOUBLE_EQ(ch->get_position(), kStepMs);  // wrapped to the beginning
+  frames(18);
+  EXPECT_EQ(done, 0);
+  frames(1);  // 5 + 10 + 10 steps
+  EXPECT_EQ(done, 1);
+  frames(30);
+  EXPECT_EQ(done, 1);
+}
+
+TEST_F(SoundTest, ChannelsStartedInOneStepShareTheirPosition) {
+  auto s = soundtest::constantSound(44100 * 5);
+  auto a = s->play(), b = s->play(), c = s->play();
+  frames(3);
+  auto late = s->play();
+  frames(7);
+  EXPECT_EQ(a->get_position(), b->get_position());
+  EXPECT_EQ(b->get_position(), c->get_position());
+  EXPECT_DOUBLE_EQ(a->get_position(), 10 * kStepMs);
+  EXPECT_DOUBLE_EQ(late->get_position(), 7 * kStepMs);
+}
+
+TEST_F(SoundTest, NullChannelWhenVoicesRunOut) {
+  auto s = soundtest::constantSound(44100);
+  std::vector<pm::Ref<SoundChannel>> chans;
+  for (int i = 0; i < SoundMixer::MAX_VOICES; ++i) {
+    chans.push_back(s->play());
+    ASSERT_TRUE(chans.back()) << i;
+  }
+  EXPECT_GE(SoundMixer::MAX_VOICES, 32);
+  EXPECT_FALSE(s->play());
+  frames(1);
+  EXPECT_FALSE(s->play());
+  chans[3]->stop();
+  EXPECT_TRUE(s->play());
+  EXPECT_FALSE(s->play());
+  frames(60);  // all complete: every voice is free again
+  EXPECT_EQ(SoundMixer::instance().voicesInUse(), 0);
+  EXPECT_TRUE(s->play());
+}
+
+TEST_F(SoundTest, StopFreezesPositionAndNeverCompletes) {
+  auto ch = soundtest::constantSound(44100)->play();
+  int done = 0;
+  ch->addCompleteListener([&] { ++done; });
+  frames(10);
+  ch->stop();
+  double p = ch->get_position();
+  EXPECT_DOUBLE_EQ(p, 10 * kStepMs);
+  frames(100);
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(ch->get_position(), p);
+  ch->stop();  // twice is fine
+  // Stopped before it started: no sound, no event.
+  auto early = soundtest::constantSound(100)->play(0);
+  early->addCompleteListener([&] { ++done; });
+  early->stop();
+  frames(2);
+  EXPECT_EQ(done, 0);
+}
+
+TEST_F(SoundTest, VolumePanAndClamping) {
+  struct Case {
+    double volume, pan;
+    float left, right;
+  };
+  const Case cases[] = {
+      {1, 0, 0.5f, 0.5f},   {0.5, 0, 0.25f, 0.25f}, {1, 1, 0.0f, 0.5f},   {1, -1, 0.5f, 0.0f},
+      {1, 0.5, 0.25f, 0.5f}, {2.5, 0, 0.5f, 0.5f},  {-1, 0, 0.0f, 0.0f},  {1, 7, 0.0f, 0.5f},
+  };
+  for (const auto& c : cases) {
+    SoundMixer::instance().reset();
+    SoundTransform st(c.volume, c.pan);
+    auto ch = soundtest::constantSound(1000)->play(0, 0, &st);
+    SoundMixer::instance().frame();  // takes the voice up (and mixes a step)
+    std::vector<float> out(2 * 4);
+    SoundMixer::instance().mix(out.data(), 4);
+    EXPECT_FLOAT_EQ(out[0], c.left) << c.volume << " " << c.pan;
+    EXPECT_FLOAT_EQ(out[1], c.right) << c.volume << " " << c.pan;
+    EXPECT_FLOAT_EQ(static_cast<float>(ch->get_leftPeak()), c.left);
+  }
+  // A transform written while playing takes effect at once; the sum of voices is clamped.
+  SoundMixer::instance().reset();
+  auto a = soundtest::constantSound(1000, 0.75f)->play();
+  auto b = soundtest::constantSound(1000, 0.75f)->play();
+  SoundMixer::instance().frame();
+  std::vector<float> out(2);
+  SoundMixer::instance().mix(out.data(), 1);
+  EXPECT_EQ(out[0], 1.0f);
+  a->set_soundTransform(SoundTransform(0.0));
+  SoundMixer::instance().mix(out.data(), 1);
+  EXPECT_EQ(out[0], 0.75f);
+  EXPECT_EQ(a->get_soundTransform().volume, 0.0);
+}
+
+TEST_F(SoundTest, PitchIsAcceptedAndChangesTheRate) {
+  auto ch = soundtest::constantSound(44100)->play();
+  ch->set_pitch(1.0);
+  frames(1);
+  ch->set_pitch(2.0);
+  frames(1);
+  EXPECT_DOUBLE_EQ(ch->get_position(), 3 * kStepMs);
+  ch->set_pitch(-3);  // clamped: never backwards
+  EXPECT_EQ(ch->get_pitch(), 0.0);
+}
+
+TEST_F(SoundTest, ListenersMayRemoveThemselvesAndAreNotDuplicated) {
+  auto ch = soundtest::constantSound(10)->play();
+  int first = 0, second = 0;
+  SoundChannel::Listener l2 = [&] { ++second; };
+  SoundChannel::Listener l1 = [&] {
+    ++first;
+    ch->removeCompleteListener(l2);
+  };
+  ch->addCompleteListener(l1);
+  ch->addCompleteListener(l1);
+  ch->addCompleteListener(l2);
+  EXPECT_TRUE(ch->hasCompleteListener());
+  frames(1);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 0);
+}
+
+TEST_F(SoundTest, DecodersWavAndOgg) {
+  // WAV through SDL's loader: 16-bit mono at 22050 Hz becomes 44.1 kHz stereo.
+  std::string err;
+  auto wav = soundtest::wavBytes(22050, 1, 22050, 16384);
+  auto pcm = PcmBuffer::decode(wav.data(), wav.size(), &err);
+  ASSERT_TRUE(pcm) << err;
+  EXPECT_NEAR(pcm->lengthMs(), 1000.0, 1.0);
+  EXPECT_NEAR(pcm->samples[2000], 0.5f, 0.01f);
+  auto stereo = soundtest::wavBytes(44100, 2, 441);
+  pcm = PcmBuffer::decode(stereo.data(), stereo.size(), &err);
+  ASSERT_TRUE(pcm) << err;
+  EXPECT_EQ(pcm->frames(), 441u);
+  EXPECT_DOUBLE_EQ(pcm->lengthMs(), 10.0);
+
+  // Ogg Vorbis through libvorbisfile.
+  for (auto [file, ms] : {std::pair{"tone-1s-22050-mono.ogg", 1000.0}, std::pair{"tone-half-44100-stereo.ogg", 500.0}}) {
+    auto bytes = readFile(std::string("tests/platform/sound/fixtures/") + file);
+    ASSERT_FALSE(bytes.empty()) << file;
+    auto s = pm::make<Sound>();
+    s->loadCompressedDataFromByteArray(bytes, static_cast<uint32_t>(bytes.size()));
+    EXPECT_NEAR(s->get_length(), ms, 2.0) << file;
+  }
+
+  // Bad bytes: no crash, an empty sound whose channel ends at once.
+  const std::vector<std::vector<uint8_t>> bad = {
+      {}, {'O', 'g', 'g', 'S', 0, 1, 2}, {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, {1, 2, 3, 4, 5}};
+  for (const auto& b : bad) {
+    EXPECT_FALSE(PcmBuffer::decode(b.data(), b.size()));
+    auto s = pm::make<Sound>();
+    s->loadCompressedDataFromByteArray(b, 1000);
+    EXPECT_EQ(s->get_length(), 0.0);
+    int done = 0;
+    auto ch = s->play();
+    ch->addCompleteListener([&] { ++done; });
+    frames(1);
+    EXPECT_EQ(done, 1);
+  }
+  // Only the first `length` bytes count.
+  auto bytes = readFile("tests/platform/sound/fixtures/tone-half-44100-stereo.ogg");
+  auto cut = pm::make<Sound>();
+  cut->loadCompressedDataFromByteArray(bytes, 10);
+  EXPECT_EQ(cut->get_length(), 0.0);
+}
+
+TEST_F(SoundTest, RecordingWritesTheFixedClockOutput) {
+  std::string path = testing::TempDir() + "mix.wav";
+  ASSERT_TRUE(SoundMixer::instance().startRecording(path));
+  soundtest::constantSound(735 * 2, 0.5f)->play();
+  frames(3);
+  SoundMixer::instance().stopRecording();
+  auto bytes = readFile(path);
+  ASSERT_EQ(bytes.size(), 44u + 3 * 735 * 4);
+  std::string err;
+  auto pcm = PcmBuffer::decode(bytes.data(), bytes.size(), &err);
+  ASSERT_TRUE(pcm) << err;
+  EXPECT_EQ(pcm->frames(), 3u * 735);
+  EXPECT_NEAR(pcm->samples[0], 0.5f, 1e-3);
+  EXPECT_EQ(pcm->samples[2 * 735 * 2], 0.0f);  // the third step is silent
+}
