@@ -78,6 +78,9 @@ const char* a = "pebblemint/images/logo/default.png";
 const char* b = "pebblemint/sounds/pebblemint";
 const char* c = "assets/fonts/";
 const char* d = "assets/ui/later.png";
+const char q = '"';  // "assets/in/comment.png"
+/* "assets/in/block.png" */
+const char* e = "assets/characters/%s.png";
 CPP
 printf '# not yet made\nassets/ui/later.png\n' > "$fake/content/pending.txt"
 if out="$("$check" --root "$fake" --tree "$tmp/a" 2>&1)"; then ok; else fail "named paths that exist: $out"; fi

@@ -18,7 +18,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +31,37 @@ namespace fs = std::filesystem;
 using namespace content;
 
 namespace {
+
+// The string literals of C++ source text that start with "assets/" or "pebblemint/", outside
+// comments. Escapes are kept as written; raw strings are read as plain ones.
+std::vector<std::string> assetLiterals(const std::string& text) {
+  std::vector<std::string> out;
+  size_t i = 0, n = text.size();
+  while (i < n) {
+    char c = text[i];
+    if (c == '/' && i + 1 < n && text[i + 1] == '/') {
+      while (i < n && text[i] != '\n') ++i;
+    } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
+      size_t end = text.find("*/", i + 2);
+      i = end == std::string::npos ? n : end + 2;
+    } else if (c == '\'') {
+      for (++i; i < n && text[i] != '\'' && text[i] != '\n'; ++i)
+        if (text[i] == '\\') ++i;
+      ++i;
+    } else if (c == '"') {
+      std::string lit;
+      for (++i; i < n && text[i] != '"' && text[i] != '\n'; ++i) {
+        if (text[i] == '\\' && i + 1 < n) lit += text[i++];
+        lit += text[i];
+      }
+      ++i;
+      if (lit.rfind("assets/", 0) == 0 || lit.rfind("pebblemint/", 0) == 0) out.push_back(lit);
+    } else {
+      ++i;
+    }
+  }
+  return out;
+}
 
 struct Checker {
   std::string root, tree;
@@ -59,7 +89,10 @@ struct Checker {
     int count = 0;
     for (char32_t c : wanted(e))
       if (!have.count(c)) {
-        if (count++ < 8) missing += " " + codeName(c);
+        if (count++ < 8) {
+          missing += ' ';
+          missing += codeName(c);
+        }
       }
     if (count) fault(e, "font lacks " + std::to_string(count) + " glyph(s):" + missing + (count > 8 ? " ..." : ""));
   }
@@ -273,15 +306,13 @@ struct Checker {
         if (!l.empty() && l[0] != '#') pending.insert(l);
     }
     if (!fs::exists(root + "/src")) return;
-    static const std::regex literal("\"((assets|pebblemint)/[^\"\\\\]*)\"");
     for (auto& it : fs::recursive_directory_iterator(root + "/src")) {
       if (!it.is_regular_file()) continue;
       std::string ext = it.path().extension().string();
       if (ext != ".cpp" && ext != ".h") continue;
-      std::string text = readText(it.path().string());
-      for (std::sregex_iterator m(text.begin(), text.end(), literal), end; m != end; ++m) {
-        std::string path = (*m)[1];
-        if (pending.count(path) || path.back() == '/') continue;
+      for (const std::string& path : assetLiterals(readText(it.path().string()))) {
+        // Folders and patterns (a path completed at run time) are not files.
+        if (pending.count(path) || path.back() == '/' || path.find('%') != std::string::npos) continue;
         if (fs::exists(at(path))) continue;
         // Ids without an extension (the engine appends ".ogg" to sound ids).
         bool found = false;
