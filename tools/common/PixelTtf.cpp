@@ -267,7 +267,8 @@ std::vector<uint8_t> buildPixelTtf(const PixelFontInfo& info, const std::vector<
     tables["cmap"] = t.data();
   }
   {  // name
-    std::string full = info.family + " " + info.style;
+    std::string full = !info.fullName.empty() ? info.fullName
+                       : info.family + (info.style == "Regular" ? "" : " " + info.style);
     std::string ps;
     for (char c : info.family + "-" + info.style)
       if (c != ' ') ps += c;

@@ -161,6 +161,8 @@ struct Checker {
     if (!info || !common || !chars) return fault(e, "needs info, common and chars elements");
     for (const char* a : {"size", "face", "bold", "italic"})
       if (!info.attribute(a)) fault(e, std::string("info lacks ") + a);
+    if (e.has("face") && e.get("face") != info.attribute("face").value())
+      fault(e, "face name is \"" + std::string(info.attribute("face").value()) + "\", manifest says \"" + e.get("face") + "\"");
     if (!common.attribute("lineHeight")) fault(e, "common lacks lineHeight");
     Image page;
     std::string image = e.get("image");
@@ -185,6 +187,24 @@ struct Checker {
     checkCoverage(e, have);
   }
 
+  // Name ID 4 (the full name, which the program's text engine registers the face under), from the
+  // Windows Unicode record, else the Macintosh Roman one.
+  static std::string fullName(FT_Face face) {
+    std::string mac;
+    for (FT_UInt i = 0, n = FT_Get_Sfnt_Name_Count(face); i < n; ++i) {
+      FT_SfntName name;
+      if (FT_Get_Sfnt_Name(face, i, &name) || name.name_id != TT_NAME_ID_FULL_NAME) continue;
+      if (name.platform_id == TT_PLATFORM_MICROSOFT) {
+        std::string out;
+        for (FT_UInt k = 0; k + 1 < name.string_len; k += 2)
+          out += encodeUtf8(char32_t(name.string[k] << 8 | name.string[k + 1]));
+        return out;
+      }
+      if (name.platform_id == TT_PLATFORM_MACINTOSH) mac.assign(reinterpret_cast<const char*>(name.string), name.string_len);
+    }
+    return mac;
+  }
+
   void checkTtf(const ManifestEntry& e) {
     FT_Library lib;
     FT_Init_FreeType(&lib);
@@ -196,6 +216,11 @@ struct Checker {
     std::string family = face->family_name ? face->family_name : "";
     if (e.has("family") && family != e.get("family"))
       fault(e, "family is \"" + family + "\", manifest says \"" + e.get("family") + "\"");
+    if (e.has("face")) {
+      std::string faceName = fullName(face);
+      if (faceName != e.get("face"))
+        fault(e, "face name is \"" + faceName + "\", manifest says \"" + e.get("face") + "\"");
+    }
     std::set<char32_t> have;
     FT_UInt index;
     for (FT_ULong c = FT_Get_First_Char(face, &index); index != 0; c = FT_Get_Next_Char(face, c, &index))

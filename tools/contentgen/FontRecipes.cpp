@@ -47,6 +47,7 @@ void pixelTtf(const ManifestEntry& e, Generator& g) {
   info.family = e.get("family");
   if (info.family.empty()) throw std::runtime_error("needs family=NAME");
   info.style = e.get("style", "Regular");
+  info.fullName = e.get("face");
   info.bold = info.style == "Bold";
   info.monospace = e.get("monospace") == "true";
   info.pixelsPerEm = e.getInt("em", ppem);  // the em in pixels: text of this size draws 1:1
