@@ -153,7 +153,9 @@ TEST(Program, WindowOpensUnderAnXServer) {
     f << "3 down DOWN\n8 up DOWN\n";
   }
   // The real X video driver, not the test's dummy one.
-  int rc = run("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '-screen 0 1280x720x24' '" +
+  // The window system's libraries keep a D-Bus allocation to the end (leak checking builds).
+  std::string lsan = "LSAN_OPTIONS=suppressions=" + std::string(GLURB_SOURCE_DIR) + "/tests/platform/lsan_window_system.supp";
+  int rc = run("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " + lsan + " timeout 60 xvfb-run -a -s '-screen 0 1280x720x24' '" +
                game() + "' --frames 12 --input '" + input + "' --screenshot 10:'" + shot + "' > /dev/null 2>&1");
   ASSERT_EQ(rc, 0);
   auto png = BitmapData::loadFile(shot);  // read back from the window
