@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/Error.h"
 #include "platform/app/InputScript.h"
@@ -94,6 +95,38 @@ TEST(Lib, HeadlessRunCallsReadyOnceAndStopsAtTheFrameLimit) {
   EXPECT_EQ(png->getPixel32(5, 5), 0xFFFF0000u);
   EXPECT_EQ(png->getPixel32(20, 20), 0xFF00FF00u);  // the stage colour
   std::remove(shot.c_str());
+}
+
+TEST(Lib, WindowedRunSwitchesFullScreenAndBack) {
+  // Under the test's dummy video driver (or a real display): a window opens and its stage follows
+  // the full-screen switch with a RESIZE each time.
+  RunOptions o;
+  o.frames = 4;
+  Lib::reset();
+  Lib::configure(o);
+  std::vector<std::pair<int, int>> sizes;
+  int frames = 0;
+  Lib::create(
+      [&] {
+        Stage* s = Lib::stage();
+        EXPECT_EQ(s->stageWidth(), 320);
+        EXPECT_EQ(s->stageHeight(), 180);
+        s->addEventListener(Event::RESIZE, [&, s](Event&) { sizes.emplace_back(s->stageWidth(), s->stageHeight()); });
+        s->addEventListener(Event::ENTER_FRAME, [&, s](Event&) {
+          ++frames;
+          if (frames == 1) s->setDisplayState(StageDisplayState::FULL_SCREEN);
+          if (frames == 2) {
+            EXPECT_EQ(s->displayState(), StageDisplayState::FULL_SCREEN);
+            s->setDisplayState(StageDisplayState::NORMAL);
+          }
+        });
+      },
+      320, 180, 60, 0xFFFFFF, Lib::HARDWARE, "GlurbGame");
+  Lib::reset();
+  EXPECT_EQ(frames, 4);
+  ASSERT_EQ(sizes.size(), 2u);
+  EXPECT_GT(sizes[0].first, 0);
+  EXPECT_EQ(sizes[1], std::make_pair(320, 180));
 }
 
 namespace {
