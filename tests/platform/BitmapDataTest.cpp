@@ -156,6 +156,27 @@ TEST(BitmapData, CopyChannelAlphaToAlphaLeavesColour) {
   EXPECT_EQ(bd->modificationCount(), mods);
 }
 
+TEST(BitmapData, ColorTransformClippingTable) {
+  const struct {
+    Rectangle r;
+    int x, y;
+    bool changed;
+  } cases[] = {
+      {Rectangle(1, 1, 2, 2), 1, 1, true},   {Rectangle(1, 1, 2, 2), 2, 2, true},
+      {Rectangle(1, 1, 2, 2), 3, 3, false},  {Rectangle(1, 1, 2, 2), 0, 1, false},
+      {Rectangle(-5, -5, 6, 6), 0, 0, true}, {Rectangle(-5, -5, 6, 6), 1, 1, false},
+      {Rectangle(3, 0, 10, 1), 3, 0, true},  {Rectangle(1.9, 0, 1.2, 1), 1, 0, true},
+      {Rectangle(1.9, 0, 1.2, 1), 2, 0, false}, {Rectangle(0, 0, 0, 4), 0, 0, false},
+      {Rectangle(4, 4, 2, 2), 3, 3, false},
+  };
+  for (const auto& c : cases) {
+    auto bd = BitmapData::create(4, 4, true, 0xFF808080);
+    bd->colorTransform(c.r, ColorTransform(0, 1, 1, 1));
+    EXPECT_EQ(bd->getPixel32(c.x, c.y), c.changed ? 0xFF008080u : 0xFF808080u)
+        << c.r.x << "," << c.r.y << " " << c.r.width << "x" << c.r.height << " at " << c.x << "," << c.y;
+  }
+}
+
 TEST(BitmapData, ColorTransformClampsPerChannelAndClips) {
   auto bd = BitmapData::create(3, 1, true, 0x80402010);
   bd->colorTransform(Rectangle(1, -5, 10, 10), ColorTransform(2, 0.5, 1, 0.5, 0, 0, 250, 10));
