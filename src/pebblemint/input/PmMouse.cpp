@@ -1,0 +1,18 @@
+#include "pebblemint/input/PmMouse.h"
+
+#include "pebblemint/PmG.h"
+#include "pebblemint/system/frontEnds/SignalFrontEnd.h"
+
+PM_CLASS_DEF(PmMouse, pm::Object, "pebblemint.input.mouse.PmMouse")
+
+void PmMouse::construct(const pm::Ref<platform::Sprite>& cursorContainer) {
+  _cursorContainer = cursorContainer;
+  PmG::signals->gameStarted->add(pm::bind(this, &PmMouse::onGameStart));
+}
+
+void PmMouse::onGameStart() {}
+
+void PmMouse::destroy() {
+  PmG::signals->gameStarted->remove(pm::bind(this, &PmMouse::onGameStart));
+  _cursorContainer = nullptr;
+}

@@ -1,0 +1,3 @@
+#include "pebblemint/input/PmTouchManager.h"
+
+PM_CLASS_DEF(PmTouchManager, pm::Object, "pebblemint.input.touch.PmTouchManager")
