@@ -1,29 +1,37 @@
 #pragma once
-// PmSplash: the engine's splash, shown once before the first real state. While it runs the engine
-// steps once per frame with the measured time, keeps running without focus and ignores the
-// keyboard; it restores these settings and the cameras' background, then switches to a new
-// instance of PmSplash::nextState.
-//
-// Present so far: the settings it saves and restores, the timing of its five steps and of the
-// fade (hand-over at 0.636 + 3 s of game time) over a black screen. The logo, caption, jingle and
-// fade drawing come with the engine's default assets and tweens.
+// PmSplash: the engine's splash, shown once before the first real state. Over a black screen it
+// draws the engine logo piece by piece in five colours with the caption "Pebblemint" below it
+// taking each piece's colour, fades both out over 3 s, then switches to a new instance of
+// PmSplash::nextState. While it runs the engine steps once per frame with the measured time,
+// keeps running without focus and ignores the keyboard; it restores these settings and the
+// cameras' background before it hands over. The logo and caption sit on the platform stage,
+// above the game.
 #include <cstdint>
 #include <vector>
 
+#include "core/Callback.h"
 #include "pebblemint/PmState.h"
+#include "platform/display/Sprite.h"
+#include "platform/text/TextField.h"
 
 class PmTimer;
+class PmTween;
 
 class PmSplash : public PmState {
   PM_CLASS(PmSplash)
  public:
   // Class of the state shown after the splash (set by the game object before it requests it).
   static const pm::ClassInfo* nextState;
-  // Length of the fade after the last step, in seconds.
-  static constexpr double FADE_SECONDS = 3.0;
+  // The caption's font (the engine's default font) and the file that registers it.
+  static constexpr const char* FONT_DEFAULT = "Pebble Pixel";
+  static constexpr const char* FONT_ASSET = "pebblemint/fonts/pebblepixel.ttf";
 
+  pm::Ref<platform::Sprite> _sprite;
+  platform::Graphics* _gfx = nullptr;
+  pm::Ref<platform::TextField> _text;
   std::vector<double> _times;
   std::vector<uint32_t> _colors;
+  std::vector<pm::Callback<void()>> _functions;
   int32_t _curPart = 0;
   uint32_t _cachedBgColor = 0;
   bool _cachedTimestep = true;
@@ -35,7 +43,14 @@ class PmSplash : public PmState {
   }
   void create() override;
   void destroy() override;
+  void onResize(int32_t width, int32_t height) override;
   void timerCallback(PmTimer* timer);
-  // End of the fade: restores the settings and requests the next state.
-  void onComplete();
+  void drawGreen();
+  void drawYellow();
+  void drawRed();
+  void drawBlue();
+  void drawLightBlue();
+  // End of the logo's fade: restores the settings, removes the logo and caption and requests the
+  // next state.
+  void onComplete(PmTween* tween);
 };
