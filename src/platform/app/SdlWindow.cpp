@@ -24,6 +24,8 @@ void SdlWindow::open(const std::string& title, int width, int height, bool fulls
     throw pm::Error("Cannot create a renderer: " + err);
   }
   if (!Mouse::visible()) SDL_ShowCursor(SDL_DISABLE);
+  // Keys arrive as key events only; no text-input composition.
+  SDL_StopTextInput();
 }
 
 void SdlWindow::close() {
