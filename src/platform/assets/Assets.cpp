@@ -12,6 +12,8 @@
 #include <map>
 
 #include "core/Trace.h"
+#include "platform/display/BitmapData.h"
+#include "platform/events/EventDispatcher.h"
 #include "platform/sound/Sound.h"
 #include "platform/text/Font.h"
 
@@ -139,6 +141,30 @@ std::optional<std::vector<uint8_t>> Assets::getBytes(const std::string& id) {
   auto text = readFile(*path);
   if (!text) return std::nullopt;
   return std::vector<uint8_t>(text->begin(), text->end());
+}
+
+pm::Ref<BitmapData> Assets::getBitmapData(const std::string& id, bool useCache) {
+  if (useCache) {
+    auto it = cache.bitmaps.find(id);
+    if (it != cache.bitmaps.end()) return it->second;
+  }
+  if (!hasType(id, AssetType::IMAGE)) return nullptr;
+  auto bytes = getBytes(id);
+  if (!bytes) return nullptr;
+  pm::Ref<BitmapData> bd;
+  try {
+    bd = BitmapData::decode(*bytes, id);
+  } catch (const std::exception& e) {
+    PM_TRACE(std::string("Assets: ") + e.what());
+    return nullptr;
+  }
+  if (useCache) cache.bitmaps[id] = bd;
+  return bd;
+}
+
+EventDispatcher& Assets::events() {
+  static pm::Ref<EventDispatcher> dispatcher = pm::make<EventDispatcher>();
+  return *dispatcher;
 }
 
 pm::Ref<Sound> Assets::getSound(const std::string& id, bool useCache) {
