@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   fonts-dejavu-core fonts-droid-fallback
+  libfreetype-dev libpng-dev xfonts-base
 )
 
 missing=()

@@ -1,0 +1,25 @@
+#pragma once
+// PmAngle: angle conversions, wrapping, angles between sprites and points, facing angles and
+// polar coordinates. 0 points along +x and positive angles turn toward +y (down the screen).
+// Results are radians unless asDegrees is set.
+#include <cstdint>
+
+class PmSprite;
+class PmPoint;
+
+class PmAngle {
+ public:
+  PmAngle() = delete;
+
+  static double get_TO_DEG();
+  static double get_TO_RAD();
+
+  static double wrapAngle(double angle);
+  static double asDegrees(double radians);
+  static double asRadians(double degrees);
+  static double angleBetween(PmSprite* spriteA, PmSprite* spriteB, bool asDegrees = false);
+  static double angleBetweenPoint(PmSprite* sprite, PmPoint* target, bool asDegrees = false);
+  static double angleFromFacing(int32_t facing, bool asDegrees = false);
+  static PmPoint* getCartesianCoords(double radius, double angle, PmPoint* point = nullptr);
+  static PmPoint* getPolarCoords(double x, double y, PmPoint* point = nullptr);
+};

@@ -1,0 +1,51 @@
+// Rasterizes glyphs of a TrueType font with FreeType, as crisp one-bit pixels or as coverage.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace content {
+
+struct GlyphBitmap {
+  char32_t code = 0;
+  int width = 0, height = 0;  // bitmap size in pixels
+  int left = 0;               // pen to left edge of the bitmap
+  int top = 0;                // baseline to top edge of the bitmap (up is positive)
+  int advance = 0;            // pixels the pen moves
+  std::vector<uint8_t> coverage;  // width * height values, 0 (empty) to 255 (ink)
+  bool ink(int x, int y) const { return coverage[size_t(y) * width + x] >= 128; }
+};
+
+class GlyphSource {
+ public:
+  // Opens the font file at `pixelSize` pixels per em; `mono` renders hinted one-bit glyphs.
+  // Throws std::runtime_error when the file cannot be opened.
+  GlyphSource(const std::string& path, int pixelSize, bool mono);
+  ~GlyphSource();
+  GlyphSource(const GlyphSource&) = delete;
+  GlyphSource& operator=(const GlyphSource&) = delete;
+
+  bool has(char32_t code) const;
+  // The glyph; a code the font lacks gives an empty glyph with advance 0.
+  GlyphBitmap render(char32_t code) const;
+  int ascender() const;   // pixels above the baseline of a line
+  int descender() const;  // pixels below the baseline (positive)
+  int lineHeight() const;
+  std::string familyName() const;
+  int unitsPerEm() const;
+  int pixelSize() const { return _pixelSize; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> _impl;
+  int _pixelSize;
+  bool _mono;
+};
+
+// Finds a font file: an absolute or relative path that exists is used as it stands, otherwise the
+// file name is looked for under /usr/share/fonts. Throws when it is nowhere.
+std::string findFontFile(const std::string& name);
+
+}  // namespace content

@@ -1,0 +1,223 @@
+#include "Synth.h"
+
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+
+#include "Manifest.h"
+
+namespace content::synth {
+
+namespace {
+
+double envelope(const Effect& e, double t) {
+  if (t < e.attack) return e.attack > 0 ? t / e.attack : 1.0;
+  t -= e.attack;
+  if (t < e.decay) return 1.0 - (1.0 - e.sustainLevel) * (t / e.decay);
+  t -= e.decay;
+  if (t < e.sustain) return e.sustainLevel;
+  t -= e.sustain;
+  if (t < e.release) return e.sustainLevel * (1.0 - t / e.release);
+  return 0.0;
+}
+
+}  // namespace
+
+std::vector<float> render(const Effect& e) {
+  size_t n = size_t(std::ceil(e.duration() * kRate));
+  std::vector<float> out(n);
+  double phase = 0;
+  uint32_t lfsr = 0x7FFF;
+  double noiseValue = 1.0;
+  double total = std::max(e.duration(), 1e-9);
+  for (size_t i = 0; i < n; ++i) {
+    double t = double(i) / kRate;
+    double f = e.freq;
+    if (e.freqEnd > 0) f = e.freq * std::pow(e.freqEnd / e.freq, std::min(1.0, t / total));
+    if (e.vibratoHz > 0) f *= std::pow(2.0, e.vibratoSemitones * std::sin(2 * M_PI * e.vibratoHz * t) / 12.0);
+    double prev = phase;
+    phase += f / kRate;
+    phase -= std::floor(phase);
+    double v = 0;
+    switch (e.wave) {
+      case Wave::Square: v = phase < e.duty ? 1.0 : -1.0; break;
+      case Wave::Triangle: v = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase; break;
+      case Wave::Sine: v = std::sin(2 * M_PI * phase); break;
+      case Wave::Saw: v = 2 * phase - 1; break;
+      case Wave::Noise:
+        if (phase < prev) {  // one step of a 15-bit shift register per period
+          uint32_t bit = (lfsr ^ (lfsr >> 1)) & 1;
+          lfsr = (lfsr >> 1) | (bit << 14);
+          noiseValue = (lfsr & 1) ? 1.0 : -1.0;
+        }
+        v = noiseValue;
+        break;
+    }
+    out[i] = float(v * envelope(e, t) * e.volume);
+  }
+  return out;
+}
+
+void mixInto(std::vector<float>& dst, const std::vector<float>& src, size_t at, bool wrap) {
+  if (!wrap && dst.size() < at + src.size()) dst.resize(at + src.size(), 0.0f);
+  for (size_t i = 0; i < src.size(); ++i) {
+    if (dst.empty()) break;
+    size_t k = at + i;
+    if (wrap) k %= dst.size();
+    dst[k] += src[i];
+  }
+}
+
+void normalize(std::vector<float>& samples, double peak) {
+  float m = 0;
+  for (float s : samples) m = std::max(m, std::fabs(s));
+  if (m <= 0) return;
+  double k = peak / m;
+  for (float& s : samples) s = float(s * k);
+}
+
+double noteFrequency(const std::string& name) {
+  static const int base[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+  if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') throw std::runtime_error("bad note: " + name);
+  int semis = base[name[0] - 'A'];
+  size_t i = 1;
+  if (name[i] == '#') ++semis, ++i;
+  else if (name[i] == 'b') --semis, ++i;
+  if (i >= name.size() || !std::isdigit(static_cast<unsigned char>(name[i])) || i + 1 != name.size())
+    throw std::runtime_error("bad note: " + name);
+  int octave = name[i] - '0';
+  int midi = (octave + 1) * 12 + semis;
+  return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
+
+std::vector<float> renderSong(const Song& song) {
+  double stepSeconds = 60.0 / song.bpm / song.stepsPerBeat;
+  size_t steps = 0;
+  std::vector<std::vector<std::string>> cells;
+  for (const auto& t : song.tracks) {
+    std::istringstream in(t.pattern);
+    std::vector<std::string> c;
+    for (std::string s; in >> s;) c.push_back(s);
+    steps = std::max(steps, c.size());
+    cells.push_back(c);
+  }
+  size_t total = size_t(std::llround(steps * stepSeconds * kRate));
+  std::vector<float> mix(total, 0.0f);
+  for (size_t ti = 0; ti < song.tracks.size(); ++ti) {
+    const auto& c = cells[ti];
+    for (size_t s = 0; s < c.size(); ++s) {
+      if (c[s] == "-" || c[s] == ".") continue;
+      size_t len = 1;
+      while (s + len < c.size() && c[s + len] == "-") ++len;
+      Effect e = song.tracks[ti].voice;
+      e.freq = noteFrequency(c[s]);
+      e.freqEnd = 0;
+      e.sustain = std::max(0.0, len * stepSeconds - e.attack - e.decay);
+      auto note = render(e);
+      size_t at = size_t(std::llround(s * stepSeconds * kRate));
+      if (song.loop) {
+        mixInto(mix, note, at, true);
+      } else {
+        mixInto(mix, note, at, false);
+      }
+    }
+  }
+  return mix;
+}
+
+std::vector<uint8_t> encodeWav(const std::vector<float>& samples) {
+  std::vector<uint8_t> out;
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+  };
+  auto u16 = [&](uint16_t v) {
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+  };
+  auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+  uint32_t dataBytes = uint32_t(samples.size() * 2);
+  tag("RIFF"), u32(36 + dataBytes), tag("WAVE");
+  tag("fmt "), u32(16), u16(1), u16(1), u32(kRate), u32(kRate * 2), u16(2), u16(16);
+  tag("data"), u32(dataBytes);
+  for (float s : samples) {
+    long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0);
+    u16(uint16_t(int16_t(v)));
+  }
+  return out;
+}
+
+std::vector<uint8_t> encodeOgg(const std::vector<float>& samples, float quality, const std::string& title) {
+  std::vector<uint8_t> out;
+  vorbis_info vi;
+  vorbis_info_init(&vi);
+  if (vorbis_encode_init_vbr(&vi, 1, kRate, quality) != 0) {
+    vorbis_info_clear(&vi);
+    throw std::runtime_error("the Vorbis encoder refused its settings");
+  }
+  vorbis_comment vc;
+  vorbis_comment_init(&vc);
+  vorbis_comment_add_tag(&vc, "TITLE", title.c_str());
+  vorbis_dsp_state vd;
+  vorbis_block vb;
+  vorbis_analysis_init(&vd, &vi);
+  vorbis_block_init(&vd, &vb);
+  ogg_stream_state os;
+  ogg_stream_init(&os, 0x50424D54);
+  auto writePage = [&](const ogg_page& og) {
+    out.insert(out.end(), og.header, og.header + og.header_len);
+    out.insert(out.end(), og.body, og.body + og.body_len);
+  };
+  {
+    ogg_packet header, comm, code;
+    vorbis_analysis_headerout(&vd, &vc, &header, &comm, &code);
+    ogg_stream_packetin(&os, &header);
+    ogg_stream_packetin(&os, &comm);
+    ogg_stream_packetin(&os, &code);
+    ogg_page og;
+    while (ogg_stream_flush(&os, &og)) writePage(og);
+  }
+  size_t pos = 0;
+  const size_t chunk = 1024;
+  bool eos = false;
+  while (!eos) {
+    size_t n = std::min(chunk, samples.size() - pos);
+    if (n == 0) {
+      vorbis_analysis_wrote(&vd, 0);
+    } else {
+      float** buf = vorbis_analysis_buffer(&vd, int(n));
+      std::memcpy(buf[0], samples.data() + pos, n * sizeof(float));
+      vorbis_analysis_wrote(&vd, int(n));
+      pos += n;
+    }
+    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+      vorbis_analysis(&vb, nullptr);
+      vorbis_bitrate_addblock(&vb);
+      ogg_packet op;
+      while (vorbis_bitrate_flushpacket(&vd, &op)) {
+        ogg_stream_packetin(&os, &op);
+        ogg_page og;
+        while (ogg_stream_pageout(&os, &og)) {
+          writePage(og);
+          if (ogg_page_eos(&og)) eos = true;
+        }
+      }
+    }
+    if (n == 0 && !eos) {
+      ogg_page og;
+      while (ogg_stream_flush(&os, &og)) writePage(og);
+      eos = true;
+    }
+  }
+  ogg_stream_clear(&os);
+  vorbis_block_clear(&vb);
+  vorbis_dsp_clear(&vd);
+  vorbis_comment_clear(&vc);
+  vorbis_info_clear(&vi);
+  return out;
+}
+
+}  // namespace content::synth

@@ -1,0 +1,392 @@
+// contentcheck: checks the asset tree against the content manifest and the source code.
+//
+//   contentcheck --root <repo root> [--tree <folder holding assets/ and pebblemint/>]
+//
+// Fails (exit 1, one line per fault) when a file the manifest lists is missing or differs from
+// what it declares (image size, frame grid and count, neutral grey for tinted images, nine-slice
+// widths, font family, glyph coverage and crispness, sound length, text size), when the tree holds a file the
+// manifest does not list, or when the code under src/ names an asset path that the tree lacks
+// (unless content/pending.txt lists it).
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <pugixml.hpp>
+#include <vorbis/vorbisfile.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../common/Charset.h"
+#include "../common/Files.h"
+#include "../common/Image.h"
+#include "../common/Manifest.h"
+
+namespace fs = std::filesystem;
+using namespace content;
+
+namespace {
+
+// The string literals of C++ source text that start with "assets/" or "pebblemint/", outside
+// comments. Escapes are kept as written; raw strings are read as plain ones.
+std::vector<std::string> assetLiterals(const std::string& text) {
+  std::vector<std::string> out;
+  size_t i = 0, n = text.size();
+  while (i < n) {
+    char c = text[i];
+    size_t lineStart = text.rfind('\n', i == 0 ? 0 : i - 1);
+    lineStart = lineStart == std::string::npos || i == 0 ? 0 : lineStart + 1;
+    bool atLineStart = text.find_first_not_of(" \t", lineStart) == i;
+    if (c == '#' && atLineStart) {
+      // Preprocessor lines (#include "pebblemint/...") name source files, not assets.
+      while (i < n && text[i] != '\n') ++i;
+    } else if (c == '/' && i + 1 < n && text[i + 1] == '/') {
+      while (i < n && text[i] != '\n') ++i;
+    } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
+      size_t end = text.find("*/", i + 2);
+      i = end == std::string::npos ? n : end + 2;
+    } else if (c == '\'') {
+      for (++i; i < n && text[i] != '\'' && text[i] != '\n'; ++i)
+        if (text[i] == '\\') ++i;
+      ++i;
+    } else if (c == '"') {
+      std::string lit;
+      for (++i; i < n && text[i] != '"' && text[i] != '\n'; ++i) {
+        if (text[i] == '\\' && i + 1 < n) lit += text[i++];
+        lit += text[i];
+      }
+      ++i;
+      if (lit.rfind("assets/", 0) == 0 || lit.rfind("pebblemint/", 0) == 0) out.push_back(lit);
+    } else {
+      ++i;
+    }
+  }
+  return out;
+}
+
+struct Checker {
+  std::string root, tree;
+  std::vector<std::string> faults;
+
+  void fault(const ManifestEntry& e, const std::string& what) { faults.push_back(e.path + ": " + what); }
+  std::string at(const std::string& rel) const { return tree + "/" + rel; }
+
+  std::set<char32_t> wanted(const ManifestEntry& e) {
+    std::set<char32_t> codes;
+    for (const auto& name : e.getList("covers")) {
+      auto s = charset(name);
+      codes.insert(s.begin(), s.end());
+    }
+    for (const auto& t : e.getList("texts")) {
+      std::string p = t[0] == '/' ? t : root + "/" + t;
+      for (char32_t c : decodeUtf8(readText(p)))
+        if (c >= 32) codes.insert(c);
+    }
+    return codes;
+  }
+
+  void checkCoverage(const ManifestEntry& e, const std::set<char32_t>& have) {
+    std::string missing;
+    int count = 0;
+    for (char32_t c : wanted(e))
+      if (!have.count(c)) {
+        if (count++ < 8) {
+          missing += ' ';
+          missing += codeName(c);
+        }
+      }
+    if (count) fault(e, "font lacks " + std::to_string(count) + " glyph(s):" + missing + (count > 8 ? " ..." : ""));
+  }
+
+  void checkImage(const ManifestEntry& e) {
+    Image img;
+    try {
+      img = Image::readPng(at(e.path));
+    } catch (const std::exception& ex) {
+      return fault(e, std::string("unreadable PNG: ") + ex.what());
+    }
+    int w, h;
+    if (e.getSize("size", w, h) && (img.width() != w || img.height() != h))
+      fault(e, "is " + std::to_string(img.width()) + "x" + std::to_string(img.height()) + ", manifest says " +
+                   e.get("size"));
+    int fw, fh;
+    if (e.getSize("frame", fw, fh)) {
+      if (img.width() % fw || img.height() % fh) {
+        fault(e, "size " + std::to_string(img.width()) + "x" + std::to_string(img.height()) +
+                     " is not a whole grid of " + e.get("frame") + " frames");
+      } else {
+        int cells = (img.width() / fw) * (img.height() / fh);
+        int frames = e.getInt("frames", cells);
+        if (frames > cells || frames <= 0)
+          fault(e, "frames=" + std::to_string(frames) + " but the grid holds " + std::to_string(cells));
+        else
+          for (int k = 0; k < frames; ++k) {  // every used frame shows something
+            int x0 = (k % (img.width() / fw)) * fw, y0 = (k / (img.width() / fw)) * fh;
+            bool any = false;
+            for (int y = y0; y < y0 + fh && !any; ++y)
+              for (int x = x0; x < x0 + fw && !any; ++x) any = alphaOf(img.get(x, y)) != 0;
+            if (!any) fault(e, "frame " + std::to_string(k) + " is empty");
+          }
+      }
+    } else if (e.has("frames")) {
+      fault(e, "frames= needs frame=WxH");
+    }
+    if (e.get("tint") == "grey") {
+      for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+          Argb c = img.get(x, y);
+          if (alphaOf(c) && (redOf(c) != greenOf(c) || greenOf(c) != blueOf(c))) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "tinted image has a coloured pixel 0x%08X at (%d, %d)", c, x, y);
+            fault(e, buf);
+            y = img.height();
+            break;
+          }
+        }
+    }
+    if (e.has("slice")) {
+      auto v = e.getList("slice");
+      if (v.size() != 4) return fault(e, "slice= needs four widths");
+      int l = std::stoi(v[0]), t = std::stoi(v[1]), r = std::stoi(v[2]), b = std::stoi(v[3]);
+      if (l < 0 || t < 0 || r < 0 || b < 0 || l + r >= img.width() || t + b >= img.height())
+        fault(e, "nine-slice widths " + e.get("slice") + " leave no centre");
+    }
+  }
+
+  void checkBitmapFont(const ManifestEntry& e) {
+    pugi::xml_document doc;
+    auto res = doc.load_file(at(e.path).c_str());
+    if (!res) return fault(e, std::string("bad XML: ") + res.description());
+    pugi::xml_node font = doc.first_child();
+    pugi::xml_node info = font.child("info"), common = font.child("common"), chars = font.child("chars");
+    if (!info || !common || !chars) return fault(e, "needs info, common and chars elements");
+    for (const char* a : {"size", "face", "bold", "italic"})
+      if (!info.attribute(a)) fault(e, std::string("info lacks ") + a);
+    if (e.has("face") && e.get("face") != info.attribute("face").value())
+      fault(e, "face name is \"" + std::string(info.attribute("face").value()) + "\", manifest says \"" + e.get("face") + "\"");
+    if (!common.attribute("lineHeight")) fault(e, "common lacks lineHeight");
+    Image page;
+    std::string image = e.get("image");
+    try {
+      page = Image::readPng(at(image));
+    } catch (const std::exception& ex) {
+      return fault(e, "glyph page " + image + ": " + ex.what());
+    }
+    std::set<char32_t> have;
+    for (pugi::xml_node c : chars.children("char")) {
+      for (const char* a : {"x", "y", "width", "height"})
+        if (!c.attribute(a)) return fault(e, std::string("a char lacks ") + a);
+      long id = c.attribute("id") ? c.attribute("id").as_llong(-1) : -1;
+      if (c.attribute("letter")) id = long(decodeUtf8(c.attribute("letter").value()).at(0));
+      if (id < 0) return fault(e, "a char has neither letter nor id");
+      int x = c.attribute("x").as_int(), y = c.attribute("y").as_int(), w = c.attribute("width").as_int(),
+          h = c.attribute("height").as_int();
+      if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > page.width() || y + h > page.height())
+        fault(e, "glyph " + codeName(char32_t(id)) + " lies outside the page");
+      have.insert(char32_t(id));
+    }
+    checkCoverage(e, have);
+  }
+
+  // Name ID 4 (the full name, which the program's text engine registers the face under), from the
+  // Windows Unicode record, else the Macintosh Roman one.
+  static std::string fullName(FT_Face face) {
+    std::string mac;
+    for (FT_UInt i = 0, n = FT_Get_Sfnt_Name_Count(face); i < n; ++i) {
+      FT_SfntName name;
+      if (FT_Get_Sfnt_Name(face, i, &name) || name.name_id != TT_NAME_ID_FULL_NAME) continue;
+      if (name.platform_id == TT_PLATFORM_MICROSOFT) {
+        std::string out;
+        for (FT_UInt k = 0; k + 1 < name.string_len; k += 2)
+          out += encodeUtf8(char32_t(name.string[k] << 8 | name.string[k + 1]));
+        return out;
+      }
+      if (name.platform_id == TT_PLATFORM_MACINTOSH) mac.assign(reinterpret_cast<const char*>(name.string), name.string_len);
+    }
+    return mac;
+  }
+
+  void checkTtf(const ManifestEntry& e) {
+    FT_Library lib;
+    FT_Init_FreeType(&lib);
+    FT_Face face;
+    if (FT_New_Face(lib, at(e.path).c_str(), 0, &face)) {
+      FT_Done_FreeType(lib);
+      return fault(e, "not a font FreeType can open");
+    }
+    std::string family = face->family_name ? face->family_name : "";
+    if (e.has("family") && family != e.get("family"))
+      fault(e, "family is \"" + family + "\", manifest says \"" + e.get("family") + "\"");
+    if (e.has("face")) {
+      std::string faceName = fullName(face);
+      if (faceName != e.get("face"))
+        fault(e, "face name is \"" + faceName + "\", manifest says \"" + e.get("face") + "\"");
+    }
+    std::set<char32_t> have;
+    FT_UInt index;
+    for (FT_ULong c = FT_Get_First_Char(face, &index); index != 0; c = FT_Get_Next_Char(face, c, &index))
+      have.insert(char32_t(c));
+    checkCoverage(e, have);
+    FT_Done_Face(face);
+    FT_Done_FreeType(lib);
+    checkWithTextEngine(e, family);
+  }
+
+  // The font as the program's text engine (SDL_ttf) sees it: it opens, reports the family, and
+  // draws text; at the sizes crisp= lists, every drawn pixel is fully inked or fully clear.
+  void checkWithTextEngine(const ManifestEntry& e, const std::string& family) {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) return fault(e, std::string("SDL_ttf: ") + TTF_GetError());
+    std::vector<int> sizes{16};
+    for (const auto& s : e.getList("crisp")) sizes.push_back(std::stoi(s));
+    for (int size : sizes) {
+      TTF_Font* font = TTF_OpenFont(at(e.path).c_str(), size);
+      if (!font) return fault(e, std::string("SDL_ttf cannot open it: ") + TTF_GetError());
+      if (size == sizes.front() && TTF_FontFaceFamilyName(font) != family)
+        fault(e, "SDL_ttf reports the family \"" + std::string(TTF_FontFaceFamilyName(font)) + "\"");
+      SDL_Surface* surf = TTF_RenderUTF8_Blended(font, "Pebblemint 0123 Ag\xd0\x96", SDL_Color{255, 255, 255, 255});
+      TTF_CloseFont(font);
+      if (!surf) return fault(e, std::string("SDL_ttf cannot draw with it: ") + TTF_GetError());
+      SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(surf);
+      if (!rgba) return fault(e, "cannot convert the drawn text");
+      int inked = 0, partial = 0;
+      for (int y = 0; y < rgba->h; ++y)
+        for (int x = 0; x < rgba->w; ++x) {
+          Argb c = static_cast<const Argb*>(rgba->pixels)[size_t(y) * (rgba->pitch / 4) + x];
+          inked += alphaOf(c) == 255;
+          partial += alphaOf(c) != 0 && alphaOf(c) != 255;
+        }
+      SDL_FreeSurface(rgba);
+      if (inked == 0) fault(e, "SDL_ttf draws nothing at size " + std::to_string(size));
+      if (size != sizes.front() && partial)
+        fault(e, "not crisp at size " + std::to_string(size) + ": " + std::to_string(partial) + " half-inked pixels");
+    }
+  }
+
+  void checkSeconds(const ManifestEntry& e, double seconds) {
+    if (!e.has("seconds")) return;
+    auto v = split(e.get("seconds"), '-');
+    if (v.size() != 2) return fault(e, "seconds= needs MIN-MAX");
+    double lo = std::stod(v[0]), hi = std::stod(v[1]);
+    if (seconds < lo || seconds > hi)
+      fault(e, "lasts " + std::to_string(seconds) + " s, manifest says " + e.get("seconds"));
+  }
+
+  void checkOgg(const ManifestEntry& e) {
+    OggVorbis_File vf;
+    if (ov_fopen(at(e.path).c_str(), &vf) != 0) return fault(e, "not an Ogg Vorbis file");
+    double secs = ov_time_total(&vf, -1);
+    ov_clear(&vf);
+    checkSeconds(e, secs);
+  }
+
+  void checkWav(const ManifestEntry& e) {
+    auto b = readFile(at(e.path));
+    auto u32 = [&](size_t o) { return uint32_t(b[o]) | uint32_t(b[o + 1]) << 8 | uint32_t(b[o + 2]) << 16 | uint32_t(b[o + 3]) << 24; };
+    auto u16 = [&](size_t o) { return unsigned(b[o]) | unsigned(b[o + 1]) << 8; };
+    if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
+        std::string(b.begin() + 8, b.begin() + 12) != "WAVE" || u16(20) != 1)
+      return fault(e, "not a PCM WAV file");
+    unsigned channels = u16(22), bits = u16(34);
+    uint32_t rate = u32(24), data = u32(40);
+    if (rate == 0 || channels == 0 || bits == 0) return fault(e, "WAV header without rate or format");
+    checkSeconds(e, double(data) / (rate * channels * (bits / 8)));
+  }
+
+  void checkEntry(const ManifestEntry& e) {
+    if (!fileExists(at(e.path))) return fault(e, "missing");
+    auto ends = [&](const char* ext) {
+      std::string x = ext;
+      return e.path.size() >= x.size() && e.path.compare(e.path.size() - x.size(), x.size(), x) == 0;
+    };
+    try {
+      if (ends(".png")) checkImage(e);
+      else if (ends(".fnt")) checkBitmapFont(e);
+      else if (ends(".ttf") || ends(".otf")) checkTtf(e);
+      else if (ends(".ogg")) checkOgg(e);
+      else if (ends(".wav")) checkWav(e);
+      if (e.has("bytes") && fs::file_size(at(e.path)) != uintmax_t(e.getInt("bytes", 0)))
+        fault(e, "is " + std::to_string(fs::file_size(at(e.path))) + " bytes, manifest says " + e.get("bytes"));
+    } catch (const std::exception& ex) {
+      fault(e, ex.what());
+    }
+  }
+
+  // Files of the tree that the manifest does not list.
+  void checkUnlisted(const Manifest& m) {
+    for (const char* top : {"assets", "pebblemint"}) {
+      if (!fs::exists(at(top))) continue;
+      for (auto& it : fs::recursive_directory_iterator(at(top))) {
+        if (!it.is_regular_file()) continue;
+        std::string rel = fs::relative(it.path(), tree).generic_string();
+        if (!m.find(rel)) faults.push_back(rel + ": in the tree but not in the manifest");
+      }
+    }
+  }
+
+  // String literals in the code that name files of the tree.
+  void checkCode() {
+    std::set<std::string> pending;
+    if (fileExists(root + "/content/pending.txt")) {
+      for (const auto& l : split(readText(root + "/content/pending.txt"), '\n'))
+        if (!l.empty() && l[0] != '#') pending.insert(l);
+    }
+    if (!fs::exists(root + "/src")) return;
+    for (auto& it : fs::recursive_directory_iterator(root + "/src")) {
+      if (!it.is_regular_file()) continue;
+      std::string ext = it.path().extension().string();
+      if (ext != ".cpp" && ext != ".h") continue;
+      for (const std::string& path : assetLiterals(readText(it.path().string()))) {
+        // Folders and patterns (a path completed at run time) are not files.
+        if (pending.count(path) || path.back() == '/' || path.find('%') != std::string::npos) continue;
+        if (fs::exists(at(path))) continue;
+        // Ids without an extension (the engine appends ".ogg" to sound ids).
+        bool found = false;
+        fs::path p = at(path);
+        if (!p.has_extension() && fs::exists(p.parent_path()))
+          for (auto& f : fs::directory_iterator(p.parent_path()))
+            if (f.path().stem() == p.filename()) found = true;
+        if (!found)
+          faults.push_back(fs::relative(it.path(), root).generic_string() + " names \"" + path +
+                           "\", which the asset tree lacks (add it to content/manifest.txt, or to "
+                           "content/pending.txt until its content lands)");
+      }
+    }
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Checker c;
+  c.root = ".";
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--root" && i + 1 < argc) c.root = argv[++i];
+    else if (a == "--tree" && i + 1 < argc) c.tree = argv[++i];
+    else {
+      std::fprintf(stderr, "usage: contentcheck --root DIR [--tree DIR]\n");
+      return 2;
+    }
+  }
+  if (c.tree.empty()) c.tree = c.root;
+  Manifest m;
+  try {
+    m = Manifest::read(c.root + "/content/manifest.txt");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "contentcheck: %s\n", e.what());
+    return 1;
+  }
+  for (const auto& e : m.entries()) c.checkEntry(e);
+  c.checkUnlisted(m);
+  c.checkCode();
+  if (TTF_WasInit()) TTF_Quit();
+  for (const auto& f : c.faults) std::fprintf(stderr, "contentcheck: %s\n", f.c_str());
+  std::printf("contentcheck: %zu files, %zu fault(s)\n", m.entries().size(), c.faults.size());
+  return c.faults.empty() ? 0 : 1;
+}
