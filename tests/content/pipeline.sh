@@ -101,6 +101,19 @@ printf 'assets/a.png logo size=10\n' > "$fake/content/manifest.txt"
 if out="$("$gen" --source "$fake" --out "$tmp/m" 2>&1)"; then fail "a bad size passed"
 elif grep -qF "size must be WIDTHxHEIGHT" <<<"$out"; then ok; else fail "bad size: $out"; fi
 
+# Hand-made files pass through: a hand-drawn PNG is re-encoded with its size checked.
+cp "$tmp/a/assets/cursor.png" "$fake/content/hand.png"
+printf 'assets/hand.png hand-drawn src=content/hand.png size=10x10\n' > "$fake/content/manifest.txt"
+if "$gen" --source "$fake" --out "$tmp/h" >/dev/null && [ -s "$tmp/h/assets/hand.png" ]; then ok; else fail "hand-drawn image"; fi
+printf 'assets/hand.png hand-drawn src=content/hand.png size=12x10\n' > "$fake/content/manifest.txt"
+if out="$("$gen" --source "$fake" --out "$tmp/h" 2>&1)"; then fail "a hand-drawn image of the wrong size passed"
+elif grep -qF "recipe drew 10x10, manifest says 12x10" <<<"$out"; then ok; else fail "hand-drawn size: $out"; fi
+
+# The debug switch prints frame numbers onto sprite sheets (and only there).
+"$gen" --source "$root" --out "$tmp/n" --frame-numbers >/dev/null
+if ! cmp -s "$tmp/a/pebblemint/images/ui/button.png" "$tmp/n/pebblemint/images/ui/button.png" &&
+   cmp -s "$tmp/a/assets/cursor.png" "$tmp/n/assets/cursor.png"; then ok; else fail "frame numbers"; fi
+
 # The contact sheet renders every image into one PNG.
 if "$sheet" --root "$tmp/a" --out "$tmp/sheet.png" >/dev/null && [ "$(head -c 8 "$tmp/sheet.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ]; then
   ok
