@@ -63,6 +63,7 @@ expect_fault "ttf family" "family is \"Pebble Debug\", manifest says \"Pebble Pi
   "cp pebblemint/fonts/pebbledebug.ttf pebblemint/fonts/pebblepixel.ttf"
 expect_fault "ttf face name" "face name is \"Gelatinous Regular\", manifest says \"Pebble Pixel\"" \
   "cp assets/fonts/Gelatinous.ttf pebblemint/fonts/pebblepixel.ttf; sed -i 's|family=\"Pebble Pixel\" face|family=\"Gelatinous\" face|' '$M'"
+expect_fault "ttf pixels" "glyph(s) differ from the source's pixels" "sed -i 's|ppem=13 em=12|ppem=13 em=13|' '$M'"
 expect_fault "ttf not crisp" "not crisp at size 11" "sed -i 's|crisp=8,16,24|crisp=8,11|' '$M'"
 expect_fault "ttf garbage" "not a font FreeType can open" "echo nonsense > pebblemint/fonts/pebblepixel.ttf"
 expect_fault "sound length" "manifest says 10-20" "sed -i 's|song=jingle seconds=1-4|song=jingle seconds=10-20|' '$M'"
