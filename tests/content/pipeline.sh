@@ -53,6 +53,7 @@ expect_fault "frame count" "frames=4 but the grid holds 3" \
   "sed -i 's|frame=80x20 frames=3|frame=80x20 frames=4|' '$M'"
 expect_fault "tinted colour" "tinted image has a coloured pixel" \
   "cp pebblemint/images/logo/logo.png assets/fonts/ubuntu-bitmap_0.png"
+expect_fault "glyph boxes" "glyph sheet has 11 boxes, manifest says 12" "sed -i 's|glyph-boxes=11|glyph-boxes=12|' '$M'"
 expect_fault "nine-slice" "nine-slice widths 40,2,40,2 leave no centre" \
   "sed -i 's|button-sheet size=80x60|button-sheet slice=40,2,40,2 size=80x60|' '$M'"
 expect_fault "bitmap font glyph" "font lacks 1 glyph(s): U+0416" "sed -i '/<char id=\"1046\"/d' assets/fonts/ubuntu-bitmap.fnt"

@@ -145,6 +145,31 @@ struct Checker {
           }
         }
     }
+    if (e.has("glyph-boxes")) {
+      // Glyph-sheet fonts: boxes of non-background colour (the colour at (0, 0), alpha ignored),
+      // found row by row the way the glyph-sheet reader finds them.
+      auto rgb = [&](int x, int y) { return img.get(x, y) & 0xFFFFFF; };
+      Argb bg = rgb(0, 0);
+      int boxes = 0;
+      for (int cy = 0; cy < img.height();) {
+        int rowH = 0;
+        for (int cx = 0; cx < img.width();) {
+          if (rgb(cx, cy) == bg) {
+            ++cx;
+            continue;
+          }
+          int bw = 0, bh = 0;
+          while (cx + bw < img.width() && rgb(cx + bw, cy) != bg) ++bw;
+          while (cy + bh < img.height() && rgb(cx, cy + bh) != bg) ++bh;
+          ++boxes;
+          rowH = std::max(rowH, bh);
+          cx += bw + 1;
+        }
+        cy += rowH + 1;
+      }
+      if (boxes != e.getInt("glyph-boxes", 0))
+        fault(e, "glyph sheet has " + std::to_string(boxes) + " boxes, manifest says " + e.get("glyph-boxes"));
+    }
     if (e.has("slice")) {
       auto v = e.getList("slice");
       if (v.size() != 4) return fault(e, "slice= needs four widths");
