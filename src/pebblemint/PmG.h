@@ -12,6 +12,7 @@
 class PmRandom;
 class PmCamera;
 class PmRect;
+class PmSave;
 class DebuggerFrontEnd;
 class SignalFrontEnd;
 
@@ -28,6 +29,8 @@ class PmG {
   static pm::Ref<PmCamera> camera;
   // Area covered by overlap queries; taken from the rectangle pool at start-up.
   static PmRect* worldBounds;
+  // The engine's save slot, unbound until the engine starts and binds it to "pebblemint".
+  static pm::Ref<PmSave> save;
   // The shared random generator, seeded from the system's random source.
   static pm::Ref<PmRandom> random;
   static pm::Ref<DebuggerFrontEnd> debugger;

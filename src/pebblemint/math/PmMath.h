@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/geom/Rectangle.h"
+
 class PmRect;
 class PmPoint;
 class PmSprite;
@@ -41,6 +43,9 @@ class PmMath {
 
   static bool pointInCoordinates(double pointX, double pointY, double rectX, double rectY,
                                  double rectWidth, double rectHeight);
+  static bool pointInRectangle(double pointX, double pointY, const platform::Rectangle& rect) {
+    return pointX >= rect.x && pointX <= rect.right() && pointY >= rect.y && pointY <= rect.bottom();
+  }
   static double dotProduct(double ax, double ay, double bx, double by) { return ax * bx + ay * by; }
   static double vectorLength(double dx, double dy);
 
