@@ -129,6 +129,8 @@ void button(Image& img, int x, int y, int w, int h, int state) {
     panel(img, x, y, w, h - 1, ramp);
     fillRect(img, x + 1, y + h - 1, w - 2, 1, pal::ink);  // the drop below the face
     fillRect(img, x + 1, y + h - 2, w - 2, 1, ramp.dark);
+    // A shine in the top left corner.
+    img.set(x + 2, y + 2, pal::white), img.set(x + 3, y + 2, ramp.light), img.set(x + 2, y + 3, ramp.light);
   }
 }
 

@@ -88,11 +88,17 @@ void cursor(const ManifestEntry& e, Generator& g) {
     // Mint band along the left edge.
     for (int y = 2; y < bodyH - 1; ++y) shape.set(2, 1 + y, pal::mint);
   } else if (style == "pebble") {
-    // A small pointing pebble: a triangle tip at the top left.
-    for (int y = 0; y < h - 2; ++y)
-      for (int x = 0; x <= y * (w - 3) / (h - 3) && x < w - 2; ++x) shape.set(1 + x, 1 + y, pal::coral);
-    shape.set(2, 3, pal::coralLight);
-    shape.set(2, 2, pal::white);
+    // The game's small pointer, drawn by hand: coral with a light edge and a white tip.
+    static const char* rows[] = {"##........", "#w#.......", "#lo#......", "#loo#.....", "#looo#....",
+                                 "#loooo#...", "#looooo#..", "#lo####...", "#o#.......", "##........"};
+    if (w != 10 || h != 10) throw std::runtime_error("the pebble cursor is 10x10");
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 10; ++x) {
+        char c = rows[y][x];
+        if (c != '.') img.set(x, y, c == '#' ? pal::ink : c == 'w' ? pal::white : c == 'l' ? pal::coralLight : pal::coral);
+      }
+    g.writeImage(e, img);
+    return;
   } else {
     throw std::runtime_error("unknown cursor style " + style);
   }
