@@ -111,6 +111,13 @@ printf 'assets/hand.png hand-drawn src=content/hand.png size=12x10\n' > "$fake/c
 if out="$("$gen" --source "$fake" --out "$tmp/h" 2>&1)"; then fail "a hand-drawn image of the wrong size passed"
 elif grep -qF "recipe drew 10x10, manifest says 12x10" <<<"$out"; then ok; else fail "hand-drawn size: $out"; fi
 
+# Paths with blanks, in quotes.
+printf '"assets/ui/Main Menu/logo small.png" logo size=10x10 # a comment-like token is a parameter\n' > "$fake/content/manifest.txt"
+if out="$("$gen" --source "$fake" --out "$tmp/s" 2>&1)"; then fail "a token without = passed: $out"; else ok; fi
+printf '"assets/ui/Main Menu/logo small.png" logo size=10x10\n' > "$fake/content/manifest.txt"
+if "$gen" --source "$fake" --out "$tmp/s" >/dev/null && [ -s "$tmp/s/assets/ui/Main Menu/logo small.png" ] &&
+   "$check" --root "$fake" --tree "$tmp/s" >/dev/null; then ok; else fail "a path with blanks"; fi
+
 # The debug switch prints frame numbers onto sprite sheets (and only there).
 "$gen" --source "$root" --out "$tmp/n" --frame-numbers >/dev/null
 if ! cmp -s "$tmp/a/pebblemint/images/ui/button.png" "$tmp/n/pebblemint/images/ui/button.png" &&
