@@ -9,7 +9,7 @@ PACKAGES=(
   libpugixml-dev libpcre2-dev libmbedtls-dev zlib1g-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-droid-fallback
   libfreetype-dev libpng-dev xfonts-base
 )
 

@@ -41,7 +41,13 @@ std::vector<std::string> assetLiterals(const std::string& text) {
   size_t i = 0, n = text.size();
   while (i < n) {
     char c = text[i];
-    if (c == '/' && i + 1 < n && text[i + 1] == '/') {
+    size_t lineStart = text.rfind('\n', i == 0 ? 0 : i - 1);
+    lineStart = lineStart == std::string::npos || i == 0 ? 0 : lineStart + 1;
+    bool atLineStart = text.find_first_not_of(" \t", lineStart) == i;
+    if (c == '#' && atLineStart) {
+      // Preprocessor lines (#include "pebblemint/...") name source files, not assets.
+      while (i < n && text[i] != '\n') ++i;
+    } else if (c == '/' && i + 1 < n && text[i + 1] == '/') {
       while (i < n && text[i] != '\n') ++i;
     } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
       size_t end = text.find("*/", i + 2);

@@ -1,5 +1,6 @@
 #include "platform/assets/AssetCache.h"
 
+#include "platform/display/BitmapData.h"
 #include "platform/sound/Sound.h"
 #include "platform/text/Font.h"
 

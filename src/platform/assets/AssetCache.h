@@ -11,6 +11,7 @@ namespace platform {
 
 class Sound;
 class Font;
+class BitmapData;
 
 class AssetCache {
  public:
@@ -22,7 +23,7 @@ class AssetCache {
   // Owned by the asset library.
   std::map<std::string, pm::Ref<Sound>> sounds;
   std::map<std::string, pm::Ref<Font>> fonts;
-  std::map<std::string, std::shared_ptr<void>> bitmaps;
+  std::map<std::string, pm::Ref<BitmapData>> bitmaps;
 };
 
 }  // namespace platform

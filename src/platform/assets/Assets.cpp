@@ -10,8 +10,11 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 
 #include "core/Trace.h"
+#include "platform/display/BitmapData.h"
+#include "platform/events/EventDispatcher.h"
 #include "platform/sound/Sound.h"
 #include "platform/text/Font.h"
 
@@ -68,8 +71,11 @@ std::optional<std::string> readFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void walk(const std::string& dirPath, const std::string& idPrefix, std::vector<std::string>& out, int depth) {
-  if (depth > 32) return;
+// Collects the regular files under a folder; folders reached twice (through links) are walked once.
+void walk(const std::string& dirPath, const std::string& idPrefix, std::vector<std::string>& out,
+          std::set<std::string>& seen) {
+  auto real = realPath(dirPath);
+  if (!real || !seen.insert(*real).second || seen.size() > 10000) return;
   DIR* d = ::opendir(dirPath.c_str());
   if (!d) return;
   while (dirent* e = ::readdir(d)) {
@@ -78,7 +84,7 @@ void walk(const std::string& dirPath, const std::string& idPrefix, std::vector<s
     std::string path = dirPath + "/" + name;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) walk(path, idPrefix + name + "/", out, depth + 1);
+    if (S_ISDIR(st.st_mode)) walk(path, idPrefix + name + "/", out, seen);
     else if (S_ISREG(st.st_mode)) out.push_back(idPrefix + name);
   }
   ::closedir(d);
@@ -141,6 +147,30 @@ std::optional<std::vector<uint8_t>> Assets::getBytes(const std::string& id) {
   return std::vector<uint8_t>(text->begin(), text->end());
 }
 
+pm::Ref<BitmapData> Assets::getBitmapData(const std::string& id, bool useCache) {
+  if (useCache) {
+    auto it = cache.bitmaps.find(id);
+    if (it != cache.bitmaps.end()) return it->second;
+  }
+  if (!hasType(id, AssetType::IMAGE)) return nullptr;
+  auto bytes = getBytes(id);
+  if (!bytes) return nullptr;
+  pm::Ref<BitmapData> bd;
+  try {
+    bd = BitmapData::decode(*bytes, id);
+  } catch (const std::exception& e) {
+    PM_TRACE(std::string("Assets: ") + e.what());
+    return nullptr;
+  }
+  if (useCache) cache.bitmaps[id] = bd;
+  return bd;
+}
+
+EventDispatcher& Assets::events() {
+  static pm::Ref<EventDispatcher> dispatcher = pm::make<EventDispatcher>();
+  return *dispatcher;
+}
+
 pm::Ref<Sound> Assets::getSound(const std::string& id, bool useCache) {
   if (useCache) {
     auto it = cache.sounds.find(id);
@@ -178,7 +208,8 @@ pm::Ref<Font> Assets::getFont(const std::string& id) {
 std::vector<std::string> Assets::list(AssetType type) {
   std::vector<std::string> ids;
   const std::string base = root();
-  for (const char* folder : kDataFolders) walk(base + "/" + folder, std::string(folder) + "/", ids, 0);
+  std::set<std::string> seen;
+  for (const char* folder : kDataFolders) walk(base + "/" + folder, std::string(folder) + "/", ids, seen);
   std::sort(ids.begin(), ids.end());
   std::vector<std::string> out;
   for (auto& id : ids)

@@ -25,6 +25,8 @@ namespace platform {
 
 class Sound;
 class Font;
+class BitmapData;
+class EventDispatcher;
 
 class Assets {
  public:
@@ -38,6 +40,9 @@ class Assets {
   // The UTF-8 text of the asset (a leading byte-order mark dropped), or nullopt when missing.
   static std::optional<std::string> getText(const std::string& id);
   static std::optional<std::vector<uint8_t>> getBytes(const std::string& id);
+  // The decoded image (PNG with alpha), or null when missing or not decodable (with a trace line).
+  // With useCache the library keeps it (cache.removeBitmapData drops it).
+  static pm::Ref<BitmapData> getBitmapData(const std::string& id, bool useCache = true);
   // The decoded sound (.ogg or .wav), or null when missing or not decodable (with a trace line).
   static pm::Ref<Sound> getSound(const std::string& id, bool useCache = true);
   // The font of a .ttf/.otf asset, whose face becomes usable by its name in text formats.
@@ -57,6 +62,8 @@ class Assets {
   static pm::Ref<pm::Object> createInstance(const std::string& className);
 
   static AssetCache cache;
+  // Listeners of the library's Event::CHANGE (accepted; assets are never reloaded, so it never fires).
+  static EventDispatcher& events();
 };
 
 }  // namespace platform

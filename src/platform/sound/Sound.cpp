@@ -7,10 +7,10 @@
 
 namespace platform {
 
-PM_CLASS_DEF(Sound, pm::Object, "platform.sound.Sound")
+PM_CLASS_DEF(Sound, EventDispatcher, "platform.sound.Sound")
 
 void Sound::construct(std::shared_ptr<const PcmBuffer> pcm) {
-  pm::Object::construct();
+  EventDispatcher::construct();
   _pcm = std::move(pcm);
 }
 

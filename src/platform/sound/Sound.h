@@ -2,14 +2,15 @@
 // Sound: decoded audio that can be played on any number of channels at once.
 //
 // Sounds come from the asset library (Ogg Vorbis or WAV files) or from the bytes of a compressed
-// audio file (loadCompressedDataFromByteArray). Playing needs a free voice of the mixer: when every
+// audio file (loadCompressedDataFromByteArray). Listeners of Event::ID3 are accepted; no tags
+// are read, so it never fires. Playing needs a free voice of the mixer: when every
 // voice is busy, play returns null.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/Object.h"
+#include "platform/events/EventDispatcher.h"
 #include "platform/sound/PcmBuffer.h"
 #include "platform/sound/SoundChannel.h"
 #include "platform/sound/SoundTransform.h"
@@ -21,11 +22,9 @@ struct ID3Info {
   std::string artist;
 };
 
-class Sound : public pm::Object {
+class Sound : public EventDispatcher {
   PM_CLASS(Sound)
  public:
-  static constexpr const char* ID3 = "id3";
-
   void construct(std::shared_ptr<const PcmBuffer> pcm = nullptr);
 
   // Replaces the audio by the first `length` bytes of `bytes` (one whole Ogg Vorbis or WAV file).

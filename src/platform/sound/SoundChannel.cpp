@@ -7,10 +7,10 @@
 
 namespace platform {
 
-PM_CLASS_DEF(SoundChannel, pm::Object, "platform.sound.SoundChannel")
+PM_CLASS_DEF(SoundChannel, EventDispatcher, "platform.sound.SoundChannel")
 
 void SoundChannel::construct(std::shared_ptr<MixerVoice> voice) {
-  pm::Object::construct();
+  EventDispatcher::construct();
   _voice = std::move(voice);
 }
 
@@ -72,24 +72,12 @@ bool SoundChannel::isPlaying() const {
   return _voice->state == MixerVoice::State::Pending || _voice->state == MixerVoice::State::Playing;
 }
 
-void SoundChannel::addCompleteListener(const Listener& l) {
-  if (std::find(_listeners.begin(), _listeners.end(), l) == _listeners.end()) _listeners.push_back(l);
-}
-
-void SoundChannel::removeCompleteListener(const Listener& l) {
-  auto it = std::find(_listeners.begin(), _listeners.end(), l);
-  if (it != _listeners.end()) _listeners.erase(it);
-}
-
 void SoundChannel::dispatchComplete() {
   if (_completed) return;
   _completed = true;
   auto guard = pm::self(this);
-  // A copy: listeners may remove themselves (or others) while they run.
-  auto listeners = _listeners;
-  for (auto& l : listeners) {
-    if (std::find(_listeners.begin(), _listeners.end(), l) != _listeners.end()) l();
-  }
+  Event e(Event::SOUND_COMPLETE);
+  dispatchEvent(e);
 }
 
 }  // namespace platform

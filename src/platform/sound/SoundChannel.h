@@ -11,20 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "core/Callback.h"
-#include "core/Object.h"
+#include "platform/events/EventDispatcher.h"
 #include "platform/sound/SoundTransform.h"
 
 namespace platform {
 
 struct MixerVoice;
 
-class SoundChannel : public pm::Object {
+class SoundChannel : public EventDispatcher {
   PM_CLASS(SoundChannel)
  public:
-  static constexpr const char* SOUND_COMPLETE = "soundComplete";
-  using Listener = pm::Callback<void()>;
-
   void construct(std::shared_ptr<MixerVoice> voice = nullptr);
 
   double get_position() const;
@@ -39,11 +35,6 @@ class SoundChannel : public pm::Object {
   double get_leftPeak() const;
   double get_rightPeak() const;
 
-  // Sound-complete listeners; a listener equal to one already listed is not added twice.
-  void addCompleteListener(const Listener& l);
-  void removeCompleteListener(const Listener& l);
-  bool hasCompleteListener() const { return !_listeners.empty(); }
-
   // Whether the channel is still playing or waiting to start (false once stopped or complete).
   bool isPlaying() const;
 
@@ -53,7 +44,6 @@ class SoundChannel : public pm::Object {
 
  private:
   std::shared_ptr<MixerVoice> _voice;
-  std::vector<Listener> _listeners;
   bool _completed = false;
 };
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/assets/Assets.h"
+#include "platform/display/BitmapData.h"
 #include "platform/sound/Sound.h"
 #include "platform/sound/SoundTestUtil.h"
 #include "platform/text/Font.h"
@@ -28,6 +29,10 @@ class AssetsTest : public ::testing::Test {
     write("assets/Sound/wav/blip.wav", soundtest::wavBytes(44100, 2, 4410));
     write("assets/Sound/broken.ogg", "OggS not really");
     write("assets/img/pic.png", "\x89PNG");
+    auto bd = platform::BitmapData::create(3, 2, true, 0x80FF0000);
+    bd->setPixel32(2, 1, 0xFF00FF00);
+    fs::create_directories(root / "pebblemint/images");
+    bd->savePng((root / "pebblemint/images/small.png").string());
     write("assets/Upper.TXT", "upper");
     write("pebblemint/sounds/jingle.wav", soundtest::wavBytes(22050, 1, 2205));
     write("secret.txt", "outside");
@@ -38,6 +43,8 @@ class AssetsTest : public ::testing::Test {
     fs::create_symlink("../secret.txt", root / "assets/link-out.txt");
     fs::create_symlink("/etc", root / "assets/etc");
     fs::create_symlink("../pebblemint/sounds/jingle.wav", root / "assets/jingle-link.wav");
+    fs::create_symlink(".", root / "assets/img/loop1");  // folder loops are walked once
+    fs::create_symlink("..", root / "assets/img/loop2");
     Assets::setRoot(root.string());
     Assets::cache.clear();
     platform::Font::clearRegistry();
@@ -120,6 +127,8 @@ TEST_F(AssetsTest, TextBytesAndList) {
   EXPECT_EQ(Assets::getText("assets/ui/Character Select/select_order.txt"), "1,2,3");  // mark dropped
   EXPECT_EQ(Assets::getText("assets/controllers/defaultbindings.xml"), "<Set name=\"Keys & Pad\"/>");
   EXPECT_EQ(Assets::getBytes("assets/img/pic.png")->size(), 4u);
+  EXPECT_EQ(Assets::list(AssetType::IMAGE),
+            (std::vector<std::string>{"assets/img/pic.png", "pebblemint/images/small.png"}));
   auto sounds = Assets::list(AssetType::SOUND);
   EXPECT_EQ(sounds, (std::vector<std::string>{"assets/Sound/broken.ogg", "assets/Sound/wav/blip.wav",
                                               "assets/jingle-link.wav", "pebblemint/sounds/jingle.wav"}));
@@ -170,4 +179,22 @@ TEST_F(AssetsTest, EmbeddedClassRegistry) {
   ASSERT_TRUE(a);
   EXPECT_NE(a.get(), b.get());
   EXPECT_TRUE(platform::Sound::staticClass().isInstance(a.get()));
+}
+
+TEST_F(AssetsTest, BitmapsDecodeOrReadAsMissing) {
+  auto bd = Assets::getBitmapData("pebblemint/images/small.png", false);
+  ASSERT_TRUE(bd);
+  EXPECT_EQ(bd->width(), 3);
+  EXPECT_EQ(bd->height(), 2);
+  EXPECT_EQ(bd->getPixel32(0, 0), 0x80FF0000u);
+  EXPECT_EQ(bd->getPixel32(2, 1), 0xFF00FF00u);
+  EXPECT_NE(Assets::getBitmapData("pebblemint/images/small.png", false).get(), bd.get());
+  auto cached = Assets::getBitmapData("pebblemint/images/small.png");
+  EXPECT_EQ(Assets::getBitmapData("pebblemint/images/small.png").get(), cached.get());
+  Assets::cache.removeBitmapData("pebblemint/images/small.png");
+  EXPECT_NE(Assets::getBitmapData("pebblemint/images/small.png").get(), cached.get());
+  EXPECT_FALSE(Assets::getBitmapData("assets/img/pic.png"));  // not decodable: null, no crash
+  EXPECT_FALSE(Assets::getBitmapData("assets/img/missing.png"));
+  EXPECT_FALSE(Assets::getBitmapData("assets/localization.csv"));
+  EXPECT_FALSE(Assets::getBitmapData("/usr/share/pixmaps/debian-logo.png"));
 }

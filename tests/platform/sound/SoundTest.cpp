@@ -38,7 +38,7 @@ TEST_F(SoundTest, PositionsAdvanceOneStepPerFrameAndCompleteOnce) {
   auto ch = s->play();
   ASSERT_TRUE(ch);
   int completions = 0, atFrame = -1, frame = 0;
-  ch->addCompleteListener([&] {
+  ch->addEventListener(platform::Event::SOUND_COMPLETE, [&](platform::Event&) {
     ++completions;
     atFrame = frame;
   });
@@ -73,7 +73,7 @@ TEST_F(SoundTest, StartOffsetsTable) {
     auto ch = soundtest::constantSound(44100)->play(c.start);
     ASSERT_TRUE(ch);
     int done = 0;
-    ch->addCompleteListener([&] { ++done; });
+    ch->addEventListener(platform::Event::SOUND_COMPLETE, [&](platform::Event&) { ++done; });
     frames(1);
     EXPECT_NEAR(ch->get_position(), c.expectedAfterOneFrame, 1e-9) << c.start;
     EXPECT_EQ(done, c.expectedAfterOneFrame == 1000 ? 1 : 0) << c.start;
@@ -84,7 +84,7 @@ TEST_F(SoundTest, LoopsRestartFromTheBeginning) {
   auto s = soundtest::constantSound(735 * 10);
   auto ch = s->play(735 * 5 * 1000.0 / 44100, 2);  // half of the first play, then two whole loops
   int done = 0;
-  ch->addCompleteListener([&] { ++done; });
+  ch->addEventListener(platform::Event::SOUND_COMPLETE, [&](platform::Event&) { ++done; });
   frames(5);
   EXPECT_EQ(done, 0);
   frames(1);
@@ -131,7 +131,7 @@ TEST_F(SoundTest, NullChannelWhenVoicesRunOut) {
 TEST_F(SoundTest, StopFreezesPositionAndNeverCompletes) {
   auto ch = soundtest::constantSound(44100)->play();
   int done = 0;
-  ch->addCompleteListener([&] { ++done; });
+  ch->addEventListener(platform::Event::SOUND_COMPLETE, [&](platform::Event&) { ++done; });
   frames(10);
   ch->stop();
   double p = ch->get_position();
@@ -142,7 +142,7 @@ TEST_F(SoundTest, StopFreezesPositionAndNeverCompletes) {
   ch->stop();  // twice is fine
   // Stopped before it started: no sound, no event.
   auto early = soundtest::constantSound(100)->play(0);
-  early->addCompleteListener([&] { ++done; });
+  early->addEventListener(platform::Event::SOUND_COMPLETE, [&](platform::Event&) { ++done; });
   early->stop();
   frames(2);
   EXPECT_EQ(done, 0);
@@ -196,15 +196,16 @@ TEST_F(SoundTest, PitchIsAcceptedAndChangesTheRate) {
 TEST_F(SoundTest, ListenersMayRemoveThemselvesAndAreNotDuplicated) {
   auto ch = soundtest::constantSound(10)->play();
   int first = 0, second = 0;
-  SoundChannel::Listener l2 = [&] { ++second; };
-  SoundChannel::Listener l1 = [&] {
+  using platform::Event;
+  platform::EventHandler l2 = [&](Event&) { ++second; };
+  platform::EventHandler l1 = [&](Event&) {
     ++first;
-    ch->removeCompleteListener(l2);
+    ch->removeEventListener(Event::SOUND_COMPLETE, l2);
   };
-  ch->addCompleteListener(l1);
-  ch->addCompleteListener(l1);
-  ch->addCompleteListener(l2);
-  EXPECT_TRUE(ch->hasCompleteListener());
+  ch->addEventListener(Event::SOUND_COMPLETE, l1);
+  ch->addEventListener(Event::SOUND_COMPLETE, l1);
+  ch->addEventListener(Event::SOUND_COMPLETE, l2);
+  EXPECT_TRUE(ch->hasEventListener(Event::SOUND_COMPLETE));
   frames(1);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 0);
@@ -217,7 +218,7 @@ TEST_F(SoundTest, DecodersWavAndOgg) {
   auto pcm = PcmBuffer::decode(wav.data(), wav.size(), &err);
   ASSERT_TRUE(pcm) << err;
   EXPECT_NEAR(pcm->lengthMs(), 1000.0, 1.0);
-  EXPECT_NEAR(pcm->samples[2000], 0.5f, 0.01f);
+  EXPECT_NEAR(pcm->at(2000), 0.5f, 0.01f);
   auto stereo = soundtest::wavBytes(44100, 2, 441);
   pcm = PcmBuffer::decode(stereo.data(), stereo.size(), &err);
   ASSERT_TRUE(pcm) << err;
@@ -243,7 +244,7 @@ TEST_F(SoundTest, DecodersWavAndOgg) {
     EXPECT_EQ(s->get_length(), 0.0);
     int done = 0;
     auto ch = s->play();
-    ch->addCompleteListener([&] { ++done; });
+    ch->addEventListener(platform::Event::SOUND_COMPLETE, [&](platform::Event&) { ++done; });
     frames(1);
     EXPECT_EQ(done, 1);
   }
@@ -266,6 +267,6 @@ TEST_F(SoundTest, RecordingWritesTheFixedClockOutput) {
   auto pcm = PcmBuffer::decode(bytes.data(), bytes.size(), &err);
   ASSERT_TRUE(pcm) << err;
   EXPECT_EQ(pcm->frames(), 3u * 735);
-  EXPECT_NEAR(pcm->samples[0], 0.5f, 1e-3);
-  EXPECT_EQ(pcm->samples[2 * 735 * 2], 0.0f);  // the third step is silent
+  EXPECT_NEAR(pcm->at(0), 0.5f, 1e-3);
+  EXPECT_EQ(pcm->samples[2 * 735 * 2], 0);  // the third step is silent
 }

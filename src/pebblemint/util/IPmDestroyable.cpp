@@ -1,0 +1,3 @@
+#include "pebblemint/util/IPmDestroyable.h"
+
+PM_INTERFACE_DEF(IPmDestroyable, "pebblemint.util.IPmDestroyable")

@@ -1,0 +1,71 @@
+#include "platform/app/InputScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "core/Error.h"
+#include "platform/app/KeyMap.h"
+
+namespace platform {
+
+InputScript InputScript::parse(const std::string& text, const std::string& fileName) {
+  InputScript s;
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  auto fail = [&](const std::string& why) {
+    throw pm::Error("Input file \"" + fileName + "\" line " + std::to_string(lineNo) + ": " + why);
+  };
+  while (std::getline(in, line)) {
+    ++lineNo;
+    std::istringstream words(line);
+    std::string frameText, action, key, extra;
+    if (!(words >> frameText) || frameText[0] == '#') continue;
+    size_t used = 0;
+    long frame = 0;
+    try {
+      frame = std::stol(frameText, &used);
+    } catch (...) {
+      used = 0;
+    }
+    if (used != frameText.size() || frame < 1 || frame > 100000000) fail("bad frame number \"" + frameText + "\"");
+    if (!(words >> action)) fail("missing action (down, up or quit)");
+    InputCommand c;
+    c.frame = int(frame);
+    if (action == "quit") {
+      c.kind = InputCommand::Kind::Quit;
+    } else if (action == "down" || action == "up") {
+      c.kind = action == "down" ? InputCommand::Kind::KeyDown : InputCommand::Kind::KeyUp;
+      if (!(words >> key)) fail("missing key name");
+      auto sc = KeyMap::scancodeOfName(key);
+      if (!sc) fail("unknown key \"" + key + "\"");
+      c.scancode = *sc;
+    } else {
+      fail("unknown action \"" + action + "\" (down, up or quit)");
+    }
+    if (words >> extra) fail("unexpected \"" + extra + "\"");
+    s.commands_.push_back(c);
+  }
+  std::stable_sort(s.commands_.begin(), s.commands_.end(),
+                   [](const InputCommand& a, const InputCommand& b) { return a.frame < b.frame; });
+  return s;
+}
+
+InputScript InputScript::load(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) throw pm::Error("Cannot read input file \"" + path + "\"");
+  std::ostringstream ss;
+  ss << f.rdbuf();
+  return parse(ss.str(), path);
+}
+
+std::vector<InputCommand> InputScript::commandsAt(int frame) const {
+  std::vector<InputCommand> out;
+  auto lo = std::lower_bound(commands_.begin(), commands_.end(), frame,
+                             [](const InputCommand& c, int f) { return c.frame < f; });
+  for (auto it = lo; it != commands_.end() && it->frame == frame; ++it) out.push_back(*it);
+  return out;
+}
+
+}  // namespace platform

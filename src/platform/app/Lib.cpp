@@ -1,0 +1,283 @@
+#include "platform/app/Lib.h"
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include "core/Error.h"
+#include "core/Numbers.h"
+#include "platform/app/InputScript.h"
+#include "platform/app/KeyMap.h"
+#include "platform/app/SdlWindow.h"
+#include "platform/system/System.h"
+
+namespace platform {
+
+namespace {
+
+class Application : public StageHost {
+ public:
+  RunOptions options;
+  std::string company, fileName, packageId, version;
+  pm::Ref<Stage> stage;
+  pm::Ref<Sprite> current;
+  pm::Ref<BitmapData> frame;
+  std::unique_ptr<SdlWindow> window;
+  std::optional<InputScript> script;
+  bool created = false;
+  bool closed = false;
+  int frameNumber = 0;
+  double startMs = 0;
+
+  void hostResize(int width, int height) override {
+    if (window) window->resize(width, height);
+  }
+  void hostSetFullscreen(bool on, int& width, int& height) override {
+    if (window) window->setFullscreen(on, width, height);
+  }
+
+  // Runs a callback of the loop; an escaping error ends the process like the entry's.
+  template <class F>
+  void guarded(F&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      pm::fatalError(e.what());
+    }
+  }
+
+  void requestQuit() {
+    if (stage && stage->onQuit) {
+      auto handler = stage->onQuit;
+      guarded([&] { handler(); });
+    } else {
+      closed = true;
+    }
+  }
+
+  void deliverKey(bool down, SDL_Scancode sc, SDL_Keycode sym, uint16_t mod) {
+    KeyInfo k = KeyMap::translate(sc, sym);
+    KeyboardEvent e(down ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, k.keyCode, k.charCode);
+    e.shiftKey = mod & KMOD_SHIFT;
+    e.ctrlKey = mod & KMOD_CTRL;
+    e.altKey = mod & KMOD_ALT;
+    guarded([&] { stage->dispatchEvent(e); });
+  }
+
+  void deliverMouse(const char* type, double x, double y, int delta = 0) {
+    MouseEvent e(type, true, false, x, y);
+    e.stageX = x;
+    e.stageY = y;
+    e.delta = delta;
+    guarded([&] { stage->dispatchEvent(e); });
+  }
+
+  void pollWindowEvents() {
+    SDL_Event ev;
+    while (!closed && SDL_PollEvent(&ev)) {
+      switch (ev.type) {
+        case SDL_QUIT: requestQuit(); break;
+        case SDL_KEYDOWN:
+          if (!ev.key.repeat) deliverKey(true, ev.key.keysym.scancode, ev.key.keysym.sym, ev.key.keysym.mod);
+          break;
+        case SDL_KEYUP: deliverKey(false, ev.key.keysym.scancode, ev.key.keysym.sym, ev.key.keysym.mod); break;
+        case SDL_MOUSEMOTION:
+          stage->setPointer(ev.motion.x, ev.motion.y);
+          deliverMouse(MouseEvent::MOUSE_MOVE, ev.motion.x, ev.motion.y);
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+          bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+          const char* type = nullptr;
+          if (ev.button.button == SDL_BUTTON_LEFT) type = down ? MouseEvent::MOUSE_DOWN : MouseEvent::MOUSE_UP;
+          if (ev.button.button == SDL_BUTTON_MIDDLE)
+            type = down ? MouseEvent::MIDDLE_MOUSE_DOWN : MouseEvent::MIDDLE_MOUSE_UP;
+          if (ev.button.button == SDL_BUTTON_RIGHT)
+            type = down ? MouseEvent::RIGHT_MOUSE_DOWN : MouseEvent::RIGHT_MOUSE_UP;
+          stage->setPointer(ev.button.x, ev.button.y);
+          if (type) deliverMouse(type, ev.button.x, ev.button.y);
+          break;
+        }
+        case SDL_MOUSEWHEEL:
+          deliverMouse(MouseEvent::MOUSE_WHEEL, stage->pointerX(), stage->pointerY(),
+                       ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y);
+          break;
+        case SDL_WINDOWEVENT:
+          switch (ev.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED: {
+              int w = 0, h = 0;
+              window->clientSize(w, h);
+              stage->windowResized(w, h);
+              guarded([&] { stage->deliverPendingResize(); });
+              break;
+            }
+            case SDL_WINDOWEVENT_FOCUS_GAINED: {
+              FocusEvent e(FocusEvent::FOCUS_IN);
+              guarded([&] { stage->dispatchEvent(e); });
+              break;
+            }
+            case SDL_WINDOWEVENT_FOCUS_LOST: {
+              FocusEvent e(FocusEvent::FOCUS_OUT);
+              guarded([&] { stage->dispatchEvent(e); });
+              break;
+            }
+            case SDL_WINDOWEVENT_LEAVE: {
+              Event e(Event::MOUSE_LEAVE);
+              guarded([&] { stage->dispatchEvent(e); });
+              break;
+            }
+            default: break;
+          }
+          break;
+        default: break;
+      }
+    }
+  }
+
+  void playScript() {
+    if (!script) return;
+    for (const InputCommand& c : script->commandsAt(frameNumber)) {
+      if (closed) return;
+      switch (c.kind) {
+        case InputCommand::Kind::KeyDown: deliverKey(true, c.scancode, SDLK_UNKNOWN, 0); break;
+        case InputCommand::Kind::KeyUp: deliverKey(false, c.scancode, SDLK_UNKNOWN, 0); break;
+        case InputCommand::Kind::Quit: requestQuit(); break;
+      }
+    }
+  }
+
+  void renderFrame() {
+    int w = stage->stageWidth(), h = stage->stageHeight();
+    if (!frame || frame->width() != w || frame->height() != h) frame = BitmapData::create(w, h, false, 0xFFFFFFFF);
+    guarded([&] { stage->renderTo(RasterTarget{frame->pixels(), w, h, true}); });
+    frame->markModified();
+    if (window) window->present(*frame);
+  }
+
+  void takeScreenshots() {
+    for (const Screenshot& s : options.screenshots) {
+      if (s.frame != frameNumber) continue;
+      guarded([&] {
+        if (window) window->readBack()->savePng(s.path);
+        else frame->savePng(s.path);
+      });
+    }
+  }
+
+  void run() {
+    double period = 1000.0 / 60.0;
+    double next = System::monotonicMillis();
+    while (!closed) {
+      ++frameNumber;
+      if (window) pollWindowEvents();
+      if (!closed) playScript();
+      if (!closed) guarded([&] { stage->deliverPendingResize(); });
+      if (closed) break;
+      Event enter(Event::ENTER_FRAME);
+      guarded([&] { stage->dispatchEvent(enter); });
+      renderFrame();
+      takeScreenshots();
+      if (options.frames > 0 && frameNumber >= options.frames) break;
+      if (window && !closed) {
+        double rate = stage->frameRate > 0 && std::isfinite(stage->frameRate) ? stage->frameRate : 60.0;
+        period = 1000.0 / std::clamp(rate, 1.0, 1000.0);
+        next += period;
+        double now = System::monotonicMillis();
+        if (next > now) System::sleep((next - now) / 1000.0);
+        else if (now - next > 5 * period) next = now;  // far behind: do not rush to catch up
+      }
+    }
+    for (const Screenshot& s : options.screenshots)
+      if (s.frame > frameNumber)
+        std::fprintf(stderr, "screenshot at frame %d not written: the run ended at frame %d\n", s.frame, frameNumber);
+  }
+};
+
+Application& app() {
+  static Application* a = new Application();  // lives to the end of the process
+  return *a;
+}
+
+}  // namespace
+
+void Lib::configure(const RunOptions& options) { app().options = options; }
+const RunOptions& Lib::options() { return app().options; }
+
+void Lib::setPackage(const std::string& company, const std::string& fileName, const std::string& packageId,
+                     const std::string& version) {
+  app().company = company;
+  app().fileName = fileName;
+  app().packageId = packageId;
+  app().version = version;
+}
+const std::string& Lib::company() { return app().company; }
+const std::string& Lib::fileName() { return app().fileName; }
+const std::string& Lib::packageId() { return app().packageId; }
+const std::string& Lib::version() { return app().version; }
+
+void Lib::create(std::function<void()> ready, int width, int height, double frameRate, uint32_t bgColor, uint32_t flags,
+                 const std::string& title, void*) {
+  Application& a = app();
+  if (a.created) throw pm::Error("The application already exists");
+  a.created = true;
+  a.closed = false;
+  a.frameNumber = 0;
+  a.startMs = System::monotonicMillis();
+  if (!a.options.inputFile.empty()) a.script = InputScript::load(a.options.inputFile);
+  if (width <= 0 || height <= 0) width = 960, height = 540;
+  if (!a.options.headless) {
+    a.window = std::make_unique<SdlWindow>();
+    a.window->open(title, width, height, flags & FULLSCREEN);
+    a.window->clientSize(width, height);
+  }
+  a.stage = pm::make<Stage>(width, height, bgColor);
+  a.stage->frameRate = frameRate;
+  a.stage->setHost(&a);
+  if (flags & FULLSCREEN) a.stage->setDisplayState(StageDisplayState::FULL_SCREEN);
+  a.current = pm::make<Sprite>();
+  a.current->name = "root";
+  a.stage->addChild(*a.current);
+  a.guarded([&] { ready(); });
+  a.stage->deliverPendingResize();
+  a.run();
+  if (a.window) a.window->close();
+}
+
+Sprite& Lib::current() {
+  if (!app().current) throw pm::Error("The application has no stage yet");
+  return *app().current;
+}
+
+Stage* Lib::stage() { return app().stage.get(); }
+
+int32_t Lib::getTimer() {
+  const Application& a = app();
+  if (a.options.headless) return pm::roundInt(a.frameNumber * 1000.0 / 60.0);
+  return pm::toInt32(std::floor(System::monotonicMillis() - a.startMs));
+}
+
+int Lib::frameNumber() { return app().frameNumber; }
+void Lib::close() { app().closed = true; }
+bool Lib::closed() { return app().closed; }
+void Lib::getURL(const std::string&, const std::string&) {}
+std::string Lib::rendererName() { return app().window ? app().window->rendererName() : ""; }
+
+void Lib::reset() {
+  Application& a = app();
+  if (a.window) a.window->close();
+  a.window.reset();
+  if (a.stage) a.stage->setHost(nullptr);
+  a.stage = nullptr;
+  a.current = nullptr;
+  a.frame = nullptr;
+  a.script.reset();
+  a.created = false;
+  a.closed = false;
+  a.frameNumber = 0;
+  a.options = RunOptions();
+}
+
+}  // namespace platform

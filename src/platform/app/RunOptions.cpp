@@ -1,0 +1,63 @@
+#include "platform/app/RunOptions.h"
+
+#include "core/Error.h"
+
+namespace platform {
+
+namespace {
+
+int parseCount(const std::string& text, const std::string& what, int minimum) {
+  size_t used = 0;
+  long v = 0;
+  try {
+    v = std::stol(text, &used);
+  } catch (...) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size() || v < minimum || v > 1000000000)
+    throw pm::Error("bad " + what + " \"" + text + "\"");
+  return int(v);
+}
+
+}  // namespace
+
+const char* RunOptions::usage() {
+  return "usage: glurbgame [options]\n"
+         "  --headless               run with no window and no sound device, on a fixed 60 Hz clock\n"
+         "  --frames N               exit after N frames\n"
+         "  --input FILE             play the scripted input FILE (key presses at given frames)\n"
+         "  --screenshot FRAME:PATH  write a PNG of the stage as drawn at frame FRAME (repeatable)\n"
+         "  --help                   show this help\n";
+}
+
+RunOptions RunOptions::parse(const std::vector<std::string>& args, bool& help) {
+  RunOptions o;
+  help = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw pm::Error("option " + a + " needs a value");
+      return args[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--frames") {
+      o.frames = parseCount(value(), "frame count", 1);
+    } else if (a == "--input") {
+      o.inputFile = value();
+    } else if (a == "--screenshot") {
+      const std::string& v = value();
+      size_t colon = v.find(':');
+      if (colon == std::string::npos || colon + 1 >= v.size())
+        throw pm::Error("bad screenshot \"" + v + "\" (expected FRAME:PATH)");
+      o.screenshots.push_back(Screenshot{parseCount(v.substr(0, colon), "screenshot frame", 1), v.substr(colon + 1)});
+    } else {
+      throw pm::Error("unknown option \"" + a + "\"");
+    }
+  }
+  return o;
+}
+
+}  // namespace platform

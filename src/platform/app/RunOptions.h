@@ -1,0 +1,29 @@
+#pragma once
+// How the program runs: windowed or headless, how many frames, scripted input, screenshots.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+struct Screenshot {
+  int frame = 0;  // counted from 1
+  std::string path;
+};
+
+struct RunOptions {
+  // No display and no sound device; every frame is one 1/60 s step of a fixed clock.
+  bool headless = false;
+  // Exit (code 0) after this many frames; 0 = run until closed.
+  int frames = 0;
+  // Scripted input file ("" = none).
+  std::string inputFile;
+  std::vector<Screenshot> screenshots;
+
+  // Parses the command line (argv[0] excluded). Unknown options and bad values raise a pm::Error
+  // with a message for the user. `help` is set by --help.
+  static RunOptions parse(const std::vector<std::string>& args, bool& help);
+  static const char* usage();
+};
+
+}  // namespace platform

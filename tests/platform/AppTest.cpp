@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/Error.h"
+#include "platform/app/InputScript.h"
+#include "platform/app/Lib.h"
+#include "platform/app/RunOptions.h"
+#include "platform/display/BitmapData.h"
+
+using namespace platform;
+
+TEST(RunOptions, ParsesTheFlags) {
+  bool help = false;
+  RunOptions o = RunOptions::parse({"--headless", "--frames", "120", "--input", "in.txt", "--screenshot",
+                                    "5:a.png", "--screenshot", "60:dir/b c.png"},
+                                   help);
+  EXPECT_FALSE(help);
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 120);
+  EXPECT_EQ(o.inputFile, "in.txt");
+  ASSERT_EQ(o.screenshots.size(), 2u);
+  EXPECT_EQ(o.screenshots[1].frame, 60);
+  EXPECT_EQ(o.screenshots[1].path, "dir/b c.png");
+  RunOptions::parse({"--help"}, help);
+  EXPECT_TRUE(help);
+  const std::vector<std::vector<std::string>> bad = {
+      {"--frames"}, {"--frames", "0"}, {"--frames", "ten"}, {"--frames", "5x"}, {"--screenshot", "5"},
+      {"--screenshot", "x:a.png"}, {"--screenshot", "0:a.png"}, {"--screenshot", "3:"}, {"--fullscreen"}};
+  for (const auto& args : bad) EXPECT_THROW(RunOptions::parse(args, help), pm::Error) << args[0];
+}
+
+TEST(InputScript, ParsesCommandsAndRejectsBadLines) {
+  InputScript s = InputScript::parse("# c\n\n3 down LEFT\n1 down space\n3 up left\n  7 quit  \n", "t");
+  ASSERT_EQ(s.commands().size(), 4u);
+  EXPECT_EQ(s.commands()[0].frame, 1);
+  auto at3 = s.commandsAt(3);
+  ASSERT_EQ(at3.size(), 2u);
+  EXPECT_EQ(at3[0].kind, InputCommand::Kind::KeyDown);  // file order within a frame
+  EXPECT_EQ(at3[1].kind, InputCommand::Kind::KeyUp);
+  EXPECT_EQ(s.commandsAt(7)[0].kind, InputCommand::Kind::Quit);
+  EXPECT_TRUE(s.commandsAt(2).empty());
+  const char* bad[] = {"x down A", "0 down A", "-1 down A", "3 press A", "3 down", "3 down NOKEY", "3 down A B",
+                       "3"};
+  for (const char* line : bad) {
+    try {
+      InputScript::parse(std::string("1 down A\n") + line + "\n", "script.txt");
+      ADD_FAILURE() << line;
+    } catch (const pm::Error& e) {
+      EXPECT_NE(std::string(e.what()).find("script.txt\" line 2"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_THROW(InputScript::load("no/such/input.txt"), pm::Error);
+}
+
+TEST(Lib, HeadlessRunCallsReadyOnceAndStopsAtTheFrameLimit) {
+  RunOptions o;
+  o.headless = true;
+  o.frames = 3;
+  std::string shot = std::string(GLURB_BINARY_DIR) + "/lib_headless_shot.png";
+  o.screenshots.push_back(Screenshot{2, shot});
+  Lib::reset();
+  Lib::configure(o);
+  int ready = 0, frames = 0, resizes = 0;
+  Lib::create(
+      [&] {
+        ++ready;
+        EXPECT_EQ(Lib::stage()->stageWidth(), 320);
+        EXPECT_TRUE(Lib::current().stage() != nullptr);
+        Lib::stage()->addEventListener(Event::ENTER_FRAME, [&](Event&) {
+          ++frames;
+          if (frames == 1) {
+            auto s = pm::make<Sprite>();
+            s->graphics.beginFill(0xFF0000);
+            s->graphics.drawRect(0, 0, 10, 10);
+            s->graphics.endFill();
+            Lib::current().addChild(*s);
+            Lib::stage()->resize(640, 360);  // visible at once, RESIZE at the next delivery
+            EXPECT_EQ(Lib::stage()->stageWidth(), 640);
+          }
+        });
+        Lib::stage()->addEventListener(Event::RESIZE, [&](Event&) { ++resizes; });
+      },
+      320, 180, 60, 0x00FF00, Lib::HARDWARE, "GlurbGame");
+  EXPECT_EQ(ready, 1);
+  EXPECT_EQ(frames, 3);
+  EXPECT_EQ(resizes, 1);
+  Lib::reset();
+  auto png = BitmapData::loadFile(shot);
+  EXPECT_EQ(png->width(), 640);
+  EXPECT_EQ(png->getPixel32(5, 5), 0xFFFF0000u);
+  EXPECT_EQ(png->getPixel32(20, 20), 0xFF00FF00u);  // the stage colour
+  std::remove(shot.c_str());
+}
+
+TEST(Lib, WindowedRunSwitchesFullScreenAndBack) {
+  // Under the test's dummy video driver (or a real display): a window opens and its stage follows
+  // the full-screen switch with a RESIZE each time.
+  RunOptions o;
+  o.frames = 4;
+  Lib::reset();
+  Lib::configure(o);
+  std::vector<std::pair<int, int>> sizes;
+  int frames = 0;
+  Lib::create(
+      [&] {
+        Stage* s = Lib::stage();
+        EXPECT_EQ(s->stageWidth(), 320);
+        EXPECT_EQ(s->stageHeight(), 180);
+        s->addEventListener(Event::RESIZE, [&, s](Event&) { sizes.emplace_back(s->stageWidth(), s->stageHeight()); });
+        s->addEventListener(Event::ENTER_FRAME, [&, s](Event&) {
+          ++frames;
+          if (frames == 1) s->setDisplayState(StageDisplayState::FULL_SCREEN);
+          if (frames == 2) {
+            EXPECT_EQ(s->displayState(), StageDisplayState::FULL_SCREEN);
+            s->setDisplayState(StageDisplayState::NORMAL);
+          }
+        });
+      },
+      320, 180, 60, 0xFFFFFF, Lib::HARDWARE, "GlurbGame");
+  Lib::reset();
+  EXPECT_EQ(frames, 4);
+  ASSERT_EQ(sizes.size(), 2u);
+  EXPECT_GT(sizes[0].first, 0);
+  EXPECT_EQ(sizes[1], std::make_pair(320, 180));
+}
+
+namespace {
+
+std::string game() { return std::string(GLURB_BINARY_DIR) + "/glurbgame"; }
+
+int run(const std::string& cmd) {
+  int rc = std::system(cmd.c_str());
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+// The test scene: white stage, a 40×40 square at (100, 100) moved 4 pixels a frame by the arrow
+// keys, a 2×2 texture drawn at zoom 30 at (880, 20).
+void checkScene(const BitmapData& shot, int squareX, int squareY = 100) {
+  ASSERT_EQ(shot.width(), 960);
+  ASSERT_EQ(shot.height(), 540);
+  EXPECT_EQ(shot.getPixel32(0, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(shot.getPixel32(squareX, squareY), 0xFF203060u);
+  EXPECT_EQ(shot.getPixel32(squareX + 39, squareY + 39), 0xFF203060u);
+  EXPECT_EQ(shot.getPixel32(squareX - 1, squareY + 20), 0xFFFFFFFFu);
+  EXPECT_EQ(shot.getPixel32(squareX + 40, squareY + 20), 0xFFFFFFFFu);
+  EXPECT_EQ(shot.getPixel32(squareX + 20, squareY - 1), 0xFFFFFFFFu);
+  EXPECT_EQ(shot.getPixel32(squareX + 20, squareY + 40), 0xFFFFFFFFu);
+  EXPECT_EQ(shot.getPixel32(885, 25), 0xFFE04040u);
+  EXPECT_EQ(shot.getPixel32(935, 75), 0xFF202020u);
+}
+
+}  // namespace
+
+TEST(Program, HeadlessRunWritesScreenshotsOfWhatTheStageDrew) {
+  std::string dir = GLURB_BINARY_DIR;
+  std::string input = dir + "/program_input.txt", s1 = dir + "/program_s1.png", s20 = dir + "/program_s20.png";
+  {
+    std::ofstream f(input);
+    f << "2 down RIGHT\n12 up RIGHT\n";
+  }
+  int rc = run("'" + game() + "' --headless --frames 20 --input '" + input + "' --screenshot 1:'" + s1 +
+               "' --screenshot 20:'" + s20 + "' > /dev/null");
+  ASSERT_EQ(rc, 0);
+  checkScene(*BitmapData::loadFile(s1), 100);
+  checkScene(*BitmapData::loadFile(s20), 140);  // ten frames of RIGHT
+  std::remove(input.c_str());
+  std::remove(s1.c_str());
+  std::remove(s20.c_str());
+  EXPECT_EQ(run("'" + game() + "' --frames nope 2> /dev/null"), 2);
+  EXPECT_EQ(run("'" + game() + "' --help > /dev/null"), 0);
+  // A bad input file is a clear error, exit code -1 (255).
+  EXPECT_EQ(run("'" + game() + "' --headless --frames 2 --input /no/such/file > /dev/null"), 255);
+}
+
+TEST(Program, WindowOpensUnderAnXServer) {
+  if (run("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  std::string dir = GLURB_BINARY_DIR;
+  std::string input = dir + "/window_input.txt", shot = dir + "/window_shot.png";
+  {
+    std::ofstream f(input);
+    f << "3 down DOWN\n8 up DOWN\n";
+  }
+  // The real X video driver, not the test's dummy one.
+  // The window system's libraries keep a D-Bus allocation to the end (leak checking builds).
+  std::string lsan = "LSAN_OPTIONS=suppressions=" + std::string(GLURB_SOURCE_DIR) + "/tests/platform/lsan_window_system.supp";
+  int rc = run("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " + lsan + " timeout 60 xvfb-run -a -s '-screen 0 1280x720x24' '" +
+               game() + "' --frames 12 --input '" + input + "' --screenshot 10:'" + shot + "' > /dev/null 2>&1");
+  ASSERT_EQ(rc, 0);
+  auto png = BitmapData::loadFile(shot);  // read back from the window
+  checkScene(*png, 100, 120);  // moved down 5 frames × 4 pixels
+  std::remove(input.c_str());
+  std::remove(shot.c_str());
+}
+
+TEST(LibDeathTest, AnErrorEscapingACallbackEndsTheProcessWithMinusOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        RunOptions o;
+        o.headless = true;
+        o.frames = 5;
+        Lib::reset();
+        Lib::configure(o);
+        Lib::create(
+            [] {
+              Lib::stage()->addEventListener(Event::ENTER_FRAME, [](Event&) { throw pm::Error("boom"); });
+            },
+            320, 180, 60, 0xFFFFFF, Lib::HARDWARE, "GlurbGame");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(255), "");
+}
