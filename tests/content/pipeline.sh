@@ -78,6 +78,8 @@ expect_fault "code names a missing asset" "src/Thing.cpp names \"assets/ui/nothi
 # Paths the code names that exist, sound ids without ".ogg", folders and pending paths pass.
 rm -rf "$fake/src" "$fake/content" && mkdir -p "$fake/src" && cp -r "$root/content" "$fake/content"
 cat > "$fake/src/Fine.cpp" <<'CPP'
+#include "pebblemint/util/NotAnAsset.h"
+  #  include "assets/not/an/asset.h"
 const char* a = "pebblemint/images/logo/default.png";
 const char* b = "pebblemint/sounds/pebblemint";
 const char* c = "assets/fonts/";
