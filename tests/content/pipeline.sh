@@ -70,6 +70,7 @@ expect_fault "ttf garbage" "not a font FreeType can open" "echo nonsense > pebbl
 expect_fault "sound length" "manifest says 10-20" "sed -i 's|song=jingle seconds=1-4|song=jingle seconds=10-20|' '$M'"
 expect_fault "not vorbis" "not an Ogg Vorbis file" "cp assets/Sound/wav/glurb_keyboard_select.wav pebblemint/sounds/beep.ogg"
 expect_fault "bad wav" "not a PCM WAV file" "echo RIFF > assets/Sound/wav/glurb_keyboard_select.wav"
+expect_fault "silent sound" "is silent" "head -c 44 assets/Sound/wav/glurb_keyboard_select.wav > s.wav; head -c 8000 /dev/zero >> s.wav; mv s.wav assets/Sound/wav/glurb_keyboard_select.wav"
 expect_fault "text size" "is 218 bytes, manifest says 217" "echo >> pebblemint/images/virtualinput/virtual-input.txt"
 expect_fault "unlisted file" "assets/stray.png: in the tree but not in the manifest" "cp assets/cursor.png assets/stray.png"
 expect_fault "code names a missing asset" "src/Thing.cpp names \"assets/ui/nothing.png\"" \

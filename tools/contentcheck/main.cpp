@@ -335,12 +335,22 @@ struct Checker {
       fault(e, "lasts " + std::to_string(seconds) + " s, manifest says " + e.get("seconds"));
   }
 
+  // A sound whose loudest sample stays below 1/50 of full scale is as good as silent.
+  void checkAudible(const ManifestEntry& e, int peak) {
+    if (peak < 32768 / 50) fault(e, "is silent (peak " + std::to_string(peak) + " of 32767)");
+  }
+
   void checkOgg(const ManifestEntry& e) {
     OggVorbis_File vf;
     if (ov_fopen(at(e.path).c_str(), &vf) != 0) return fault(e, "not an Ogg Vorbis file");
     double secs = ov_time_total(&vf, -1);
+    int peak = 0, section = 0;
+    char buf[8192];
+    for (long got; (got = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &section)) > 0;)
+      for (long k = 0; k + 1 < got; k += 2) peak = std::max(peak, std::abs(int(int16_t(uint16_t(uint8_t(buf[k])) | uint16_t(uint8_t(buf[k + 1]) << 8)))));
     ov_clear(&vf);
     checkSeconds(e, secs);
+    checkAudible(e, peak);
   }
 
   void checkWav(const ManifestEntry& e) {
@@ -354,6 +364,12 @@ struct Checker {
     uint32_t rate = u32(24), data = u32(40);
     if (rate == 0 || channels == 0 || bits == 0) return fault(e, "WAV header without rate or format");
     checkSeconds(e, double(data) / (rate * channels * (bits / 8)));
+    if (bits == 16) {
+      int peak = 0;
+      for (size_t k = 44; k + 1 < b.size() && k < 44 + size_t(data); k += 2)
+        peak = std::max(peak, std::abs(int(int16_t(uint16_t(u16(k))))));
+      checkAudible(e, peak);
+    }
   }
 
   void checkEntry(const ManifestEntry& e) {
