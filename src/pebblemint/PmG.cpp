@@ -2,6 +2,7 @@
 
 #include "pebblemint/PmCamera.h"
 #include "pebblemint/PmObject.h"
+#include "pebblemint/input/mouse/PmMouse.h"
 #include "pebblemint/math/PmRandom.h"
 #include "pebblemint/math/PmRect.h"
 #include "pebblemint/system/PmQuadTree.h"
@@ -17,6 +18,7 @@ pm::Ref<PmCamera> PmG::camera;
 PmRect* PmG::worldBounds = PmRect::get(0, 0, 0, 0);
 pm::Ref<PmSave> PmG::save = pm::make<PmSave>();
 pm::Ref<PmRandom> PmG::random = pm::make<PmRandom>();
+pm::Ref<PmMouse> PmG::mouse;
 pm::Ref<DebuggerFrontEnd> PmG::debugger = pm::make<DebuggerFrontEnd>();
 pm::Ref<SignalFrontEnd> PmG::signals = pm::make<SignalFrontEnd>();
 

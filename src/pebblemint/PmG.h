@@ -16,6 +16,7 @@ class PmObject;
 class PmCamera;
 class PmRect;
 class PmSave;
+class PmMouse;
 class DebuggerFrontEnd;
 class SignalFrontEnd;
 
@@ -36,6 +37,8 @@ class PmG {
   static pm::Ref<PmSave> save;
   // The shared random generator, seeded from the system's random source.
   static pm::Ref<PmRandom> random;
+  // The mouse (null until the input managers are set up).
+  static pm::Ref<PmMouse> mouse;
   static pm::Ref<DebuggerFrontEnd> debugger;
   static pm::Ref<SignalFrontEnd> signals;
 
