@@ -198,3 +198,22 @@ TEST(Program, WindowOpensUnderAnXServer) {
   std::remove(input.c_str());
   std::remove(shot.c_str());
 }
+
+TEST(LibDeathTest, AnErrorEscapingACallbackEndsTheProcessWithMinusOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        RunOptions o;
+        o.headless = true;
+        o.frames = 5;
+        Lib::reset();
+        Lib::configure(o);
+        Lib::create(
+            [] {
+              Lib::stage()->addEventListener(Event::ENTER_FRAME, [](Event&) { throw pm::Error("boom"); });
+            },
+            320, 180, 60, 0xFFFFFF, Lib::HARDWARE, "GlurbGame");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(255), "");
+}

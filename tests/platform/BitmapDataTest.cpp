@@ -243,3 +243,18 @@ TEST(BitmapData, PngSaveAndLoadRoundTrip) {
   EXPECT_THROW(BitmapData::loadFile("no/such/file.png"), pm::Error);
   EXPECT_THROW(BitmapData::decode(std::vector<uint8_t>{1, 2, 3}, "junk"), pm::Error);
 }
+
+TEST(BitmapData, CopyPixelsWithAnAlphaBitmap) {
+  auto src = BitmapData::create(2, 1, true, 0xFF112233);
+  auto mask = BitmapData::create(3, 1, true, 0);
+  mask->setPixel32(1, 0, 0x80000000);
+  mask->setPixel32(2, 0, 0xFF000000);
+  auto dst = BitmapData::create(2, 1, true, 0);
+  Point at(1, 0);
+  dst->copyPixels(*src, src->rect(), Point(0, 0), mask.get(), &at);
+  EXPECT_EQ(dst->getPixel32(0, 0), 0x80112233u);
+  EXPECT_EQ(dst->getPixel32(1, 0), 0xFF112233u);
+  Point far(-2147483647.0, 0);
+  dst->copyPixels(*src, src->rect(), Point(0, 0), mask.get(), &far);  // reads outside the mask: alpha 0
+  EXPECT_EQ(dst->getPixel32(0, 0), 0x00112233u);
+}

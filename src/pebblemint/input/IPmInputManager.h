@@ -1,6 +1,7 @@
 #pragma once
-// IPmInputManager: an input manager of the engine's input list (keyboard, mouse, touches,
-// gamepads), stepped, reset and told of focus changes by the game object.
+// IPmInputManager: what the input front end calls on every input manager (keyboard, mouse, touch
+// manager, gamepad manager): reset at resets and state switches, update once at the start of every
+// step, the focus pair when the window gains or loses the focus, destroy.
 #include "pebblemint/util/IPmDestroyable.h"
 
 class IPmInputManager : public IPmDestroyable {

@@ -1,12 +1,17 @@
 #pragma once
-// CodeValuePair: one recorded key: its key code and its status (-1 just released, 0 released,
-// 1 pressed, 2 just pressed).
+// CodeValuePair: the replay record of one key, its code and status.
 #include <cstdint>
 
-class CodeValuePair {
- public:
-  int32_t code;
-  int32_t value;
+#include "core/Object.h"
 
-  CodeValuePair(int32_t code, int32_t value) : code(code), value(value) {}
+class CodeValuePair : public pm::Object {
+  PM_CLASS(CodeValuePair)
+ public:
+  int32_t code = 0;
+  int32_t value = 0;
+
+  void construct(int32_t code = 0, int32_t value = 0) {
+    this->code = code;
+    this->value = value;
+  }
 };

@@ -1,14 +1,21 @@
 #pragma once
-// MouseRecord: one recorded mouse state: global screen position, left-button status (-1 just
-// released, 0 released, 1 pressed, 2 just pressed) and wheel value.
+// MouseRecord: the replay record of the mouse, its global position, left button status and wheel.
 #include <cstdint>
 
-class MouseRecord {
- public:
-  int32_t x;
-  int32_t y;
-  int32_t button;
-  int32_t wheel;
+#include "core/Object.h"
 
-  MouseRecord(int32_t x, int32_t y, int32_t button, int32_t wheel) : x(x), y(y), button(button), wheel(wheel) {}
+class MouseRecord : public pm::Object {
+  PM_CLASS(MouseRecord)
+ public:
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t button = 0;
+  int32_t wheel = 0;
+
+  void construct(int32_t x = 0, int32_t y = 0, int32_t button = 0, int32_t wheel = 0) {
+    this->x = x;
+    this->y = y;
+    this->button = button;
+    this->wheel = wheel;
+  }
 };

@@ -1,3 +1,3 @@
-#include "pebblemint/input/PmTouchManager.h"
+#include "pebblemint/input/touch/PmTouchManager.h"
 
 PM_CLASS_DEF(PmTouchManager, pm::Object, "pebblemint.input.touch.PmTouchManager")
