@@ -4,6 +4,7 @@
 
 #include "EngineTestSupport.h"
 #include "core/Trace.h"
+#include "pebblemint/PmObject.h"
 #include "pebblemint/math/PmPoint.h"
 #include "pebblemint/math/PmRandom.h"
 #include "pebblemint/system/PmVersion.h"
@@ -270,4 +271,24 @@ TEST_F(FrontEnds, FullscreenFollowsTheStageDisplayState) {
   EXPECT_EQ(stage->displayState(), platform::StageDisplayState::NORMAL);
   PmG::resizeWindow(640, 360);
   EXPECT_EQ(stage->stageWidth(), 640);
+}
+
+TEST_F(FrontEnds, OverlapWithoutAFirstArgumentSearchesTheCurrentState) {
+  startGame();
+  auto a = pm::make<PmObject>(10, 10, 8, 8);
+  auto b = pm::make<PmObject>(14, 14, 8, 8);
+  auto far = pm::make<PmObject>(200, 100, 8, 8);
+  game->_state->add(a);
+  game->_state->add(far);
+  int pairs = 0;
+  auto notify = [&](PmObject*, PmObject*) { ++pairs; };
+  EXPECT_FALSE(PmG::overlap(nullptr, nullptr, notify));  // a and far do not touch
+  game->_state->add(b);
+  EXPECT_TRUE(PmG::overlap(nullptr, nullptr, notify));
+  int withoutFirst = pairs;
+  EXPECT_GT(withoutFirst, 0);
+  // The same group given twice is the group against itself, like no first argument here.
+  pairs = 0;
+  EXPECT_TRUE(PmG::overlap(game->_state.get(), game->_state.get(), notify));
+  EXPECT_EQ(pairs, withoutFirst);
 }
