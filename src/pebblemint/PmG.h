@@ -12,6 +12,8 @@
 class PmRandom;
 class PmCamera;
 class PmRect;
+class PmSave;
+class PmMouse;
 class DebuggerFrontEnd;
 class SignalFrontEnd;
 
@@ -28,8 +30,12 @@ class PmG {
   static pm::Ref<PmCamera> camera;
   // Area covered by overlap queries; taken from the rectangle pool at start-up.
   static PmRect* worldBounds;
+  // The engine's save slot, unbound until the engine starts and binds it to "pebblemint".
+  static pm::Ref<PmSave> save;
   // The shared random generator, seeded from the system's random source.
   static pm::Ref<PmRandom> random;
+  // The mouse (null until the input managers are set up).
+  static pm::Ref<PmMouse> mouse;
   static pm::Ref<DebuggerFrontEnd> debugger;
   static pm::Ref<SignalFrontEnd> signals;
 };

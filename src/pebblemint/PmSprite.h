@@ -15,14 +15,14 @@
 #include "core/Dynamic.h"
 #include "pebblemint/PmObject.h"
 #include "pebblemint/util/PmColor.h"
+#include "platform/geom/BlendMode.h"
 
 class PmPoint;
 class PmRect;
 class PmCamera;
 
-// The platform's blend mode by name; none when not set. (Stands in until the platform's own
-// blend-mode value exists.)
-using PmBlendMode = std::optional<std::string>;
+// The platform's blend mode, or none.
+using PmBlendMode = std::optional<platform::BlendMode>;
 using PmPointList = std::shared_ptr<std::vector<PmPoint*>>;
 
 class PmSprite : public PmObject {

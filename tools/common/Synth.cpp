@@ -119,11 +119,7 @@ std::vector<float> renderSong(const Song& song) {
       e.sustain = std::max(0.0, len * stepSeconds - e.attack - e.decay);
       auto note = render(e);
       size_t at = size_t(std::llround(s * stepSeconds * kRate));
-      if (song.loop) {
-        mixInto(mix, note, at, true);
-      } else {
-        mixInto(mix, note, at, false);
-      }
+      mixInto(mix, note, at, song.loop);
     }
   }
   return mix;
@@ -138,7 +134,9 @@ std::vector<uint8_t> encodeWav(const std::vector<float>& samples) {
     out.push_back(uint8_t(v));
     out.push_back(uint8_t(v >> 8));
   };
-  auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(t[i]));
+  };
   uint32_t dataBytes = uint32_t(samples.size() * 2);
   tag("RIFF"), u32(36 + dataBytes), tag("WAVE");
   tag("fmt "), u32(16), u16(1), u16(1), u32(kRate), u32(kRate * 2), u16(2), u16(16);

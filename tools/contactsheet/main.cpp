@@ -1,10 +1,12 @@
-// contactsheet: renders every image of the asset tree, and a sample line of every TrueType font,
-// onto one PNG page with their names.
+// contactsheet: renders every image of the asset tree, and a sample line of every TrueType and
+// bitmap font, onto one PNG page with their names.
 //
 //   contactsheet --root <folder holding assets/ and pebblemint/> --out sheet.png [--width N]
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,32 @@ void drawText(Image& page, const GlyphSource& font, int x, int baseline, const s
   }
 }
 
+// Text drawn with an AngelCode bitmap font (descriptor + page), as the engine lays it out: pen
+// advances by xadvance, glyphs drawn at (pen + xoffset, top + yoffset).
+int drawBitmapText(Image& page, const std::string& fntPath, int x, int top, const std::string& text, int scale) {
+  pugi::xml_document doc;
+  if (!doc.load_file(fntPath.c_str())) return 0;
+  pugi::xml_node font = doc.first_child();
+  std::string dir = fntPath.substr(0, fntPath.rfind('/') + 1);
+  Image glyphs = Image::readPng(dir + font.child("pages").child("page").attribute("file").value());
+  std::map<char32_t, pugi::xml_node> chars;
+  for (auto c : font.child("chars").children("char")) chars[char32_t(c.attribute("id").as_uint())] = c;
+  int pen = 0;
+  Image line(2048, font.child("common").attribute("lineHeight").as_int() + 4);
+  for (char32_t code : decodeUtf8(text)) {
+    auto it = chars.find(code);
+    if (it == chars.end()) continue;
+    auto c = it->second;
+    Image g = glyphs.crop(c.attribute("x").as_int(), c.attribute("y").as_int(), c.attribute("width").as_int(),
+                          c.attribute("height").as_int());
+    line.draw(g, pen + c.attribute("xoffset").as_int(), c.attribute("yoffset").as_int());
+    pen += c.attribute("xadvance").as_int();
+  }
+  Image shown = line.crop(0, 0, std::max(1, pen), line.height()).scaled(scale);
+  page.draw(shown, x, top);
+  return shown.height();
+}
+
 void checker(Image& page, int x, int y, int w, int h) {
   for (int j = 0; j < h; ++j)
     for (int i = 0; i < w; ++i) page.set(x + i, y + j, ((i / 4 + j / 4) & 1) ? opaque(0x3A3550) : opaque(0x302B45));
@@ -52,7 +80,7 @@ int main(int argc, char** argv) {
     }
   }
   try {
-    std::vector<std::string> images, fonts;
+    std::vector<std::string> images, fonts, bitmapFonts;
     for (const char* top : {"pebblemint", "assets"}) {
       if (!fs::exists(root + "/" + top)) continue;
       for (auto& it : fs::recursive_directory_iterator(root + "/" + top)) {
@@ -61,10 +89,12 @@ int main(int argc, char** argv) {
         std::string ext = it.path().extension().string();
         if (ext == ".png") images.push_back(rel);
         if (ext == ".ttf" || ext == ".otf") fonts.push_back(rel);
+        if (ext == ".fnt") bitmapFonts.push_back(rel);
       }
     }
     std::sort(images.begin(), images.end());
     std::sort(fonts.begin(), fonts.end());
+    std::sort(bitmapFonts.begin(), bitmapFonts.end());
     GlyphSource label(findFontFile("DejaVuSansMono.ttf"), 11, false);
     const int labelH = 14, pad = 10;
 
@@ -95,7 +125,7 @@ int main(int argc, char** argv) {
       rowH = std::max(rowH, h);
     }
     int fontsTop = y + rowH + pad * 2;
-    int pageH = fontsTop + int(fonts.size()) * 110 + pad;
+    int pageH = fontsTop + int(fonts.size()) * 110 + int(bitmapFonts.size()) * 90 + pad;
     Image page(pageW, pageH, opaque(0x221D33));
     drawText(page, label, pad, 16, "Asset tree: " + std::to_string(images.size()) + " images, " +
                                        std::to_string(fonts.size()) + " fonts", pal::cloud);
@@ -118,6 +148,14 @@ int main(int argc, char** argv) {
       drawText(page, f2, pad, fy + 30 + 2 * px + 4, sample, pal::white);
       fy += 40 + 3 * px + 8;
     }
+    for (const auto& rel : bitmapFonts) {
+      drawText(page, label, pad, fy + 10, rel, pal::stoneLight);
+      const std::string sample = "Pebblemint 0123456789 Quick glurbs jump! Съешь же ещё этих булок";
+      int h = drawBitmapText(page, root + "/" + rel, pad, fy + 16, sample, 1);
+      drawBitmapText(page, root + "/" + rel, pad, fy + 20 + h, sample, 2);
+      fy += 90;
+    }
+    page = page.crop(0, 0, pageW, std::min(page.height(), fy + pad));
     auto bytes = page.encodePng();
     FILE* f = std::fopen(out.c_str(), "wb");
     if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {

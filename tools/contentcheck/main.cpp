@@ -18,12 +18,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "../common/Charset.h"
 #include "../common/Files.h"
+#include "../common/Glyphs.h"
 #include "../common/Image.h"
 #include "../common/Manifest.h"
 
@@ -149,6 +151,31 @@ struct Checker {
           }
         }
     }
+    if (e.has("glyph-boxes")) {
+      // Glyph-sheet fonts: boxes of non-background colour (the colour at (0, 0), alpha ignored),
+      // found row by row the way the glyph-sheet reader finds them.
+      auto rgb = [&](int x, int y) { return img.get(x, y) & 0xFFFFFF; };
+      Argb bg = rgb(0, 0);
+      int boxes = 0;
+      for (int cy = 0; cy < img.height();) {
+        int rowH = 0;
+        for (int cx = 0; cx < img.width();) {
+          if (rgb(cx, cy) == bg) {
+            ++cx;
+            continue;
+          }
+          int bw = 0, bh = 0;
+          while (cx + bw < img.width() && rgb(cx + bw, cy) != bg) ++bw;
+          while (cy + bh < img.height() && rgb(cx, cy + bh) != bg) ++bh;
+          ++boxes;
+          rowH = std::max(rowH, bh);
+          cx += bw + 1;
+        }
+        cy += rowH + 1;
+      }
+      if (boxes != e.getInt("glyph-boxes", 0))
+        fault(e, "glyph sheet has " + std::to_string(boxes) + " boxes, manifest says " + e.get("glyph-boxes"));
+    }
     if (e.has("slice")) {
       auto v = e.getList("slice");
       if (v.size() != 4) return fault(e, "slice= needs four widths");
@@ -235,6 +262,37 @@ struct Checker {
     FT_Done_Face(face);
     FT_Done_FreeType(lib);
     checkWithTextEngine(e, family);
+    if (e.recipe == "pixel-ttf") checkPixelExact(e, have);
+  }
+
+  // A pixel font drawn at its em size shows exactly the pixels of its source at the source's size.
+  void checkPixelExact(const ManifestEntry& e, const std::set<char32_t>& codes) {
+    int ppem = e.getInt("ppem", 12), em = e.getInt("em", ppem);
+    std::unique_ptr<GlyphSource> source;
+    try {
+      source = std::make_unique<GlyphSource>(findFontFile(e.get("source")), ppem, true);
+    } catch (const std::exception&) {
+      return;  // the source package is not installed here: nothing to compare with
+    }
+    GlyphSource drawn(at(e.path), em, true);
+    int differ = 0;
+    std::string first;
+    for (char32_t c : codes) {
+      GlyphBitmap a = source->render(c), b = drawn.render(c);
+      bool same = a.advance == b.advance;
+      // Compare ink over the union of both boxes, in pen coordinates.
+      int x0 = std::min(a.left, b.left), x1 = std::max(a.left + a.width, b.left + b.width);
+      int y0 = std::min(-a.top, -b.top), y1 = std::max(a.height - a.top, b.height - b.top);
+      auto inkAt = [](const GlyphBitmap& g, int x, int y) {
+        int i = x - g.left, j = y + g.top;
+        return i >= 0 && j >= 0 && i < g.width && j < g.height && g.ink(i, j);
+      };
+      for (int y = y0; y < y1 && same; ++y)
+        for (int x = x0; x < x1 && same; ++x) same = inkAt(a, x, y) == inkAt(b, x, y);
+      if (!same && differ++ == 0) first = codeName(c);
+    }
+    if (differ)
+      fault(e, std::to_string(differ) + " glyph(s) differ from the source's pixels, first " + first);
   }
 
   // The font as the program's text engine (SDL_ttf) sees it: it opens, reports the family, and

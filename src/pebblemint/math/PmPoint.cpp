@@ -125,6 +125,36 @@ PmPoint* PmPoint::copyTo(PmPoint* point) {
   return point;
 }
 
+PmPoint* PmPoint::copyFromPlatform(const platform::Point& point) {
+  CHECK();
+  set_x(point.x);
+  set_y(point.y);
+  return this;
+}
+
+platform::Point& PmPoint::copyToPlatform(platform::Point& point) const {
+  point.x = x;
+  point.y = y;
+  return point;
+}
+
+platform::Point& PmPoint::addToPlatform(platform::Point& point) const {
+  point.x += x;
+  point.y += y;
+  return point;
+}
+
+platform::Point& PmPoint::subtractFromPlatform(platform::Point& point) const {
+  point.x -= x;
+  point.y -= y;
+  return point;
+}
+
+PmPoint* PmPoint::transform(const platform::Matrix& m) {
+  CHECK();
+  return set(m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty);
+}
+
 bool PmPoint::inCoords(double rx, double ry, double width, double height) {
   CHECK();
   return PmMath::pointInCoordinates(x, y, rx, ry, width, height);

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "core/Object.h"
+#include "platform/geom/Matrix.h"
+#include "platform/geom/Point.h"
 #include "pebblemint/util/IPmPooled.h"
 #include "pebblemint/util/PmPool.h"
 
@@ -45,6 +47,13 @@ class PmPoint : public pm::Object, public IPmPooled {
   virtual PmPoint* scale(double k);
   PmPoint* copyFrom(PmPoint* point);
   PmPoint* copyTo(PmPoint* point = nullptr);
+  PmPoint* copyFromPlatform(const platform::Point& point);
+  // Writes this point into the platform point given (a new one (0, 0) when none) and returns it.
+  platform::Point copyToPlatform() const { return platform::Point(x, y); }
+  platform::Point& copyToPlatform(platform::Point& point) const;
+  platform::Point& addToPlatform(platform::Point& point) const;
+  platform::Point& subtractFromPlatform(platform::Point& point) const;
+  PmPoint* transform(const platform::Matrix& matrix);
   bool inCoords(double x, double y, double width, double height);
   bool inRect(PmRect* rect);
   double distanceTo(PmPoint* point);

@@ -150,6 +150,19 @@ PmRect* PmRect::copyTo(PmRect* rect) {
   return rect;
 }
 
+PmRect* PmRect::copyFromPlatform(const platform::Rectangle& rect) {
+  CHECK();
+  return set(rect.x, rect.y, rect.width, rect.height);
+}
+
+platform::Rectangle& PmRect::copyToPlatform(platform::Rectangle& rect) const {
+  rect.x = x;
+  rect.y = y;
+  rect.width = width;
+  rect.height = height;
+  return rect;
+}
+
 PmRect* PmRect::floor() {
   CHECK();
   x = pm::floorInt(x);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Object.h"
+#include "platform/geom/Rectangle.h"
 #include "pebblemint/util/IPmPooled.h"
 #include "pebblemint/util/PmPool.h"
 
@@ -49,6 +50,10 @@ class PmRect : public pm::Object, public IPmPooled {
   PmRect* offset(double dx, double dy);
   PmRect* copyFrom(PmRect* rect);
   PmRect* copyTo(PmRect* rect);
+  PmRect* copyFromPlatform(const platform::Rectangle& rect);
+  // Writes x, y, width and height into the platform rectangle given (a new one when none).
+  platform::Rectangle copyToPlatform() const { return platform::Rectangle(x, y, width, height); }
+  platform::Rectangle& copyToPlatform(platform::Rectangle& rect) const;
   PmRect* floor();
   PmRect* ceil();
   PmRect* round();

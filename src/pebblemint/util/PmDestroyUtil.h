@@ -8,6 +8,12 @@
 #include "pebblemint/util/IPmDestroyable.h"
 #include "pebblemint/util/IPmPooled.h"
 
+namespace platform {
+class BitmapData;
+class DisplayObject;
+class DisplayObjectContainer;
+}  // namespace platform
+
 class PmDestroyUtil {
  public:
   PmDestroyUtil() = delete;
@@ -65,4 +71,14 @@ class PmDestroyUtil {
     putArray(list.get());
     return nullptr;
   }
+
+  // Disposes the bitmap when it is not null; returns null.
+  static pm::Ref<platform::BitmapData> dispose(const pm::Ref<platform::BitmapData>& bitmapData);
+  // Disposes the bitmap (and returns null) when its size differs from the one given; otherwise
+  // returns the same bitmap. Null stays null.
+  static pm::Ref<platform::BitmapData> disposeIfNotEqual(const pm::Ref<platform::BitmapData>& bitmapData,
+                                                         double width, double height);
+  // Detaches the child when the container contains it; returns null.
+  static platform::DisplayObject* removeChild(platform::DisplayObjectContainer* parent,
+                                              platform::DisplayObject* child);
 };

@@ -12,6 +12,8 @@
 #include "pebblemint/math/PmMath.h"
 #include "pebblemint/system/frontEnds/DebuggerFrontEnd.h"
 #include "pebblemint/util/LabelValuePair.h"
+#include "platform/assets/Assets.h"
+#include "platform/display/BitmapData.h"
 
 namespace {
 
@@ -254,6 +256,56 @@ std::string PmStringUtil::arrayToCSV(const std::vector<int32_t>& data, int width
     if (r + 1 < height) csv += "\n";
   }
   return csv;
+}
+
+std::string PmStringUtil::bitmapToCSV(const pm::Ref<platform::BitmapData>& source, bool invert, int scale,
+                                      std::vector<int32_t>* colorMap) {
+  if (!source) return "";
+  pm::Ref<platform::BitmapData> bitmap = source;
+  if (scale > 1) {
+    bitmap = platform::BitmapData::create(source->width() * scale, source->height() * scale);
+    for (int row = 0; row < source->height(); ++row)
+      for (int col = 0; col < source->width(); ++col) {
+        uint32_t c = source->getPixel(col, row);
+        for (int dy = 0; dy < scale; ++dy)
+          for (int dx = 0; dx < scale; ++dx) bitmap->setPixel(col * scale + dx, row * scale + dy, c);
+      }
+  }
+  if (colorMap)
+    for (auto& e : *colorMap) e &= 0xFFFFFF;
+  std::string csv;
+  for (int row = 0; row < bitmap->height(); ++row) {
+    for (int col = 0; col < bitmap->width(); ++col) {
+      int32_t c = static_cast<int32_t>(bitmap->getPixel(col, row));
+      int32_t cell;
+      if (colorMap) {
+        auto it = std::find(colorMap->begin(), colorMap->end(), c);
+        cell = it == colorMap->end() ? -1 : static_cast<int32_t>(it - colorMap->begin());
+      } else {
+        cell = (c == 0) != invert ? 1 : 0;
+      }
+      if (col) csv += ", ";
+      csv += std::to_string(cell);
+    }
+    if (row + 1 < bitmap->height()) csv += "\n";
+  }
+  return csv;
+}
+
+std::string PmStringUtil::imageToCSV(const std::string& assetId, bool invert, int scale,
+                                     std::vector<int32_t>* colorMap) {
+  if (!platform::Assets::exists(assetId)) return "";
+  auto bytes = platform::Assets::getBytes(assetId);
+  if (!bytes) return "";
+  return bitmapToCSV(platform::BitmapData::decode(*bytes, assetId), invert, scale, colorMap);
+}
+
+std::string PmStringUtil::imageToCSV(const pm::ClassInfo* imageClass, bool invert, int scale,
+                                     std::vector<int32_t>* colorMap) {
+  if (!imageClass) return "";
+  pm::Ref<pm::Object> instance = imageClass->createInstance();
+  if (!instance || !instance->hasProperty("bitmapData")) return "";
+  return bitmapToCSV(instance->getProperty("bitmapData").as<platform::BitmapData>(), invert, scale, colorMap);
 }
 
 std::string PmStringUtil::getDebugString(const std::vector<LabelValuePair*>& labelValuePairs) {

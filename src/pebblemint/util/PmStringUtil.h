@@ -11,6 +11,9 @@
 #include "core/Object.h"
 
 class LabelValuePair;
+namespace platform {
+class BitmapData;
+}
 
 class PmStringUtil {
  public:
@@ -45,6 +48,16 @@ class PmStringUtil {
   static std::optional<std::vector<int32_t>> toIntArray(const std::optional<std::string>& data);
   static std::optional<std::vector<double>> toFloatArray(const std::optional<std::string>& data);
   static std::string arrayToCSV(const std::vector<int32_t>& data, int width, bool invert = false);
+  // One cell per pixel: 1 for black and 0 otherwise (swapped by invert), or with a colour map the
+  // index of the pixel's colour in the map (-1 when absent). The map's entries are masked to
+  // their low 24 bits in place. Without a bitmap the text is empty.
+  static std::string bitmapToCSV(const pm::Ref<platform::BitmapData>& bitmap, bool invert = false, int scale = 1,
+                                 std::vector<int32_t>* colorMap = nullptr);
+  // The same for the image of an asset id, or of a class whose instances carry a "bitmapData".
+  static std::string imageToCSV(const std::string& assetId, bool invert = false, int scale = 1,
+                                std::vector<int32_t>* colorMap = nullptr);
+  static std::string imageToCSV(const pm::ClassInfo* imageClass, bool invert = false, int scale = 1,
+                                std::vector<int32_t>* colorMap = nullptr);
 
   // "(label: value | label: value)"; numbers rounded to PmG.debugger.precision. Every pair goes
   // back to its pool.

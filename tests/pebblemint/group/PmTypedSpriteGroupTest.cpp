@@ -279,8 +279,8 @@ TEST_F(PmTypedSpriteGroupTest, AbsoluteValuesAndPoints) {
   EXPECT_TRUE(a->flipX && a->flipY);
   g->set_color(PmColor::RED);
   EXPECT_EQ(a->color, PmColor::RED);
-  g->set_blend(std::string("add"));
-  EXPECT_EQ(a->blend, std::optional<std::string>("add"));
+  g->set_blend(platform::BlendMode::ADD);
+  EXPECT_EQ(a->blend, PmBlendMode(platform::BlendMode::ADD));
   g->set_moves(false);
   g->set_immovable(true);
   EXPECT_FALSE(a->moves);
