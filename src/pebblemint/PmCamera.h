@@ -1,6 +1,8 @@
 #pragma once
 // PmCamera: a view of the world. Only what the engine foundations pass around exists so far: the
 // default camera list and the scroll of the view; the camera proper comes with the rendering.
+#include <cstdint>
+
 #include "pebblemint/PmBasic.h"
 
 class PmPoint;
@@ -14,6 +16,20 @@ class PmCamera : public PmBasic {
 
   // Scroll of the view in world pixels.
   PmPoint* scroll = nullptr;
+
+  // Geometry read by the pointers (keyboard, mouse and touch)
+  // Screen position in unscaled window units.
+  double x = 0;
+  double y = 0;
+  // Size in game pixels.
+  int32_t width = 0;
+  int32_t height = 0;
+  double zoom = 1;
+  // The zoom the camera was made with.
+  double initialZoom = 1;
+  // Left and top of the view rectangle, in game pixels.
+  double viewOffsetX = 0;
+  double viewOffsetY = 0;
 
   void construct();
   void destroy() override;
