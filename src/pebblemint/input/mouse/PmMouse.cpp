@@ -217,15 +217,15 @@ void PmMouse::destroy() {
   PmG::signals->gameStarted->remove(pm::bind(this, &PmMouse::onGameStart));
 }
 
-pm::Ref<MouseRecord> PmMouse::record() {
+std::optional<MouseRecord> PmMouse::record() {
   int32_t left = _leftButton ? _leftButton->current : 0;
   if (_globalScreenX == _lastX && _globalScreenY == _lastY && left == _lastLeftButtonState && wheel == _lastWheel)
-    return nullptr;
+    return std::nullopt;
   _lastX = _globalScreenX;
   _lastY = _globalScreenY;
   _lastLeftButtonState = left;
   _lastWheel = wheel;
-  return pm::make<MouseRecord>(_lastX, _lastY, _lastLeftButtonState, _lastWheel);
+  return MouseRecord(_lastX, _lastY, _lastLeftButtonState, _lastWheel);
 }
 
 void PmMouse::playback(const MouseRecord& rec) {
