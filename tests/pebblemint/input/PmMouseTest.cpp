@@ -312,21 +312,12 @@ TEST_F(PmMouseTest, RecordAndPlayback) {
   EXPECT_EQ(r->wheel, 0);
   EXPECT_FALSE(m.record().has_value());
 
-  // Playback of a release after a held state: one mouse-up on the stage, which the stage's
-  // listeners (the left button's own included) see.
-  int ups = 0;
-  m._stage = stage;
-  stage->addEventListener(MouseEvent::MOUSE_UP, [&](platform::Event&) { ++ups; });
   m.playback(MouseRecord(5, 6, 0, 2));
-  EXPECT_EQ(ups, 1);
   EXPECT_EQ(m._leftButton->current, 0);
   EXPECT_EQ(m._lastLeftButtonState, 0);
   EXPECT_EQ(m.wheel, 2);
   EXPECT_EQ(m._globalScreenX, 5);
   EXPECT_EQ(m.screenY, 6);
-  m.playback(MouseRecord(5, 6, 0, 0));
-  EXPECT_EQ(ups, 1);
-  m._stage = nullptr;
 }
 
 TEST(PmSwipe, DistanceAngleAndDuration) {
@@ -368,6 +359,15 @@ TEST(PmMouseStage, EventsThroughTheStageAndDestroy) {
         platform::Event leave(platform::Event::MOUSE_LEAVE);
         st->dispatchEvent(leave);
         seen.insert(seen.end(), {m._leftButton->current, m._middleButton->current, m._rightButton->current});
+        // Playback of a release after a held state: one mouse-up on the stage, which the stage's
+        // listeners (the left button's own included) see.
+        int ups = 0;
+        st->addEventListener(MouseEvent::MOUSE_UP, [&](platform::Event&) { ++ups; });
+        m.record();
+        m.playback(MouseRecord(5, 6, 0, 0));
+        m.playback(MouseRecord(5, 6, 0, 0));
+        seen.push_back(ups);
+        seen.push_back(m._leftButton->current);
         m.destroy();
         EXPECT_FALSE(st->hasEventListener(MouseEvent::MOUSE_DOWN));
         EXPECT_FALSE(st->hasEventListener(MouseEvent::MOUSE_WHEEL));
@@ -376,6 +376,6 @@ TEST(PmMouseStage, EventsThroughTheStageAndDestroy) {
       },
       320, 180, 60, 0, platform::Lib::HARDWARE, "test");
   platform::Lib::reset();
-  std::vector<int32_t> expected = {2, 2, 2, 4, 2, -1, -1};
+  std::vector<int32_t> expected = {2, 2, 2, 4, 2, -1, -1, 1, 0};
   EXPECT_EQ(seen, expected);
 }

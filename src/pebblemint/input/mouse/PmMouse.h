@@ -44,8 +44,9 @@ class PmMouse : public PmPointer, public IPmInputManager {
   int32_t _lastY = 0;
   int32_t _lastWheel = 0;
   int32_t _lastLeftButtonState = 0;
-  // The stage the listeners are registered on (none while the application has no stage).
-  pm::Ref<platform::Stage> _stage;
+  // The application's stage the listeners are registered on (none while there is no stage). Not
+  // held: the stage holds the listeners, and so the mouse, while it lives.
+  platform::Stage* _stage = nullptr;
 
   void construct(const pm::Ref<platform::Sprite>& cursorContainer = nullptr);
 
