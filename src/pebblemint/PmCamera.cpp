@@ -18,6 +18,8 @@ void PmCamera::construct(double px, double py, int32_t w, int32_t h, double z) {
   height = h > 0 ? h : PmG::height;
   zoom = z == 0 ? defaultZoom : z;
   initialZoom = zoom;
+  viewOffsetWidth = width;
+  viewOffsetHeight = height;
   flashSprite->addChild(*canvas);
   canvas->scaleX = canvas->scaleY = zoom;
   updateFlashSpritePosition();

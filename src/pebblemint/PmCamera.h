@@ -10,6 +10,7 @@
 #include "platform/display/Sprite.h"
 
 class PmPoint;
+class PmRect;
 
 class PmCamera : public PmBasic {
   PM_CLASS(PmCamera)
@@ -32,9 +33,6 @@ class PmCamera : public PmBasic {
   // Geometry read by the pointers (keyboard, mouse and touch)
   // The zoom the camera was made with; never changes afterwards.
   double initialZoom = 1;
-  // Left and top of the view rectangle, in game pixels (0 while the zoom is the initial zoom).
-  double viewOffsetX = 0;
-  double viewOffsetY = 0;
   // 32-bit ARGB background, filled in before anything is drawn each frame.
   uint32_t bgColor = 0xFF000000;
   bool useBgAlphaBlending = false;
@@ -42,6 +40,18 @@ class PmCamera : public PmBasic {
   // frame's fill (scaled by the zoom).
   pm::Ref<platform::Sprite> flashSprite = pm::make<platform::Sprite>();
   pm::Ref<platform::Sprite> canvas = pm::make<platform::Sprite>();
+
+  // Object queries on the camera's view (isOnScreen, bounding boxes). The visible part of the
+  // camera in its own pixels: left and top edge, right and bottom edge (set by the camera proper;
+  // here plain values). Left and top are in game pixels (0 while the zoom is the initial zoom).
+  double viewOffsetX = 0;
+  double viewOffsetY = 0;
+  double viewOffsetWidth = 0;
+  double viewOffsetHeight = 0;
+  // The default for objects whose own pixel-perfect choice is unset.
+  bool pixelPerfectRender = false;
+  // With the tile renderer a rectangle on the view needs no change: returns it as it is.
+  PmRect* transformRect(PmRect* rect) { return rect; }
 
   // A width or height of 0 is the game's; a zoom of 0 the default zoom.
   void construct(double x = 0, double y = 0, int32_t width = 0, int32_t height = 0, double zoom = 0);

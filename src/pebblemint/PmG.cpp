@@ -10,13 +10,14 @@
 #include "pebblemint/PmObject.h"
 #include "pebblemint/PmState.h"
 #include "pebblemint/effects/postprocess/PostProcess.h"
-#include "pebblemint/input/PmKeyboard.h"
-#include "pebblemint/input/PmMouse.h"
+#include "pebblemint/input/keyboard/PmKeyboard.h"
+#include "pebblemint/input/mouse/PmMouse.h"
 #include "pebblemint/input/PmSwipe.h"
-#include "pebblemint/input/PmTouchManager.h"
+#include "pebblemint/input/touch/PmTouchManager.h"
 #include "pebblemint/input/gamepad/PmGamepadManager.h"
 #include "pebblemint/math/PmRandom.h"
 #include "pebblemint/math/PmRect.h"
+#include "pebblemint/system/PmQuadTree.h"
 #include "pebblemint/system/frontEnds/BitmapFrontEnd.h"
 #include "pebblemint/system/frontEnds/BitmapLogFrontEnd.h"
 #include "pebblemint/system/frontEnds/CameraFrontEnd.h"
@@ -185,6 +186,28 @@ platform::Stage* PmG::get_stage() {
 }
 
 PmState* PmG::get_state() { return game ? game->_state.get() : nullptr; }
+
+// Overlap and collision queries
+bool PmG::overlap(PmBasic* first, PmBasic* second, const pm::Callback<void(PmObject*, PmObject*)>& notify,
+                  const pm::Callback<bool(PmObject*, PmObject*)>& process) {
+  if (!first) first = get_state();
+  if (second == first) second = nullptr;
+  PmQuadTree::divisions = worldDivisions;
+  PmQuadTree* tree =
+      PmQuadTree::recycle(worldBounds->x, worldBounds->y, worldBounds->width, worldBounds->height, nullptr);
+  // The tree goes back to its pool even when a callback raises an error.
+  struct Release {
+    PmQuadTree* tree;
+    ~Release() { tree->destroy(); }
+  } release{tree};
+  tree->load(first, second, notify, process);
+  return tree->execute();
+}
+
+bool PmG::collide(PmBasic* first, PmBasic* second, const pm::Callback<void(PmObject*, PmObject*)>& notify) {
+  static const pm::Callback<bool(PmObject*, PmObject*)> separate(&PmObject::separate);
+  return overlap(first, second, notify, separate);
+}
 
 pm::Ref<PmMouse> PmG::set_mouse(const pm::Ref<PmMouse>& newMouse) {
   if (!mouse) {

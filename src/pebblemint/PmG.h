@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "core/Callback.h"
 #include "core/Ref.h"
 #include "pebblemint/system/PmVersion.h"
 
+class PmBasic;
+class PmObject;
 class PmRandom;
 class PmCamera;
 class PmRect;
@@ -128,6 +131,20 @@ class PmG {
   static platform::Stage* get_stage();
   static PmState* get_state();
   static bool get_onMobile() { return false; }
+
+  // Overlap and collision queries
+  // Tests every object of `first` against every object of `second` (objects or groups, nested
+  // groups searched), or the members of `first` against each other when `second` is null or the
+  // same as `first`; a null `first` stands for the current state. Only existing objects with
+  // collisions on take part, within worldBounds. For each pair whose swept boxes overlap, `process`
+  // (when given) decides whether it counts, and `notify` is told of every pair that counts. True
+  // when at least one pair counted. Callbacks must not start another query (see PmQuadTree).
+  static bool overlap(PmBasic* first = nullptr, PmBasic* second = nullptr,
+                      const pm::Callback<void(PmObject*, PmObject*)>& notify = nullptr,
+                      const pm::Callback<bool(PmObject*, PmObject*)>& process = nullptr);
+  // An overlap query that separates every overlapping pair (PmObject::separate as the process).
+  static bool collide(PmBasic* first = nullptr, PmBasic* second = nullptr,
+                      const pm::Callback<void(PmObject*, PmObject*)>& notify = nullptr);
 
   // Replaces the mouse (see the input list's replace); returns the mouse now in use.
   static pm::Ref<PmMouse> set_mouse(const pm::Ref<PmMouse>& newMouse);

@@ -5,7 +5,7 @@
 
 #include "pebblemint/PmG.h"
 #include "pebblemint/PmGame.h"
-#include "pebblemint/input/PmKeyboard.h"
+#include "pebblemint/input/keyboard/PmKeyboard.h"
 #include "pebblemint/system/frontEnds/CameraFrontEnd.h"
 #include "pebblemint/tweens/PmEase.h"
 #include "pebblemint/tweens/PmTween.h"

@@ -13,10 +13,10 @@
 #include "pebblemint/PmState.h"
 #include "pebblemint/PmSubState.h"
 #include "pebblemint/input/IPmInputManager.h"
-#include "pebblemint/input/PmKeyboard.h"
-#include "pebblemint/input/PmMouse.h"
+#include "pebblemint/input/keyboard/PmKeyboard.h"
+#include "pebblemint/input/mouse/PmMouse.h"
 #include "pebblemint/input/PmSwipe.h"
-#include "pebblemint/input/PmTouchManager.h"
+#include "pebblemint/input/touch/PmTouchManager.h"
 #include "pebblemint/input/gamepad/PmGamepadManager.h"
 #include "pebblemint/math/PmRect.h"
 #include "pebblemint/system/PmSplash.h"
@@ -34,6 +34,7 @@
 #include "pebblemint/util/PmTimerManager.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
+#include "platform/storage/SharedObject.h"
 
 namespace enginetest {
 
@@ -138,9 +139,16 @@ class EngineTest : public ::testing::Test {
   pm::Ref<PmGame> game;
   int32_t clock = 1000;
 
-  void SetUp() override { resetEngineGlobals(); }
+  void SetUp() override {
+    // The engine save lives in a store of the tests' own.
+    platform::SharedObject::setStoreDirectory(std::string(GLURB_BINARY_DIR) + "/engine_test_store");
+    platform::SharedObject::resetForTests();
+    resetEngineGlobals();
+  }
   void TearDown() override {
     resetEngineGlobals();
+    platform::SharedObject::resetForTests();
+    platform::SharedObject::setStoreDirectory("");
     game = nullptr;
     stage = nullptr;
   }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
-#include "pebblemint/input/PmKeyboard.h"
+#include "pebblemint/input/keyboard/PmKeyboard.h"
 
 using namespace enginetest;
 

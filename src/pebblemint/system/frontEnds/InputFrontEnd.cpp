@@ -1,6 +1,6 @@
 #include "pebblemint/system/frontEnds/InputFrontEnd.h"
 
-#include "pebblemint/input/PmMouse.h"
+#include "pebblemint/input/mouse/PmMouse.h"
 #include "pebblemint/util/PmDestroyUtil.h"
 #include "pebblemint/util/PmStringUtil.h"
 

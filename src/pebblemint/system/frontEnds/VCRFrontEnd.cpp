@@ -2,7 +2,7 @@
 
 #include "core/Property.h"
 #include "pebblemint/PmG.h"
-#include "pebblemint/input/PmMouse.h"
+#include "pebblemint/input/mouse/PmMouse.h"
 #include "platform/system/System.h"
 
 PM_CLASS_DEF(VCRFrontEnd, pm::Object, "pebblemint.system.frontEnds.VCRFrontEnd", PM_FIELD(paused),
