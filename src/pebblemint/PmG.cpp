@@ -3,6 +3,7 @@
 #include "pebblemint/PmCamera.h"
 #include "pebblemint/math/PmRandom.h"
 #include "pebblemint/math/PmRect.h"
+#include "pebblemint/system/frontEnds/BitmapFrontEnd.h"
 #include "pebblemint/system/frontEnds/DebuggerFrontEnd.h"
 #include "pebblemint/system/frontEnds/SignalFrontEnd.h"
 #include "pebblemint/util/PmSave.h"
@@ -17,3 +18,6 @@ pm::Ref<PmSave> PmG::save = pm::make<PmSave>();
 pm::Ref<PmRandom> PmG::random = pm::make<PmRandom>();
 pm::Ref<DebuggerFrontEnd> PmG::debugger = pm::make<DebuggerFrontEnd>();
 pm::Ref<SignalFrontEnd> PmG::signals = pm::make<SignalFrontEnd>();
+
+// Graphics cache
+pm::Ref<BitmapFrontEnd> PmG::bitmap = pm::make<BitmapFrontEnd>();

@@ -15,6 +15,7 @@ class PmRect;
 class PmSave;
 class DebuggerFrontEnd;
 class SignalFrontEnd;
+class BitmapFrontEnd;
 
 class PmG {
  public:
@@ -35,4 +36,7 @@ class PmG {
   static pm::Ref<PmRandom> random;
   static pm::Ref<DebuggerFrontEnd> debugger;
   static pm::Ref<SignalFrontEnd> signals;
+
+  // Graphics cache
+  static pm::Ref<BitmapFrontEnd> bitmap;
 };
