@@ -218,7 +218,10 @@ const pm::Ref<platform::Tilesheet>& PmGraphic::get_tilesheet() {
 PmImageFrame* PmGraphic::get_imageFrame() {
   if (!_imageFrame) {
     int w = bitmap ? bitmap->width() : 0, h = bitmap ? bitmap->height() : 0;
-    _imageFrame = PmImageFrame::fromGraphic(this, PmRect::get(0, 0, w, h));
+    PmRect* whole = PmRect::get(0, 0, w, h);
+    _imageFrame = PmImageFrame::fromGraphic(this, whole);
+    // Served by an existing collection: the rectangle was not taken.
+    if (!_imageFrame || !_imageFrame->get_frame() || _imageFrame->get_frame()->frame != whole) whole->put();
   }
   return _imageFrame.get();
 }

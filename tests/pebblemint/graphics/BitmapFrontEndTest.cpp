@@ -7,6 +7,7 @@
 #include "pebblemint/math/PmPoint.h"
 #include "pebblemint/math/PmRect.h"
 #include "platform/display/BitmapData.h"
+#include "platform/events/Event.h"
 
 using platform::BitmapData;
 
@@ -133,6 +134,12 @@ TEST_F(BitmapFrontEndTest, RemovalRules) {
   EXPECT_FALSE(cache.checkCache("b"));
   EXPECT_TRUE(b->bitmap->disposed());
 
+  // Removing a key also drops the asset library's cached bitmap of the same id.
+  platform::Assets::getBitmapData(kDefaultImage, true);
+  ASSERT_EQ(platform::Assets::cache.bitmaps.count(kDefaultImage), 1u);
+  cache.removeByKey(kDefaultImage);
+  EXPECT_EQ(platform::Assets::cache.bitmaps.count(kDefaultImage), 0u);
+
   // removeKey forgets without destroying.
   auto c = cached("c");
   cache.removeKey(std::string("c"));
@@ -235,7 +242,8 @@ TEST_F(BitmapFrontEndTest, EventsPassedOn) {
   cache.undumpCache();
   EXPECT_FALSE(fromAsset->isDumped);
   before = fromAsset->bitmap;
-  cache.onAssetsReload();
+  platform::Event change(platform::Event::CHANGE);
+  cache.onAssetsReload(change);
   EXPECT_NE(fromAsset->bitmap, before);
   EXPECT_EQ(fromAsset->width, 16);
   EXPECT_EQ(cache.get_maxTextureSize(), 0);

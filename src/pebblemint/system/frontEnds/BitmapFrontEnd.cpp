@@ -193,13 +193,9 @@ void BitmapFrontEnd::onContext() {
     if (auto graphic = get(key); graphic && graphic->isDumped) graphic->onContext();
 }
 
-void BitmapFrontEnd::onAssetsReload() {
+void BitmapFrontEnd::onAssetsReload(platform::Event&) {
   for (const std::string& key : keys())
     if (auto graphic = get(key); graphic && graphic->get_canBeDumped()) graphic->onAssetsReload();
-}
-
-void BitmapFrontEnd::onAssetsReload(platform::Event&) {
-  onAssetsReload();
 }
 
 PmFrame* BitmapFrontEnd::get_whitePixel() {

@@ -85,7 +85,7 @@ class BitmapFrontEnd : public pm::Object {
   void dumpCache();
   void undumpCache();
   void onContext();
-  void onAssetsReload();
+  // Listener of the asset library's change event (the event is not read).
   void onAssetsReload(platform::Event& event);
 
   PmFrame* get_whitePixel();
