@@ -4,6 +4,7 @@
 #include "pebblemint/PmBasic.h"
 
 class PmPoint;
+class PmRect;
 
 class PmCamera : public PmBasic {
   PM_CLASS(PmCamera)
@@ -14,6 +15,18 @@ class PmCamera : public PmBasic {
 
   // Scroll of the view in world pixels.
   PmPoint* scroll = nullptr;
+
+  // Object queries on the camera's view (isOnScreen, bounding boxes). The visible part of the
+  // camera in its own pixels: left and top edge, right and bottom edge (set by the camera proper;
+  // here plain values).
+  double viewOffsetX = 0;
+  double viewOffsetY = 0;
+  double viewOffsetWidth = 0;
+  double viewOffsetHeight = 0;
+  // The default for objects whose own pixel-perfect choice is unset.
+  bool pixelPerfectRender = false;
+  // With the tile renderer a rectangle on the view needs no change: returns it as it is.
+  PmRect* transformRect(PmRect* rect) { return rect; }
 
   void construct();
   void destroy() override;

@@ -1,8 +1,11 @@
 #include "pebblemint/PmG.h"
 
 #include "pebblemint/PmCamera.h"
+#include "pebblemint/PmObject.h"
+#include "pebblemint/input/mouse/PmMouse.h"
 #include "pebblemint/math/PmRandom.h"
 #include "pebblemint/math/PmRect.h"
+#include "pebblemint/system/PmQuadTree.h"
 #include "pebblemint/system/frontEnds/BitmapFrontEnd.h"
 #include "pebblemint/system/frontEnds/DebuggerFrontEnd.h"
 #include "pebblemint/system/frontEnds/SignalFrontEnd.h"
@@ -16,8 +19,33 @@ pm::Ref<PmCamera> PmG::camera;
 PmRect* PmG::worldBounds = PmRect::get(0, 0, 0, 0);
 pm::Ref<PmSave> PmG::save = pm::make<PmSave>();
 pm::Ref<PmRandom> PmG::random = pm::make<PmRandom>();
+pm::Ref<PmMouse> PmG::mouse;
 pm::Ref<DebuggerFrontEnd> PmG::debugger = pm::make<DebuggerFrontEnd>();
 pm::Ref<SignalFrontEnd> PmG::signals = pm::make<SignalFrontEnd>();
+
+// Overlap and collision queries
+int PmG::worldDivisions = 6;
+
+bool PmG::overlap(PmBasic* first, PmBasic* second, const pm::Callback<void(PmObject*, PmObject*)>& notify,
+                  const pm::Callback<bool(PmObject*, PmObject*)>& process) {
+  // TODO(engine core): a null first argument stands for the current state once PmG has one.
+  if (second == first) second = nullptr;
+  PmQuadTree::divisions = worldDivisions;
+  PmQuadTree* tree =
+      PmQuadTree::recycle(worldBounds->x, worldBounds->y, worldBounds->width, worldBounds->height, nullptr);
+  // The tree goes back to its pool even when a callback raises an error.
+  struct Release {
+    PmQuadTree* tree;
+    ~Release() { tree->destroy(); }
+  } release{tree};
+  tree->load(first, second, notify, process);
+  return tree->execute();
+}
+
+bool PmG::collide(PmBasic* first, PmBasic* second, const pm::Callback<void(PmObject*, PmObject*)>& notify) {
+  static const pm::Callback<bool(PmObject*, PmObject*)> separate(&PmObject::separate);
+  return overlap(first, second, notify, separate);
+}
 
 // Graphics cache
 pm::Ref<BitmapFrontEnd> PmG::bitmap = pm::make<BitmapFrontEnd>();

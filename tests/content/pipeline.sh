@@ -53,6 +53,7 @@ expect_fault "frame count" "frames=4 but the grid holds 3" \
   "sed -i 's|frame=80x20 frames=3|frame=80x20 frames=4|' '$M'"
 expect_fault "tinted colour" "tinted image has a coloured pixel" \
   "cp pebblemint/images/logo/logo.png assets/fonts/ubuntu-bitmap_0.png"
+expect_fault "glyph boxes" "glyph sheet has 11 boxes, manifest says 12" "sed -i 's|glyph-boxes=11|glyph-boxes=12|' '$M'"
 expect_fault "nine-slice" "nine-slice widths 40,2,40,2 leave no centre" \
   "sed -i 's|button-sheet size=80x60|button-sheet slice=40,2,40,2 size=80x60|' '$M'"
 expect_fault "bitmap font glyph" "font lacks 1 glyph(s): U+0416" "sed -i '/<char id=\"1046\"/d' assets/fonts/ubuntu-bitmap.fnt"
@@ -63,11 +64,13 @@ expect_fault "ttf family" "family is \"Pebble Debug\", manifest says \"Pebble Pi
   "cp pebblemint/fonts/pebbledebug.ttf pebblemint/fonts/pebblepixel.ttf"
 expect_fault "ttf face name" "face name is \"Gelatinous Regular\", manifest says \"Pebble Pixel\"" \
   "cp assets/fonts/Gelatinous.ttf pebblemint/fonts/pebblepixel.ttf; sed -i 's|family=\"Pebble Pixel\" face|family=\"Gelatinous\" face|' '$M'"
+expect_fault "ttf pixels" "glyph(s) differ from the source's pixels" "sed -i 's|ppem=13 em=12|ppem=13 em=13|' '$M'"
 expect_fault "ttf not crisp" "not crisp at size 11" "sed -i 's|crisp=8,16,24|crisp=8,11|' '$M'"
 expect_fault "ttf garbage" "not a font FreeType can open" "echo nonsense > pebblemint/fonts/pebblepixel.ttf"
 expect_fault "sound length" "manifest says 10-20" "sed -i 's|song=jingle seconds=1-4|song=jingle seconds=10-20|' '$M'"
 expect_fault "not vorbis" "not an Ogg Vorbis file" "cp assets/Sound/wav/glurb_keyboard_select.wav pebblemint/sounds/beep.ogg"
 expect_fault "bad wav" "not a PCM WAV file" "echo RIFF > assets/Sound/wav/glurb_keyboard_select.wav"
+expect_fault "silent sound" "is silent" "head -c 44 assets/Sound/wav/glurb_keyboard_select.wav > s.wav; head -c 8000 /dev/zero >> s.wav; mv s.wav assets/Sound/wav/glurb_keyboard_select.wav"
 expect_fault "text size" "is 218 bytes, manifest says 217" "echo >> pebblemint/images/virtualinput/virtual-input.txt"
 expect_fault "unlisted file" "assets/stray.png: in the tree but not in the manifest" "cp assets/cursor.png assets/stray.png"
 expect_fault "code names a missing asset" "src/Thing.cpp names \"assets/ui/nothing.png\"" \
@@ -76,6 +79,8 @@ expect_fault "code names a missing asset" "src/Thing.cpp names \"assets/ui/nothi
 # Paths the code names that exist, sound ids without ".ogg", folders and pending paths pass.
 rm -rf "$fake/src" "$fake/content" && mkdir -p "$fake/src" && cp -r "$root/content" "$fake/content"
 cat > "$fake/src/Fine.cpp" <<'CPP'
+#include "pebblemint/util/NotAnAsset.h"
+  #  include "assets/not/an/asset.h"
 const char* a = "pebblemint/images/logo/default.png";
 const char* b = "pebblemint/sounds/pebblemint";
 const char* c = "assets/fonts/";
@@ -100,6 +105,26 @@ if "$gen" --source "$fake" --out "$tmp/m" >/dev/null 2>&1; then fail "a path wit
 printf 'assets/a.png logo size=10\n' > "$fake/content/manifest.txt"
 if out="$("$gen" --source "$fake" --out "$tmp/m" 2>&1)"; then fail "a bad size passed"
 elif grep -qF "size must be WIDTHxHEIGHT" <<<"$out"; then ok; else fail "bad size: $out"; fi
+
+# Hand-made files pass through: a hand-drawn PNG is re-encoded with its size checked.
+cp "$tmp/a/assets/cursor.png" "$fake/content/hand.png"
+printf 'assets/hand.png hand-drawn src=content/hand.png size=10x10\n' > "$fake/content/manifest.txt"
+if "$gen" --source "$fake" --out "$tmp/h" >/dev/null && [ -s "$tmp/h/assets/hand.png" ]; then ok; else fail "hand-drawn image"; fi
+printf 'assets/hand.png hand-drawn src=content/hand.png size=12x10\n' > "$fake/content/manifest.txt"
+if out="$("$gen" --source "$fake" --out "$tmp/h" 2>&1)"; then fail "a hand-drawn image of the wrong size passed"
+elif grep -qF "recipe drew 10x10, manifest says 12x10" <<<"$out"; then ok; else fail "hand-drawn size: $out"; fi
+
+# Paths with blanks, in quotes.
+printf '"assets/ui/Main Menu/logo small.png" logo size=10x10 # a comment-like token is a parameter\n' > "$fake/content/manifest.txt"
+if out="$("$gen" --source "$fake" --out "$tmp/s" 2>&1)"; then fail "a token without = passed: $out"; else ok; fi
+printf '"assets/ui/Main Menu/logo small.png" logo size=10x10\n' > "$fake/content/manifest.txt"
+if "$gen" --source "$fake" --out "$tmp/s" >/dev/null && [ -s "$tmp/s/assets/ui/Main Menu/logo small.png" ] &&
+   "$check" --root "$fake" --tree "$tmp/s" >/dev/null; then ok; else fail "a path with blanks"; fi
+
+# The debug switch prints frame numbers onto sprite sheets (and only there).
+"$gen" --source "$root" --out "$tmp/n" --frame-numbers >/dev/null
+if ! cmp -s "$tmp/a/pebblemint/images/ui/button.png" "$tmp/n/pebblemint/images/ui/button.png" &&
+   cmp -s "$tmp/a/assets/cursor.png" "$tmp/n/assets/cursor.png"; then ok; else fail "frame numbers"; fi
 
 # The contact sheet renders every image into one PNG.
 if "$sheet" --root "$tmp/a" --out "$tmp/sheet.png" >/dev/null && [ "$(head -c 8 "$tmp/sheet.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ]; then

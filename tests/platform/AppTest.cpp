@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/Error.h"
 #include "platform/app/InputScript.h"
@@ -96,6 +97,38 @@ TEST(Lib, HeadlessRunCallsReadyOnceAndStopsAtTheFrameLimit) {
   std::remove(shot.c_str());
 }
 
+TEST(Lib, WindowedRunSwitchesFullScreenAndBack) {
+  // Under the test's dummy video driver (or a real display): a window opens and its stage follows
+  // the full-screen switch with a RESIZE each time.
+  RunOptions o;
+  o.frames = 4;
+  Lib::reset();
+  Lib::configure(o);
+  std::vector<std::pair<int, int>> sizes;
+  int frames = 0;
+  Lib::create(
+      [&] {
+        Stage* s = Lib::stage();
+        EXPECT_EQ(s->stageWidth(), 320);
+        EXPECT_EQ(s->stageHeight(), 180);
+        s->addEventListener(Event::RESIZE, [&, s](Event&) { sizes.emplace_back(s->stageWidth(), s->stageHeight()); });
+        s->addEventListener(Event::ENTER_FRAME, [&, s](Event&) {
+          ++frames;
+          if (frames == 1) s->setDisplayState(StageDisplayState::FULL_SCREEN);
+          if (frames == 2) {
+            EXPECT_EQ(s->displayState(), StageDisplayState::FULL_SCREEN);
+            s->setDisplayState(StageDisplayState::NORMAL);
+          }
+        });
+      },
+      320, 180, 60, 0xFFFFFF, Lib::HARDWARE, "GlurbGame");
+  Lib::reset();
+  EXPECT_EQ(frames, 4);
+  ASSERT_EQ(sizes.size(), 2u);
+  EXPECT_GT(sizes[0].first, 0);
+  EXPECT_EQ(sizes[1], std::make_pair(320, 180));
+}
+
 namespace {
 
 std::string game() { return std::string(GLURB_BINARY_DIR) + "/glurbgame"; }
@@ -153,11 +186,32 @@ TEST(Program, WindowOpensUnderAnXServer) {
     f << "3 down DOWN\n8 up DOWN\n";
   }
   // The real X video driver, not the test's dummy one.
-  int rc = run("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '-screen 0 1280x720x24' '" +
+  // The window system's libraries keep a D-Bus allocation to the end (leak checking builds).
+  std::string lsan = "LSAN_OPTIONS=suppressions=" + std::string(GLURB_SOURCE_DIR) + "/tests/platform/lsan_window_system.supp";
+  int rc = run("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " + lsan + " timeout 60 xvfb-run -a -s '-screen 0 1280x720x24' '" +
                game() + "' --frames 12 --input '" + input + "' --screenshot 10:'" + shot + "' > /dev/null 2>&1");
   ASSERT_EQ(rc, 0);
   auto png = BitmapData::loadFile(shot);  // read back from the window
   checkScene(*png, 100, 120);  // moved down 5 frames × 4 pixels
   std::remove(input.c_str());
   std::remove(shot.c_str());
+}
+
+TEST(LibDeathTest, AnErrorEscapingACallbackEndsTheProcessWithMinusOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        RunOptions o;
+        o.headless = true;
+        o.frames = 5;
+        Lib::reset();
+        Lib::configure(o);
+        Lib::create(
+            [] {
+              Lib::stage()->addEventListener(Event::ENTER_FRAME, [](Event&) { throw pm::Error("boom"); });
+            },
+            320, 180, 60, 0xFFFFFF, Lib::HARDWARE, "GlurbGame");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(255), "");
 }

@@ -156,6 +156,27 @@ TEST(BitmapData, CopyChannelAlphaToAlphaLeavesColour) {
   EXPECT_EQ(bd->modificationCount(), mods);
 }
 
+TEST(BitmapData, ColorTransformClippingTable) {
+  const struct {
+    Rectangle r;
+    int x, y;
+    bool changed;
+  } cases[] = {
+      {Rectangle(1, 1, 2, 2), 1, 1, true},   {Rectangle(1, 1, 2, 2), 2, 2, true},
+      {Rectangle(1, 1, 2, 2), 3, 3, false},  {Rectangle(1, 1, 2, 2), 0, 1, false},
+      {Rectangle(-5, -5, 6, 6), 0, 0, true}, {Rectangle(-5, -5, 6, 6), 1, 1, false},
+      {Rectangle(3, 0, 10, 1), 3, 0, true},  {Rectangle(1.9, 0, 1.2, 1), 1, 0, true},
+      {Rectangle(1.9, 0, 1.2, 1), 2, 0, false}, {Rectangle(0, 0, 0, 4), 0, 0, false},
+      {Rectangle(4, 4, 2, 2), 3, 3, false},
+  };
+  for (const auto& c : cases) {
+    auto bd = BitmapData::create(4, 4, true, 0xFF808080);
+    bd->colorTransform(c.r, ColorTransform(0, 1, 1, 1));
+    EXPECT_EQ(bd->getPixel32(c.x, c.y), c.changed ? 0xFF008080u : 0xFF808080u)
+        << c.r.x << "," << c.r.y << " " << c.r.width << "x" << c.r.height << " at " << c.x << "," << c.y;
+  }
+}
+
 TEST(BitmapData, ColorTransformClampsPerChannelAndClips) {
   auto bd = BitmapData::create(3, 1, true, 0x80402010);
   bd->colorTransform(Rectangle(1, -5, 10, 10), ColorTransform(2, 0.5, 1, 0.5, 0, 0, 250, 10));
@@ -221,4 +242,19 @@ TEST(BitmapData, PngSaveAndLoadRoundTrip) {
   std::remove(path.c_str());
   EXPECT_THROW(BitmapData::loadFile("no/such/file.png"), pm::Error);
   EXPECT_THROW(BitmapData::decode(std::vector<uint8_t>{1, 2, 3}, "junk"), pm::Error);
+}
+
+TEST(BitmapData, CopyPixelsWithAnAlphaBitmap) {
+  auto src = BitmapData::create(2, 1, true, 0xFF112233);
+  auto mask = BitmapData::create(3, 1, true, 0);
+  mask->setPixel32(1, 0, 0x80000000);
+  mask->setPixel32(2, 0, 0xFF000000);
+  auto dst = BitmapData::create(2, 1, true, 0);
+  Point at(1, 0);
+  dst->copyPixels(*src, src->rect(), Point(0, 0), mask.get(), &at);
+  EXPECT_EQ(dst->getPixel32(0, 0), 0x80112233u);
+  EXPECT_EQ(dst->getPixel32(1, 0), 0xFF112233u);
+  Point far(-2147483647.0, 0);
+  dst->copyPixels(*src, src->rect(), Point(0, 0), mask.get(), &far);  // reads outside the mask: alpha 0
+  EXPECT_EQ(dst->getPixel32(0, 0), 0x00112233u);
 }

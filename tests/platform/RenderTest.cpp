@@ -251,3 +251,102 @@ TEST(Render, BitmapDisplayObject) {
   EXPECT_EQ(t->getPixel32(1, 0), A);
   EXPECT_EQ(t->getPixel32(2, 1), D);
 }
+
+TEST(Render, CameraTreeGeometryAtZoom6) {
+  // The engine's camera tree: display sprite at the view's centre, a scroll-rect sprite clipping
+  // the window rectangle, the canvas scaled by the zoom. At zoom 6 (initial zoom 3) on a 320×180
+  // camera, the canvas view (80, 45)–(240, 135) fills the 960×540 window exactly.
+  auto stage = pm::make<Stage>(960, 540, 0xFFFFFF);
+  auto game = pm::make<Sprite>(), display = pm::make<Sprite>(), scroll = pm::make<Sprite>(),
+       canvas = pm::make<Sprite>();
+  stage->addChild(*game);
+  game->addChild(*display);
+  display->addChild(*scroll);
+  scroll->addChild(*canvas);
+  display->x = 480, display->y = 270;
+  scroll->scrollRect = Rectangle(0, 0, 960, 540);
+  scroll->x = -480, scroll->y = -270;
+  canvas->x = -480, canvas->y = -270;
+  canvas->scaleX = canvas->scaleY = 6;
+  auto& g = canvas->graphics;
+  g.beginFill(0xFF0000);
+  g.drawRect(79, 44, 162, 92);  // the camera's background: one unit larger than the view
+  g.endFill();
+  g.beginFill(0x0000FF);
+  g.drawRect(80, 45, 1, 1);  // the view's top-left canvas unit
+  g.endFill();
+  g.beginFill(0x00FF00);
+  g.drawRect(240, 45, 10, 10);  // just right of the view: clipped away
+  g.endFill();
+  std::vector<uint32_t> px(960 * 540);
+  stage->renderTo(RasterTarget{px.data(), 960, 540, true});
+  EXPECT_EQ(px[0], 0xFF0000FFu);
+  EXPECT_EQ(px[5 * 960 + 5], 0xFF0000FFu);
+  EXPECT_EQ(px[6 * 960 + 6], 0xFFFF0000u);
+  EXPECT_EQ(px[539 * 960 + 959], 0xFFFF0000u);
+  size_t green = 0, white = 0;
+  for (uint32_t p : px) green += p == 0xFF00FF00u, white += p == 0xFFFFFFFFu;
+  EXPECT_EQ(green, 0u);
+  EXPECT_EQ(white, 0u);
+  // A camera at x = -30 with width 340 (zoom 3) covers the window from -30 to 990: clipped by the
+  // window on both sides, no error.
+  display->x = -30 + 510, scroll->scrollRect = Rectangle(0, 0, 1020, 540), scroll->x = -510;
+  canvas->x = 0, canvas->y = 0, canvas->scaleX = canvas->scaleY = 3;
+  g.clear();
+  g.beginFill(0x00FF00);
+  g.drawRect(-1, -1, 342, 182);
+  g.endFill();
+  stage->renderTo(RasterTarget{px.data(), 960, 540, true});
+  EXPECT_EQ(px[0], 0xFF00FF00u);
+  EXPECT_EQ(px[539 * 960 + 959], 0xFF00FF00u);
+}
+
+TEST(Render, OccasionalDrawingCalls) {
+  // Circles, strokes, bitmap fills, triangles and tile blend flags.
+  auto s = pm::make<Sprite>();
+  s->graphics.beginFill(0xFF0000);
+  s->graphics.drawCircle(5, 5, 4);
+  s->graphics.endFill();
+  s->graphics.lineStyle(1, 0x0000FF);
+  s->graphics.moveTo(0, 10.5);
+  s->graphics.lineTo(10, 10.5);
+  s->graphics.lineStyle();
+  auto t = BitmapData::create(12, 12, true, 0);
+  t->draw(*s);
+  EXPECT_EQ(t->getPixel32(5, 5), 0xFFFF0000u);
+  EXPECT_EQ(t->getPixel32(3, 3), 0xFFFF0000u);  // inside the circle
+  EXPECT_EQ(t->getPixel32(0, 0), 0u);            // outside it
+  EXPECT_EQ(t->getPixel32(4, 10), 0xFF0000FFu);  // the stroke
+  EXPECT_EQ(t->getPixel32(4, 11), 0u);
+
+  auto tex = texture2x2();
+  auto f = pm::make<Sprite>();
+  f->graphics.beginBitmapFill(tex);  // repeats
+  f->graphics.drawRect(0, 0, 4, 4);
+  f->graphics.endFill();
+  auto t2 = BitmapData::create(4, 4, true, 0);
+  t2->draw(*f);
+  EXPECT_EQ(t2->getPixel32(2, 0), A);
+  EXPECT_EQ(t2->getPixel32(3, 3), D);
+
+  auto tri = pm::make<Sprite>();
+  tri->graphics.beginBitmapFill(tex);
+  std::vector<double> v = {0, 0, 4, 0, 0, 4, 4, 4};
+  std::vector<int> idx = {0, 1, 2, 1, 3, 2};
+  std::vector<double> uv = {0, 0, 1, 0, 0, 1, 1, 1};
+  tri->graphics.drawTriangles(v, &idx, &uv);
+  tri->graphics.endFill();
+  auto t3 = BitmapData::create(4, 4, true, 0);
+  t3->draw(*tri);
+  EXPECT_EQ(t3->getPixel32(0, 0), A);
+  EXPECT_EQ(t3->getPixel32(3, 0), B);
+  EXPECT_EQ(t3->getPixel32(0, 3), C);
+  EXPECT_EQ(t3->getPixel32(3, 3), D);
+
+  auto add = pm::make<Sprite>();
+  auto sheet = pm::make<Tilesheet>(BitmapData::create(1, 1, true, 0xFF404040));
+  add->graphics.drawTiles(*sheet, {0, 0, 0, 0, 1, 1, 1, 0, 0, 1, 1.0}, false, 56 | Tilesheet::TILE_BLEND_ADD, 11);
+  auto t4 = BitmapData::create(1, 1, true, 0xFF102030);
+  t4->draw(*add);
+  EXPECT_EQ(t4->getPixel32(0, 0), 0xFF506070u);
+}

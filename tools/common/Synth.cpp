@@ -44,10 +44,18 @@ std::vector<float> render(const Effect& e) {
     phase -= std::floor(phase);
     double v = 0;
     switch (e.wave) {
-      case Wave::Square: v = phase < e.duty ? 1.0 : -1.0; break;
-      case Wave::Triangle: v = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase; break;
-      case Wave::Sine: v = std::sin(2 * M_PI * phase); break;
-      case Wave::Saw: v = 2 * phase - 1; break;
+      case Wave::Square:
+        v = phase < e.duty ? 1.0 : -1.0;
+        break;
+      case Wave::Triangle:
+        v = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
+        break;
+      case Wave::Sine:
+        v = std::sin(2 * M_PI * phase);
+        break;
+      case Wave::Saw:
+        v = 2 * phase - 1;
+        break;
       case Wave::Noise:
         if (phase < prev) {  // one step of a 15-bit shift register per period
           uint32_t bit = (lfsr ^ (lfsr >> 1)) & 1;
@@ -85,8 +93,10 @@ double noteFrequency(const std::string& name) {
   if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') throw std::runtime_error("bad note: " + name);
   int semis = base[name[0] - 'A'];
   size_t i = 1;
-  if (name[i] == '#') ++semis, ++i;
-  else if (name[i] == 'b') --semis, ++i;
+  if (name[i] == '#')
+    ++semis, ++i;
+  else if (name[i] == 'b')
+    --semis, ++i;
   if (i >= name.size() || !std::isdigit(static_cast<unsigned char>(name[i])) || i + 1 != name.size())
     throw std::runtime_error("bad note: " + name);
   int octave = name[i] - '0';
@@ -119,11 +129,7 @@ std::vector<float> renderSong(const Song& song) {
       e.sustain = std::max(0.0, len * stepSeconds - e.attack - e.decay);
       auto note = render(e);
       size_t at = size_t(std::llround(s * stepSeconds * kRate));
-      if (song.loop) {
-        mixInto(mix, note, at, true);
-      } else {
-        mixInto(mix, note, at, false);
-      }
+      mixInto(mix, note, at, song.loop);
     }
   }
   return mix;
@@ -138,7 +144,9 @@ std::vector<uint8_t> encodeWav(const std::vector<float>& samples) {
     out.push_back(uint8_t(v));
     out.push_back(uint8_t(v >> 8));
   };
-  auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(t[i]));
+  };
   uint32_t dataBytes = uint32_t(samples.size() * 2);
   tag("RIFF"), u32(36 + dataBytes), tag("WAVE");
   tag("fmt "), u32(16), u16(1), u16(1), u32(kRate), u32(kRate * 2), u16(2), u16(16);

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "pebblemint/PmG.h"
 #include "pebblemint/PmObject.h"
+#include "pebblemint/input/mouse/PmMouse.h"
+#include "pebblemint/input/touch/PmTouch.h"
 #include "pebblemint/PmSprite.h"
 #include "pebblemint/math/PmPoint.h"
 
@@ -36,6 +39,27 @@ double PmAngle::angleBetweenPoint(PmSprite* sprite, PmPoint* target, bool inDegr
   target->putWeak();
   double r = std::atan2(dy, dx);
   return inDegrees ? asDegrees(r) : r;
+}
+
+namespace {
+double angleFromScreenPosition(PmObject* object, double px, double py, bool inDegrees) {
+  PmPoint* p = object->getScreenPosition();
+  double dx = px - p->x;
+  double dy = py - p->y;
+  p->put();
+  double r = std::atan2(dy, dx);
+  return inDegrees ? PmAngle::asDegrees(r) : r;
+}
+}  // namespace
+
+double PmAngle::angleBetweenMouse(PmObject* object, bool inDegrees) {
+  if (!object) return 0;
+  PmMouse* m = PmG::mouse.get();
+  return angleFromScreenPosition(object, m ? m->screenX : 0, m ? m->screenY : 0, inDegrees);
+}
+
+double PmAngle::angleBetweenTouch(PmObject* object, PmTouch* touch, bool inDegrees) {
+  return angleFromScreenPosition(object, touch->screenX, touch->screenY, inDegrees);
 }
 
 double PmAngle::angleFromFacing(int32_t facing, bool inDegrees) {

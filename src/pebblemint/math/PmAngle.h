@@ -6,6 +6,8 @@
 
 class PmSprite;
 class PmPoint;
+class PmObject;
+class PmTouch;
 
 class PmAngle {
  public:
@@ -19,6 +21,10 @@ class PmAngle {
   static double asRadians(double degrees);
   static double angleBetween(PmSprite* spriteA, PmSprite* spriteB, bool asDegrees = false);
   static double angleBetweenPoint(PmSprite* sprite, PmPoint* target, bool asDegrees = false);
+  // From the object's screen position (default camera) to the pointer's screen position; 0 for a
+  // null object.
+  static double angleBetweenMouse(PmObject* object, bool asDegrees = false);
+  static double angleBetweenTouch(PmObject* object, PmTouch* touch, bool asDegrees = false);
   static double angleFromFacing(int32_t facing, bool asDegrees = false);
   static PmPoint* getCartesianCoords(double radius, double angle, PmPoint* point = nullptr);
   static PmPoint* getPolarCoords(double x, double y, PmPoint* point = nullptr);

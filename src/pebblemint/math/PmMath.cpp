@@ -4,7 +4,10 @@
 #include <string>
 
 #include "core/Numbers.h"
+#include "pebblemint/PmG.h"
 #include "pebblemint/PmSprite.h"
+#include "pebblemint/input/mouse/PmMouse.h"
+#include "pebblemint/input/touch/PmTouch.h"
 #include "pebblemint/math/PmPoint.h"
 #include "pebblemint/math/PmRect.h"
 
@@ -133,4 +136,29 @@ bool PmMath::isDistanceToPointWithin(PmSprite* sprite, PmPoint* target, double d
   double d2 = squaredDistanceTo(sprite, target->x, target->y);
   target->putWeak();
   return within(d2, distance, includeEqual);
+}
+
+bool PmMath::mouseInPmRect(bool useWorldCoords, PmRect* rect) {
+  if (!rect) return true;
+  PmMouse* m = PmG::mouse.get();
+  if (!m) return false;
+  return useWorldCoords ? pointInPmRect(m->x, m->y, rect) : pointInPmRect(m->screenX, m->screenY, rect);
+}
+
+int32_t PmMath::distanceToMouse(PmSprite* sprite) {
+  PmMouse* m = PmG::mouse.get();
+  return pm::toInt32(std::sqrt(squaredDistanceTo(sprite, m ? m->screenX : 0, m ? m->screenY : 0)));
+}
+
+bool PmMath::isDistanceToMouseWithin(PmSprite* sprite, double distance, bool includeEqual) {
+  PmMouse* m = PmG::mouse.get();
+  return within(squaredDistanceTo(sprite, m ? m->screenX : 0, m ? m->screenY : 0), distance, includeEqual);
+}
+
+int32_t PmMath::distanceToTouch(PmSprite* sprite, PmTouch* touch) {
+  return pm::toInt32(std::sqrt(squaredDistanceTo(sprite, touch->screenX, touch->screenY)));
+}
+
+bool PmMath::isDistanceToTouchWithin(PmSprite* sprite, PmTouch* touch, double distance, bool includeEqual) {
+  return within(squaredDistanceTo(sprite, touch->screenX, touch->screenY), distance, includeEqual);
 }

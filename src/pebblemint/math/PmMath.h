@@ -9,6 +9,7 @@
 class PmRect;
 class PmPoint;
 class PmSprite;
+class PmTouch;
 
 class PmMath {
  public:
@@ -56,12 +57,20 @@ class PmMath {
   // Tests and distances with engine objects. Sprite positions are taken at the origin point
   // (x + origin.x, y + origin.y).
   static bool pointInPmRect(double pointX, double pointY, PmRect* rect);
+  // True for a null rectangle; otherwise the mouse's world (or screen) position against it.
+  static bool mouseInPmRect(bool useWorldCoords, PmRect* rect);
   static int32_t distanceBetween(PmSprite* spriteA, PmSprite* spriteB);
   static bool isDistanceWithin(PmSprite* spriteA, PmSprite* spriteB, double distance,
                                bool includeEqual = false);
   static int32_t distanceToPoint(PmSprite* sprite, PmPoint* target);
   static bool isDistanceToPointWithin(PmSprite* sprite, PmPoint* target, double distance,
                                       bool includeEqual = false);
+  // The mouse and touch measures use the pointer's screen position against the sprite's world
+  // origin point.
+  static int32_t distanceToMouse(PmSprite* sprite);
+  static bool isDistanceToMouseWithin(PmSprite* sprite, double distance, bool includeEqual = false);
+  static int32_t distanceToTouch(PmSprite* sprite, PmTouch* touch);
+  static bool isDistanceToTouchWithin(PmSprite* sprite, PmTouch* touch, double distance, bool includeEqual = false);
 
  private:
   static double fastSinOfN(double n);

@@ -4,6 +4,7 @@
 
 #include "core/Numbers.h"
 #include "pebblemint/PmSprite.h"
+#include "pebblemint/input/touch/PmTouch.h"
 #include "pebblemint/math/PmAngle.h"
 #include "pebblemint/math/PmMath.h"
 #include "pebblemint/math/PmPoint.h"
@@ -40,6 +41,24 @@ void PmVelocity::moveTowardsPoint(PmSprite* source, PmPoint* target, double spee
   double dy = target->y - (source->y + source->origin->y);
   target->putWeak();
   moveAt(source, std::atan2(dy, dx), speed, maxTime, pm::toInt32(std::sqrt(dx * dx + dy * dy)));
+}
+
+void PmVelocity::moveTowardsMouse(PmSprite* source, double speed, int32_t maxTime) {
+  double a = PmAngle::angleBetweenMouse(source);
+  moveAt(source, a, speed, maxTime, maxTime > 0 ? PmMath::distanceToMouse(source) : 0);
+}
+
+void PmVelocity::moveTowardsTouch(PmSprite* source, PmTouch* target, double speed, int32_t maxTime) {
+  double a = PmAngle::angleBetweenTouch(source, target);
+  moveAt(source, a, speed, maxTime, maxTime > 0 ? PmMath::distanceToTouch(source, target) : 0);
+}
+
+void PmVelocity::accelerateTowardsMouse(PmSprite* source, double acceleration, double maxSpeed) {
+  accelerateAt(source, PmAngle::angleBetweenMouse(source), acceleration, maxSpeed);
+}
+
+void PmVelocity::accelerateTowardsTouch(PmSprite* source, PmTouch* target, double acceleration, double maxSpeed) {
+  accelerateAt(source, PmAngle::angleBetweenTouch(source, target), acceleration, maxSpeed);
 }
 
 void PmVelocity::accelerateAt(PmSprite* source, double a, double acceleration, double maxSpeed) {

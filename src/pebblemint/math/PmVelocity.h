@@ -5,6 +5,7 @@
 
 class PmSprite;
 class PmPoint;
+class PmTouch;
 
 class PmVelocity {
  public:
@@ -13,6 +14,10 @@ class PmVelocity {
   static double computeVelocity(double velocity, double acceleration, double drag, double max, double elapsed);
   static void moveTowardsObject(PmSprite* source, PmSprite* dest, double speed = 60, int32_t maxTime = 0);
   static void moveTowardsPoint(PmSprite* source, PmPoint* target, double speed = 60, int32_t maxTime = 0);
+  static void moveTowardsMouse(PmSprite* source, double speed = 60, int32_t maxTime = 0);
+  static void moveTowardsTouch(PmSprite* source, PmTouch* target, double speed = 60, int32_t maxTime = 0);
+  static void accelerateTowardsMouse(PmSprite* source, double acceleration, double maxSpeed);
+  static void accelerateTowardsTouch(PmSprite* source, PmTouch* target, double acceleration, double maxSpeed);
   static void accelerateTowardsObject(PmSprite* source, PmSprite* dest, double acceleration, double maxSpeed);
   static void accelerateTowardsPoint(PmSprite* source, PmPoint* target, double acceleration, double maxSpeed);
   static void accelerateFromAngle(PmSprite* source, double radians, double acceleration, double maxSpeed,

@@ -11,7 +11,8 @@ SdlWindow::~SdlWindow() { close(); }
 
 void SdlWindow::open(const std::string& title, int width, int height, bool fullscreen) {
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    throw pm::Error(std::string("Cannot start the video system: ") + SDL_GetError());
+    throw pm::Error(std::string("Cannot start the video system: ") + SDL_GetError() +
+                    " (--headless runs without a display)");
   Uint32 flags = SDL_WINDOW_SHOWN | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window_) throw pm::Error(std::string("Cannot open the window: ") + SDL_GetError());
@@ -24,6 +25,8 @@ void SdlWindow::open(const std::string& title, int width, int height, bool fulls
     throw pm::Error("Cannot create a renderer: " + err);
   }
   if (!Mouse::visible()) SDL_ShowCursor(SDL_DISABLE);
+  // Keys arrive as key events only; no text-input composition.
+  SDL_StopTextInput();
 }
 
 void SdlWindow::close() {
@@ -35,6 +38,8 @@ void SdlWindow::close() {
   window_ = nullptr;
   texW_ = texH_ = 0;
   lastFrame_ = nullptr;
+  // The video system stays up to the end of the process: stopping it unloads the window system's
+  // libraries, which keep allocations of their own to the end anyway.
 }
 
 std::string SdlWindow::rendererName() const {
@@ -95,17 +100,25 @@ void SdlWindow::resize(int width, int height) {
 
 void SdlWindow::setFullscreen(bool on, int& width, int& height) {
   if (!window_) return;
-  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  clientSize(width, height);
+  if (on) {
+    clientSize(windowedW_, windowedH_);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    clientSize(width, height);
+  } else {
+    // Back to the size the window had before (the window system may confirm it later).
+    SDL_SetWindowFullscreen(window_, 0);
+    if (windowedW_ > 0 && windowedH_ > 0) {
+      SDL_SetWindowSize(window_, windowedW_, windowedH_);
+      width = windowedW_, height = windowedH_;
+    } else {
+      clientSize(width, height);
+    }
+  }
 }
 
 void SdlWindow::clientSize(int& width, int& height) const {
   if (!window_) return;
   int w = 0, h = 0;
-  if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
-    width = w, height = h;
-    return;
-  }
   SDL_GetWindowSize(window_, &w, &h);
   if (w > 0 && h > 0) width = w, height = h;
 }

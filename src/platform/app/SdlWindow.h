@@ -40,6 +40,7 @@ class SdlWindow {
   int texW_ = 0, texH_ = 0;
   const BitmapData* lastFrame_ = nullptr;
   uint64_t lastMod_ = ~uint64_t(0);
+  int windowedW_ = 0, windowedH_ = 0;  // the size to return to when leaving full screen
 };
 
 }  // namespace platform

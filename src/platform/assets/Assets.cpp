@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 
 #include "core/Trace.h"
 #include "platform/display/BitmapData.h"
@@ -70,8 +71,11 @@ std::optional<std::string> readFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void walk(const std::string& dirPath, const std::string& idPrefix, std::vector<std::string>& out, int depth) {
-  if (depth > 32) return;
+// Collects the regular files under a folder; folders reached twice (through links) are walked once.
+void walk(const std::string& dirPath, const std::string& idPrefix, std::vector<std::string>& out,
+          std::set<std::string>& seen) {
+  auto real = realPath(dirPath);
+  if (!real || !seen.insert(*real).second || seen.size() > 10000) return;
   DIR* d = ::opendir(dirPath.c_str());
   if (!d) return;
   while (dirent* e = ::readdir(d)) {
@@ -80,7 +84,7 @@ void walk(const std::string& dirPath, const std::string& idPrefix, std::vector<s
     std::string path = dirPath + "/" + name;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) walk(path, idPrefix + name + "/", out, depth + 1);
+    if (S_ISDIR(st.st_mode)) walk(path, idPrefix + name + "/", out, seen);
     else if (S_ISREG(st.st_mode)) out.push_back(idPrefix + name);
   }
   ::closedir(d);
@@ -204,7 +208,8 @@ pm::Ref<Font> Assets::getFont(const std::string& id) {
 std::vector<std::string> Assets::list(AssetType type) {
   std::vector<std::string> ids;
   const std::string base = root();
-  for (const char* folder : kDataFolders) walk(base + "/" + folder, std::string(folder) + "/", ids, 0);
+  std::set<std::string> seen;
+  for (const char* folder : kDataFolders) walk(base + "/" + folder, std::string(folder) + "/", ids, seen);
   std::sort(ids.begin(), ids.end());
   std::vector<std::string> out;
   for (auto& id : ids)

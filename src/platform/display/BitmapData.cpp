@@ -172,7 +172,9 @@ void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect, con
       uint32_t c = s[x];
       if (alphaBitmap) {
         // The alpha bitmap is read at alphaPoint plus the offset inside the source rectangle.
-        uint32_t am = alphaBitmap->getPixel32(ax + (sx + x - r.x), ay + (sy + y - r.y)) >> 24;
+        int64_t px = int64_t(ax) + sx + x - r.x, py = int64_t(ay) + sy + y - r.y;
+        bool inside = px >= 0 && py >= 0 && px < alphaBitmap->width() && py < alphaBitmap->height();
+        uint32_t am = inside ? alphaBitmap->getPixel32(int(px), int(py)) >> 24 : 0;
         c = (((c >> 24) * am + 127) / 255) << 24 | (c & 0xFFFFFF);
       }
       d[x] = mergeAlpha ? raster::blendPixel(d[x], c, BlendMode::NORMAL, !transparent_) : fixAlpha(c);

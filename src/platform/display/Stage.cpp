@@ -24,6 +24,7 @@ void Stage::setDisplayState(StageDisplayState s) {
   int w = width_, h = height_;
   if (host_) host_->hostSetFullscreen(full, w, h);
   windowResized(w, h);
+  resizePending_ = true;  // listeners re-measure after every switch, even to the same size
 }
 
 void Stage::resize(int width, int height) {

@@ -14,7 +14,7 @@ namespace {
 // Converts interleaved float samples of any rate and channel count to the mixer's format: mono is
 // copied to both sides, more than two channels keep the first two; other rates are resampled by
 // linear interpolation (the output has round(frames × RATE / rate) frames).
-bool convert(const float* in, size_t frames, int channels, int rate, std::vector<float>& out, std::string* error) {
+bool convert(const float* in, size_t frames, int channels, int rate, std::vector<int16_t>& out, std::string* error) {
   if (channels < 1 || rate <= 0) {
     if (error) *error = "unsupported audio layout";
     return false;
@@ -25,8 +25,8 @@ bool convert(const float* in, size_t frames, int channels, int rate, std::vector
   if (rate == PcmBuffer::RATE) {
     out.resize(frames * 2);
     for (size_t f = 0; f < frames; ++f) {
-      out[2 * f] = left(f);
-      out[2 * f + 1] = right(f);
+      out[2 * f] = PcmBuffer::fromFloat(left(f));
+      out[2 * f + 1] = PcmBuffer::fromFloat(right(f));
     }
     return true;
   }
@@ -39,8 +39,8 @@ bool convert(const float* in, size_t frames, int channels, int rate, std::vector
     if (a >= frames) a = frames - 1;
     const size_t b = a + 1 < frames ? a + 1 : a;
     const float k = static_cast<float>(t - static_cast<double>(a));
-    out[2 * i] = left(a) + (left(b) - left(a)) * k;
-    out[2 * i + 1] = right(a) + (right(b) - right(a)) * k;
+    out[2 * i] = PcmBuffer::fromFloat(left(a) + (left(b) - left(a)) * k);
+    out[2 * i + 1] = PcmBuffer::fromFloat(right(a) + (right(b) - right(a)) * k);
   }
   return true;
 }
@@ -164,6 +164,12 @@ std::shared_ptr<const PcmBuffer> decodeWav(const uint8_t* data, size_t size, std
 }
 
 }  // namespace
+
+int16_t PcmBuffer::fromFloat(float v) {
+  if (!(v > -1.0f)) return -32768;  // NaN too
+  const long s = std::lround(static_cast<double>(v) * 32768.0);
+  return static_cast<int16_t>(std::min<long>(s, 32767));
+}
 
 std::shared_ptr<const PcmBuffer> PcmBuffer::decode(const uint8_t* data, size_t size, std::string* error) {
   if (data && size >= 4 && std::memcmp(data, "OggS", 4) == 0) return decodeOgg(data, size, error);

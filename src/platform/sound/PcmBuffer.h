@@ -1,6 +1,7 @@
 #pragma once
-// PcmBuffer: decoded audio as the mixer plays it: interleaved 32-bit float stereo frames at
-// PcmBuffer::RATE. Immutable once decoded and shared by every channel that plays it.
+// PcmBuffer: decoded audio as the mixer plays it: interleaved 16-bit stereo frames at
+// PcmBuffer::RATE (a sample s stands for s / 32768). Immutable once decoded and shared by every
+// channel that plays it. 16 bits keep long music tracks at 10.6 MB per minute.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,7 +15,11 @@ class PcmBuffer {
   static constexpr int RATE = 44100;
   static constexpr int CHANNELS = 2;
 
-  std::vector<float> samples;  // left, right, left, right...
+  std::vector<int16_t> samples;  // left, right, left, right...
+
+  // The sample nearest to v (v clamped to −1 .. 32767/32768).
+  static int16_t fromFloat(float v);
+  float at(size_t i) const { return samples[i] / 32768.0f; }
 
   size_t frames() const { return samples.size() / CHANNELS; }
   // Length in milliseconds.

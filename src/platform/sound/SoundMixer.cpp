@@ -83,7 +83,8 @@ void SoundMixer::mixLocked(float* out, int frames) {
   std::fill(out, out + 2 * frames, 0.0f);
   for (auto& v : _active) {
     const size_t n = v->pcm ? v->pcm->frames() : 0;
-    const float* s = n ? v->pcm->samples.data() : nullptr;
+    const int16_t* s = n ? v->pcm->samples.data() : nullptr;
+    constexpr float k = 1.0f / 32768.0f;
     const double vol = std::isnan(v->volume) ? 0.0 : std::clamp(v->volume, 0.0, 1.0);
     const double pan = std::isnan(v->pan) ? 0.0 : std::clamp(v->pan, -1.0, 1.0);
     const float gl = static_cast<float>(vol * (pan > 0 ? 1 - pan : 1));
@@ -100,12 +101,12 @@ void SoundMixer::mixLocked(float* out, int frames) {
         }
       }
       const size_t idx = static_cast<size_t>(v->pos);
-      float l = s[2 * idx], r = s[2 * idx + 1];
+      float l = s[2 * idx] * k, r = s[2 * idx + 1] * k;
       const double frac = v->pos - static_cast<double>(idx);
       if (frac != 0 && idx + 1 < n) {
         const float f = static_cast<float>(frac);
-        l += (s[2 * idx + 2] - l) * f;
-        r += (s[2 * idx + 3] - r) * f;
+        l += (s[2 * idx + 2] * k - l) * f;
+        r += (s[2 * idx + 3] * k - r) * f;
       }
       l *= gl;
       r *= gr;

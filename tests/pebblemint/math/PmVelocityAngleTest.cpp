@@ -127,3 +127,43 @@ TEST(PmAngle, FacingAndCoordinates) {
   EXPECT_EQ(p->y, 2);
   p->put();
 }
+
+#include "pebblemint/PmG.h"
+#include "pebblemint/input/mouse/PmMouse.h"
+#include "pebblemint/input/touch/PmTouch.h"
+#include "pebblemint/math/PmMath.h"
+#include "pebblemint/math/PmRect.h"
+
+TEST_F(PmVelocityTest, MouseAndTouchTargets) {
+  auto mouse = pm::make<PmMouse>();
+  PmG::mouse = mouse;
+  mouse->screenX = 30;
+  mouse->screenY = 40;
+  mouse->x = 500;
+  EXPECT_EQ(PmMath::distanceToMouse(s), 50);
+  EXPECT_TRUE(PmMath::isDistanceToMouseWithin(s, 50, true));
+  EXPECT_FALSE(PmMath::isDistanceToMouseWithin(s, 50));
+  PmRect* r = PmRect::get(0, 0, 30, 40);
+  EXPECT_TRUE(PmMath::mouseInPmRect(false, r));
+  EXPECT_FALSE(PmMath::mouseInPmRect(true, r));
+  EXPECT_TRUE(PmMath::mouseInPmRect(false, nullptr));
+  r->put();
+  EXPECT_EQ(PmAngle::angleBetweenMouse(nullptr, true), 0);
+  EXPECT_NEAR(PmAngle::angleBetweenMouse(s), std::atan2(40, 30), 1e-15);
+  PmVelocity::moveTowardsMouse(s, 60, 1000);
+  EXPECT_NEAR(s->velocity->x, 30, 1e-12);
+  EXPECT_NEAR(s->velocity->y, 40, 1e-12);
+  auto touch = pm::make<PmTouch>();
+  touch->screenX = -3;
+  touch->screenY = 4;
+  EXPECT_EQ(PmMath::distanceToTouch(s, touch), 5);
+  EXPECT_TRUE(PmMath::isDistanceToTouchWithin(s, touch, 6));
+  PmVelocity::accelerateTowardsTouch(s, touch, 5, 10);
+  EXPECT_NEAR(s->acceleration->x, -3, 1e-12);
+  EXPECT_NEAR(s->maxVelocity->y, 8, 1e-12);
+  PmVelocity::moveTowardsTouch(s, touch, 10);
+  EXPECT_NEAR(s->velocity->x, -6, 1e-12);
+  PmVelocity::accelerateTowardsMouse(s, 5, 10);
+  EXPECT_NEAR(s->acceleration->y, 4, 1e-12);
+  PmG::mouse = nullptr;
+}

@@ -43,6 +43,8 @@ class AssetsTest : public ::testing::Test {
     fs::create_symlink("../secret.txt", root / "assets/link-out.txt");
     fs::create_symlink("/etc", root / "assets/etc");
     fs::create_symlink("../pebblemint/sounds/jingle.wav", root / "assets/jingle-link.wav");
+    fs::create_symlink(".", root / "assets/img/loop1");  // folder loops are walked once
+    fs::create_symlink("..", root / "assets/img/loop2");
     Assets::setRoot(root.string());
     Assets::cache.clear();
     platform::Font::clearRegistry();

@@ -218,7 +218,7 @@ TEST_F(SoundTest, DecodersWavAndOgg) {
   auto pcm = PcmBuffer::decode(wav.data(), wav.size(), &err);
   ASSERT_TRUE(pcm) << err;
   EXPECT_NEAR(pcm->lengthMs(), 1000.0, 1.0);
-  EXPECT_NEAR(pcm->samples[2000], 0.5f, 0.01f);
+  EXPECT_NEAR(pcm->at(2000), 0.5f, 0.01f);
   auto stereo = soundtest::wavBytes(44100, 2, 441);
   pcm = PcmBuffer::decode(stereo.data(), stereo.size(), &err);
   ASSERT_TRUE(pcm) << err;
@@ -267,6 +267,6 @@ TEST_F(SoundTest, RecordingWritesTheFixedClockOutput) {
   auto pcm = PcmBuffer::decode(bytes.data(), bytes.size(), &err);
   ASSERT_TRUE(pcm) << err;
   EXPECT_EQ(pcm->frames(), 3u * 735);
-  EXPECT_NEAR(pcm->samples[0], 0.5f, 1e-3);
-  EXPECT_EQ(pcm->samples[2 * 735 * 2], 0.0f);  // the third step is silent
+  EXPECT_NEAR(pcm->at(0), 0.5f, 1e-3);
+  EXPECT_EQ(pcm->samples[2 * 735 * 2], 0);  // the third step is silent
 }

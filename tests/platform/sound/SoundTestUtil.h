@@ -37,7 +37,7 @@ inline std::vector<uint8_t> wavBytes(int rate, int channels, int frames, int16_t
 // A sound of `frames` frames whose every sample is `value` (both channels).
 inline pm::Ref<platform::Sound> constantSound(size_t frames, float value = 0.5f) {
   auto pcm = std::make_shared<platform::PcmBuffer>();
-  pcm->samples.assign(frames * 2, value);
+  pcm->samples.assign(frames * 2, platform::PcmBuffer::fromFloat(value));
   return pm::make<platform::Sound>(std::shared_ptr<const platform::PcmBuffer>(pcm));
 }
 

@@ -5,6 +5,8 @@
 
 #include "core/Utf8.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/Raster.h"
+#include "platform/display/Stage.h"
 #include "platform/text/Font.h"
 #include "platform/text/FontCache.h"
 #include "platform/text/TextField.h"
@@ -290,4 +292,45 @@ TEST_F(TextFieldTest, HeadlessScreenshotOfARegisteredFace) {
   EXPECT_EQ(outside, 0);
   auto back = platform::BitmapData::loadFile(dir + "/textfield.png");
   EXPECT_EQ(back->getPixel32(0, 0), 0xFF000000u);
+}
+
+// The splash caption: a field on the stage as wide as the stage, centred text, faded by alpha.
+TEST_F(TextFieldTest, CaptionOnTheStage) {
+  auto stage = pm::make<platform::Stage>(320, 180, 0x000000);
+  auto tf = pm::make<TextField>();
+  tf->selectable = false;
+  tf->setEmbedFonts(true);
+  tf->setDefaultTextFormat(*pm::make<TextFormat>("DejaVu Sans", 16.0, 0xFFFFFFu, std::nullopt, std::nullopt,
+                                                  std::nullopt, std::nullopt, std::nullopt, TextFormatAlign::CENTER));
+  tf->setText("Pebblemint");
+  stage->addChild(*tf);
+  tf->setWidth(320);
+  tf->y = 100;
+  const double w = measured(kSans, 16, "Pebblemint");
+  const int left = static_cast<int>(std::trunc((320 - w) / 2));
+  auto frame = platform::BitmapData::create(320, 180, false, 0);
+  auto render = [&] { stage->renderTo(platform::RasterTarget{frame->pixels(), 320, 180, true}); };
+  render();
+  frame->markModified();
+  const std::string dir = std::string(GLURB_BINARY_DIR) + "/screenshots";
+  std::filesystem::create_directories(dir);
+  frame->savePng(dir + "/caption.png");
+  int lit = 0, stray = 0, minX = 320;
+  for (int y = 0; y < 180; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const uint32_t p = frame->getPixel32(x, y);
+      if (p == 0xFF000000u) continue;
+      const bool inside = x >= left && x < left + w + 1 && y >= 100 && y < 100 + tf->textHeight();
+      (inside ? lit : stray)++;
+      minX = std::min(minX, x);
+    }
+  EXPECT_GT(lit, 50);
+  EXPECT_EQ(stray, 0);
+  EXPECT_LE(minX - left, 3);  // the first glyph's side bearing only
+  // Half alpha: the brightest pixel is about half white.
+  tf->alpha = 0.5;
+  render();
+  uint32_t brightest = 0;
+  for (int i = 0; i < 320 * 180; ++i) brightest = std::max(brightest, frame->pixels()[i] & 0xFF);
+  EXPECT_NEAR(static_cast<int>(brightest), 128, 2);
 }

@@ -1,0 +1,3 @@
+#include "pebblemint/input/IPmInput.h"
+
+PM_INTERFACE_DEF(IPmInput, "pebblemint.input.IPmInput")

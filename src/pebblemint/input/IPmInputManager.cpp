@@ -1,0 +1,3 @@
+#include "pebblemint/input/IPmInputManager.h"
+
+PM_INTERFACE_DEF(IPmInputManager, "pebblemint.input.IPmInputManager")
