@@ -23,7 +23,7 @@ pm::Ref<DebuggerFrontEnd> PmG::debugger = pm::make<DebuggerFrontEnd>();
 pm::Ref<SignalFrontEnd> PmG::signals = pm::make<SignalFrontEnd>();
 
 // Overlap and collision queries
-int PmG::worldDivisions = 6;
+int32_t PmG::worldDivisions = 6;
 
 bool PmG::overlap(PmBasic* first, PmBasic* second, const pm::Callback<void(PmObject*, PmObject*)>& notify,
                   const pm::Callback<bool(PmObject*, PmObject*)>& process) {

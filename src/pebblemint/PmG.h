@@ -4,6 +4,7 @@
 // This is the part of the global state that the engine foundations use; the rest (game object,
 // inputs, sound, graphics cache, cameras front end, state switching) belongs to the engine core
 // and is added here by it.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -44,7 +45,7 @@ class PmG {
 
   // Overlap and collision queries
   // Copied into the quad tree's division count by every overlap query (6; the reset sets 6 again).
-  static int worldDivisions;
+  static int32_t worldDivisions;
   // Tests every object of `first` against every object of `second` (objects or groups, nested
   // groups searched), or the members of `first` against each other when `second` is null or the
   // same as `first`; a null `first` stands for the current state. Only existing objects with
