@@ -2,12 +2,17 @@
 
 #include "pebblemint/PmCamera.h"
 #include "pebblemint/PmObject.h"
+#include "pebblemint/PmGame.h"
+#include "pebblemint/input/PmSwipe.h"
+#include "pebblemint/input/keyboard/PmKeyboard.h"
 #include "pebblemint/input/mouse/PmMouse.h"
+#include "pebblemint/input/touch/PmTouchManager.h"
 #include "pebblemint/math/PmRandom.h"
 #include "pebblemint/math/PmRect.h"
 #include "pebblemint/system/PmQuadTree.h"
 #include "pebblemint/system/frontEnds/DebuggerFrontEnd.h"
 #include "pebblemint/system/frontEnds/SignalFrontEnd.h"
+#include "pebblemint/system/scaleModes/BaseScaleMode.h"
 #include "pebblemint/util/PmSave.h"
 
 // Static initialisation, in this order (the rectangle pool exists before worldBounds is taken).
@@ -19,6 +24,13 @@ PmRect* PmG::worldBounds = PmRect::get(0, 0, 0, 0);
 pm::Ref<PmSave> PmG::save = pm::make<PmSave>();
 pm::Ref<PmRandom> PmG::random = pm::make<PmRandom>();
 pm::Ref<PmMouse> PmG::mouse;
+// Keyboard, mouse and touch
+pm::Ref<PmKeyboard> PmG::keys;
+pm::Ref<PmTouchManager> PmG::touches;
+std::vector<pm::Ref<PmSwipe>> PmG::swipes;
+// Game object and scale mode, as far as the input managers read them
+pm::Ref<PmGame> PmG::game;
+pm::Ref<BaseScaleMode> PmG::scaleMode = pm::make<BaseScaleMode>();
 pm::Ref<DebuggerFrontEnd> PmG::debugger = pm::make<DebuggerFrontEnd>();
 pm::Ref<SignalFrontEnd> PmG::signals = pm::make<SignalFrontEnd>();
 

@@ -18,6 +18,11 @@ class PmCamera;
 class PmRect;
 class PmSave;
 class PmMouse;
+class PmKeyboard;
+class PmTouchManager;
+class PmSwipe;
+class PmGame;
+class BaseScaleMode;
 class DebuggerFrontEnd;
 class SignalFrontEnd;
 
@@ -40,6 +45,14 @@ class PmG {
   static pm::Ref<PmRandom> random;
   // The mouse (null until the input managers are set up).
   static pm::Ref<PmMouse> mouse;
+  // Keyboard, mouse and touch
+  static pm::Ref<PmKeyboard> keys;
+  static pm::Ref<PmTouchManager> touches;
+  // Every press of a mouse button or touch released in this step (emptied after every step).
+  static std::vector<pm::Ref<PmSwipe>> swipes;
+  // Game object and scale mode, as far as the input managers read them
+  static pm::Ref<PmGame> game;
+  static pm::Ref<BaseScaleMode> scaleMode;
   static pm::Ref<DebuggerFrontEnd> debugger;
   static pm::Ref<SignalFrontEnd> signals;
 

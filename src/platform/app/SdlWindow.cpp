@@ -11,7 +11,8 @@ SdlWindow::~SdlWindow() { close(); }
 
 void SdlWindow::open(const std::string& title, int width, int height, bool fullscreen) {
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    throw pm::Error(std::string("Cannot start the video system: ") + SDL_GetError());
+    throw pm::Error(std::string("Cannot start the video system: ") + SDL_GetError() +
+                    " (--headless runs without a display)");
   Uint32 flags = SDL_WINDOW_SHOWN | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window_) throw pm::Error(std::string("Cannot open the window: ") + SDL_GetError());
