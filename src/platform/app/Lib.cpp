@@ -66,12 +66,17 @@ class Application : public StageHost {
     guarded([&] { stage->dispatchEvent(e); });
   }
 
-  void deliverMouse(const char* type, double x, double y, int delta = 0) {
-    MouseEvent e(type, true, false, x, y);
-    e.stageX = x;
-    e.stageY = y;
-    e.delta = delta;
-    guarded([&] { stage->dispatchEvent(e); });
+  // Window pixels to stage pixels: the frame sits where the stage's alignment puts it.
+  Point toStage(double wx, double wy) {
+    int ow = 0, oh = 0, ox = 0, oy = 0;
+    if (window) window->outputSize(ow, oh);
+    if (ow > 0 && oh > 0) stage->frameOrigin(ow, oh, ox, oy);
+    return Point(wx - ox, wy - oy);
+  }
+
+  void deliverMouse(const char* type, double wx, double wy, int delta = 0) {
+    Point p = toStage(wx, wy);
+    guarded([&] { stage->deliverMouse(type, p.x, p.y, delta); });
   }
 
   void pollWindowEvents() {
@@ -84,7 +89,6 @@ class Application : public StageHost {
           break;
         case SDL_KEYUP: deliverKey(false, ev.key.keysym.scancode, ev.key.keysym.sym, ev.key.keysym.mod); break;
         case SDL_MOUSEMOTION:
-          stage->setPointer(ev.motion.x, ev.motion.y);
           deliverMouse(MouseEvent::MOUSE_MOVE, ev.motion.x, ev.motion.y);
           break;
         case SDL_MOUSEBUTTONDOWN:
@@ -96,14 +100,15 @@ class Application : public StageHost {
             type = down ? MouseEvent::MIDDLE_MOUSE_DOWN : MouseEvent::MIDDLE_MOUSE_UP;
           if (ev.button.button == SDL_BUTTON_RIGHT)
             type = down ? MouseEvent::RIGHT_MOUSE_DOWN : MouseEvent::RIGHT_MOUSE_UP;
-          stage->setPointer(ev.button.x, ev.button.y);
           if (type) deliverMouse(type, ev.button.x, ev.button.y);
+          else stage->setPointer(toStage(ev.button.x, ev.button.y).x, toStage(ev.button.x, ev.button.y).y);
           break;
         }
-        case SDL_MOUSEWHEEL:
-          deliverMouse(MouseEvent::MOUSE_WHEEL, stage->pointerX(), stage->pointerY(),
-                       ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y);
+        case SDL_MOUSEWHEEL: {
+          int delta = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+          guarded([&] { stage->deliverMouse(MouseEvent::MOUSE_WHEEL, stage->pointerX(), stage->pointerY(), delta); });
           break;
+        }
         case SDL_WINDOWEVENT:
           switch (ev.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -124,11 +129,7 @@ class Application : public StageHost {
               guarded([&] { stage->dispatchEvent(e); });
               break;
             }
-            case SDL_WINDOWEVENT_LEAVE: {
-              Event e(Event::MOUSE_LEAVE);
-              guarded([&] { stage->dispatchEvent(e); });
-              break;
-            }
+            case SDL_WINDOWEVENT_LEAVE: guarded([&] { stage->deliverMouseLeave(); }); break;
             default: break;
           }
           break;
@@ -154,7 +155,12 @@ class Application : public StageHost {
     if (!frame || frame->width() != w || frame->height() != h) frame = BitmapData::create(w, h, false, 0xFFFFFFFF);
     guarded([&] { stage->renderTo(RasterTarget{frame->pixels(), w, h, true}); });
     frame->markModified();
-    if (window) window->present(*frame);
+    if (window) {
+      int ow = 0, oh = 0, ox = 0, oy = 0;
+      window->outputSize(ow, oh);
+      stage->frameOrigin(ow, oh, ox, oy);
+      window->present(*frame, ox, oy, stage->color);
+    }
   }
 
   void takeScreenshots() {
