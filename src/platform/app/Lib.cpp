@@ -11,6 +11,7 @@
 #include "platform/app/InputScript.h"
 #include "platform/app/KeyMap.h"
 #include "platform/app/SdlWindow.h"
+#include "platform/sound/SoundMixer.h"
 #include "platform/system/System.h"
 
 namespace platform {
@@ -184,6 +185,8 @@ class Application : public StageHost {
       if (closed) break;
       Event enter(Event::ENTER_FRAME);
       guarded([&] { stage->dispatchEvent(enter); });
+      // Sounds started in this step begin together; finished sounds announce SOUND_COMPLETE.
+      if (!closed) guarded([] { SoundMixer::instance().frame(); });
       renderFrame();
       takeScreenshots();
       if (options.frames > 0 && frameNumber >= options.frames) break;
@@ -234,10 +237,13 @@ void Lib::create(std::function<void()> ready, int width, int height, double fram
   a.startMs = System::monotonicMillis();
   if (!a.options.inputFile.empty()) a.script = InputScript::load(a.options.inputFile);
   if (width <= 0 || height <= 0) width = 960, height = 540;
+  bool ownDevice = false;
   if (!a.options.headless) {
     a.window = std::make_unique<SdlWindow>();
     a.window->open(title, width, height, flags & FULLSCREEN);
     a.window->clientSize(width, height);
+    // Without a sound device the mixer stays on its fixed clock (silent, one step per frame).
+    ownDevice = !SoundMixer::instance().deviceOpen() && SoundMixer::instance().openDevice();
   }
   a.stage = pm::make<Stage>(width, height, bgColor);
   a.stage->frameRate = frameRate;
@@ -250,6 +256,7 @@ void Lib::create(std::function<void()> ready, int width, int height, double fram
   a.stage->deliverPendingResize();
   a.run();
   if (a.window) a.window->close();
+  if (ownDevice) SoundMixer::instance().closeDevice();
 }
 
 Sprite& Lib::current() {
