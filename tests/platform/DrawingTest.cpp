@@ -199,13 +199,14 @@ TEST(DrawTriangles, VertexColoursOnTexturesAndEqualColours) {
       {"three equal colours tint evenly", {int(0xFF808080u), int(0xFF808080u), int(0xFF808080u)},
        {0xFF808080u, 0xFF808080u, 0xFF808080u}},
       {"no colours", {}, {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}},
+      {"colours for some vertices only", {int(0xFF000000u)}, {0xFF202020u, 0xFFDFDFDFu, 0xFFDFDFDFu}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto s = pm::make<Sprite>();
     s->graphics.beginBitmapFill(tex);
     std::vector<double> uv = {0, 0, 1, 0, 0, 1};
-    s->graphics.drawTriangles({0, 0, 8, 0, 0, 8}, nullptr, &uv, TriangleCulling::NONE,
+    s->graphics.drawTriangles({0, 0, 8, 0, 0, 8}, std::vector<int>{0, 1, 2}, uv, TriangleCulling::NONE,
                               c.colours.empty() ? nullptr : &c.colours);
     s->graphics.endFill();
     auto bd = BitmapData::create(8, 8, true, 0);

@@ -25,6 +25,8 @@
 //   (TILE_ALPHA). A source pixel (u, v) from the rectangle's corner lands at
 //   (a·u + c·v + tx, b·u + d·v + ty). One blend bit (TILE_BLEND_*) applies to the whole batch.
 // - drawTriangles: textured (after beginBitmapFill) or solid triangles, uv in 0..1 of the bitmap.
+//   Vertex colours (ARGB, one per vertex) multiply the fill: each pixel takes the three colours
+//   mixed by its barycentric weights (one colour for the whole triangle when the three are equal).
 #include <cstdint>
 #include <variant>
 #include <vector>
@@ -66,6 +68,14 @@ class Graphics {
   void drawTriangles(const std::vector<double>& vertices, const std::vector<int>* indices = nullptr,
                      const std::vector<double>* uvtData = nullptr, TriangleCulling culling = TriangleCulling::NONE,
                      const std::vector<int>* colorsARGB = nullptr, int blendFlag = 0);
+  // The same with indices and uv data given by reference (empty indices: consecutive vertices;
+  // empty uv data: a solid fill).
+  void drawTriangles(const std::vector<double>& vertices, const std::vector<int>& indices,
+                     const std::vector<double>& uvtData, TriangleCulling culling = TriangleCulling::NONE,
+                     const std::vector<int>* colorsARGB = nullptr, int blendFlag = 0) {
+    drawTriangles(vertices, indices.empty() ? nullptr : &indices, uvtData.empty() ? nullptr : &uvtData, culling,
+                  colorsARGB, blendFlag);
+  }
 
   // Replays the commands (and a fill still open) into ctx, in local coordinates.
   void render(const RenderContext& ctx) const;
