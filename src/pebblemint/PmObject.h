@@ -1,8 +1,22 @@
 #pragma once
 // PmObject: an engine object with a position and size, an angle, linear and angular motion with
 // acceleration, drag and a speed cap, collision properties, health and an optional path.
+//
+// Motion: `update` remembers the position in `last`, steps the path, integrates the motion with
+// the mean of the old and new speed (`updateMotion`) and moves `touching` into `wasTouching`.
+//
+// Collision: the member tests `overlaps`, `overlapsAt` and `overlapsPoint` test the object's box
+// against another object, every member of a group (nested groups included) or a point. The static
+// `separate` pushes two objects that overlap after a step apart, x first, then y, judging each
+// axis by how far both moved during the step (their swept boxes), exchanges their velocities by
+// mass and elasticity, sets the touching bits on both, and carries an object standing on a moving
+// immovable one along with it. Objects already deeper inside each other than both moved plus
+// SEPARATE_BIAS pixels are left to pass through. Masses must be positive (the default is 1): a
+// mass of 0 in a two-way exchange gives infinite or not-a-number velocities.
 #include <cstdint>
 #include <optional>
+
+#include "core/Dynamic.h"
 
 #include "pebblemint/PmBasic.h"
 #include "pebblemint/util/PmAxes.h"
@@ -11,6 +25,7 @@
 class PmPoint;
 class PmRect;
 class PmCamera;
+class PmTypedGroup;
 
 class PmObject : public PmBasic {
   PM_CLASS(PmObject)
@@ -26,6 +41,9 @@ class PmObject : public PmBasic {
   static constexpr int32_t FLOOR = DOWN;
   static constexpr int32_t WALL = LEFT | RIGHT;
   static constexpr int32_t ANY = LEFT | RIGHT | UP | DOWN;
+  // Scratch rectangles of computeOverlapX/computeOverlapY: the swept boxes of the last call.
+  static PmRect* _firstSeparatePmRect;
+  static PmRect* _secondSeparatePmRect;
 
   double x = 0;
   double y = 0;
@@ -69,7 +87,27 @@ class PmObject : public PmBasic {
   void updateMotion(double elapsed);
   std::string toString() override;
 
+  // Overlap tests. A target is an object or a group (a sprite group counts as its member group);
+  // a missing camera means PmG::camera. Edges that only touch do not overlap.
+  virtual bool overlaps(PmBasic* target, bool inScreenSpace = false, PmCamera* camera = nullptr);
+  virtual bool overlapsAt(double x, double y, PmBasic* target, bool inScreenSpace = false,
+                          PmCamera* camera = nullptr);
   virtual bool overlapsPoint(PmPoint* point, bool inScreenSpace = false, PmCamera* camera = nullptr);
+  bool overlapsCallback(PmBasic* target, double x, double y, bool inScreenSpace, PmCamera* camera);
+  bool overlapsAtCallback(PmBasic* target, double x, double y, bool inScreenSpace, PmCamera* camera);
+
+  // Separation of two objects that overlap after a step (both axes; true when either moved).
+  static bool separate(PmObject* object1, PmObject* object2);
+  static bool separateX(PmObject* object1, PmObject* object2);
+  static bool separateY(PmObject* object1, PmObject* object2);
+  // The signed overlap to remove on one axis (0 for none), setting the touching bits.
+  static double computeOverlapX(PmObject* object1, PmObject* object2, bool checkMaxOverlap = true);
+  static double computeOverlapY(PmObject* object1, PmObject* object2, bool checkMaxOverlap = true);
+  // Touching bits for an overlap of any depth, without moving anything.
+  static bool updateTouchingFlags(PmObject* object1, PmObject* object2);
+  static bool updateTouchingFlagsX(PmObject* object1, PmObject* object2);
+  static bool updateTouchingFlagsY(PmObject* object1, PmObject* object2);
+
   virtual void reset(double x, double y);
   virtual bool isOnScreen(PmCamera* camera = nullptr);
   virtual PmObject* screenCenter(PmAxes axes = PmAxes::XY);
@@ -88,6 +126,10 @@ class PmObject : public PmBasic {
   virtual bool set_immovable(bool value);
   virtual bool set_pixelPerfectRender(bool value);
   int32_t set_allowCollisions(int32_t value) { return allowCollisions = value; }
+  int32_t get_allowCollisions() const { return allowCollisions; }
+  // The optional pixel-perfect choice by name: null while unset.
+  pm::Dynamic get_pixelPerfectRender() const;
+  pm::Ref<PmPath> get_path() const { return path; }
 
   double get_x() const { return x; }
   double get_y() const { return y; }
@@ -99,6 +141,10 @@ class PmObject : public PmBasic {
   PmPoint* getPosition(PmPoint* point = nullptr);
   PmPoint* getMidpoint(PmPoint* point = nullptr);
   PmRect* getHitbox(PmRect* rect = nullptr);
+  // The object's box on the camera's view, in its own `_rect` (overwritten by the next call).
+  PmRect* getBoundingBox(PmCamera* camera);
+  bool isPixelPerfectRender(PmCamera* camera = nullptr);
+  bool inWorldBounds();
   bool isTouching(int32_t direction) const { return (touching & direction) > NONE; }
   bool justTouched(int32_t direction) const {
     return (touching & direction) > NONE && (wasTouching & direction) <= NONE;

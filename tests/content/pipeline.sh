@@ -70,6 +70,7 @@ expect_fault "ttf garbage" "not a font FreeType can open" "echo nonsense > pebbl
 expect_fault "sound length" "manifest says 10-20" "sed -i 's|song=jingle seconds=1-4|song=jingle seconds=10-20|' '$M'"
 expect_fault "not vorbis" "not an Ogg Vorbis file" "cp assets/Sound/wav/glurb_keyboard_select.wav pebblemint/sounds/beep.ogg"
 expect_fault "bad wav" "not a PCM WAV file" "echo RIFF > assets/Sound/wav/glurb_keyboard_select.wav"
+expect_fault "silent sound" "is silent" "head -c 44 assets/Sound/wav/glurb_keyboard_select.wav > s.wav; head -c 8000 /dev/zero >> s.wav; mv s.wav assets/Sound/wav/glurb_keyboard_select.wav"
 expect_fault "text size" "is 218 bytes, manifest says 217" "echo >> pebblemint/images/virtualinput/virtual-input.txt"
 expect_fault "unlisted file" "assets/stray.png: in the tree but not in the manifest" "cp assets/cursor.png assets/stray.png"
 expect_fault "code names a missing asset" "src/Thing.cpp names \"assets/ui/nothing.png\"" \
@@ -78,6 +79,8 @@ expect_fault "code names a missing asset" "src/Thing.cpp names \"assets/ui/nothi
 # Paths the code names that exist, sound ids without ".ogg", folders and pending paths pass.
 rm -rf "$fake/src" "$fake/content" && mkdir -p "$fake/src" && cp -r "$root/content" "$fake/content"
 cat > "$fake/src/Fine.cpp" <<'CPP'
+#include "pebblemint/util/NotAnAsset.h"
+  #  include "assets/not/an/asset.h"
 const char* a = "pebblemint/images/logo/default.png";
 const char* b = "pebblemint/sounds/pebblemint";
 const char* c = "assets/fonts/";
@@ -110,6 +113,13 @@ if "$gen" --source "$fake" --out "$tmp/h" >/dev/null && [ -s "$tmp/h/assets/hand
 printf 'assets/hand.png hand-drawn src=content/hand.png size=12x10\n' > "$fake/content/manifest.txt"
 if out="$("$gen" --source "$fake" --out "$tmp/h" 2>&1)"; then fail "a hand-drawn image of the wrong size passed"
 elif grep -qF "recipe drew 10x10, manifest says 12x10" <<<"$out"; then ok; else fail "hand-drawn size: $out"; fi
+
+# Paths with blanks, in quotes.
+printf '"assets/ui/Main Menu/logo small.png" logo size=10x10 # a comment-like token is a parameter\n' > "$fake/content/manifest.txt"
+if out="$("$gen" --source "$fake" --out "$tmp/s" 2>&1)"; then fail "a token without = passed: $out"; else ok; fi
+printf '"assets/ui/Main Menu/logo small.png" logo size=10x10\n' > "$fake/content/manifest.txt"
+if "$gen" --source "$fake" --out "$tmp/s" >/dev/null && [ -s "$tmp/s/assets/ui/Main Menu/logo small.png" ] &&
+   "$check" --root "$fake" --tree "$tmp/s" >/dev/null; then ok; else fail "a path with blanks"; fi
 
 # The debug switch prints frame numbers onto sprite sheets (and only there).
 "$gen" --source "$root" --out "$tmp/n" --frame-numbers >/dev/null

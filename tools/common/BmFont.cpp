@@ -11,11 +11,20 @@ std::string xmlEscape(const std::string& s) {
   std::string out;
   for (char c : s) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -42,8 +51,10 @@ BmFont buildBmFont(const BmFontInfo& info, const std::vector<GlyphBitmap>& glyph
   out.page = Image(info.pageWidth, pageH);
   std::ostringstream xml;
   xml << "<?xml version=\"1.0\"?>\n<font>\n";
-  xml << "  <info face=\"" << xmlEscape(info.face) << "\" size=\"" << info.size << "\" bold=\"" << (info.bold ? 1 : 0)
-      << "\" italic=\"0\" charset=\"\" unicode=\"1\" stretchH=\"100\" smooth=\"0\" aa=\"1\" padding=\"0,0,0,0\""
+  xml << "  <info face=\"" << xmlEscape(info.face) << "\" size=\"" << info.size << "\" bold=\""
+      << (info.bold ? 1 : 0)
+      << "\" italic=\"0\" charset=\"\" unicode=\"1\" stretchH=\"100\" smooth=\"0\" aa=\"1\" "
+         "padding=\"0,0,0,0\""
          " spacing=\"1,1\" outline=\"0\"/>\n";
   xml << "  <common lineHeight=\"" << info.lineHeight << "\" base=\"" << info.ascender << "\" scaleW=\""
       << info.pageWidth << "\" scaleH=\"" << pageH
@@ -59,9 +70,9 @@ BmFont buildBmFont(const BmFontInfo& info, const std::vector<GlyphBitmap>& glyph
         uint8_t a = g.coverage[size_t(j) * g.width + k];
         if (a) out.page.set(gx + k, gy + j, (Argb(a) << 24) | 0xFFFFFF);
       }
-    xml << "    <char id=\"" << uint32_t(g.code) << "\" x=\"" << gx << "\" y=\"" << gy << "\" width=\"" << g.width
-        << "\" height=\"" << g.height << "\" xoffset=\"" << g.left << "\" yoffset=\"" << (info.ascender - g.top)
-        << "\" xadvance=\"" << g.advance << "\" page=\"0\" chnl=\"15\"/>\n";
+    xml << "    <char id=\"" << uint32_t(g.code) << "\" x=\"" << gx << "\" y=\"" << gy << "\" width=\""
+        << g.width << "\" height=\"" << g.height << "\" xoffset=\"" << g.left << "\" yoffset=\""
+        << (info.ascender - g.top) << "\" xadvance=\"" << g.advance << "\" page=\"0\" chnl=\"15\"/>\n";
   }
   xml << "  </chars>\n</font>\n";
   out.descriptor = xml.str();

@@ -10,13 +10,13 @@
 namespace content {
 
 struct BmFontInfo {
-  std::string face;       // the descriptor's face name
-  std::string pageFile;   // file name of the page image, as the descriptor lists it
+  std::string face;      // the descriptor's face name
+  std::string pageFile;  // file name of the page image, as the descriptor lists it
   int size = 0;
   bool bold = false;
-  int ascender = 0;       // baseline distance from the top of a line
+  int ascender = 0;  // baseline distance from the top of a line
   int lineHeight = 0;
-  int pageWidth = 256;    // the page grows in height (power of two) until every glyph fits
+  int pageWidth = 256;  // the page grows in height (power of two) until every glyph fits
 };
 
 struct BmFont {

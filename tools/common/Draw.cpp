@@ -74,8 +74,10 @@ void shade(Image& img, Argb dark, Argb light) {
       if (alphaOf(src.get(x, y)) == 0) continue;
       bool openBelow = alphaOf(src.get(x, y + 1)) == 0 || alphaOf(src.get(x + 1, y)) == 0;
       bool openAbove = alphaOf(src.get(x, y - 1)) == 0 || alphaOf(src.get(x - 1, y)) == 0;
-      if (openBelow) img.set(x, y, dark);
-      else if (openAbove) img.set(x, y, light);
+      if (openBelow)
+        img.set(x, y, dark);
+      else if (openAbove)
+        img.set(x, y, light);
     }
 }
 
@@ -105,7 +107,8 @@ void eyes(Image& img, int cx, int cy, int gap, int size, int lookX, int lookY) {
     fillEllipse(img, ex - 1, ey - 1, size + 2, size + 3, pal::ink);
     fillEllipse(img, ex, ey, size, size + 1, pal::white);
     int p = std::max(1, size / 2);
-    int px = ex + (size - p) / 2 + lookX * (size - p) / 2, py = ey + (size + 1 - p) / 2 + lookY * (size - p) / 2;
+    int px = ex + (size - p) / 2 + lookX * (size - p) / 2,
+        py = ey + (size + 1 - p) / 2 + lookY * (size - p) / 2;
     fillRect(img, px, py, p, p, pal::ink);
   }
 }
@@ -129,6 +132,8 @@ void button(Image& img, int x, int y, int w, int h, int state) {
     panel(img, x, y, w, h - 1, ramp);
     fillRect(img, x + 1, y + h - 1, w - 2, 1, pal::ink);  // the drop below the face
     fillRect(img, x + 1, y + h - 2, w - 2, 1, ramp.dark);
+    // A shine in the top left corner.
+    img.set(x + 2, y + 2, pal::white), img.set(x + 3, y + 2, ramp.light), img.set(x + 2, y + 3, ramp.light);
   }
 }
 
@@ -151,7 +156,8 @@ void skyGradient(Image& img, int x, int y, int w, int h, Argb top, Argb bottom, 
 void hills(Image& img, int baseY, int amplitude, int period, Argb c, int phase) {
   for (int i = 0; i < img.width(); ++i) {
     double t = 2.0 * M_PI * (i + phase) / period;
-    int top = baseY - int(std::lround(amplitude * (0.5 + 0.5 * std::sin(t)) + amplitude * 0.25 * std::sin(2.3 * t)));
+    int top = baseY -
+              int(std::lround(amplitude * (0.5 + 0.5 * std::sin(t)) + amplitude * 0.25 * std::sin(2.3 * t)));
     for (int j = std::max(0, top); j < img.height(); ++j) img.set(i, j, c);
   }
 }
@@ -163,9 +169,9 @@ const std::map<char, const char*>& tinyGlyphs() {
   static const std::map<char, const char*> g = {
       {'0', "####.##.##.####"}, {'1', ".#.##..#..#.###"}, {'2', "###..#####..###"}, {'3', "###..#.##..####"},
       {'4', "#.##.####..#..#"}, {'5', "####..###..####"}, {'6', "####..####.####"}, {'7', "###..#..#..#..#"},
-      {'8', "####.#####.####"}, {'9', "####.####..####"}, {'A', ".#.#.#####.##.#"},  {'B', "##.#.###.#.###."},
+      {'8', "####.#####.####"}, {'9', "####.####..####"}, {'A', ".#.#.#####.##.#"}, {'B', "##.#.###.#.###."},
       {'C', ".###..#..#...##"}, {'D', "##.#.##.##.###."}, {'E', "####..###..####"}, {'F', "####..###..#..."},
-      {'G', ".###..#.##.#.##"}, {'H', "#.##.#####.##.#"},  {'I', "###.#..#..#.###"}, {'J', "..#..#..##.#.#."},
+      {'G', ".###..#.##.#.##"}, {'H', "#.##.#####.##.#"}, {'I', "###.#..#..#.###"}, {'J', "..#..#..##.#.#."},
       {'K', "#.##.###.#.##.#"}, {'L', "#..#..#..#..###"}, {'M', "#.#####.##.##.#"}, {'N', "##.#.##.##.##.#"},
       {'O', ".#.#.##.##.#.#."}, {'P', "##.#.###.#..#.."}, {'Q', ".#.#.##.##.#.##"}, {'R', "##.#.###.#.##.#"},
       {'S', ".###...#...###."}, {'T', "###.#..#..#..#."}, {'U', "#.##.##.##.####"}, {'V', "#.##.##.##.#.#."},
@@ -191,6 +197,8 @@ void tinyText(Image& img, int x, int y, const std::string& text, Argb c) {
   }
 }
 
-int tinyTextWidth(const std::string& text) { return text.empty() ? 0 : int(text.size()) * 4 - 1; }
+int tinyTextWidth(const std::string& text) {
+  return text.empty() ? 0 : int(text.size()) * 4 - 1;
+}
 
 }  // namespace content::draw

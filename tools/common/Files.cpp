@@ -20,7 +20,9 @@ std::string readText(const std::string& path) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-bool fileExists(const std::string& path) { return std::filesystem::is_regular_file(path); }
+bool fileExists(const std::string& path) {
+  return std::filesystem::is_regular_file(path);
+}
 
 void writeFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes) {
   namespace fs = std::filesystem;

@@ -35,7 +35,9 @@ GlyphSource::~GlyphSource() {
   FT_Done_FreeType(_impl->lib);
 }
 
-bool GlyphSource::has(char32_t code) const { return FT_Get_Char_Index(_impl->face, code) != 0; }
+bool GlyphSource::has(char32_t code) const {
+  return FT_Get_Char_Index(_impl->face, code) != 0;
+}
 
 GlyphBitmap GlyphSource::render(char32_t code) const {
   GlyphBitmap g;
@@ -55,21 +57,30 @@ GlyphBitmap GlyphSource::render(char32_t code) const {
   for (int y = 0; y < g.height; ++y) {
     const unsigned char* row = bm.buffer + ptrdiff_t(y) * bm.pitch;
     for (int x = 0; x < g.width; ++x) {
-      uint8_t v = bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0) : row[x];
+      uint8_t v =
+          bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0) : row[x];
       g.coverage[size_t(y) * g.width + x] = v;
     }
   }
   return g;
 }
 
-int GlyphSource::ascender() const { return int((_impl->face->size->metrics.ascender + 63) >> 6); }
-int GlyphSource::descender() const { return int((-_impl->face->size->metrics.descender + 63) >> 6); }
-int GlyphSource::lineHeight() const { return int((_impl->face->size->metrics.height + 63) >> 6); }
+int GlyphSource::ascender() const {
+  return int((_impl->face->size->metrics.ascender + 63) >> 6);
+}
+int GlyphSource::descender() const {
+  return int((-_impl->face->size->metrics.descender + 63) >> 6);
+}
+int GlyphSource::lineHeight() const {
+  return int((_impl->face->size->metrics.height + 63) >> 6);
+}
 std::string GlyphSource::familyName() const {
   return _impl->face->family_name ? _impl->face->family_name : "";
 }
 
-int GlyphSource::unitsPerEm() const { return _impl->face->units_per_EM; }
+int GlyphSource::unitsPerEm() const {
+  return _impl->face->units_per_EM;
+}
 
 std::string findFontFile(const std::string& name) {
   if (fileExists(name)) return name;

@@ -10,10 +10,10 @@ namespace content {
 
 struct GlyphBitmap {
   char32_t code = 0;
-  int width = 0, height = 0;  // bitmap size in pixels
-  int left = 0;               // pen to left edge of the bitmap
-  int top = 0;                // baseline to top edge of the bitmap (up is positive)
-  int advance = 0;            // pixels the pen moves
+  int width = 0, height = 0;      // bitmap size in pixels
+  int left = 0;                   // pen to left edge of the bitmap
+  int top = 0;                    // baseline to top edge of the bitmap (up is positive)
+  int advance = 0;                // pixels the pen moves
   std::vector<uint8_t> coverage;  // width * height values, 0 (empty) to 255 (ink)
   bool ink(int x, int y) const { return coverage[size_t(y) * width + x] >= 128; }
 };

@@ -23,9 +23,7 @@ void Image::blend(int x, int y, Argb c) {
   Argb d = get(x, y);
   unsigned da = alphaOf(d);
   unsigned oa = sa + da * (255 - sa) / 255;
-  auto mix = [&](unsigned s, unsigned dd) {
-    return (s * sa + dd * da * (255 - sa) / 255) / (oa ? oa : 1);
-  };
+  auto mix = [&](unsigned s, unsigned dd) { return (s * sa + dd * da * (255 - sa) / 255) / (oa ? oa : 1); };
   Argb out = (Argb(oa) << 24) | (Argb(mix(redOf(c), redOf(d))) << 16) |
              (Argb(mix(greenOf(c), greenOf(d))) << 8) | Argb(mix(blueOf(c), blueOf(d)));
   set(x, y, out);
@@ -71,7 +69,9 @@ void readFromVector(png_structp png, png_bytep data, png_size_t length) {
   cur->pos += length;
 }
 
-void throwError(png_structp, png_const_charp message) { throw std::runtime_error(message); }
+void throwError(png_structp, png_const_charp message) {
+  throw std::runtime_error(message);
+}
 void ignoreWarning(png_structp, png_const_charp) {}
 
 }  // namespace
@@ -144,6 +144,8 @@ Image Image::decodePng(const std::vector<uint8_t>& bytes) {
   return img;
 }
 
-Image Image::readPng(const std::string& path) { return decodePng(readFile(path)); }
+Image Image::readPng(const std::string& path) {
+  return decodePng(readFile(path));
+}
 
 }  // namespace content

@@ -10,11 +10,21 @@ namespace content {
 // A colour as 0xAARRGGBB.
 using Argb = uint32_t;
 
-inline constexpr uint8_t alphaOf(Argb c) { return uint8_t(c >> 24); }
-inline constexpr uint8_t redOf(Argb c) { return uint8_t(c >> 16); }
-inline constexpr uint8_t greenOf(Argb c) { return uint8_t(c >> 8); }
-inline constexpr uint8_t blueOf(Argb c) { return uint8_t(c); }
-inline constexpr Argb opaque(uint32_t rgb) { return 0xFF000000u | (rgb & 0xFFFFFFu); }
+inline constexpr uint8_t alphaOf(Argb c) {
+  return uint8_t(c >> 24);
+}
+inline constexpr uint8_t redOf(Argb c) {
+  return uint8_t(c >> 16);
+}
+inline constexpr uint8_t greenOf(Argb c) {
+  return uint8_t(c >> 8);
+}
+inline constexpr uint8_t blueOf(Argb c) {
+  return uint8_t(c);
+}
+inline constexpr Argb opaque(uint32_t rgb) {
+  return 0xFF000000u | (rgb & 0xFFFFFFu);
+}
 
 class Image {
  public:

@@ -85,9 +85,13 @@ bool ManifestEntry::getSize(const std::string& key, int& w, int& h) const {
   return true;
 }
 
-std::vector<std::string> ManifestEntry::getList(const std::string& key) const { return split(get(key), ','); }
+std::vector<std::string> ManifestEntry::getList(const std::string& key) const {
+  return split(get(key), ',');
+}
 
-std::string ManifestEntry::where() const { return "manifest line " + std::to_string(line) + " (" + path + ")"; }
+std::string ManifestEntry::where() const {
+  return "manifest line " + std::to_string(line) + " (" + path + ")";
+}
 
 Manifest Manifest::parse(const std::string& text) {
   Manifest m;
@@ -127,7 +131,9 @@ Manifest Manifest::parse(const std::string& text) {
   return m;
 }
 
-Manifest Manifest::read(const std::string& path) { return parse(readText(path)); }
+Manifest Manifest::read(const std::string& path) {
+  return parse(readText(path));
+}
 
 const ManifestEntry* Manifest::find(const std::string& path) const {
   for (const auto& e : _entries)

@@ -8,12 +8,12 @@
 namespace content::pal {
 
 inline constexpr Argb clear = 0x00000000;
-inline constexpr Argb ink = opaque(0x1C1530);       // outlines, pupils
-inline constexpr Argb night = opaque(0x2E2550);     // deep backgrounds, panel frames
-inline constexpr Argb dusk = opaque(0x4A3F7A);      // panel fill, shadows on light colours
-inline constexpr Argb lilac = opaque(0x8E7FD0);     // panel highlights
-inline constexpr Argb cloud = opaque(0xE9E4FF);     // light details
-inline constexpr Argb white = opaque(0xFFFFFF);     // eye whites, text
+inline constexpr Argb ink = opaque(0x1C1530);    // outlines, pupils
+inline constexpr Argb night = opaque(0x2E2550);  // deep backgrounds, panel frames
+inline constexpr Argb dusk = opaque(0x4A3F7A);   // panel fill, shadows on light colours
+inline constexpr Argb lilac = opaque(0x8E7FD0);  // panel highlights
+inline constexpr Argb cloud = opaque(0xE9E4FF);  // light details
+inline constexpr Argb white = opaque(0xFFFFFF);  // eye whites, text
 inline constexpr Argb mintDark = opaque(0x1E8A63);
 inline constexpr Argb mint = opaque(0x3CD394);
 inline constexpr Argb mintLight = opaque(0xA7F5CF);
@@ -42,6 +42,8 @@ inline constexpr Ramp stoneRamp{stoneDark, stone, stoneLight};
 inline constexpr Ramp lilacRamp{dusk, lilac, cloud};
 
 // Neutral greys for images tinted at run time (r = g = b).
-inline constexpr Argb grey(int level) { return opaque(uint32_t(level) * 0x010101u); }
+inline constexpr Argb grey(int level) {
+  return opaque(uint32_t(level) * 0x010101u);
+}
 
 }  // namespace content::pal

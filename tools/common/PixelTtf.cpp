@@ -63,7 +63,9 @@ struct Outline {
 
 std::vector<Contour> traceGlyph(const GlyphBitmap& g) {
   // Pixel (x, row) covers x..x+1 horizontally and (top-row-1)..(top-row) vertically, y up.
-  auto ink = [&](int x, int row) { return x >= 0 && row >= 0 && x < g.width && row < g.height && g.ink(x, row); };
+  auto ink = [&](int x, int row) {
+    return x >= 0 && row >= 0 && x < g.width && row < g.height && g.ink(x, row);
+  };
   using P = std::pair<int, int>;
   std::multimap<P, P> edges;  // start -> end
   for (int row = 0; row < g.height; ++row)
@@ -118,7 +120,8 @@ std::vector<uint8_t> buildPixelTtf(const PixelFontInfo& info, const std::vector<
   const int unit = 64;  // font units per pixel
   const int upem = info.pixelsPerEm * unit;
   for (size_t i = 1; i < glyphs.size(); ++i)
-    if (glyphs[i].code <= glyphs[i - 1].code) throw std::runtime_error("glyphs must be in increasing code order");
+    if (glyphs[i].code <= glyphs[i - 1].code)
+      throw std::runtime_error("glyphs must be in increasing code order");
 
   // Glyph 0: .notdef, a hollow box.
   std::vector<Outline> outlines;
@@ -132,7 +135,8 @@ std::vector<uint8_t> buildPixelTtf(const PixelFontInfo& info, const std::vector<
     box.coverage.assign(size_t(box.width) * box.height, 0);
     for (int y = 0; y < box.height; ++y)
       for (int x = 0; x < box.width; ++x)
-        if (x == 0 || y == 0 || x == box.width - 1 || y == box.height - 1) box.coverage[size_t(y) * box.width + x] = 255;
+        if (x == 0 || y == 0 || x == box.width - 1 || y == box.height - 1)
+          box.coverage[size_t(y) * box.width + x] = 255;
     std::vector<GlyphBitmap> all{box};
     all.insert(all.end(), glyphs.begin(), glyphs.end());
     for (const auto& g : all) {
@@ -177,7 +181,7 @@ std::vector<uint8_t> buildPixelTtf(const PixelFontInfo& info, const std::vector<
     }
     maxPoints = std::max(maxPoints, pts);
     maxContours = std::max(maxContours, unsigned(o.contours.size()));
-    glyf.u16(0);  // no instructions
+    glyf.u16(0);                                       // no instructions
     for (unsigned i = 0; i < pts; ++i) glyf.u8(0x01);  // on-curve, 16-bit deltas
     int px = 0;
     for (const auto& c : o.contours)
@@ -267,14 +271,20 @@ std::vector<uint8_t> buildPixelTtf(const PixelFontInfo& info, const std::vector<
     tables["cmap"] = t.data();
   }
   {  // name
-    std::string full = !info.fullName.empty() ? info.fullName
-                       : info.family + (info.style == "Regular" ? "" : " " + info.style);
+    std::string full = !info.fullName.empty()
+                           ? info.fullName
+                           : info.family + (info.style == "Regular" ? "" : " " + info.style);
     std::string ps;
     for (char c : info.family + "-" + info.style)
       if (c != ' ') ps += c;
-    std::vector<std::pair<int, std::string>> names = {
-        {0, info.copyright}, {1, info.family}, {2, info.style}, {3, info.family + " " + info.style + " 1.0"},
-        {4, full},           {5, "Version 1.0"}, {6, ps},        {13, info.licence}};
+    std::vector<std::pair<int, std::string>> names = {{0, info.copyright},
+                                                      {1, info.family},
+                                                      {2, info.style},
+                                                      {3, info.family + " " + info.style + " 1.0"},
+                                                      {4, full},
+                                                      {5, "Version 1.0"},
+                                                      {6, ps},
+                                                      {13, info.licence}};
     Bytes strings;
     Bytes t;
     std::vector<std::pair<int, std::string>> used;
@@ -304,11 +314,12 @@ std::vector<uint8_t> buildPixelTtf(const PixelFontInfo& info, const std::vector<
     int em = upem;
     t.i16(em * 65 / 100), t.i16(em * 70 / 100), t.i16(0), t.i16(em * 14 / 100);  // subscript
     t.i16(em * 65 / 100), t.i16(em * 70 / 100), t.i16(0), t.i16(em * 48 / 100);  // superscript
-    t.i16(unit), t.i16(asc / 3);                                                  // strikeout
+    t.i16(unit), t.i16(asc / 3);                                                 // strikeout
     t.i16(0);
     t.u8(2), t.u8(11), t.u8(info.bold ? 8 : 5), t.u8(info.monospace ? 9 : 2);
-    t.zeros(6);                                 // panose rest
-    t.u32(0x00000203), t.u32(0), t.u32(0), t.u32(0);  // Basic Latin, Latin-1, Latin Extended-A, Cyrillic (bit 9)
+    t.zeros(6);  // panose rest
+    t.u32(0x00000203), t.u32(0), t.u32(0),
+        t.u32(0);  // Basic Latin, Latin-1, Latin Extended-A, Cyrillic (bit 9)
     t.tag("PBMT");
     t.u16(info.bold ? 0x20 : 0x40);
     t.u16(glyphs.empty() ? 0 : unsigned(std::min<char32_t>(glyphs.front().code, 0xFFFF)));

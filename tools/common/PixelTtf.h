@@ -11,15 +11,15 @@
 namespace content {
 
 struct PixelFontInfo {
-  std::string family;      // name ID 1, what text engines register the font as
+  std::string family;  // name ID 1, what text engines register the font as
   std::string style = "Regular";
-  std::string fullName;    // name ID 4, the face name text engines register; empty: family, plus
-                           // the style unless it is "Regular"
-  std::string copyright;   // name ID 0
-  std::string licence;     // name ID 13
-  int pixelsPerEm = 16;    // pixel grid of the glyphs
-  int ascender = 12;       // pixels above the baseline
-  int descender = 4;       // pixels below the baseline (positive)
+  std::string fullName;   // name ID 4, the face name text engines register; empty: family, plus
+                          // the style unless it is "Regular"
+  std::string copyright;  // name ID 0
+  std::string licence;    // name ID 13
+  int pixelsPerEm = 16;   // pixel grid of the glyphs
+  int ascender = 12;      // pixels above the baseline
+  int descender = 4;      // pixels below the baseline (positive)
   bool bold = false;
   bool monospace = false;
 };

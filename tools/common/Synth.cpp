@@ -44,10 +44,18 @@ std::vector<float> render(const Effect& e) {
     phase -= std::floor(phase);
     double v = 0;
     switch (e.wave) {
-      case Wave::Square: v = phase < e.duty ? 1.0 : -1.0; break;
-      case Wave::Triangle: v = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase; break;
-      case Wave::Sine: v = std::sin(2 * M_PI * phase); break;
-      case Wave::Saw: v = 2 * phase - 1; break;
+      case Wave::Square:
+        v = phase < e.duty ? 1.0 : -1.0;
+        break;
+      case Wave::Triangle:
+        v = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
+        break;
+      case Wave::Sine:
+        v = std::sin(2 * M_PI * phase);
+        break;
+      case Wave::Saw:
+        v = 2 * phase - 1;
+        break;
       case Wave::Noise:
         if (phase < prev) {  // one step of a 15-bit shift register per period
           uint32_t bit = (lfsr ^ (lfsr >> 1)) & 1;
@@ -85,8 +93,10 @@ double noteFrequency(const std::string& name) {
   if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') throw std::runtime_error("bad note: " + name);
   int semis = base[name[0] - 'A'];
   size_t i = 1;
-  if (name[i] == '#') ++semis, ++i;
-  else if (name[i] == 'b') --semis, ++i;
+  if (name[i] == '#')
+    ++semis, ++i;
+  else if (name[i] == 'b')
+    --semis, ++i;
   if (i >= name.size() || !std::isdigit(static_cast<unsigned char>(name[i])) || i + 1 != name.size())
     throw std::runtime_error("bad note: " + name);
   int octave = name[i] - '0';

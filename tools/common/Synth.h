@@ -14,17 +14,17 @@ enum class Wave { Square, Triangle, Sine, Saw, Noise };
 
 struct Effect {
   Wave wave = Wave::Square;
-  double freq = 440;       // start frequency in Hz (for noise: how often the noise changes)
-  double freqEnd = 0;      // end frequency of an exponential sweep; 0 keeps the start frequency
-  double duty = 0.5;       // square waves: share of the period spent high
-  double attack = 0.005;   // seconds to full level
-  double decay = 0.05;     // seconds from full level to the sustain level
+  double freq = 440;      // start frequency in Hz (for noise: how often the noise changes)
+  double freqEnd = 0;     // end frequency of an exponential sweep; 0 keeps the start frequency
+  double duty = 0.5;      // square waves: share of the period spent high
+  double attack = 0.005;  // seconds to full level
+  double decay = 0.05;    // seconds from full level to the sustain level
   double sustainLevel = 0.6;
-  double sustain = 0.05;   // seconds held at the sustain level
-  double release = 0.1;    // seconds to silence
+  double sustain = 0.05;  // seconds held at the sustain level
+  double release = 0.1;   // seconds to silence
   double vibratoHz = 0;
   double vibratoSemitones = 0;
-  double volume = 0.5;     // peak amplitude, 0..1
+  double volume = 0.5;  // peak amplitude, 0..1
   double duration() const { return attack + decay + sustain + release; }
 };
 
@@ -43,13 +43,13 @@ double noteFrequency(const std::string& name);
 // A loop of tracks over a grid of steps. A track's pattern is a list of blank-separated cells,
 // one per step: a note name starts a note, "-" holds the note before, "." is silence.
 struct Track {
-  Effect voice;        // wave, envelope and volume; frequency and length come from the pattern
+  Effect voice;  // wave, envelope and volume; frequency and length come from the pattern
   std::string pattern;
 };
 struct Song {
   double bpm = 120;
   int stepsPerBeat = 4;
-  bool loop = true;    // note tails wrap round to the start
+  bool loop = true;  // note tails wrap round to the start
   std::vector<Track> tracks;
 };
 std::vector<float> renderSong(const Song& song);

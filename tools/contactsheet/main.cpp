@@ -20,7 +20,8 @@ using namespace content;
 
 namespace {
 
-void drawText(Image& page, const GlyphSource& font, int x, int baseline, const std::string& text, Argb colour) {
+void drawText(Image& page, const GlyphSource& font, int x, int baseline, const std::string& text,
+              Argb colour) {
   int pen = x;
   for (char32_t c : decodeUtf8(text)) {
     GlyphBitmap g = font.render(c);
@@ -35,7 +36,8 @@ void drawText(Image& page, const GlyphSource& font, int x, int baseline, const s
 
 // Text drawn with an AngelCode bitmap font (descriptor + page), as the engine lays it out: pen
 // advances by xadvance, glyphs drawn at (pen + xoffset, top + yoffset).
-int drawBitmapText(Image& page, const std::string& fntPath, int x, int top, const std::string& text, int scale) {
+int drawBitmapText(Image& page, const std::string& fntPath, int x, int top, const std::string& text,
+                   int scale) {
   pugi::xml_document doc;
   if (!doc.load_file(fntPath.c_str())) return 0;
   pugi::xml_node font = doc.first_child();
@@ -61,7 +63,8 @@ int drawBitmapText(Image& page, const std::string& fntPath, int x, int top, cons
 
 void checker(Image& page, int x, int y, int w, int h) {
   for (int j = 0; j < h; ++j)
-    for (int i = 0; i < w; ++i) page.set(x + i, y + j, ((i / 4 + j / 4) & 1) ? opaque(0x3A3550) : opaque(0x302B45));
+    for (int i = 0; i < w; ++i)
+      page.set(x + i, y + j, ((i / 4 + j / 4) & 1) ? opaque(0x3A3550) : opaque(0x302B45));
 }
 
 }  // namespace
@@ -71,9 +74,12 @@ int main(int argc, char** argv) {
   int pageW = 1200;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--root" && i + 1 < argc) root = argv[++i];
-    else if (a == "--out" && i + 1 < argc) out = argv[++i];
-    else if (a == "--width" && i + 1 < argc) pageW = std::max(200, std::stoi(argv[++i]));
+    if (a == "--root" && i + 1 < argc)
+      root = argv[++i];
+    else if (a == "--out" && i + 1 < argc)
+      out = argv[++i];
+    else if (a == "--width" && i + 1 < argc)
+      pageW = std::max(200, std::stoi(argv[++i]));
     else {
       std::fprintf(stderr, "usage: contactsheet --root DIR --out FILE.png [--width N]\n");
       return 2;
@@ -118,7 +124,8 @@ int main(int argc, char** argv) {
     std::vector<Placed> at;
     int x = pad, y = pad + 24, rowH = 0;
     for (const auto& c : cells) {
-      int w = std::max(c.img.width() * c.scale, int(c.name.size()) * 7), h = c.img.height() * c.scale + labelH + 4;
+      int w = std::max(c.img.width() * c.scale, int(c.name.size()) * 7),
+          h = c.img.height() * c.scale + labelH + 4;
       if (x + w > pageW - pad && x > pad) x = pad, y += rowH + pad, rowH = 0;
       at.push_back({x, y});
       x += w + pad;
@@ -127,8 +134,10 @@ int main(int argc, char** argv) {
     int fontsTop = y + rowH + pad * 2;
     int pageH = fontsTop + int(fonts.size()) * 110 + int(bitmapFonts.size()) * 90 + pad;
     Image page(pageW, pageH, opaque(0x221D33));
-    drawText(page, label, pad, 16, "Asset tree: " + std::to_string(images.size()) + " images, " +
-                                       std::to_string(fonts.size()) + " fonts", pal::cloud);
+    drawText(page, label, pad, 16,
+             "Asset tree: " + std::to_string(images.size()) + " images, " + std::to_string(fonts.size()) +
+                 " fonts",
+             pal::cloud);
     for (size_t i = 0; i < cells.size(); ++i) {
       const auto& c = cells[i];
       drawText(page, label, at[i].x, at[i].y + 10, c.name, pal::stoneLight);
@@ -143,7 +152,8 @@ int main(int argc, char** argv) {
       int em = GlyphSource(root + "/" + rel, 16, true).unitsPerEm();
       int px = em % 64 == 0 && em / 64 >= 4 ? em / 64 : 12;
       GlyphSource f1(root + "/" + rel, px, true), f2(root + "/" + rel, 2 * px, true);
-      std::string sample = f1.familyName() + " (" + std::to_string(px) + " px): Pebblemint 0123456789 AaBbQq?! Жж Ёё Щщ éàü";
+      std::string sample =
+          f1.familyName() + " (" + std::to_string(px) + " px): Pebblemint 0123456789 AaBbQq?! Жж Ёё Щщ éàü";
       drawText(page, f1, pad, fy + 30, sample, pal::white);
       drawText(page, f2, pad, fy + 30 + 2 * px + 4, sample, pal::white);
       fy += 40 + 3 * px + 8;

@@ -13,8 +13,8 @@
 #include FT_TRUETYPE_IDS_H
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <pugixml.hpp>
 #include <vorbis/vorbisfile.h>
+#include <pugixml.hpp>
 
 #include <cstdio>
 #include <filesystem>
@@ -102,7 +102,8 @@ struct Checker {
           missing += codeName(c);
         }
       }
-    if (count) fault(e, "font lacks " + std::to_string(count) + " glyph(s):" + missing + (count > 8 ? " ..." : ""));
+    if (count)
+      fault(e, "font lacks " + std::to_string(count) + " glyph(s):" + missing + (count > 8 ? " ..." : ""));
   }
 
   void checkImage(const ManifestEntry& e) {
@@ -174,7 +175,8 @@ struct Checker {
         cy += rowH + 1;
       }
       if (boxes != e.getInt("glyph-boxes", 0))
-        fault(e, "glyph sheet has " + std::to_string(boxes) + " boxes, manifest says " + e.get("glyph-boxes"));
+        fault(e,
+              "glyph sheet has " + std::to_string(boxes) + " boxes, manifest says " + e.get("glyph-boxes"));
     }
     if (e.has("slice")) {
       auto v = e.getList("slice");
@@ -195,7 +197,8 @@ struct Checker {
     for (const char* a : {"size", "face", "bold", "italic"})
       if (!info.attribute(a)) fault(e, std::string("info lacks ") + a);
     if (e.has("face") && e.get("face") != info.attribute("face").value())
-      fault(e, "face name is \"" + std::string(info.attribute("face").value()) + "\", manifest says \"" + e.get("face") + "\"");
+      fault(e, "face name is \"" + std::string(info.attribute("face").value()) + "\", manifest says \"" +
+                   e.get("face") + "\"");
     if (!common.attribute("lineHeight")) fault(e, "common lacks lineHeight");
     Image page;
     std::string image = e.get("image");
@@ -233,7 +236,8 @@ struct Checker {
           out += encodeUtf8(char32_t(name.string[k] << 8 | name.string[k + 1]));
         return out;
       }
-      if (name.platform_id == TT_PLATFORM_MACINTOSH) mac.assign(reinterpret_cast<const char*>(name.string), name.string_len);
+      if (name.platform_id == TT_PLATFORM_MACINTOSH)
+        mac.assign(reinterpret_cast<const char*>(name.string), name.string_len);
     }
     return mac;
   }
@@ -306,7 +310,8 @@ struct Checker {
       if (!font) return fault(e, std::string("SDL_ttf cannot open it: ") + TTF_GetError());
       if (size == sizes.front() && TTF_FontFaceFamilyName(font) != family)
         fault(e, "SDL_ttf reports the family \"" + std::string(TTF_FontFaceFamilyName(font)) + "\"");
-      SDL_Surface* surf = TTF_RenderUTF8_Blended(font, "Pebblemint 0123 Ag\xd0\x96", SDL_Color{255, 255, 255, 255});
+      SDL_Surface* surf =
+          TTF_RenderUTF8_Blended(font, "Pebblemint 0123 Ag\xd0\x96", SDL_Color{255, 255, 255, 255});
       TTF_CloseFont(font);
       if (!surf) return fault(e, std::string("SDL_ttf cannot draw with it: ") + TTF_GetError());
       SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -322,7 +327,8 @@ struct Checker {
       SDL_FreeSurface(rgba);
       if (inked == 0) fault(e, "SDL_ttf draws nothing at size " + std::to_string(size));
       if (size != sizes.front() && partial)
-        fault(e, "not crisp at size " + std::to_string(size) + ": " + std::to_string(partial) + " half-inked pixels");
+        fault(e, "not crisp at size " + std::to_string(size) + ": " + std::to_string(partial) +
+                     " half-inked pixels");
     }
   }
 
@@ -335,17 +341,31 @@ struct Checker {
       fault(e, "lasts " + std::to_string(seconds) + " s, manifest says " + e.get("seconds"));
   }
 
+  // A sound whose loudest sample stays below 1/50 of full scale is as good as silent.
+  void checkAudible(const ManifestEntry& e, int peak) {
+    if (peak < 32768 / 50) fault(e, "is silent (peak " + std::to_string(peak) + " of 32767)");
+  }
+
   void checkOgg(const ManifestEntry& e) {
     OggVorbis_File vf;
     if (ov_fopen(at(e.path).c_str(), &vf) != 0) return fault(e, "not an Ogg Vorbis file");
     double secs = ov_time_total(&vf, -1);
+    int peak = 0, section = 0;
+    char buf[8192];
+    for (long got; (got = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &section)) > 0;)
+      for (long k = 0; k + 1 < got; k += 2)
+        peak = std::max(
+            peak, std::abs(int(int16_t(uint16_t(uint8_t(buf[k])) | uint16_t(uint8_t(buf[k + 1]) << 8)))));
     ov_clear(&vf);
     checkSeconds(e, secs);
+    checkAudible(e, peak);
   }
 
   void checkWav(const ManifestEntry& e) {
     auto b = readFile(at(e.path));
-    auto u32 = [&](size_t o) { return uint32_t(b[o]) | uint32_t(b[o + 1]) << 8 | uint32_t(b[o + 2]) << 16 | uint32_t(b[o + 3]) << 24; };
+    auto u32 = [&](size_t o) {
+      return uint32_t(b[o]) | uint32_t(b[o + 1]) << 8 | uint32_t(b[o + 2]) << 16 | uint32_t(b[o + 3]) << 24;
+    };
     auto u16 = [&](size_t o) { return unsigned(b[o]) | unsigned(b[o + 1]) << 8; };
     if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
         std::string(b.begin() + 8, b.begin() + 12) != "WAVE" || u16(20) != 1)
@@ -354,6 +374,12 @@ struct Checker {
     uint32_t rate = u32(24), data = u32(40);
     if (rate == 0 || channels == 0 || bits == 0) return fault(e, "WAV header without rate or format");
     checkSeconds(e, double(data) / (rate * channels * (bits / 8)));
+    if (bits == 16) {
+      int peak = 0;
+      for (size_t k = 44; k + 1 < b.size() && k < 44 + size_t(data); k += 2)
+        peak = std::max(peak, std::abs(int(int16_t(uint16_t(u16(k))))));
+      checkAudible(e, peak);
+    }
   }
 
   void checkEntry(const ManifestEntry& e) {
@@ -363,13 +389,19 @@ struct Checker {
       return e.path.size() >= x.size() && e.path.compare(e.path.size() - x.size(), x.size(), x) == 0;
     };
     try {
-      if (ends(".png")) checkImage(e);
-      else if (ends(".fnt")) checkBitmapFont(e);
-      else if (ends(".ttf") || ends(".otf")) checkTtf(e);
-      else if (ends(".ogg")) checkOgg(e);
-      else if (ends(".wav")) checkWav(e);
+      if (ends(".png"))
+        checkImage(e);
+      else if (ends(".fnt"))
+        checkBitmapFont(e);
+      else if (ends(".ttf") || ends(".otf"))
+        checkTtf(e);
+      else if (ends(".ogg"))
+        checkOgg(e);
+      else if (ends(".wav"))
+        checkWav(e);
       if (e.has("bytes") && fs::file_size(at(e.path)) != uintmax_t(e.getInt("bytes", 0)))
-        fault(e, "is " + std::to_string(fs::file_size(at(e.path))) + " bytes, manifest says " + e.get("bytes"));
+        fault(e,
+              "is " + std::to_string(fs::file_size(at(e.path))) + " bytes, manifest says " + e.get("bytes"));
     } catch (const std::exception& ex) {
       fault(e, ex.what());
     }
@@ -425,8 +457,10 @@ int main(int argc, char** argv) {
   c.root = ".";
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--root" && i + 1 < argc) c.root = argv[++i];
-    else if (a == "--tree" && i + 1 < argc) c.tree = argv[++i];
+    if (a == "--root" && i + 1 < argc)
+      c.root = argv[++i];
+    else if (a == "--tree" && i + 1 < argc)
+      c.tree = argv[++i];
     else {
       std::fprintf(stderr, "usage: contentcheck --root DIR [--tree DIR]\n");
       return 2;

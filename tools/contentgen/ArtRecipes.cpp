@@ -60,7 +60,8 @@ void creature(Image& frame, int bodyW, int bodyH, const pal::Ramp& ramp, const s
 // and blinks on the last one.
 void creatureSheet(const ManifestEntry& e, Generator& g) {
   int w, h, fw, fh;
-  if (!e.getSize("size", w, h) || !e.getSize("frame", fw, fh)) throw std::runtime_error("needs size= and frame=");
+  if (!e.getSize("size", w, h) || !e.getSize("frame", fw, fh))
+    throw std::runtime_error("needs size= and frame=");
   Image img(w, h);
   int cols = w / fw, n = e.getInt("frames", cols * (h / fh));
   const pal::Ramp& ramp = rampNamed(e.get("colour", "mint"));

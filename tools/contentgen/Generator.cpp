@@ -37,8 +37,8 @@ void Generator::writeText(const std::string& relPath, const std::string& text) {
 void Generator::writeImage(const ManifestEntry& e, Image img) {
   int w, h;
   if (e.getSize("size", w, h) && (w != img.width() || h != img.height()))
-    throw std::runtime_error("recipe drew " + std::to_string(img.width()) + "x" + std::to_string(img.height()) +
-                             ", manifest says " + e.get("size"));
+    throw std::runtime_error("recipe drew " + std::to_string(img.width()) + "x" +
+                             std::to_string(img.height()) + ", manifest says " + e.get("size"));
   int fw, fh;
   if (frameNumbers && e.getSize("frame", fw, fh)) {
     int cols = img.width() / fw, rows = img.height() / fh, n = e.getInt("frames", cols * rows);

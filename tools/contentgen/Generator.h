@@ -14,7 +14,8 @@ namespace content {
 
 class Generator {
  public:
-  Generator(std::string sourceDir, std::string outDir) : _sourceDir(std::move(sourceDir)), _outDir(std::move(outDir)) {}
+  Generator(std::string sourceDir, std::string outDir)
+      : _sourceDir(std::move(sourceDir)), _outDir(std::move(outDir)) {}
 
   bool frameNumbers = false;  // debug: print frame numbers onto sprite sheets
 
@@ -26,7 +27,7 @@ class Generator {
   // Used by recipes.
   void write(const std::string& relPath, const std::vector<uint8_t>& bytes);
   void writeText(const std::string& relPath, const std::string& text);
-  void writeImage(const ManifestEntry& e, Image img);  // checks the declared size, adds debug numbers
+  void writeImage(const ManifestEntry& e, Image img);    // checks the declared size, adds debug numbers
   std::string sourcePath(const std::string& rel) const;  // content/ files, or absolute paths as they stand
   const std::set<std::string>& written() const { return _written; }
 

@@ -88,11 +88,22 @@ void cursor(const ManifestEntry& e, Generator& g) {
     // Mint band along the left edge.
     for (int y = 2; y < bodyH - 1; ++y) shape.set(2, 1 + y, pal::mint);
   } else if (style == "pebble") {
-    // A small pointing pebble: a triangle tip at the top left.
-    for (int y = 0; y < h - 2; ++y)
-      for (int x = 0; x <= y * (w - 3) / (h - 3) && x < w - 2; ++x) shape.set(1 + x, 1 + y, pal::coral);
-    shape.set(2, 3, pal::coralLight);
-    shape.set(2, 2, pal::white);
+    // The game's small pointer, drawn by hand: coral with a light edge and a white tip.
+    static const char* rows[] = {"##........", "#w#.......", "#lo#......", "#loo#.....", "#looo#....",
+                                 "#loooo#...", "#looooo#..", "#lo####...", "#o#.......", "##........"};
+    if (w != 10 || h != 10) throw std::runtime_error("the pebble cursor is 10x10");
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 10; ++x) {
+        char c = rows[y][x];
+        if (c != '.')
+          img.set(x, y,
+                  c == '#'   ? pal::ink
+                  : c == 'w' ? pal::white
+                  : c == 'l' ? pal::coralLight
+                             : pal::coral);
+      }
+    g.writeImage(e, img);
+    return;
   } else {
     throw std::runtime_error("unknown cursor style " + style);
   }
@@ -125,7 +136,8 @@ void icon(const ManifestEntry& e, Generator& g) {
       for (int x = 0; x <= y * 2 / 3; ++x) arrow.set(1 + x, 1 + y, pal::white);
     draw::outline(arrow, pal::ink);
     img.draw(arrow, 0, 0);
-    img.set(w - 2, 1, pal::sun), img.set(w - 3, 2, pal::sun), img.set(w - 2, 3, pal::sun), img.set(w - 1, 2, pal::sun);
+    img.set(w - 2, 1, pal::sun), img.set(w - 3, 2, pal::sun), img.set(w - 2, 3, pal::sun),
+        img.set(w - 1, 2, pal::sun);
   } else if (kind == "close") {
     draw::line(img, 1, 1, w - 2, h - 2, pal::white);
     draw::line(img, w - 2, 1, 1, h - 2, pal::white);
@@ -165,9 +177,9 @@ void virtualInput(const ManifestEntry& e, Generator& g) {
     const char* name;
     int x, y, w, h;
   };
-  const Region keys[] = {{"a", 0, 0, 132, 45},    {"b", 0, 46, 132, 45},    {"c", 0, 92, 132, 45},
+  const Region keys[] = {{"a", 0, 0, 132, 45},      {"b", 0, 46, 132, 45},     {"c", 0, 92, 132, 45},
                          {"down", 0, 138, 132, 45}, {"left", 133, 0, 132, 45}, {"right", 133, 46, 132, 45},
-                         {"up", 133, 92, 132, 45},  {"x", 266, 0, 132, 45},   {"y", 133, 138, 132, 45}};
+                         {"up", 133, 92, 132, 45},  {"x", 266, 0, 132, 45},    {"y", 133, 138, 132, 45}};
   for (const auto& r : keys) {
     std::string n = r.name;
     bool dir = n == "up" || n == "down" || n == "left" || n == "right";
@@ -180,8 +192,10 @@ void virtualInput(const ManifestEntry& e, Generator& g) {
       Image turned(21, 21);
       for (int j = 0; j < 21; ++j)
         for (int i = 0; i < 21; ++i) {
-          Argb c = n == "up" ? arrow.get(i, j) : n == "down" ? arrow.get(i, 20 - j)
-                 : n == "left" ? arrow.get(j, i) : arrow.get(j, 20 - i);
+          Argb c = n == "up"     ? arrow.get(i, j)
+                   : n == "down" ? arrow.get(i, 20 - j)
+                   : n == "left" ? arrow.get(j, i)
+                                 : arrow.get(j, 20 - i);
           turned.set(i, j, c);
         }
       draw::outline(turned, pal::ink);
@@ -210,11 +224,11 @@ void digitStrip(const ManifestEntry& e, Generator& g) {
   Argb bg = 0xFFFF00FF;
   draw::fillRect(img, 0, 0, img.width(), img.height(), bg);
   // 4x6 digits and a 1x6 colon, '#' ink.
-  static const char* digits[10] = {
-      ".##.#..##..##..##..#.##.", "..#..##...#...#...#...#.", ".##.#..#..#..#..#...####",
-      "###....#.##....#...####.", "#..##..##..#####...#...#", "#####...###....#...####.",
-      ".##.#...###.#..##..#.##.", "####...#..#..#...#...#..", ".##.#..#.##.#..##..#.##.",
-      ".##.#..##..#.###...#.##."};
+  static const char* digits[10] = {".##.#..##..##..##..#.##.", "..#..##...#...#...#...#.",
+                                   ".##.#..#..#..#..#...####", "###....#.##....#...####.",
+                                   "#..##..##..#####...#...#", "#####...###....#...####.",
+                                   ".##.#...###.#..##..#.##.", "####...#..#..#...#...#..",
+                                   ".##.#..#.##.#..##..#.##.", ".##.#..##..#.###...#.##."};
   int x = 1;
   for (int d = 0; d < 10; ++d) {
     draw::fillRect(img, x, 1, 4, 6, 0);

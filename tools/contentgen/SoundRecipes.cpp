@@ -64,7 +64,8 @@ void effect(const ManifestEntry& e, Generator& g) {
   writeSound(e, g, out);
 }
 
-Effect voice(Wave w, double volume, double attack, double decay, double level, double release, double duty = 0.5) {
+Effect voice(Wave w, double volume, double attack, double decay, double level, double release,
+             double duty = 0.5) {
   Effect v;
   v.wave = w;
   v.volume = volume;
@@ -116,7 +117,9 @@ Song songNamed(const std::string& name) {
   return s;
 }
 
-void song(const ManifestEntry& e, Generator& g) { writeSound(e, g, renderSong(songNamed(e.get("song")))); }
+void song(const ManifestEntry& e, Generator& g) {
+  writeSound(e, g, renderSong(songNamed(e.get("song"))));
+}
 
 }  // namespace
 

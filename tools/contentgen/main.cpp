@@ -19,13 +19,20 @@ int main(int argc, char** argv) {
   bool frameNumbers = false, keepStale = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--source" && i + 1 < argc) source = argv[++i];
-    else if (a == "--out" && i + 1 < argc) out = argv[++i];
-    else if (a == "--manifest" && i + 1 < argc) manifestPath = argv[++i];
-    else if (a == "--frame-numbers") frameNumbers = true;
-    else if (a == "--keep-stale") keepStale = true;
+    if (a == "--source" && i + 1 < argc)
+      source = argv[++i];
+    else if (a == "--out" && i + 1 < argc)
+      out = argv[++i];
+    else if (a == "--manifest" && i + 1 < argc)
+      manifestPath = argv[++i];
+    else if (a == "--frame-numbers")
+      frameNumbers = true;
+    else if (a == "--keep-stale")
+      keepStale = true;
     else {
-      std::fprintf(stderr, "usage: contentgen --source DIR --out DIR [--manifest FILE] [--frame-numbers] [--keep-stale]\n");
+      std::fprintf(
+          stderr,
+          "usage: contentgen --source DIR --out DIR [--manifest FILE] [--frame-numbers] [--keep-stale]\n");
       return 2;
     }
   }

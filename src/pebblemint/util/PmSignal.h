@@ -66,6 +66,9 @@ class PmBaseSignal : public pm::Object, public IPmSignal<A...> {
   std::vector<pm::Ref<Handler>> handlers;
   std::vector<pm::Ref<Handler>> pendingRemove;
 
+  // The signal's dispatch as a function value (the `dispatch` member of the signal).
+  Listener get_dispatch() { return Listener::bound(this, &PmBaseSignal::dispatch); }
+
   // True while a dispatch walks `handlers` (nested dispatches are counted).
   bool processingListeners() const { return _dispatchDepth > 0; }
 

@@ -198,3 +198,9 @@ TEST(PmSprite, AlphaFacingFlipsClip) {
   c->destroy();
   r->put();
 }
+
+TEST(PmObject, TextFormNestsThePointText) {
+  auto o = pm::make<PmObject>(1.23456, 2, 3, 4);
+  EXPECT_EQ(o->toString(), "(x: 1.235 | y: 2 | w: 3 | h: 4 | visible: true | velocity: (x: 0 | y: 0))");
+  o->destroy();
+}

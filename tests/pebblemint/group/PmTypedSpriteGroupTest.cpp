@@ -360,3 +360,14 @@ TEST_F(PmTypedSpriteGroupTest, UpdateMovesGroupAndMembers) {
   EXPECT_EQ(g->x, 10);
   EXPECT_EQ(a->x, 10);
 }
+
+TEST_F(PmTypedSpriteGroupTest, InsertFitsAtThePosition) {
+  auto g = group(10, 0);
+  auto a = sprite(0, 0), b = sprite(0, 0);
+  g->add(a);
+  g->insert(0, b);
+  EXPECT_EQ(g->group->memberAt(0), pm::Ref<PmBasic>(b));
+  EXPECT_EQ(b->x, 10);
+  g->insert(0, b);  // already a member
+  EXPECT_EQ(b->x, 10);
+}

@@ -182,3 +182,23 @@ TEST(PmObjectPath, LinkAndUnlink) {
   EXPECT_EQ(p2->object, nullptr);
   o->destroy();
 }
+
+TEST_F(PmPathTest, SingleNodeYoyoCallsBackAtEveryTurn) {
+  path->start(nodes({{4, 4}}), 100, PmPath::YOYO);
+  for (int i = 0; i < 3; ++i) path->advancePath();
+  EXPECT_EQ(completions, 3);
+  EXPECT_EQ(path->nodeIndex, 0);
+  EXPECT_EQ(obj->x, 4);
+  EXPECT_TRUE(path->active);
+}
+
+TEST_F(PmPathTest, RestartSavesTheFlagAgain) {
+  obj->set_immovable(false);
+  path->start(nodes({{0, 0}, {100, 0}}), 10);
+  obj->update(0.1);
+  EXPECT_TRUE(obj->immovable);
+  path->restart();
+  obj->update(0.1);
+  path->cancel();
+  EXPECT_TRUE(obj->immovable);  // the second run saved true
+}

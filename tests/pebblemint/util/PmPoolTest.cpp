@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "pebblemint/math/PmPoint.h"
@@ -157,5 +158,19 @@ TEST(PmPoolDeathTest, UseAfterPutIsCaught) {
         p->add(1, 1);
       },
       "used after it was put back");
+}
+#endif
+
+#include "pebblemint/math/PmRect.h"
+
+#ifdef PM_DEBUG_POOLS
+TEST(PmPoolDeathTest, PooledRectanglesArePoisoned) {
+  PmRect* r = PmRect::get(1, 2, 3, 4);
+  r->put();
+  EXPECT_TRUE(std::isnan(r->x));
+  EXPECT_DEATH(r->offset(1, 1), "used after it was put back");
+  PmRect* next = PmRect::get(5, 6, 7, 8);  // handed out again: usable
+  EXPECT_EQ(next->x, 5);
+  next->put();
 }
 #endif

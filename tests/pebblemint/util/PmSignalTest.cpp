@@ -208,3 +208,12 @@ TEST(PmSignal, DestroyAndTypedView) {
   EXPECT_EQ(PmSignal0::staticClass().fullName(), "pebblemint.util.PmSignal0");
   EXPECT_EQ(s->getClass().fullName(), "pebblemint.util.PmSignal2");
 }
+
+TEST(PmSignal, DispatchAsAFunctionValue) {
+  auto s = pm::make<PmSignal1<int>>();
+  int got = 0;
+  s->add([&](int v) { got = v; });
+  auto d = s->get_dispatch();
+  d(42);
+  EXPECT_EQ(got, 42);
+}
