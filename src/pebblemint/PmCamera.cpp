@@ -17,6 +17,7 @@ void PmCamera::construct(double px, double py, int32_t w, int32_t h, double z) {
   width = w > 0 ? w : PmG::width;
   height = h > 0 ? h : PmG::height;
   zoom = z == 0 ? defaultZoom : z;
+  initialZoom = zoom;
   viewOffsetWidth = width;
   viewOffsetHeight = height;
   flashSprite->addChild(*canvas);

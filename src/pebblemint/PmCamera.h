@@ -30,6 +30,9 @@ class PmCamera : public PmBasic {
   int32_t width = 0;
   int32_t height = 0;
   double zoom = 1;
+  // Geometry read by the pointers (keyboard, mouse and touch)
+  // The zoom the camera was made with; never changes afterwards.
+  double initialZoom = 1;
   // 32-bit ARGB background, filled in before anything is drawn each frame.
   uint32_t bgColor = 0xFF000000;
   bool useBgAlphaBlending = false;
@@ -40,7 +43,7 @@ class PmCamera : public PmBasic {
 
   // Object queries on the camera's view (isOnScreen, bounding boxes). The visible part of the
   // camera in its own pixels: left and top edge, right and bottom edge (set by the camera proper;
-  // here plain values).
+  // here plain values). Left and top are in game pixels (0 while the zoom is the initial zoom).
   double viewOffsetX = 0;
   double viewOffsetY = 0;
   double viewOffsetWidth = 0;

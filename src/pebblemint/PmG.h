@@ -15,9 +15,9 @@
 #include "core/Ref.h"
 #include "pebblemint/system/PmVersion.h"
 
-class PmRandom;
 class PmBasic;
 class PmObject;
+class PmRandom;
 class PmCamera;
 class PmRect;
 class PmSave;

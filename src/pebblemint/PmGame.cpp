@@ -75,8 +75,8 @@ void PmGame::create(Event&) {
   s->addEventListener(Event::ENTER_FRAME, pm::bind(this, &PmGame::onEnterFrame));
   s->addEventListener(Event::RESIZE, pm::bind(this, &PmGame::onResizeEvent));
   resizeGame(s->stageWidth(), s->stageHeight());
-  platform::Assets::events().addEventListener(Event::CHANGE, [](Event&) {
-    if (PmG::bitmap) PmG::bitmap->onAssetsReload();
+  platform::Assets::events().addEventListener(Event::CHANGE, [](Event& e) {
+    if (PmG::bitmap) PmG::bitmap->onAssetsReload(e);
   });
 }
 

@@ -9,6 +9,9 @@
 #include "core/Error.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/Lib.h"
+#include "platform/sound/Sound.h"
+#include "platform/sound/SoundChannel.h"
+#include "platform/sound/SoundMixer.h"
 #include "platform/app/RunOptions.h"
 #include "platform/display/BitmapData.h"
 
@@ -95,6 +98,35 @@ TEST(Lib, HeadlessRunCallsReadyOnceAndStopsAtTheFrameLimit) {
   EXPECT_EQ(png->getPixel32(5, 5), 0xFFFF0000u);
   EXPECT_EQ(png->getPixel32(20, 20), 0xFF00FF00u);  // the stage colour
   std::remove(shot.c_str());
+}
+
+TEST(Lib, TheLoopDeliversSoundCompleteBetweenFrames) {
+  // An empty sound ends at once: its channel announces SOUND_COMPLETE from the loop, on the main
+  // thread, after the enter-frame of the frame that started it and before the next one.
+  RunOptions o;
+  o.headless = true;
+  o.frames = 3;
+  Lib::reset();
+  Lib::configure(o);
+  std::vector<std::string> log;
+  pm::Ref<SoundChannel> channel;
+  Lib::create(
+      [&] {
+        Lib::stage()->addEventListener(Event::ENTER_FRAME, [&](Event&) {
+          log.push_back("frame " + std::to_string(Lib::frameNumber()));
+          if (Lib::frameNumber() == 1) {
+            auto sound = pm::make<Sound>();
+            sound->loadCompressedDataFromByteArray({}, 0);
+            channel = sound->play();
+            ASSERT_TRUE(channel);
+            channel->addEventListener(Event::SOUND_COMPLETE, [&](Event&) { log.push_back("complete"); });
+          }
+        });
+      },
+      320, 180, 60, 0xFFFFFF, Lib::HARDWARE, "GlurbGame");
+  Lib::reset();
+  SoundMixer::instance().reset();
+  EXPECT_EQ(log, (std::vector<std::string>{"frame 1", "complete", "frame 2", "frame 3"}));
 }
 
 TEST(Lib, WindowedRunSwitchesFullScreenAndBack) {

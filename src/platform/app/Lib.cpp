@@ -11,6 +11,7 @@
 #include "platform/app/InputScript.h"
 #include "platform/app/KeyMap.h"
 #include "platform/app/SdlWindow.h"
+#include "platform/sound/SoundMixer.h"
 #include "platform/system/System.h"
 
 namespace platform {
@@ -66,12 +67,17 @@ class Application : public StageHost {
     guarded([&] { stage->dispatchEvent(e); });
   }
 
-  void deliverMouse(const char* type, double x, double y, int delta = 0) {
-    MouseEvent e(type, true, false, x, y);
-    e.stageX = x;
-    e.stageY = y;
-    e.delta = delta;
-    guarded([&] { stage->dispatchEvent(e); });
+  // Window pixels to stage pixels: the frame sits where the stage's alignment puts it.
+  Point toStage(double wx, double wy) {
+    int ow = 0, oh = 0, ox = 0, oy = 0;
+    if (window) window->outputSize(ow, oh);
+    if (ow > 0 && oh > 0) stage->frameOrigin(ow, oh, ox, oy);
+    return Point(wx - ox, wy - oy);
+  }
+
+  void deliverMouse(const char* type, double wx, double wy, int delta = 0) {
+    Point p = toStage(wx, wy);
+    guarded([&] { stage->deliverMouse(type, p.x, p.y, delta); });
   }
 
   void pollWindowEvents() {
@@ -84,7 +90,6 @@ class Application : public StageHost {
           break;
         case SDL_KEYUP: deliverKey(false, ev.key.keysym.scancode, ev.key.keysym.sym, ev.key.keysym.mod); break;
         case SDL_MOUSEMOTION:
-          stage->setPointer(ev.motion.x, ev.motion.y);
           deliverMouse(MouseEvent::MOUSE_MOVE, ev.motion.x, ev.motion.y);
           break;
         case SDL_MOUSEBUTTONDOWN:
@@ -96,14 +101,15 @@ class Application : public StageHost {
             type = down ? MouseEvent::MIDDLE_MOUSE_DOWN : MouseEvent::MIDDLE_MOUSE_UP;
           if (ev.button.button == SDL_BUTTON_RIGHT)
             type = down ? MouseEvent::RIGHT_MOUSE_DOWN : MouseEvent::RIGHT_MOUSE_UP;
-          stage->setPointer(ev.button.x, ev.button.y);
           if (type) deliverMouse(type, ev.button.x, ev.button.y);
+          else stage->setPointer(toStage(ev.button.x, ev.button.y).x, toStage(ev.button.x, ev.button.y).y);
           break;
         }
-        case SDL_MOUSEWHEEL:
-          deliverMouse(MouseEvent::MOUSE_WHEEL, stage->pointerX(), stage->pointerY(),
-                       ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y);
+        case SDL_MOUSEWHEEL: {
+          int delta = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+          guarded([&] { stage->deliverMouse(MouseEvent::MOUSE_WHEEL, stage->pointerX(), stage->pointerY(), delta); });
           break;
+        }
         case SDL_WINDOWEVENT:
           switch (ev.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -124,11 +130,7 @@ class Application : public StageHost {
               guarded([&] { stage->dispatchEvent(e); });
               break;
             }
-            case SDL_WINDOWEVENT_LEAVE: {
-              Event e(Event::MOUSE_LEAVE);
-              guarded([&] { stage->dispatchEvent(e); });
-              break;
-            }
+            case SDL_WINDOWEVENT_LEAVE: guarded([&] { stage->deliverMouseLeave(); }); break;
             default: break;
           }
           break;
@@ -154,7 +156,12 @@ class Application : public StageHost {
     if (!frame || frame->width() != w || frame->height() != h) frame = BitmapData::create(w, h, false, 0xFFFFFFFF);
     guarded([&] { stage->renderTo(RasterTarget{frame->pixels(), w, h, true}); });
     frame->markModified();
-    if (window) window->present(*frame);
+    if (window) {
+      int ow = 0, oh = 0, ox = 0, oy = 0;
+      window->outputSize(ow, oh);
+      stage->frameOrigin(ow, oh, ox, oy);
+      window->present(*frame, ox, oy, stage->color);
+    }
   }
 
   void takeScreenshots() {
@@ -178,6 +185,8 @@ class Application : public StageHost {
       if (closed) break;
       Event enter(Event::ENTER_FRAME);
       guarded([&] { stage->dispatchEvent(enter); });
+      // Sounds started in this step begin together; finished sounds announce SOUND_COMPLETE.
+      if (!closed) guarded([] { SoundMixer::instance().frame(); });
       renderFrame();
       takeScreenshots();
       if (options.frames > 0 && frameNumber >= options.frames) break;
@@ -228,10 +237,13 @@ void Lib::create(std::function<void()> ready, int width, int height, double fram
   a.startMs = System::monotonicMillis();
   if (!a.options.inputFile.empty()) a.script = InputScript::load(a.options.inputFile);
   if (width <= 0 || height <= 0) width = 960, height = 540;
+  bool ownDevice = false;
   if (!a.options.headless) {
     a.window = std::make_unique<SdlWindow>();
     a.window->open(title, width, height, flags & FULLSCREEN);
     a.window->clientSize(width, height);
+    // Without a sound device the mixer stays on its fixed clock (silent, one step per frame).
+    ownDevice = !SoundMixer::instance().deviceOpen() && SoundMixer::instance().openDevice();
   }
   a.stage = pm::make<Stage>(width, height, bgColor);
   a.stage->frameRate = frameRate;
@@ -244,6 +256,7 @@ void Lib::create(std::function<void()> ready, int width, int height, double fram
   a.stage->deliverPendingResize();
   a.run();
   if (a.window) a.window->close();
+  if (ownDevice) SoundMixer::instance().closeDevice();
 }
 
 Sprite& Lib::current() {

@@ -48,8 +48,7 @@ std::string SdlWindow::rendererName() const {
   return info.name;
 }
 
-void SdlWindow::present(const BitmapData& frame) {
-  if (!renderer_ || frame.width() == 0 || frame.height() == 0) return;
+void SdlWindow::upload(const BitmapData& frame) {
   if (!texture_ || texW_ != frame.width() || texH_ != frame.height()) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width(),
@@ -72,10 +71,42 @@ void SdlWindow::present(const BitmapData& frame) {
     lastFrame_ = &frame;
     lastMod_ = frame.modificationCount();
   }
-  SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+}
+
+void SdlWindow::drawFrame() {
+  if (placed_) {
+    SDL_SetRenderDrawColor(renderer_, Uint8(background_ >> 16), Uint8(background_ >> 8), Uint8(background_), 255);
+    SDL_RenderClear(renderer_);
+    SDL_Rect dst{placeX_, placeY_, texW_, texH_};
+    if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  } else {
+    SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
+    SDL_RenderClear(renderer_);
+    if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  }
+}
+
+void SdlWindow::present(const BitmapData& frame) {
+  if (!renderer_ || frame.width() == 0 || frame.height() == 0) return;
+  upload(frame);
+  placed_ = false;
+  drawFrame();
   SDL_RenderPresent(renderer_);
+}
+
+void SdlWindow::present(const BitmapData& frame, int x, int y, uint32_t background) {
+  if (!renderer_ || frame.width() == 0 || frame.height() == 0) return;
+  upload(frame);
+  placed_ = true;
+  placeX_ = x, placeY_ = y;
+  background_ = background & 0xFFFFFF;
+  drawFrame();
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlWindow::outputSize(int& width, int& height) const {
+  width = height = 0;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &width, &height);
 }
 
 pm::Ref<BitmapData> SdlWindow::readBack() {
@@ -84,9 +115,7 @@ pm::Ref<BitmapData> SdlWindow::readBack() {
     throw pm::Error("Cannot read the window's pixels");
   auto bd = BitmapData::create(w, h, false, 0xFF000000);
   // Redraw the last frame into the back buffer and read it before anything else touches it.
-  SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
-  SDL_RenderClear(renderer_);
-  if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  drawFrame();
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, bd->pixels(), w * 4) != 0)
     throw pm::Error(std::string("Cannot read the window's pixels: ") + SDL_GetError());
   for (int i = 0; i < w * h; ++i) bd->pixels()[i] |= 0xFF000000u;

@@ -23,6 +23,11 @@ class SdlWindow {
 
   // Shows the frame (stretched to the window's output when the sizes differ).
   void present(const BitmapData& frame);
+  // Shows the frame unscaled with its top-left corner at (x, y) of the window's output, the rest
+  // of the window in `background` (24-bit rgb).
+  void present(const BitmapData& frame, int x, int y, uint32_t background);
+  // The size of the window's drawing area in pixels (0 × 0 when closed).
+  void outputSize(int& width, int& height) const;
   // Reads back what the window shows (the last presented frame), as an opaque bitmap.
   pm::Ref<BitmapData> readBack();
 
@@ -41,6 +46,13 @@ class SdlWindow {
   const BitmapData* lastFrame_ = nullptr;
   uint64_t lastMod_ = ~uint64_t(0);
   int windowedW_ = 0, windowedH_ = 0;  // the size to return to when leaving full screen
+  // Where the last frame went: stretched over the window, or unscaled at (placeX_, placeY_).
+  bool placed_ = false;
+  int placeX_ = 0, placeY_ = 0;
+  uint32_t background_ = 0xFFFFFF;
+
+  void upload(const BitmapData& frame);
+  void drawFrame();
 };
 
 }  // namespace platform

@@ -113,6 +113,47 @@ void DisplayObject::setHeight(double h) {
   if (base > 0) scaleY = h / base;
 }
 
+bool DisplayObject::contentPoint(const Point& p, Point& out) const {
+  Matrix m = localMatrix();
+  double det = m.a * m.d - m.b * m.c;
+  if (det == 0 || !std::isfinite(det)) return false;
+  out = m.inverted().transformPoint(p);
+  if (scrollRect) {
+    const Rectangle& r = *scrollRect;
+    if (!(out.x >= 0 && out.x < r.width && out.y >= 0 && out.y < r.height)) return false;
+    out = Point(out.x + r.x, out.y + r.y);
+  }
+  return true;
+}
+
+bool DisplayObject::hitContent(const Point& local) {
+  Rectangle r = contentBounds();
+  return local.x >= r.x && local.x < r.right() && local.y >= r.y && local.y < r.bottom();
+}
+
+DisplayObject* DisplayObject::findMouseTarget(const Point& p, bool& hit) {
+  hit = false;
+  Point q;
+  if (!visible || !contentPoint(p, q)) return nullptr;
+  hit = hitContent(q);
+  return nullptr;
+}
+
+bool DisplayObject::dispatchBubbling(Event& e) {
+  auto guard = pm::self(this);
+  e.target = this;
+  dispatchEvent(e);
+  if (!e.bubbles) return true;
+  // The chain is fixed before any listener runs, like a dispatch's listener list.
+  std::vector<pm::Ref<DisplayObject>> chain;
+  for (DisplayObject* o = parent_; o; o = o->parent_) chain.emplace_back(o);
+  for (auto& o : chain) {
+    if (e.propagationStopped()) break;
+    o->dispatchEvent(e);
+  }
+  return true;
+}
+
 void DisplayObject::renderContent(RenderContext& ctx) {
   if (BitmapData* bd = contentBitmap()) ctx.drawBitmap(*bd);
 }
@@ -132,6 +173,13 @@ void DisplayObject::render(const RenderContext& parentCtx) {
     bool any = false;
     addTransformedRect(Rectangle(0, 0, r.width, r.height), ctx.matrix, box, any);
     ctx.clip = ctx.clip.intersect(IntRect::covering(box));
+    if ((ctx.matrix.b != 0 || ctx.matrix.c != 0) && !ctx.clip.empty()) {
+      // Turned or skewed: the clip is the transformed rectangle itself, not its bounding box.
+      const Matrix& m = ctx.matrix;
+      std::vector<Point> quad{m.transformPoint(Point(0, 0)), m.transformPoint(Point(r.width, 0)),
+                              m.transformPoint(Point(r.width, r.height)), m.transformPoint(Point(0, r.height))};
+      ctx.target.mask = ClipMask::ofPolygon(ctx.clip, quad, parentCtx.target.mask.get());
+    }
     Matrix shifted = scrollShift(r);
     shifted.concat(ctx.matrix);
     ctx.matrix = shifted;

@@ -54,7 +54,8 @@ class DisplayObject : public EventDispatcher {
   // Accepted and ignored (no filter is drawn).
   std::vector<pm::Dynamic> filters;
   std::optional<BlendMode> blendMode;
-  // Accepted; the layer does no hit testing.
+  // Whether a container takes mouse events as their target (see findMouseTarget); Shape, Bitmap
+  // and other plain display objects are never targets: their parent takes their events.
   bool mouseEnabled = true;
 
   DisplayObjectContainer* parent() const { return parent_; }
@@ -88,6 +89,21 @@ class DisplayObject : public EventDispatcher {
   // The local rectangle the own content covers (without children).
   virtual Rectangle contentBounds();
 
+  // Mouse hit testing. `p` is a point in the parent's coordinates. Sets `hit` when the point lies
+  // on something the object draws (its own content, or a visible child's), inside its scroll
+  // rect; returns the object that takes the mouse event there, or null. Hidden objects are never
+  // hit. A container with mouseChildren asks its children from the top down and returns the
+  // first target found; when none of them is one (or mouseChildren is false) it is the target
+  // itself if it is hit and mouseEnabled. Objects that are not targets let the point through to
+  // the ones below them.
+  virtual DisplayObject* findMouseTarget(const Point& p, bool& hit);
+  // True when the local point lies on the object's own content (not its children). Default: inside
+  // contentBounds(); sprites and shapes test their graphics' shapes.
+  virtual bool hitContent(const Point& local);
+  // Dispatches `e` to this object and then, when e.bubbles, to each ancestor up to the stage
+  // (stopPropagation ends the climb). e.target stays this object.
+  bool dispatchBubbling(Event& e);
+
   // Renders the object under its parent's context: own placement, alpha, colour transform,
   // visibility and scroll rect applied.
   void render(const RenderContext& parentCtx);
@@ -100,6 +116,9 @@ class DisplayObject : public EventDispatcher {
   // Draws content then children (children are drawn by containers).
   virtual void renderChildren(RenderContext& ctx) {}
   virtual void collectBounds(const Matrix& toSpace, Rectangle& acc, bool& any);
+  // The point in parent coordinates mapped to the coordinates the content and children use
+  // (scroll rect shift included); false when a scroll rect leaves it out.
+  bool contentPoint(const Point& p, Point& out) const;
   // Sets the stage of this subtree and collects the objects whose stage changed.
   virtual void setStageRecursive(Stage* s, std::vector<pm::Ref<DisplayObject>>& changed);
 

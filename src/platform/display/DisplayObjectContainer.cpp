@@ -121,6 +121,22 @@ bool DisplayObjectContainer::contains(const DisplayObject& other) const {
   return false;
 }
 
+DisplayObject* DisplayObjectContainer::findMouseTarget(const Point& p, bool& hit) {
+  hit = false;
+  Point q;
+  if (!visible || !contentPoint(p, q)) return nullptr;
+  for (size_t i = children_.size(); i-- > 0;) {
+    bool childHit = false;
+    DisplayObject* t = children_[i]->findMouseTarget(q, childHit);
+    if (!childHit) continue;
+    hit = true;
+    if (mouseChildren && t) return t;
+    if (!mouseChildren) break;  // the children's area is ours; no need to look further
+  }
+  if (!hit) hit = hitContent(q);
+  return hit && mouseEnabled ? this : nullptr;
+}
+
 void DisplayObjectContainer::renderChildren(RenderContext& ctx) {
   // A copy: rendering hooks must not invalidate the walk.
   auto list = children_;

@@ -16,7 +16,7 @@ namespace platform {
 class DisplayObjectContainer : public DisplayObject {
   PM_CLASS(DisplayObjectContainer)
  public:
-  // Accepted; the layer does no hit testing.
+  // When false, the children are never mouse targets: their area counts as this object's.
   bool mouseChildren = true;
 
   DisplayObject& addChild(DisplayObject& child);
@@ -31,6 +31,8 @@ class DisplayObjectContainer : public DisplayObject {
   bool contains(const DisplayObject& other) const;
   int numChildren() const { return static_cast<int>(children_.size()); }
   const std::vector<pm::Ref<DisplayObject>>& children() const { return children_; }
+
+  DisplayObject* findMouseTarget(const Point& p, bool& hit) override;
 
  protected:
   void renderChildren(RenderContext& ctx) override;

@@ -34,19 +34,125 @@ int arcSteps(double rx, double ry) {
   return std::clamp(static_cast<int>(r * 0.75) + 8, 8, 64);
 }
 
+// Adds a polygon turning the positive way (for the non-zero union of stroke pieces).
+void addPiece(std::vector<std::vector<Point>>& out, std::vector<Point> poly) {
+  double area = 0;
+  for (size_t i = 0; i < poly.size(); ++i) {
+    const Point& p = poly[i];
+    const Point& q = poly[(i + 1) % poly.size()];
+    area += p.x * q.y - q.x * p.y;
+  }
+  if (area == 0) return;
+  if (area < 0) std::reverse(poly.begin(), poly.end());
+  out.push_back(std::move(poly));
+}
+
+void addDisc(std::vector<std::vector<Point>>& out, const Point& c, double r) {
+  std::vector<Point> pts;
+  int n = arcSteps(r, r);
+  arc(pts, c.x, c.y, r, r, 0, 2 * kPi, n);
+  pts.pop_back();  // the closing point repeats the first
+  addPiece(out, std::move(pts));
+}
+
+Point unit(const Point& a, const Point& b) {
+  double dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
+  return Point(dx / len, dy / len);
+}
+
+// The outer corner piece where a run turns at v from direction d1 to d2 (unit vectors).
+void addJoint(std::vector<std::vector<Point>>& out, const Point& v, const Point& d1, const Point& d2, double hw,
+              JointStyle joints, double miterLimit) {
+  double cross = d1.x * d2.y - d1.y * d2.x, dot = d1.x * d2.x + d1.y * d2.y;
+  if (joints == JointStyle::ROUND) {
+    if (cross != 0 || dot < 0) addDisc(out, v, hw);
+    return;
+  }
+  if (std::fabs(cross) < 1e-12) return;  // straight on, or turned right back
+  double sgn = cross > 0 ? -1 : 1;  // the outer side is away from the turn
+  Point o1(sgn * -d1.y * hw, sgn * d1.x * hw), o2(sgn * -d2.y * hw, sgn * d2.x * hw);
+  Point p1(v.x + o1.x, v.y + o1.y), p2(v.x + o2.x, v.y + o2.y);
+  if (joints == JointStyle::BEVEL) return addPiece(out, {v, p1, p2});
+  double bx = o1.x + o2.x, by = o1.y + o2.y, bl = std::sqrt(bx * bx + by * by);
+  if (bl == 0) return addPiece(out, {v, p1, p2});
+  bx /= bl, by /= bl;
+  double cosHalf = (bx * o1.x + by * o1.y) / hw;
+  double limit = miterLimit * hw;
+  if (cosHalf > 0 && hw / cosHalf <= limit) {
+    double len = hw / cosHalf;
+    return addPiece(out, {v, p1, Point(v.x + bx * len, v.y + by * len), p2});
+  }
+  // Cut square at `limit` from v along the bisector (or a bevel when that is inside the bevel).
+  double along1 = d1.x * bx + d1.y * by, along2 = -(d2.x * bx + d2.y * by);
+  double base = hw * cosHalf;
+  if (limit <= base || along1 <= 0 || along2 <= 0) return addPiece(out, {v, p1, p2});
+  double t1 = (limit - base) / along1, t2 = (limit - base) / along2;
+  addPiece(out, {v, p1, Point(p1.x + d1.x * t1, p1.y + d1.y * t1), Point(p2.x - d2.x * t2, p2.y - d2.y * t2), p2});
+}
+
+void addCap(std::vector<std::vector<Point>>& out, const Point& end, const Point& dir, double hw, CapsStyle caps) {
+  if (caps == CapsStyle::ROUND) return addDisc(out, end, hw);
+  if (caps != CapsStyle::SQUARE) return;
+  Point n(-dir.y * hw, dir.x * hw), e(dir.x * hw, dir.y * hw);
+  addPiece(out, {Point(end.x + n.x, end.y + n.y), Point(end.x + n.x + e.x, end.y + n.y + e.y),
+                 Point(end.x - n.x + e.x, end.y - n.y + e.y), Point(end.x - n.x, end.y - n.y)});
+}
+
 }  // namespace
+
+std::vector<std::vector<Point>> Graphics::strokeOutline(const std::vector<Point>& input, double hw, CapsStyle caps,
+                                                        JointStyle joints, double miterLimit) {
+  std::vector<std::vector<Point>> out;
+  if (!(hw > 0) || !std::isfinite(hw)) return out;
+  std::vector<Point> pts;
+  for (const Point& p : input)
+    if (pts.empty() || p.x != pts.back().x || p.y != pts.back().y) pts.push_back(p);
+  if (pts.size() == 1) {
+    if (caps == CapsStyle::ROUND) addDisc(out, pts[0], hw);
+    if (caps == CapsStyle::SQUARE)
+      addPiece(out, {Point(pts[0].x - hw, pts[0].y - hw), Point(pts[0].x + hw, pts[0].y - hw),
+                     Point(pts[0].x + hw, pts[0].y + hw), Point(pts[0].x - hw, pts[0].y + hw)});
+    return out;
+  }
+  size_t n = pts.size();
+  bool closed = n >= 4 && input.front().x == input.back().x && input.front().y == input.back().y;
+  for (size_t i = 0; i + 1 < n; ++i) {
+    Point d = unit(pts[i], pts[i + 1]);
+    Point o(-d.y * hw, d.x * hw);
+    addPiece(out, {Point(pts[i].x + o.x, pts[i].y + o.y), Point(pts[i + 1].x + o.x, pts[i + 1].y + o.y),
+                   Point(pts[i + 1].x - o.x, pts[i + 1].y - o.y), Point(pts[i].x - o.x, pts[i].y - o.y)});
+    if (i > 0) addJoint(out, pts[i], unit(pts[i - 1], pts[i]), d, hw, joints, miterLimit);
+  }
+  if (closed) {
+    addJoint(out, pts[0], unit(pts[n - 2], pts[n - 1]), unit(pts[0], pts[1]), hw, joints, miterLimit);
+  } else {
+    addCap(out, pts[0], unit(pts[1], pts[0]), hw, caps);
+    addCap(out, pts[n - 1], unit(pts[n - 2], pts[n - 1]), hw, caps);
+  }
+  return out;
+}
 
 void Graphics::clear() {
   commands_.clear();
   contours_.clear();
   pendingStrokes_.clear();
+  stroke_ = StrokeCmd();
   filling_ = false;
   stroking_ = false;
   paint_ = Paint();
   pen_ = Point();
 }
 
+void Graphics::flushStroke() {
+  if (stroke_.points.size() >= 2) {
+    if (filling_) pendingStrokes_.push_back(stroke_);
+    else commands_.push_back(stroke_);
+  }
+  stroke_.points.clear();
+}
+
 void Graphics::closeFill() {
+  flushStroke();
   if (filling_) {
     bool any = false;
     for (auto& c : contours_) any = any || c.size() >= 3;
@@ -78,15 +184,22 @@ void Graphics::beginBitmapFill(pm::Ref<BitmapData> bitmap, const Matrix* m, bool
 
 void Graphics::endFill() { closeFill(); }
 
-void Graphics::lineStyle(double thickness, uint32_t rgb, double alpha, bool, LineScaleMode, CapsStyle, JointStyle,
-                         double) {
+void Graphics::lineStyle(double thickness, uint32_t rgb, double alpha, bool, LineScaleMode scaleMode, CapsStyle caps,
+                         JointStyle joints, double miterLimit) {
+  flushStroke();
   stroking_ = !std::isnan(thickness);
-  lineThickness_ = std::max(thickness, 0.0);
-  lineRgb_ = rgb & 0xFFFFFF;
-  lineAlpha_ = alpha;
+  StrokeStyle& st = stroke_.style;
+  st.thickness = std::max(thickness, 0.0);
+  st.rgb = rgb & 0xFFFFFF;
+  st.alpha = alpha;
+  st.scaleMode = scaleMode;
+  st.caps = caps;
+  st.joints = joints;
+  st.miterLimit = std::isnan(miterLimit) ? 3 : std::max(miterLimit, 1.0);
 }
 
 void Graphics::moveTo(double x, double y) {
+  flushStroke();
   pen_ = Point(x, y);
   if (filling_) contours_.push_back(std::vector<Point>{pen_});
 }
@@ -96,7 +209,10 @@ void Graphics::addPoint(const Point& p) {
     if (contours_.empty()) contours_.push_back(std::vector<Point>{pen_});
     contours_.back().push_back(p);
   }
-  if (stroking_) strokeSegment(pen_, p);
+  if (stroking_) {
+    if (stroke_.points.empty()) stroke_.points.push_back(pen_);
+    stroke_.points.push_back(p);
+  }
   pen_ = p;
 }
 
@@ -109,23 +225,6 @@ void Graphics::curveTo(double cx, double cy, double ax, double ay) {
     double t = double(i) / steps, u = 1 - t;
     addPoint(Point(u * u * p0.x + 2 * u * t * cx + t * t * ax, u * u * p0.y + 2 * u * t * cy + t * t * ay));
   }
-}
-
-void Graphics::strokeSegment(const Point& a, const Point& b) {
-  double dx = b.x - a.x, dy = b.y - a.y;
-  double len = std::sqrt(dx * dx + dy * dy);
-  if (len == 0) return;
-  double hw = std::max(lineThickness_, 1.0) / 2;
-  double nx = -dy / len * hw, ny = dx / len * hw;
-  // Square ends, half a width past each point, so joints leave no gaps.
-  double ex = dx / len * hw, ey = dy / len * hw;
-  FillCmd cmd;
-  cmd.paint.rgb = lineRgb_;
-  cmd.paint.alpha = lineAlpha_;
-  cmd.contours.push_back({Point(a.x - ex + nx, a.y - ey + ny), Point(b.x + ex + nx, b.y + ey + ny),
-                          Point(b.x + ex - nx, b.y + ey - ny), Point(a.x - ex - nx, a.y - ey - ny)});
-  if (filling_) pendingStrokes_.push_back(std::move(cmd));
-  else commands_.push_back(std::move(cmd));
 }
 
 void Graphics::drawRect(double x, double y, double w, double h) {
@@ -171,6 +270,7 @@ void Graphics::drawTiles(Tilesheet& sheet, const std::vector<double>& data, bool
 void Graphics::drawTriangles(const std::vector<double>& vertices, const std::vector<int>* indices,
                              const std::vector<double>* uvtData, TriangleCulling culling,
                              const std::vector<int>* colorsARGB, int blendFlag) {
+  flushStroke();
   TrianglesCmd cmd;
   cmd.paint = paint_;
   cmd.textured = filling_ && paint_.bitmap && uvtData;
@@ -268,13 +368,17 @@ void renderTriangles(const RenderContext& ctx, const Graphics&, const std::vecto
     double cross = (dev[1].x - dev[0].x) * (dev[2].y - dev[0].y) - (dev[1].y - dev[0].y) * (dev[2].x - dev[0].x);
     if (culling == TriangleCulling::POSITIVE && cross > 0) continue;
     if (culling == TriangleCulling::NEGATIVE && cross < 0) continue;
-    ColorTransform tint;
-    if (!colors.empty() && vi[0] < colors.size()) {
-      uint32_t c = uint32_t(colors[vi[0]]);
-      tint = ColorTransform(((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0, (c >> 24) / 255.0);
-    }
+    // Vertex colours multiply the fill; one colour for the whole triangle when all three agree.
+    ColorTransform tint[3];
+    auto tintOf = [](uint32_t c) {
+      return ColorTransform(((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
+                            (c >> 24) / 255.0);
+    };
+    for (int j = 0; j < 3; ++j)
+      if (vi[j] < colors.size()) tint[j] = tintOf(uint32_t(colors[vi[j]]));
+    bool shaded = !(tint[0] == tint[1] && tint[1] == tint[2]);
     std::vector<std::vector<Point>> contour{{dev[0], dev[1], dev[2]}};
-    ColorTransform ct = ctx.color.after(tint);
+    ColorTransform ct = ctx.color.after(tint[0]);
     if (textured && bd && bd->width() > 0 && bd->height() > 0 && uvt.size() >= nv * uvStride) {
       // Affine map from texel space to device space through the three vertices.
       double W = bd->width(), H = bd->height();
@@ -288,8 +392,16 @@ void renderTriangles(const RenderContext& ctx, const Graphics&, const std::vecto
       double b = (dy1 * dv2 - dy2 * dv1) / det, d = (dy2 * du1 - dy1 * du2) / det;
       Matrix m(a, b, c, d, dev[0].x - a * uv[0].x - c * uv[0].y, dev[0].y - b * uv[0].x - d * uv[0].y);
       RasterImage img{bd->pixels(), bd->width(), bd->width(), bd->height()};
-      raster::fillContoursWithImage(tctx.target, tctx.clip, contour, img, m, &ct, tctx.blend,
-                                    smooth || ctx.smoothing, true);
+      if (shaded)
+        raster::fillShadedTriangle(tctx.target, tctx.clip, dev, tint, ctx.color, &img, m, smooth || ctx.smoothing, 0,
+                                   tctx.blend);
+      else
+        raster::fillContoursWithImage(tctx.target, tctx.clip, contour, img, m, &ct, tctx.blend,
+                                      smooth || ctx.smoothing, true);
+    } else if (!textured && alpha > 0 && shaded) {
+      uint32_t solid = raster::transformColor(0xFF000000u | rgb, ColorTransform(1, 1, 1, std::clamp(alpha, 0.0, 1.0)));
+      raster::fillShadedTriangle(tctx.target, tctx.clip, dev, tint, ctx.color, nullptr, Matrix(), false, solid,
+                                 tctx.blend);
     } else if (!textured && alpha > 0) {
       ColorTransform withAlpha = ct.after(ColorTransform(1, 1, 1, std::clamp(alpha, 0.0, 1.0)));
       raster::fillContours(tctx.target, tctx.clip, contour, raster::transformColor(0xFF000000u | rgb, withAlpha),
@@ -301,6 +413,28 @@ void renderTriangles(const RenderContext& ctx, const Graphics&, const std::vecto
 }  // namespace
 
 void Graphics::render(const RenderContext& ctx) const {
+  auto drawStroke = [&](const StrokeCmd& st) {
+    const StrokeStyle& style = st.style;
+    if (style.scaleMode == LineScaleMode::NORMAL) {
+      double hw = std::max(style.thickness, 1.0) / 2;
+      ctx.fillContours(strokeOutline(st.points, hw, style.caps, style.joints, style.miterLimit), style.rgb,
+                       style.alpha, FillRule::NON_ZERO);
+      return;
+    }
+    // Thickness in target pixels, scaled along one axis at most: outline the run on the target.
+    const Matrix& m = ctx.matrix;
+    double k = 1;
+    if (style.scaleMode == LineScaleMode::VERTICAL) k = std::sqrt(m.a * m.a + m.b * m.b);
+    if (style.scaleMode == LineScaleMode::HORIZONTAL) k = std::sqrt(m.c * m.c + m.d * m.d);
+    std::vector<Point> device;
+    device.reserve(st.points.size());
+    for (const Point& p : st.points) device.push_back(m.transformPoint(p));
+    RenderContext dctx = ctx;
+    dctx.matrix = Matrix();
+    dctx.fillContours(strokeOutline(device, std::max(style.thickness * k, 1.0) / 2, style.caps, style.joints,
+                                    style.miterLimit),
+                      style.rgb, style.alpha, FillRule::NON_ZERO);
+  };
   auto drawFill = [&](const Paint& paint, const std::vector<std::vector<Point>>& contours) {
     if (paint.bitmap) {
       const BitmapData& bd = *paint.bitmap;
@@ -322,6 +456,8 @@ void Graphics::render(const RenderContext& ctx) const {
       drawFill(f->paint, f->contours);
     } else if (auto* t = std::get_if<TilesCmd>(&c)) {
       renderTiles(ctx, *t->sheet, t->data, t->smooth, t->flags);
+    } else if (auto* st = std::get_if<StrokeCmd>(&c)) {
+      drawStroke(*st);
     } else if (auto* tr = std::get_if<TrianglesCmd>(&c)) {
       renderTriangles(ctx, *this, tr->vertices, tr->indices, tr->uvt, tr->colors, tr->culling, tr->blendFlag,
                       tr->textured, tr->paint.bitmap.get(), tr->paint.rgb, tr->paint.alpha, tr->paint.smooth);
@@ -329,7 +465,94 @@ void Graphics::render(const RenderContext& ctx) const {
   }
   // A fill not yet ended draws as if it were.
   if (filling_ && !contours_.empty()) drawFill(paint_, contours_);
-  for (auto& s : pendingStrokes_) drawFill(s.paint, s.contours);
+  for (auto& s : pendingStrokes_) drawStroke(s);
+  if (stroke_.points.size() >= 2) drawStroke(stroke_);
+}
+
+namespace {
+
+// Calls f(corners) with the placed corners (0,0), (w,0), (0,h), (w,h) of each tile record.
+template <class F>
+void forEachTileQuad(const Tilesheet& sheet, const std::vector<double>& data, int flags, F&& f) {
+  bool rect = flags & Tilesheet::TILE_RECT, origin = flags & Tilesheet::TILE_ORIGIN;
+  bool trans = flags & Tilesheet::TILE_TRANS_2x2;
+  size_t len = 2 + (rect ? 4 : 1) + (rect && origin ? 2 : 0) +
+               (trans ? 4 : ((flags & Tilesheet::TILE_SCALE) ? 1 : 0) + ((flags & Tilesheet::TILE_ROTATION) ? 1 : 0)) +
+               ((flags & Tilesheet::TILE_RGB) ? 3 : 0) + ((flags & Tilesheet::TILE_ALPHA) ? 1 : 0);
+  for (size_t i = 0; i + len <= data.size(); i += len) {
+    double w = 0, h = 0;
+    if (rect) w = data[i + 4], h = data[i + 5];
+    else if (auto* tile = sheet.tile(pm::toInt32(data[i + 2]))) w = tile->rect.width, h = tile->rect.height;
+    size_t k = i + 2 + (rect ? 4 : 1) + (rect && origin ? 2 : 0);
+    Matrix m(1, 0, 0, 1, data[i], data[i + 1]);
+    if (trans) m = Matrix(data[k], data[k + 1], data[k + 2], data[k + 3], data[i], data[i + 1]);
+    const Point q[4] = {m.transformPoint(Point(0, 0)), m.transformPoint(Point(w, 0)), m.transformPoint(Point(0, h)),
+                        m.transformPoint(Point(w, h))};
+    f(q);
+  }
+}
+
+// Point-in-shape with the rasteriser's edge rule (an edge counts when y is in [top, bottom)).
+bool insideContours(const std::vector<std::vector<Point>>& contours, const Point& at, FillRule rule) {
+  int crossings = 0, winding = 0;
+  for (auto& c : contours) {
+    size_t n = c.size();
+    if (n < 2) continue;
+    for (size_t i = 0; i < n; ++i) {
+      const Point& p = c[i];
+      const Point& q = c[(i + 1) % n];
+      if (p.y == q.y) continue;
+      bool down = p.y < q.y;
+      double ya = down ? p.y : q.y, yb = down ? q.y : p.y;
+      if (at.y < ya || at.y >= yb) continue;
+      double x = p.x + (at.y - p.y) * (q.x - p.x) / (q.y - p.y);
+      if (x > at.x) continue;
+      ++crossings;
+      winding += down ? 1 : -1;
+    }
+  }
+  return rule == FillRule::EVEN_ODD ? (crossings & 1) != 0 : winding != 0;
+}
+
+}  // namespace
+
+bool Graphics::hitTest(const Point& p) const {
+  auto strokeHit = [&](const StrokeCmd& st) {
+    double hw = std::max(st.style.thickness, 1.0) / 2;
+    return insideContours(strokeOutline(st.points, hw, st.style.caps, st.style.joints, st.style.miterLimit), p,
+                          FillRule::NON_ZERO);
+  };
+  for (const Command& c : commands_) {
+    if (auto* f = std::get_if<FillCmd>(&c)) {
+      if (insideContours(f->contours, p, FillRule::EVEN_ODD)) return true;
+    } else if (auto* st = std::get_if<StrokeCmd>(&c)) {
+      if (strokeHit(*st)) return true;
+    } else if (auto* tr = std::get_if<TrianglesCmd>(&c)) {
+      if (!tr->textured && !(tr->paint.alpha > 0)) continue;  // drawn without a fill: nothing shows
+      size_t nv = tr->vertices.size() / 2;
+      size_t ntri = tr->indices.empty() ? nv / 3 : tr->indices.size() / 3;
+      for (size_t t = 0; t < ntri; ++t) {
+        std::vector<Point> tri;
+        for (int j = 0; j < 3; ++j) {
+          long id = tr->indices.empty() ? long(t * 3 + j) : tr->indices[t * 3 + j];
+          if (id < 0 || size_t(id) >= nv) break;
+          tri.emplace_back(tr->vertices[size_t(id) * 2], tr->vertices[size_t(id) * 2 + 1]);
+        }
+        if (tri.size() == 3 && insideContours({tri}, p, FillRule::EVEN_ODD)) return true;
+      }
+    } else if (std::get_if<TilesCmd>(&c)) {
+      auto* tl = std::get_if<TilesCmd>(&c);
+      bool in = false;
+      forEachTileQuad(*tl->sheet, tl->data, tl->flags, [&](const Point (&q)[4]) {
+        in = in || insideContours({{q[0], q[1], q[3], q[2]}}, p, FillRule::EVEN_ODD);
+      });
+      if (in) return true;
+    }
+  }
+  if (filling_ && insideContours(contours_, p, FillRule::EVEN_ODD)) return true;
+  for (auto& s : pendingStrokes_)
+    if (strokeHit(s)) return true;
+  return stroke_.points.size() >= 2 && strokeHit(stroke_);
 }
 
 bool Graphics::bounds(Rectangle& out) const {
@@ -343,35 +566,26 @@ bool Graphics::bounds(Rectangle& out) const {
     for (auto& c : cs)
       for (auto& p : c) add(p);
   };
+  auto addStroke = [&](const StrokeCmd& st) {
+    double hw = std::max(st.style.thickness, 1.0) / 2;
+    addContours(strokeOutline(st.points, hw, st.style.caps, st.style.joints, st.style.miterLimit));
+  };
   for (const Command& c : commands_) {
     if (auto* f = std::get_if<FillCmd>(&c)) {
       addContours(f->contours);
+    } else if (auto* st = std::get_if<StrokeCmd>(&c)) {
+      addStroke(*st);
     } else if (auto* tr = std::get_if<TrianglesCmd>(&c)) {
       for (size_t i = 0; i + 1 < tr->vertices.size(); i += 2) add(Point(tr->vertices[i], tr->vertices[i + 1]));
     } else if (auto* tl = std::get_if<TilesCmd>(&c)) {
-      // Tile bounds: each record's transformed source rectangle (layout as in renderTiles).
-      int flags = tl->flags;
-      bool rect = flags & Tilesheet::TILE_RECT, origin = flags & Tilesheet::TILE_ORIGIN;
-      bool trans = flags & Tilesheet::TILE_TRANS_2x2;
-      size_t len = 2 + (rect ? 4 : 1) + (rect && origin ? 2 : 0) +
-                   (trans ? 4 : ((flags & Tilesheet::TILE_SCALE) ? 1 : 0) + ((flags & Tilesheet::TILE_ROTATION) ? 1 : 0)) +
-                   ((flags & Tilesheet::TILE_RGB) ? 3 : 0) + ((flags & Tilesheet::TILE_ALPHA) ? 1 : 0);
-      for (size_t i = 0; i + len <= tl->data.size(); i += len) {
-        double w = 0, h = 0;
-        if (rect) w = tl->data[i + 4], h = tl->data[i + 5];
-        else if (auto* tile = tl->sheet->tile(pm::toInt32(tl->data[i + 2]))) w = tile->rect.width, h = tile->rect.height;
-        size_t k = i + 2 + (rect ? 4 : 1) + (rect && origin ? 2 : 0);
-        Matrix m(1, 0, 0, 1, tl->data[i], tl->data[i + 1]);
-        if (trans) m = Matrix(tl->data[k], tl->data[k + 1], tl->data[k + 2], tl->data[k + 3], tl->data[i], tl->data[i + 1]);
-        add(m.transformPoint(Point(0, 0)));
-        add(m.transformPoint(Point(w, 0)));
-        add(m.transformPoint(Point(0, h)));
-        add(m.transformPoint(Point(w, h)));
-      }
+      forEachTileQuad(*tl->sheet, tl->data, tl->flags, [&](const Point (&q)[4]) {
+        for (const Point& p : q) add(p);
+      });
     }
   }
   addContours(contours_);
-  for (auto& s : pendingStrokes_) addContours(s.contours);
+  for (auto& s : pendingStrokes_) addStroke(s);
+  if (stroke_.points.size() >= 2) addStroke(stroke_);
   if (any) out = Rectangle(l, t, r - l, b - t);
   return any;
 }

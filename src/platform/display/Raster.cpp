@@ -88,8 +88,10 @@ uint32_t transformColor(uint32_t c, const ColorTransform& ct) {
 namespace {
 
 // Calls span(py, xa, xb) for every pixel run inside the contours (even-odd), clipped.
+// Crossings are kept with their edge direction (+1 down, -1 up) for the non-zero rule.
 template <class F>
-void forEachSpan(const IntRect& clip, const std::vector<std::vector<Point>>& contours, F&& span) {
+void forEachSpan(const IntRect& clip, const std::vector<std::vector<Point>>& contours, F&& span,
+                 FillRule rule = FillRule::EVEN_ODD) {
   double minY = 0, maxY = 0;
   bool any = false;
   for (auto& c : contours)
@@ -100,9 +102,11 @@ void forEachSpan(const IntRect& clip, const std::vector<std::vector<Point>>& con
   if (!any) return;
   int y0 = std::max(clip.y0, pixelEdge(minY)), y1 = std::min(clip.y1, pixelEdge(maxY));
   thread_local std::vector<double> xs;
+  thread_local std::vector<std::pair<double, int>> xw;
   for (int py = y0; py < y1; ++py) {
     double yc = py + 0.5;
     xs.clear();
+    xw.clear();
     for (auto& c : contours) {
       size_t n = c.size();
       if (n < 2) continue;
@@ -113,8 +117,26 @@ void forEachSpan(const IntRect& clip, const std::vector<std::vector<Point>>& con
         bool up = p.y < q.y;
         double ya = up ? p.y : q.y, yb = up ? q.y : p.y;
         if (yc < ya || yc >= yb) continue;
-        xs.push_back(p.x + (yc - p.y) * (q.x - p.x) / (q.y - p.y));
+        double x = p.x + (yc - p.y) * (q.x - p.x) / (q.y - p.y);
+        if (rule == FillRule::EVEN_ODD) xs.push_back(x);
+        else xw.emplace_back(x, up ? 1 : -1);
       }
+    }
+    if (rule == FillRule::NON_ZERO) {
+      // Runs where the winding number is not zero.
+      std::sort(xw.begin(), xw.end());
+      int winding = 0;
+      double start = 0;
+      for (auto& [x, w] : xw) {
+        int before = winding;
+        winding += w;
+        if (before == 0 && winding != 0) start = x;
+        if (before != 0 && winding == 0) {
+          int xa = std::max(clip.x0, pixelEdge(start)), xb = std::min(clip.x1, pixelEdge(x));
+          if (xb > xa) span(py, xa, xb);
+        }
+      }
+      continue;
     }
     std::sort(xs.begin(), xs.end());
     for (size_t i = 0; i + 1 < xs.size(); i += 2) {
@@ -127,19 +149,26 @@ void forEachSpan(const IntRect& clip, const std::vector<std::vector<Point>>& con
 }  // namespace
 
 void fillContours(const RasterTarget& t, const IntRect& clipIn, const std::vector<std::vector<Point>>& contours,
-                  uint32_t argb, BlendMode mode) {
+                  uint32_t argb, BlendMode mode, FillRule rule) {
   if ((argb >> 24) == 0) return;
   IntRect clip = clipIn.intersect(t.bounds());
   if (clip.empty()) return;
   bool fast = (argb >> 24) == 255 && mode == BlendMode::NORMAL;
-  forEachSpan(clip, contours, [&](int py, int xa, int xb) {
-    uint32_t* row = t.pixels + size_t(py) * t.width;
-    if (fast) {
-      std::fill(row + xa, row + xb, argb);
-    } else {
-      for (int px = xa; px < xb; ++px) row[px] = blendPixel(row[px], argb, mode, t.opaque);
-    }
-  });
+  const ClipMask* mask = t.mask.get();
+  forEachSpan(
+      clip, contours,
+      [&](int py, int xa, int xb) {
+        uint32_t* row = t.pixels + size_t(py) * t.width;
+        if (mask) {
+          for (int px = xa; px < xb; ++px)
+            if (mask->covers(px, py)) row[px] = fast ? argb : blendPixel(row[px], argb, mode, t.opaque);
+        } else if (fast) {
+          std::fill(row + xa, row + xb, argb);
+        } else {
+          for (int px = xa; px < xb; ++px) row[px] = blendPixel(row[px], argb, mode, t.opaque);
+        }
+      },
+      rule);
 }
 
 void fillPolygon(const RasterTarget& t, const IntRect& clip, const Point* pts, size_t n, uint32_t argb,
@@ -200,6 +229,7 @@ void drawImage(const RasterTarget& t, const IntRect& clipIn, const RasterImage& 
   Matrix inv = m.inverted();
   const double W = img.width, H = img.height;
   bool plain = !ct && mode == BlendMode::NORMAL && !smooth;
+  const ClipMask* mask = t.mask.get();
 
   if (inv.b == 0 && inv.c == 0 && !smooth) {
     // Axis-aligned: the texel column depends only on px, the row only on py.
@@ -216,7 +246,7 @@ void drawImage(const RasterTarget& t, const IntRect& clipIn, const RasterImage& 
       uint32_t* drow = t.pixels + size_t(py) * t.width;
       for (int px = box.x0; px < box.x1; ++px) {
         int u = cols[size_t(px - box.x0)];
-        if (u < 0) continue;
+        if (u < 0 || (mask && !mask->covers(px, py))) continue;
         uint32_t s = srow[u];
         if (plain) {
           uint32_t sa = s >> 24;
@@ -238,6 +268,7 @@ void drawImage(const RasterTarget& t, const IntRect& clipIn, const RasterImage& 
     uint32_t* drow = t.pixels + size_t(py) * t.width;
     double yc = py + 0.5;
     for (int px = box.x0; px < box.x1; ++px) {
+      if (mask && !mask->covers(px, py)) continue;
       double xc = px + 0.5;
       double u = ((inv.a * xc) + (inv.c * yc)) + inv.tx;
       double v = ((inv.b * xc) + (inv.d * yc)) + inv.ty;
@@ -261,10 +292,12 @@ void fillContoursWithImage(const RasterTarget& t, const IntRect& clipIn, const s
   if (ct && ct->isIdentity()) ct = nullptr;
   Matrix inv = m.inverted();
   const double W = img.width, H = img.height;
+  const ClipMask* mask = t.mask.get();
   forEachSpan(clip, contours, [&](int py, int xa, int xb) {
     uint32_t* row = t.pixels + size_t(py) * t.width;
     double yc = py + 0.5;
     for (int px = xa; px < xb; ++px) {
+      if (mask && !mask->covers(px, py)) continue;
       double xc = px + 0.5;
       double u = ((inv.a * xc) + (inv.c * yc)) + inv.tx;
       double v = ((inv.b * xc) + (inv.d * yc)) + inv.ty;
@@ -283,5 +316,74 @@ void fillContoursWithImage(const RasterTarget& t, const IntRect& clipIn, const s
   });
 }
 
+void fillShadedTriangle(const RasterTarget& t, const IntRect& clipIn, const Point (&dev)[3],
+                        const ColorTransform (&tint)[3], const ColorTransform& outer, const RasterImage* img,
+                        const Matrix& m, bool smooth, uint32_t solid, BlendMode mode) {
+  IntRect clip = clipIn.intersect(t.bounds());
+  if (clip.empty()) return;
+  // Barycentric weights: w1 = ((x − x0)·e2y − (y − y0)·e2x) / det, w2 = ((y − y0)·e1x − (x − x0)·e1y) / det.
+  double e1x = dev[1].x - dev[0].x, e1y = dev[1].y - dev[0].y;
+  double e2x = dev[2].x - dev[0].x, e2y = dev[2].y - dev[0].y;
+  double det = e1x * e2y - e1y * e2x;
+  if (det == 0 || !std::isfinite(det)) return;
+  Matrix inv;
+  const double W = img ? img->width : 0, H = img ? img->height : 0;
+  if (img) {
+    if (img->width <= 0 || img->height <= 0 || !img->pixels) return;
+    double mdet = m.a * m.d - m.b * m.c;
+    if (mdet == 0 || !std::isfinite(mdet)) return;
+    inv = m.inverted();
+  }
+  auto mixed = [&](double w0, double w1, double w2, double ColorTransform::*f) {
+    return ((tint[0].*f * w0) + (tint[1].*f * w1)) + (tint[2].*f * w2);
+  };
+  const ClipMask* mask = t.mask.get();
+  std::vector<std::vector<Point>> contour{{dev[0], dev[1], dev[2]}};
+  forEachSpan(clip, contour, [&](int py, int xa, int xb) {
+    uint32_t* row = t.pixels + size_t(py) * t.width;
+    double yc = py + 0.5;
+    for (int px = xa; px < xb; ++px) {
+      if (mask && !mask->covers(px, py)) continue;
+      double xc = px + 0.5;
+      uint32_t s = solid;
+      if (img) {
+        double u = ((inv.a * xc) + (inv.c * yc)) + inv.tx;
+        double v = ((inv.b * xc) + (inv.d * yc)) + inv.ty;
+        if (!(u >= 0 && u < W && v >= 0 && v < H)) continue;
+        s = smooth ? sampleBilinear(*img, u, v)
+                   : img->pixels[size_t(static_cast<int>(v)) * img->stride + static_cast<int>(u)];
+      }
+      double dx = xc - dev[0].x, dy = yc - dev[0].y;
+      double w1 = (dx * e2y - dy * e2x) / det, w2 = (dy * e1x - dx * e1y) / det;
+      double w0 = 1 - w1 - w2;
+      ColorTransform here(mixed(w0, w1, w2, &ColorTransform::redMultiplier),
+                          mixed(w0, w1, w2, &ColorTransform::greenMultiplier),
+                          mixed(w0, w1, w2, &ColorTransform::blueMultiplier),
+                          mixed(w0, w1, w2, &ColorTransform::alphaMultiplier),
+                          mixed(w0, w1, w2, &ColorTransform::redOffset),
+                          mixed(w0, w1, w2, &ColorTransform::greenOffset),
+                          mixed(w0, w1, w2, &ColorTransform::blueOffset),
+                          mixed(w0, w1, w2, &ColorTransform::alphaOffset));
+      row[px] = blendPixel(row[px], transformColor(s, outer.after(here)), mode, t.opaque);
+    }
+  });
+}
+
 }  // namespace raster
+
+std::shared_ptr<const ClipMask> ClipMask::ofPolygon(const IntRect& box, const std::vector<Point>& polygon,
+                                                    const ClipMask* outer) {
+  auto mask = std::make_shared<ClipMask>();
+  mask->box = box;
+  if (box.empty()) return mask;
+  size_t w = size_t(box.x1 - box.x0);
+  mask->bits.assign(w * size_t(box.y1 - box.y0), 0);
+  std::vector<std::vector<Point>> one{polygon};
+  raster::forEachSpan(box, one, [&](int py, int xa, int xb) {
+    for (int px = xa; px < xb; ++px)
+      if (!outer || outer->covers(px, py)) mask->bits[size_t(py - box.y0) * w + size_t(px - box.x0)] = 1;
+  });
+  return mask;
+}
+
 }  // namespace platform

@@ -9,6 +9,7 @@
 // colours first, then compose over; other blend modes draw as NORMAL.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/geom/BlendMode.h"
@@ -28,14 +29,38 @@ struct IntRect {
   bool operator==(const IntRect& o) const = default;
 };
 
+// A pixel mask over a rectangle of the target: only pixels it covers are written. Made for
+// clips that are not axis-aligned rectangles (a scroll rect under rotation or skew).
+struct ClipMask {
+  IntRect box;
+  std::vector<uint8_t> bits;  // one byte per pixel of box, row by row; non-zero = covered
+  bool covers(int x, int y) const {
+    return x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1 &&
+           bits[size_t(y - box.y0) * size_t(box.x1 - box.x0) + size_t(x - box.x0)] != 0;
+  }
+  // The pixels whose centres lie inside the polygon (device coordinates), within `box`, and
+  // also inside `outer` when given.
+  static std::shared_ptr<const ClipMask> ofPolygon(const IntRect& box, const std::vector<Point>& polygon,
+                                                   const ClipMask* outer);
+};
+
 struct RasterTarget {
+  RasterTarget() = default;
+  RasterTarget(uint32_t* pixels, int width, int height, bool opaque = false,
+               std::shared_ptr<const ClipMask> mask = nullptr)
+      : pixels(pixels), width(width), height(height), opaque(opaque), mask(std::move(mask)) {}
+
   uint32_t* pixels = nullptr;
   int width = 0;
   int height = 0;
   // An opaque target keeps alpha 0xFF on every write.
   bool opaque = false;
+  // When set, only the pixels the mask covers are written.
+  std::shared_ptr<const ClipMask> mask;
   IntRect bounds() const { return IntRect{0, 0, width, height}; }
 };
+
+enum class FillRule { EVEN_ODD, NON_ZERO };
 
 // A source image: a rectangle of a pixel store (straight ARGB), `stride` pixels per row.
 struct RasterImage {
@@ -55,9 +80,9 @@ uint32_t transformColor(uint32_t argb, const ColorTransform& ct);
 // Fills a polygon (even-odd rule, any number of points, implicitly closed) with one colour.
 void fillPolygon(const RasterTarget& t, const IntRect& clip, const Point* pts, size_t n, uint32_t argb,
                  BlendMode mode);
-// Fills several contours together (even-odd rule across all of them).
+// Fills several contours together (even-odd rule across all of them, or non-zero winding).
 void fillContours(const RasterTarget& t, const IntRect& clip, const std::vector<std::vector<Point>>& contours,
-                  uint32_t argb, BlendMode mode);
+                  uint32_t argb, BlendMode mode, FillRule rule = FillRule::EVEN_ODD);
 // Fills contours with an image: image pixel (u, v) lands at m(u, v); `repeat` tiles the image,
 // otherwise pixels mapping outside it stay untouched.
 void fillContoursWithImage(const RasterTarget& t, const IntRect& clip, const std::vector<std::vector<Point>>& contours,
@@ -66,6 +91,13 @@ void fillContoursWithImage(const RasterTarget& t, const IntRect& clip, const std
 // Draws an image whose pixel (u, v) lands at m(u, v); ct null means no colour change.
 void drawImage(const RasterTarget& t, const IntRect& clip, const RasterImage& img, const Matrix& m,
                const ColorTransform* ct, BlendMode mode, bool smooth);
+// Fills a triangle (device coordinates) whose colour varies across it: vertex j carries the
+// colour transform tint[j]; at each pixel centre the three are mixed by the pixel's barycentric
+// weights, then `outer` applies. The source colour is the image pixel at m⁻¹(pixel) when `img`
+// is given (pixels mapping outside it stay untouched), otherwise `solid`.
+void fillShadedTriangle(const RasterTarget& t, const IntRect& clip, const Point (&dev)[3],
+                        const ColorTransform (&tint)[3], const ColorTransform& outer, const RasterImage* img,
+                        const Matrix& m, bool smooth, uint32_t solid, BlendMode mode);
 
 }  // namespace raster
 }  // namespace platform

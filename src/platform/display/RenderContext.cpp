@@ -28,7 +28,8 @@ void RenderContext::drawBitmap(const BitmapData& bd, const Rectangle* source, co
   raster::drawImage(target, clip, img, m, &ct, blend, smooth || smoothing);
 }
 
-void RenderContext::fillContours(const std::vector<std::vector<Point>>& contours, uint32_t rgb, double alpha) const {
+void RenderContext::fillContours(const std::vector<std::vector<Point>>& contours, uint32_t rgb, double alpha,
+                                 FillRule rule) const {
   ColorTransform withAlpha = color.after(ColorTransform(1, 1, 1, std::clamp(alpha, 0.0, 1.0)));
   uint32_t argb = raster::transformColor(0xFF000000u | (rgb & 0xFFFFFF), withAlpha);
   std::vector<std::vector<Point>> device(contours.size());
@@ -36,7 +37,7 @@ void RenderContext::fillContours(const std::vector<std::vector<Point>>& contours
     device[i].reserve(contours[i].size());
     for (const Point& p : contours[i]) device[i].push_back(matrix.transformPoint(p));
   }
-  raster::fillContours(target, clip, device, argb, blend);
+  raster::fillContours(target, clip, device, argb, blend, rule);
 }
 
 }  // namespace platform

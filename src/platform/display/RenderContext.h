@@ -29,8 +29,9 @@ class RenderContext {
   // object's local space (identity when null).
   void drawBitmap(const BitmapData& bd, const Rectangle* source = nullptr, const Matrix* local = nullptr,
                   const ColorTransform* tint = nullptr, bool smooth = false) const;
-  // Fills contours (local coordinates, even-odd rule) with rgb at alpha (0..1).
-  void fillContours(const std::vector<std::vector<Point>>& contours, uint32_t rgb, double alpha) const;
+  // Fills contours (local coordinates, even-odd rule unless told otherwise) with rgb at alpha (0..1).
+  void fillContours(const std::vector<std::vector<Point>>& contours, uint32_t rgb, double alpha,
+                    FillRule rule = FillRule::EVEN_ODD) const;
   // True when nothing drawn through this context can show (clipped away or fully transparent).
   bool invisible() const {
     return clip.empty() || (color.alphaMultiplier == 0 && color.alphaOffset <= 0) || !(color.alphaMultiplier == color.alphaMultiplier);

@@ -10,12 +10,14 @@ class Sprite : public DisplayObjectContainer {
  public:
   void construct() { DisplayObjectContainer::construct(); }
   Graphics graphics;
-  // Accepted; the layer does no hit testing.
+  // Accepted and stored (the pointer is never changed: the system cursor stays hidden).
   bool buttonMode = false;
   bool useHandCursor = true;
 
   void renderContent(RenderContext& ctx) override;
   Rectangle contentBounds() override;
+  // Hit where the graphics draw (fill shapes, strokes, triangles, tile rectangles).
+  bool hitContent(const Point& local) override { return graphics.hitTest(local); }
 };
 
 // Shape: a display object with a Graphics command list and no children.
@@ -25,6 +27,7 @@ class Shape : public DisplayObject {
   Graphics graphics;
   void renderContent(RenderContext& ctx) override;
   Rectangle contentBounds() override;
+  bool hitContent(const Point& local) override { return graphics.hitTest(local); }
 };
 
 }  // namespace platform

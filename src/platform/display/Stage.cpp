@@ -48,6 +48,71 @@ void Stage::deliverPendingResize() {
   dispatchEvent(e);
 }
 
+void Stage::frameOrigin(int outWidth, int outHeight, int& x, int& y) const {
+  int freeX = outWidth - width_, freeY = outHeight - height_;
+  int hx = freeX / 2, hy = freeY / 2;  // centred
+  switch (align) {
+    case StageAlign::TOP_LEFT: x = 0, y = 0; break;
+    case StageAlign::TOP: x = hx, y = 0; break;
+    case StageAlign::TOP_RIGHT: x = freeX, y = 0; break;
+    case StageAlign::LEFT: x = 0, y = hy; break;
+    case StageAlign::RIGHT: x = freeX, y = hy; break;
+    case StageAlign::BOTTOM_LEFT: x = 0, y = freeY; break;
+    case StageAlign::BOTTOM: x = hx, y = freeY; break;
+    case StageAlign::BOTTOM_RIGHT: x = freeX, y = freeY; break;
+  }
+}
+
+DisplayObject* Stage::mouseTargetAt(double x, double y) {
+  bool hit = false;
+  DisplayObject* t = findMouseTarget(Point(x, y), hit);
+  return t ? t : this;
+}
+
+namespace {
+
+void sendMouse(DisplayObject& to, const std::string& type, double x, double y, int delta) {
+  Point local = to.globalToLocal(Point(x, y));
+  MouseEvent e(type, true, false, local.x, local.y);
+  e.stageX = x;
+  e.stageY = y;
+  e.delta = delta;
+  to.dispatchBubbling(e);
+}
+
+}  // namespace
+
+void Stage::deliverMouse(const std::string& type, double x, double y, int delta) {
+  auto guard = pm::self(this);
+  setPointer(x, y);
+  DisplayObject* found = mouseTargetAt(x, y);
+  pm::Ref<DisplayObject> target(found == this ? nullptr : found);
+  DisplayObject* current = overStage_ ? this : over_.get();
+  if (found != current) {
+    pm::Ref<DisplayObject> old = over_;
+    bool oldStage = overStage_;
+    over_ = target;
+    overStage_ = found == this;
+    if (oldStage) sendMouse(*this, MouseEvent::MOUSE_OUT, x, y, 0);
+    else if (old && old->stage() == this) sendMouse(*old, MouseEvent::MOUSE_OUT, x, y, 0);
+    if (found->stage() == this) sendMouse(*found, MouseEvent::MOUSE_OVER, x, y, 0);
+  }
+  // A listener may have taken the object off the stage meanwhile: the stage takes the event then.
+  sendMouse(found->stage() == this ? *found : *this, type, x, y, delta);
+}
+
+void Stage::deliverMouseLeave() {
+  auto guard = pm::self(this);
+  pm::Ref<DisplayObject> old = over_;
+  bool oldStage = overStage_;
+  over_ = nullptr;
+  overStage_ = false;
+  if (oldStage) sendMouse(*this, MouseEvent::MOUSE_OUT, pointerX_, pointerY_, 0);
+  else if (old && old->stage() == this) sendMouse(*old, MouseEvent::MOUSE_OUT, pointerX_, pointerY_, 0);
+  Event e(Event::MOUSE_LEAVE);
+  dispatchEvent(e);
+}
+
 void Stage::renderTo(const RasterTarget& target) {
   uint32_t bg = 0xFF000000u | color;
   std::fill(target.pixels, target.pixels + size_t(target.width) * target.height, bg);

@@ -7,8 +7,19 @@
 // - onQuit is called when the user asks to close the window; with no handler the application
 //   closes directly.
 // - Rendering fills the frame with the stage colour, then draws the children.
+// - align places the stage's frame in the window when the two differ in size (the content is never
+//   scaled; the window around the frame shows the stage colour): TOP_LEFT puts the frame at the
+//   window's top-left corner, BOTTOM_LEFT at its bottom-left corner, and so on; TOP and BOTTOM
+//   centre it horizontally, LEFT and RIGHT vertically. Mouse positions are measured from the
+//   frame's corner. With the window at the stage's size (the normal case) every value shows the
+//   same.
+// - Mouse events (deliverMouse) go to the topmost mouse-enabled object under the pointer (see
+//   DisplayObject::findMouseTarget), or to the stage when there is none, and bubble up to the
+//   stage. When the object under the pointer changes, the old one receives MOUSE_OUT and the new
+//   one MOUSE_OVER (both bubble) before the event itself.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Raster.h"
@@ -54,6 +65,18 @@ class Stage : public DisplayObjectContainer {
   // Sends RESIZE if the size changed since the last delivery.
   void deliverPendingResize();
 
+  // The top-left corner of the stage's frame in a window area of outWidth × outHeight pixels.
+  void frameOrigin(int outWidth, int outHeight, int& x, int& y) const;
+
+  // The object that takes mouse events at stage point (x, y): never null (the stage itself when
+  // nothing else is there).
+  DisplayObject* mouseTargetAt(double x, double y);
+  // Moves the pointer to stage point (x, y) and delivers a mouse event of `type` there (over/out
+  // first when the object under the pointer changed). `delta` is the wheel's.
+  void deliverMouse(const std::string& type, double x, double y, int delta = 0);
+  // The pointer left the window: MOUSE_OUT to the object it was over, then MOUSE_LEAVE to the stage.
+  void deliverMouseLeave();
+
   // The pointer position in stage pixels.
   double pointerX() const { return pointerX_; }
   double pointerY() const { return pointerY_; }
@@ -71,6 +94,9 @@ class Stage : public DisplayObjectContainer {
   StageDisplayState displayState_ = StageDisplayState::NORMAL;
   double pointerX_ = 0, pointerY_ = 0;
   StageHost* host_ = nullptr;  // owned by the application, outlives the stage's use of it
+  // The object the pointer is over: over_, or the stage itself when overStage_ (no Ref to itself).
+  pm::Ref<DisplayObject> over_;
+  bool overStage_ = false;
 };
 
 }  // namespace platform

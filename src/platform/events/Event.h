@@ -36,6 +36,9 @@ class Event {
   void stopImmediatePropagation() { immediateStopped_ = stopped_ = true; }
   void stopPropagation() { stopped_ = true; }
   bool immediatePropagationStopped() const { return immediateStopped_; }
+  // True once stopPropagation (or stopImmediatePropagation) was called: a bubbling event goes no
+  // further up the display list.
+  bool propagationStopped() const { return stopped_; }
 
   std::string type;
   bool bubbles = false;

@@ -216,10 +216,10 @@ TEST_F(FrontEnds, VcrShowsAndHidesTheSystemCursorOnce) {
   EXPECT_TRUE(vcr.paused);
   vcr.resume();
   platform::Mouse::show();
-  auto m = pm::make<MouseRecord>(10, 20, 2, -1);
-  auto k = pm::make<CodeValuePair>(65, 1);
-  EXPECT_EQ(m->button, 2);
-  EXPECT_EQ(k->code, 65);
+  MouseRecord m(10, 20, 2, -1);
+  CodeValuePair k(65, 1);
+  EXPECT_EQ(m.button, 2);
+  EXPECT_EQ(k.code, 65);
 }
 
 TEST_F(FrontEnds, VersionText) {
