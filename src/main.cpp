@@ -1,73 +1,50 @@
 // glurbgame: the program's entry.
 //
-// Parses the run options (--headless, --frames, --input, --screenshot, --help), applies the
-// working-directory rule for data paths, then opens the 960×540 "GlurbGame" window and its stage
-// and runs the event loop. Until the engine is in, the stage shows a test scene: a white stage, a
-// dark square that the arrow keys move, and a tile batch of a 2×2 texture.
+// Parses the run options (--headless, --frames, --input, --screenshot, --help) and runs the
+// application entry, which opens the 960×540 "GlurbGame" window and starts the engine. Paths given
+// on the command line are taken relative to the directory the program was started from (the
+// application makes the executable's folder the working directory before it loads anything).
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "core/Error.h"
+#include "game/ApplicationMain.h"
 #include "platform/app/Lib.h"
-#include "platform/display/Tilesheet.h"
-#include "platform/events/Event.h"
+#include "platform/app/RunOptions.h"
 #include "platform/fs/FileSystem.h"
 
 namespace {
 
-using namespace platform;
+// An error escaping the set-up of the program's static state (before main runs) ends the process
+// like one escaping the entry: "Error : <message>" on standard output and exit code -1.
+void staticSetupFailed() {
+  std::string message = "unknown error";
+  if (std::exception_ptr e = std::current_exception()) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+      message = ex.what();
+    } catch (...) {
+    }
+  }
+  std::printf("Error : %s\n", message.c_str());
+  std::fflush(stdout);
+  std::_Exit(255);
+}
 
-class TestScene : public Sprite {
- public:
-  void construct() {
-    Sprite::construct();
-    auto texture = BitmapData::create(2, 2, true, 0);
-    texture->setPixel32(0, 0, 0xFFE04040);
-    texture->setPixel32(1, 0, 0xFF40C040);
-    texture->setPixel32(0, 1, 0xFF4040E0);
-    texture->setPixel32(1, 1, 0xFF202020);
-    sheet_ = pm::make<Tilesheet>(texture);
-    addChild(*tiles_);
-    addChild(*square_);
-    square_->graphics.beginFill(0x203060);
-    square_->graphics.drawRect(0, 0, 40, 40);
-    square_->graphics.endFill();
-    square_->x = 100;
-    square_->y = 100;
-    addEventListener(Event::ADDED_TO_STAGE, pm::bind(this, &TestScene::onAdded));
-  }
-
- private:
-  void onAdded(Event&) {
-    Stage* s = stage();
-    s->addEventListener(KeyboardEvent::KEY_DOWN, pm::bind(this, &TestScene::onKey));
-    s->addEventListener(KeyboardEvent::KEY_UP, pm::bind(this, &TestScene::onKey));
-    s->addEventListener(Event::ENTER_FRAME, pm::bind(this, &TestScene::onFrame));
-  }
-  void onKey(Event& e) {
-    auto& k = static_cast<KeyboardEvent&>(e);
-    bool down = e.type == KeyboardEvent::KEY_DOWN;
-    if (k.keyCode == 37) left_ = down;
-    if (k.keyCode == 39) right_ = down;
-    if (k.keyCode == 38) up_ = down;
-    if (k.keyCode == 40) downKey_ = down;
-  }
-  void onFrame(Event&) {
-    square_->x += (right_ ? 4 : 0) - (left_ ? 4 : 0);
-    square_->y += (downKey_ ? 4 : 0) - (up_ ? 4 : 0);
-    // The tile batch is rebuilt every frame, as the engine's cameras do.
-    tiles_->graphics.clear();
-    std::vector<double> data = {880, 20, 0, 0, 2, 2, 30, 0, 0, 30, 1.0};
-    tiles_->graphics.drawTiles(*sheet_, data, false, Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_RECT | Tilesheet::TILE_ALPHA,
-                               int(data.size()));
-  }
-
-  pm::Ref<Tilesheet> sheet_;
-  pm::Ref<Sprite> tiles_ = pm::make<Sprite>();
-  pm::Ref<Sprite> square_ = pm::make<Sprite>();
-  bool left_ = false, right_ = false, up_ = false, downKey_ = false;
+struct StaticSetupGuard {
+  StaticSetupGuard() { std::set_terminate(staticSetupFailed); }
 };
+// Runs before the static state of the other files is set up.
+__attribute__((init_priority(101))) StaticSetupGuard staticSetupGuard;
+
+std::string fromStartDirectory(const std::string& path, const std::string& startDirectory) {
+  if (path.empty() || path[0] == '/' || startDirectory.empty()) return path;
+  return startDirectory + "/" + path;
+}
 
 }  // namespace
 
@@ -86,17 +63,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   return pm::runEntry([&]() -> int {
-    platform::FileSystem::useExecutableDirectoryUnless("assets");
+    std::string start = platform::FileSystem::currentDirectory();
+    options.inputFile = fromStartDirectory(options.inputFile, start);
+    for (auto& shot : options.screenshots) shot.path = fromStartDirectory(shot.path, start);
     platform::Lib::configure(options);
-    platform::Lib::setPackage("Zandrel", "GlurbGame", "com.zandrel.glurbgame", "0.0.1");
-    platform::Lib::create(
-        [] {
-          platform::Stage* stage = platform::Lib::stage();
-          stage->align = platform::StageAlign::TOP_LEFT;
-          stage->scaleMode = platform::StageScaleMode::NO_SCALE;
-          platform::Lib::current().addChild(*pm::make<TestScene>());
-        },
-        960, 540, 60.0, 0xFFFFFF, platform::Lib::HARDWARE, "GlurbGame");
+    ApplicationMain::main();
     return 0;
   });
 }

@@ -164,6 +164,8 @@ TEST(Lib, WindowedRunSwitchesFullScreenAndBack) {
 namespace {
 
 std::string game() { return std::string(GLURB_BINARY_DIR) + "/glurbgame"; }
+// The platform's test scene as a program (tests/scene), with the same run options as the game.
+std::string scene() { return std::string(GLURB_BINARY_DIR) + "/platform_test_scene"; }
 
 int run(const std::string& cmd) {
   int rc = std::system(cmd.c_str());
@@ -195,7 +197,7 @@ TEST(Program, HeadlessRunWritesScreenshotsOfWhatTheStageDrew) {
     std::ofstream f(input);
     f << "2 down RIGHT\n12 up RIGHT\n";
   }
-  int rc = run("'" + game() + "' --headless --frames 20 --input '" + input + "' --screenshot 1:'" + s1 +
+  int rc = run("'" + scene() + "' --headless --frames 20 --input '" + input + "' --screenshot 1:'" + s1 +
                "' --screenshot 20:'" + s20 + "' > /dev/null");
   ASSERT_EQ(rc, 0);
   checkScene(*BitmapData::loadFile(s1), 100);
@@ -221,7 +223,7 @@ TEST(Program, WindowOpensUnderAnXServer) {
   // The window system's libraries keep a D-Bus allocation to the end (leak checking builds).
   std::string lsan = "LSAN_OPTIONS=suppressions=" + std::string(GLURB_SOURCE_DIR) + "/tests/platform/lsan_window_system.supp";
   int rc = run("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " + lsan + " timeout 60 xvfb-run -a -s '-screen 0 1280x720x24' '" +
-               game() + "' --frames 12 --input '" + input + "' --screenshot 10:'" + shot + "' > /dev/null 2>&1");
+               scene() + "' --frames 12 --input '" + input + "' --screenshot 10:'" + shot + "' > /dev/null 2>&1");
   ASSERT_EQ(rc, 0);
   auto png = BitmapData::loadFile(shot);  // read back from the window
   checkScene(*png, 100, 120);  // moved down 5 frames × 4 pixels

@@ -112,9 +112,10 @@ std::string PmPointer::toString() {
 }
 
 bool PmPointer::windowToGlobal(double windowX, double windowY, int32_t& globalX, int32_t& globalY) {
-  PmPoint* s = PmG::scaleMode ? PmG::scaleMode->scale : nullptr;
-  if (!s || !(s->x != 0 && s->y != 0 && std::isfinite(s->x) && std::isfinite(s->y))) return false;
-  globalX = pm::toInt32(windowX / s->x);
-  globalY = pm::toInt32(windowY / s->y);
+  if (!PmG::scaleMode) return false;
+  double sx = PmG::scaleMode->scaleX, sy = PmG::scaleMode->scaleY;
+  if (!(sx != 0 && sy != 0 && std::isfinite(sx) && std::isfinite(sy))) return false;
+  globalX = pm::toInt32(windowX / sx);
+  globalY = pm::toInt32(windowY / sy);
   return true;
 }

@@ -153,7 +153,6 @@ void fillContours(const RasterTarget& t, const IntRect& clipIn, const std::vecto
   if ((argb >> 24) == 0) return;
   IntRect clip = clipIn.intersect(t.bounds());
   if (clip.empty()) return;
-  if (t.opaque) argb |= 0xFF000000u;
   bool fast = (argb >> 24) == 255 && mode == BlendMode::NORMAL;
   const ClipMask* mask = t.mask.get();
   forEachSpan(

@@ -204,3 +204,66 @@ TEST(PmObject, TextFormNestsThePointText) {
   EXPECT_EQ(o->toString(), "(x: 1.235 | y: 2 | w: 3 | h: 4 | visible: true | velocity: (x: 0 | y: 0))");
   o->destroy();
 }
+
+#include "pebblemint/IPmSprite.h"
+
+namespace {
+// A sprite seen through the interface, answering with what it inherits.
+class InterfacedSprite : public PmSprite, public IPmSprite {
+  PM_CLASS(InterfacedSprite)
+ public:
+  int32_t get_ID() override { return ID; }
+  bool get_active() const override { return PmSprite::get_active(); }
+  bool get_visible() const override { return PmSprite::get_visible(); }
+  bool get_alive() const override { return PmSprite::get_alive(); }
+  bool get_exists() const override { return PmSprite::get_exists(); }
+  double get_x() const override { return PmSprite::get_x(); }
+  double get_y() const override { return PmSprite::get_y(); }
+  double get_alpha() const override { return PmSprite::get_alpha(); }
+  double get_angle() const override { return PmSprite::get_angle(); }
+  int32_t get_facing() const override { return PmSprite::get_facing(); }
+  bool get_moves() const override { return PmSprite::get_moves(); }
+  bool get_immovable() const override { return PmSprite::get_immovable(); }
+  PmPoint* get_offset() override { return offset; }
+  PmPoint* get_origin() override { return origin; }
+  PmPoint* get_scale() override { return scale; }
+  PmPoint* get_velocity() override { return velocity; }
+  PmPoint* get_maxVelocity() override { return maxVelocity; }
+  PmPoint* get_acceleration() override { return acceleration; }
+  PmPoint* get_drag() override { return drag; }
+  PmPoint* get_scrollFactor() override { return scrollFactor; }
+  bool set_active(bool v) override { return PmSprite::set_active(v); }
+  bool set_visible(bool v) override { return PmSprite::set_visible(v); }
+  bool set_alive(bool v) override { return PmSprite::set_alive(v); }
+  bool set_exists(bool v) override { return PmSprite::set_exists(v); }
+  void draw() override { PmSprite::draw(); }
+  void update(double e) override { PmSprite::update(e); }
+  void destroy() override { PmSprite::destroy(); }
+  void kill() override { PmSprite::kill(); }
+  void revive() override { PmSprite::revive(); }
+  std::string toString() override { return PmSprite::toString(); }
+  double set_x(double v) override { return PmSprite::set_x(v); }
+  double set_y(double v) override { return PmSprite::set_y(v); }
+  double set_alpha(double v) override { return PmSprite::set_alpha(v); }
+  double set_angle(double v) override { return PmSprite::set_angle(v); }
+  int32_t set_facing(int32_t v) override { return PmSprite::set_facing(v); }
+  bool set_moves(bool v) override { return PmSprite::set_moves(v); }
+  bool set_immovable(bool v) override { return PmSprite::set_immovable(v); }
+  void reset(double x, double y) override { PmSprite::reset(x, y); }
+  void setPosition(double x, double y) override { PmSprite::setPosition(x, y); }
+};
+PM_CLASS_DEF(InterfacedSprite, PmSprite, "test.InterfacedSprite")
+}  // namespace
+
+TEST(IPmSprite, ReachesTheSpriteAndKeepsItAlive) {
+  auto s = pm::make<InterfacedSprite>();
+  pm::Ref<IPmSprite> i(s.get());
+  i->setPosition(3, 4);
+  i->set_alpha(0.5);
+  EXPECT_EQ(s->x, 3);
+  EXPECT_EQ(s->alpha, 0.5);
+  EXPECT_TRUE(IPmSprite::staticClass().isInstance(s.get()));
+  EXPECT_TRUE(IPmBasic::staticClass().isInstance(s.get()));
+  EXPECT_FALSE(IPmSprite::staticClass().isInstance(pm::make<PmSprite>().get()));
+  i->destroy();
+}

@@ -1,8 +1,9 @@
 #pragma once
-// A game object on a stage of its own, a default camera, a scale mode scale and an empty swipe
-// list, set up for pointer tests and put back afterwards.
+// A running game object (320 x 180 on a stage of its own), a default camera of the game's size at
+// zoom 1, a scale of 1 and an empty swipe list, set up for pointer tests and put back afterwards.
 #include <gtest/gtest.h>
 
+#include "../core/EngineTestSupport.h"
 #include "pebblemint/PmCamera.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/PmGame.h"
@@ -14,37 +15,33 @@
 #include "platform/app/Lib.h"
 #include "platform/display/Stage.h"
 
-class InputTestEnv : public ::testing::Test {
+class InputTestEnv : public enginetest::EngineTest {
  protected:
-  pm::Ref<platform::Stage> stage;
   pm::Ref<PmCamera> camera;
 
   void SetUp() override {
     platform::Lib::reset();
-    stage = pm::make<platform::Stage>(960, 540, 0);
-    PmG::game = pm::make<PmGame>();
-    stage->addChild(*PmG::game);
-    camera = pm::make<PmCamera>();
-    camera->width = 320;
-    camera->height = 180;
+    EngineTest::SetUp();
+    startGame();
+    PmG::game->x = PmG::game->y = 0;
+    camera = pm::make<PmCamera>(0, 0, 320, 180, 1);
     PmG::camera = camera;
-    PmG::scaleMode->scale->set(1, 1);
+    setScale(1, 1);
     PmG::swipes.clear();
   }
   void TearDown() override {
     if (PmG::mouse) PmG::mouse->destroy();
-    PmG::mouse = nullptr;
-    PmG::swipes.clear();
-    PmG::camera = nullptr;
     camera->destroy();
-    PmG::game = nullptr;
-    PmG::scaleMode->scale->set(0, 0);
-    stage = nullptr;
+    EngineTest::TearDown();
   }
   // The mouse under test, published as PmG::mouse (its buttons consult it).
   PmMouse& makeMouse() {
-    PmG::mouse = pm::make<PmMouse>(PmG::game->_inputContainer);
+    PmG::mouse = pm::make<PmMouse>(pm::make<platform::Sprite>());
     return *PmG::mouse;
   }
   void pointerAt(double x, double y) { stage->setPointer(x, y); }
+  static void setScale(double x, double y) {
+    PmG::scaleMode->scaleX = x;
+    PmG::scaleMode->scaleY = y;
+  }
 };

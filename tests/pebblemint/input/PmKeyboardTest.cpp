@@ -319,22 +319,22 @@ TEST(PmKeyboard, FirstQueriesAndIsDown) {
 
 TEST(PmKeyboard, RecordAndPlayback) {
   auto k = keyboard();
-  EXPECT_EQ(k->record(), nullptr);
+  EXPECT_FALSE(k->record().has_value());
   down(*k, PmKey::A, 'a');
   k->update();
   k->update();
   down(*k, PmKey::S, 's');
   k->update();
   auto rec = k->record();
-  ASSERT_NE(rec, nullptr);
+  ASSERT_TRUE(rec.has_value());
   ASSERT_EQ(rec->size(), 2u);
-  EXPECT_EQ((*rec)[0]->code, 65);
-  EXPECT_EQ((*rec)[0]->value, 1);
-  EXPECT_EQ((*rec)[1]->code, 83);
-  EXPECT_EQ((*rec)[1]->value, 2);
+  EXPECT_EQ((*rec)[0].code, 65);
+  EXPECT_EQ((*rec)[0].value, 1);
+  EXPECT_EQ((*rec)[1].code, 83);
+  EXPECT_EQ((*rec)[1].value, 2);
 
   auto p = keyboard();
-  p->playback({pm::make<CodeValuePair>(65, 2), pm::make<CodeValuePair>(999, 2)});
+  p->playback({CodeValuePair(65, 2), CodeValuePair(999, 2)});
   EXPECT_TRUE(p->justPressed->get_A());
   EXPECT_EQ(p->getKey(65)->last, 0);
   p->update();

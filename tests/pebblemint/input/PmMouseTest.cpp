@@ -52,7 +52,7 @@ TEST_F(PmMouseTest, Construction) {
 
 TEST_F(PmMouseTest, UpdateReadsThePointerThroughTheScale) {
   PmMouse& m = makeMouse();
-  PmG::scaleMode->scale->set(3, 3);
+  setScale(3, 3);
   PmG::game->x = 30;  // the game stands at its offset in the window
   pointerAt(30 + 301, 95);
   m.update();
@@ -75,7 +75,7 @@ TEST_F(PmMouseTest, NoAreaKeepsTheLastPosition) {
   pointerAt(40, 20);
   m.update();
   EXPECT_EQ(m._globalScreenX, 40);
-  PmG::scaleMode->scale->set(0, 0);  // a 0 x 0 window measures to scale (0, 0)
+  setScale(0, 0);  // a 0 x 0 window measures to scale (0, 0)
   pointerAt(80, 80);
   m.update();
   EXPECT_EQ(m._globalScreenX, 40);
@@ -300,33 +300,24 @@ TEST_F(PmMouseTest, LoadAndUnload) {
 
 TEST_F(PmMouseTest, RecordAndPlayback) {
   PmMouse& m = makeMouse();
-  EXPECT_EQ(m.record(), nullptr) << "at (0, 0), released, wheel 0";
+  EXPECT_FALSE(m.record().has_value()) << "at (0, 0), released, wheel 0";
   pointerAt(12, 34);
   down(*m._leftButton);
   m.update();
   auto r = m.record();
-  ASSERT_NE(r, nullptr);
+  ASSERT_TRUE(r.has_value());
   EXPECT_EQ(r->x, 12);
   EXPECT_EQ(r->y, 34);
   EXPECT_EQ(r->button, 2);
   EXPECT_EQ(r->wheel, 0);
-  EXPECT_EQ(m.record(), nullptr);
+  EXPECT_FALSE(m.record().has_value());
 
-  // Playback of a release after a held state: one mouse-up on the stage, which the stage's
-  // listeners (the left button's own included) see.
-  int ups = 0;
-  m._stage = stage;
-  stage->addEventListener(MouseEvent::MOUSE_UP, [&](platform::Event&) { ++ups; });
-  m.playback(*pm::make<MouseRecord>(5, 6, 0, 2));
-  EXPECT_EQ(ups, 1);
+  m.playback(MouseRecord(5, 6, 0, 2));
   EXPECT_EQ(m._leftButton->current, 0);
   EXPECT_EQ(m._lastLeftButtonState, 0);
   EXPECT_EQ(m.wheel, 2);
   EXPECT_EQ(m._globalScreenX, 5);
   EXPECT_EQ(m.screenY, 6);
-  m.playback(*pm::make<MouseRecord>(5, 6, 0, 0));
-  EXPECT_EQ(ups, 1);
-  m._stage = nullptr;
 }
 
 TEST(PmSwipe, DistanceAngleAndDuration) {
@@ -368,6 +359,15 @@ TEST(PmMouseStage, EventsThroughTheStageAndDestroy) {
         platform::Event leave(platform::Event::MOUSE_LEAVE);
         st->dispatchEvent(leave);
         seen.insert(seen.end(), {m._leftButton->current, m._middleButton->current, m._rightButton->current});
+        // Playback of a release after a held state: one mouse-up on the stage, which the stage's
+        // listeners (the left button's own included) see.
+        int ups = 0;
+        st->addEventListener(MouseEvent::MOUSE_UP, [&](platform::Event&) { ++ups; });
+        m.record();
+        m.playback(MouseRecord(5, 6, 0, 0));
+        m.playback(MouseRecord(5, 6, 0, 0));
+        seen.push_back(ups);
+        seen.push_back(m._leftButton->current);
         m.destroy();
         EXPECT_FALSE(st->hasEventListener(MouseEvent::MOUSE_DOWN));
         EXPECT_FALSE(st->hasEventListener(MouseEvent::MOUSE_WHEEL));
@@ -376,6 +376,6 @@ TEST(PmMouseStage, EventsThroughTheStageAndDestroy) {
       },
       320, 180, 60, 0, platform::Lib::HARDWARE, "test");
   platform::Lib::reset();
-  std::vector<int32_t> expected = {2, 2, 2, 4, 2, -1, -1};
+  std::vector<int32_t> expected = {2, 2, 2, 4, 2, -1, -1, 1, 0};
   EXPECT_EQ(seen, expected);
 }

@@ -72,9 +72,7 @@ TEST_F(PmPointerTest, PositionInCameraViewHasNoCentringTerm) {
 
 TEST_F(PmPointerTest, OtherCameraAndNoCamera) {
   auto p = pm::make<PmPointer>();
-  auto other = pm::make<PmCamera>();
-  other->x = 100;
-  other->zoom = 1;
+  auto other = pm::make<PmCamera>(100, 0, 320, 180, 1);
   p->_globalScreenX = 150;
   PmPoint* s = p->getScreenPosition(other.get());
   EXPECT_DOUBLE_EQ(s->x, 50);
@@ -88,14 +86,14 @@ TEST_F(PmPointerTest, OtherCameraAndNoCamera) {
 
 TEST_F(PmPointerTest, WindowCoordinatesThroughTheScale) {
   auto p = pm::make<PmPointer>();
-  PmG::scaleMode->scale->set(2, 1.5);
+  setScale(2, 1.5);
   p->setGlobalScreenPositionUnsafe(101, 100);
   EXPECT_EQ(p->_globalScreenX, 50);
   EXPECT_EQ(p->_globalScreenY, 66);
   EXPECT_EQ(p->screenX, 50);
   // A scale without area (no measurement yet, or a window of no size) keeps the last position.
   for (auto [sx, sy] : {std::pair{0.0, 0.0}, {2.0, 0.0}, {0.0, 1.0}}) {
-    PmG::scaleMode->scale->set(sx, sy);
+    setScale(sx, sy);
     p->setGlobalScreenPositionUnsafe(500, 500);
     EXPECT_EQ(p->_globalScreenX, 50);
     EXPECT_EQ(p->_globalScreenY, 66);

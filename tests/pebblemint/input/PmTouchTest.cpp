@@ -201,14 +201,14 @@ TEST_F(PmTouchTest, JustStartedEmptiesTheGivenArray) {
 TEST_F(PmTouchTest, StagePositionThroughTheGameAndScale) {
   PmG::game->x = 20;
   PmG::game->y = 10;
-  PmG::scaleMode->scale->set(2, 2);
+  setScale(2, 2);
   send(TouchEvent::TOUCH_BEGIN, 1, 125.9, 51);
   PmTouch* t = touches->getByID(1);
   EXPECT_DOUBLE_EQ(t->displayPoint.x, 105.9 - 0.9);  // stage coordinates truncated first
   EXPECT_EQ(t->_globalScreenX, 52);
   EXPECT_EQ(t->_globalScreenY, 20);
   // A scale without area keeps the last position.
-  PmG::scaleMode->scale->set(0, 0);
+  setScale(0, 0);
   send(TouchEvent::TOUCH_MOVE, 1, 300, 300);
   EXPECT_EQ(t->_globalScreenX, 52);
 }
@@ -223,7 +223,7 @@ TEST(PmTouchStage, EventsThroughTheStageAndDestroy) {
   size_t before = 0, after = 0;
   platform::Lib::create(
       [&] {
-        PmG::scaleMode->scale->set(1, 1);
+        PmG::scaleMode->scaleX = PmG::scaleMode->scaleY = 1;
         auto m = pm::make<PmTouchManager>();
         platform::Stage* st = platform::Lib::stage();
         TouchEvent begin(TouchEvent::TOUCH_BEGIN);
@@ -236,7 +236,6 @@ TEST(PmTouchStage, EventsThroughTheStageAndDestroy) {
         EXPECT_FALSE(st->hasEventListener(TouchEvent::TOUCH_END));
         st->dispatchEvent(begin);
         after = m->list.size();
-        PmG::scaleMode->scale->set(0, 0);
       },
       320, 180, 60, 0, platform::Lib::HARDWARE, "test");
   platform::Lib::reset();

@@ -38,19 +38,17 @@ int32_t PmKeyboard::correct(int32_t charCode, int32_t keyCode) const {
 
 int32_t PmKeyboard::resolveKeyCode(platform::KeyboardEvent& event) { return correct(event.charCode, event.keyCode); }
 
-std::shared_ptr<std::vector<pm::Ref<CodeValuePair>>> PmKeyboard::record() {
-  std::shared_ptr<std::vector<pm::Ref<CodeValuePair>>> data;
+std::optional<std::vector<CodeValuePair>> PmKeyboard::record() {
+  std::optional<std::vector<CodeValuePair>> data;
   for (const auto& cell : _keyListArray) {
     if (!cell || cell->current == PmInput::RELEASED || cell->current == PmInput::JUST_RELEASED) continue;
-    if (!data) data = std::make_shared<std::vector<pm::Ref<CodeValuePair>>>();
-    data->push_back(pm::make<CodeValuePair>(cell->ID, cell->current));
+    if (!data) data.emplace();
+    data->emplace_back(cell->ID, cell->current);
   }
   return data;
 }
 
-void PmKeyboard::playback(const std::vector<pm::Ref<CodeValuePair>>& pairs) {
-  for (const auto& pair : pairs) {
-    if (!pair) continue;
-    if (PmInput* cell = getKey(pair->code)) cell->current = pair->value;
-  }
+void PmKeyboard::playback(const std::vector<CodeValuePair>& pairs) {
+  for (const auto& pair : pairs)
+    if (PmInput* cell = getKey(pair.code)) cell->current = pair.value;
 }

@@ -7,6 +7,7 @@
 // (keyCode 65-90) never arrives with charCode 0 and never meets an entry meant for native codes.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,7 +16,7 @@
 #include "pebblemint/input/PmKeyManager.h"
 #include "pebblemint/input/keyboard/PmKeyList.h"
 
-class CodeValuePair;
+#include "pebblemint/system/replay/CodeValuePair.h"
 
 class PmKeyboard : public PmKeyManager<PmKeyList> {
   PM_CLASS(PmKeyboard)
@@ -27,10 +28,11 @@ class PmKeyboard : public PmKeyManager<PmKeyList> {
   void onKeyUp(platform::KeyboardEvent& event) override;
   void onKeyDown(platform::KeyboardEvent& event) override;
   int32_t resolveKeyCode(platform::KeyboardEvent& event) override;
-  // The keys held (pressed or just pressed) as (code, status) pairs in cell order; null when none.
-  std::shared_ptr<std::vector<pm::Ref<CodeValuePair>>> record();
+  // The keys held (pressed or just pressed) as (code, status) pairs in cell order; none (not an
+  // empty list) when no key is held.
+  std::optional<std::vector<CodeValuePair>> record();
   // Writes each pair's status into its key's `current` (`last` is kept); unknown codes are skipped.
-  void playback(const std::vector<pm::Ref<CodeValuePair>>& pairs);
+  void playback(const std::vector<CodeValuePair>& pairs);
 
   // The correction applied to a (charCode, keyCode) pair.
   int32_t correct(int32_t charCode, int32_t keyCode) const;

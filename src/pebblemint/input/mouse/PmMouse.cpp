@@ -37,7 +37,9 @@ void PmMouse::construct(const pm::Ref<platform::Sprite>& container) {
 }
 
 void PmMouse::registerListeners(bool add) {
-  if (!_stage) return;
+  // Only while the stage registered on is still the application's (a stage that is gone took its
+  // listeners with it).
+  if (!_stage || _stage != platform::Lib::stage()) return;
   using platform::Event;
   using platform::MouseEvent;
   auto listen = [&](const char* type, const platform::EventHandler& handler) {
@@ -217,19 +219,20 @@ void PmMouse::destroy() {
   PmG::signals->gameStarted->remove(pm::bind(this, &PmMouse::onGameStart));
 }
 
-pm::Ref<MouseRecord> PmMouse::record() {
+std::optional<MouseRecord> PmMouse::record() {
   int32_t left = _leftButton ? _leftButton->current : 0;
   if (_globalScreenX == _lastX && _globalScreenY == _lastY && left == _lastLeftButtonState && wheel == _lastWheel)
-    return nullptr;
+    return std::nullopt;
   _lastX = _globalScreenX;
   _lastY = _globalScreenY;
   _lastLeftButtonState = left;
   _lastWheel = wheel;
-  return pm::make<MouseRecord>(_lastX, _lastY, _lastLeftButtonState, _lastWheel);
+  return MouseRecord(_lastX, _lastY, _lastLeftButtonState, _lastWheel);
 }
 
 void PmMouse::playback(const MouseRecord& rec) {
-  if ((_lastLeftButtonState == 1 || _lastLeftButtonState == 2) && (rec.button == -1 || rec.button == 0) && _stage) {
+  if ((_lastLeftButtonState == 1 || _lastLeftButtonState == 2) && (rec.button == -1 || rec.button == 0) && _stage &&
+      _stage == platform::Lib::stage()) {
     platform::MouseEvent up(platform::MouseEvent::MOUSE_UP, true, false, rec.x, rec.y);
     _stage->dispatchEvent(up);
   }

@@ -10,6 +10,7 @@
 // Stage events: button downs and ups press and release the buttons while `enabled`; the pointer
 // leaving the window releases the right and middle buttons (not the left).
 #include <cstdint>
+#include <optional>
 
 #include "core/Dynamic.h"
 #include "pebblemint/input/IPmInputManager.h"
@@ -20,7 +21,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 
-class MouseRecord;
+#include "pebblemint/system/replay/MouseRecord.h"
 
 class PmMouse : public PmPointer, public IPmInputManager {
   PM_CLASS(PmMouse)
@@ -43,8 +44,9 @@ class PmMouse : public PmPointer, public IPmInputManager {
   int32_t _lastY = 0;
   int32_t _lastWheel = 0;
   int32_t _lastLeftButtonState = 0;
-  // The stage the listeners are registered on (none while the application has no stage).
-  pm::Ref<platform::Stage> _stage;
+  // The application's stage the listeners are registered on (none while there is no stage). Not
+  // held: the stage holds the listeners, and so the mouse, while it lives.
+  platform::Stage* _stage = nullptr;
 
   void construct(const pm::Ref<platform::Sprite>& cursorContainer = nullptr);
 
@@ -67,8 +69,8 @@ class PmMouse : public PmPointer, public IPmInputManager {
   void onFocusLost() override;
   void destroy() override;
 
-  // Null when nothing changed since the last record.
-  pm::Ref<MouseRecord> record();
+  // None when nothing changed since the last record.
+  std::optional<MouseRecord> record();
   void playback(const MouseRecord& record);
 
   bool get_pressed() { return _leftButton && _leftButton->get_pressed(); }

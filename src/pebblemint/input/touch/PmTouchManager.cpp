@@ -24,7 +24,9 @@ void PmTouchManager::construct() {
 }
 
 void PmTouchManager::registerListeners(bool add) {
-  if (!_stage) return;
+  // Only while the stage registered on is still the application's (a stage that is gone took its
+  // listeners with it).
+  if (!_stage || _stage != platform::Lib::stage()) return;
   using platform::TouchEvent;
   auto listen = [&](const char* type, const platform::EventHandler& handler) {
     if (add)

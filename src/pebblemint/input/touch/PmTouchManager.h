@@ -29,8 +29,9 @@ class PmTouchManager : public pm::Object, public IPmInputManager {
   std::vector<pm::Ref<PmTouch>> list;
   std::vector<pm::Ref<PmTouch>> _inactiveTouches;
   std::unordered_map<int32_t, pm::Ref<PmTouch>> _touchesCache;
-  // The stage the listeners are registered on (none while the application has no stage).
-  pm::Ref<platform::Stage> _stage;
+  // The application's stage the listeners are registered on (none while there is no stage). Not
+  // held: the stage holds the listeners, and so the manager, while it lives.
+  platform::Stage* _stage = nullptr;
 
   void construct();
 

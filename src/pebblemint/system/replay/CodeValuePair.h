@@ -1,17 +1,12 @@
 #pragma once
-// CodeValuePair: the replay record of one key, its code and status.
+// CodeValuePair: one recorded key: its key code and its status (-1 just released, 0 released,
+// 1 pressed, 2 just pressed).
 #include <cstdint>
 
-#include "core/Object.h"
-
-class CodeValuePair : public pm::Object {
-  PM_CLASS(CodeValuePair)
+class CodeValuePair {
  public:
-  int32_t code = 0;
-  int32_t value = 0;
+  int32_t code;
+  int32_t value;
 
-  void construct(int32_t code = 0, int32_t value = 0) {
-    this->code = code;
-    this->value = value;
-  }
+  CodeValuePair(int32_t code, int32_t value) : code(code), value(value) {}
 };

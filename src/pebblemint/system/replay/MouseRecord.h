@@ -1,21 +1,14 @@
 #pragma once
-// MouseRecord: the replay record of the mouse, its global position, left button status and wheel.
+// MouseRecord: one recorded mouse state: global screen position, left-button status (-1 just
+// released, 0 released, 1 pressed, 2 just pressed) and wheel value.
 #include <cstdint>
 
-#include "core/Object.h"
-
-class MouseRecord : public pm::Object {
-  PM_CLASS(MouseRecord)
+class MouseRecord {
  public:
-  int32_t x = 0;
-  int32_t y = 0;
-  int32_t button = 0;
-  int32_t wheel = 0;
+  int32_t x;
+  int32_t y;
+  int32_t button;
+  int32_t wheel;
 
-  void construct(int32_t x = 0, int32_t y = 0, int32_t button = 0, int32_t wheel = 0) {
-    this->x = x;
-    this->y = y;
-    this->button = button;
-    this->wheel = wheel;
-  }
+  MouseRecord(int32_t x, int32_t y, int32_t button, int32_t wheel) : x(x), y(y), button(button), wheel(wheel) {}
 };

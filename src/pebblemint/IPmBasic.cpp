@@ -1,0 +1,3 @@
+#include "pebblemint/IPmBasic.h"
+
+PM_INTERFACE_DEF(IPmBasic, "pebblemint.IPmBasic")

@@ -1,0 +1,3 @@
+#include "pebblemint/IPmSprite.h"
+
+PM_INTERFACE_DEF(IPmSprite, "pebblemint.IPmSprite")

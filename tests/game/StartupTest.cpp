@@ -1,0 +1,95 @@
+// Start-up: the working-directory rule and a headless start of the application up to the engine.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "game/ApplicationMain.h"
+#include "pebblemint/PmCamera.h"
+#include "pebblemint/PmG.h"
+#include "pebblemint/PmGame.h"
+#include "pebblemint/PmState.h"
+#include "pebblemint/system/PmSplash.h"
+#include "pebblemint/system/frontEnds/CameraFrontEnd.h"
+#include "pebblemint/system/frontEnds/SignalFrontEnd.h"
+#include "platform/app/Lib.h"
+#include "platform/assets/Assets.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/storage/SharedObject.h"
+
+using platform::FileSystem;
+
+namespace {
+
+// Runs the test from `dir` and goes back to the start directory afterwards.
+class InDirectory {
+ public:
+  explicit InDirectory(const std::string& dir) : start_(FileSystem::currentDirectory()) { FileSystem::changeDirectory(dir); }
+  ~InDirectory() { FileSystem::changeDirectory(start_); }
+
+ private:
+  std::string start_;
+};
+
+std::string scratch(const std::string& name) {
+  std::string dir = std::string(GLURB_BINARY_DIR) + "/" + name;
+  std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
+  return dir;
+}
+
+}  // namespace
+
+TEST(Startup, WorkingDirectoryBecomesTheExecutablesFolder) {
+  std::string dir = scratch("startup_elsewhere");
+  InDirectory in(dir);
+  EXPECT_TRUE(ApplicationMain::useExecutableDirectory());
+  EXPECT_EQ(FileSystem::currentDirectory(), FileSystem::executableDirectory());
+  EXPECT_FALSE(ApplicationMain::useExecutableDirectory());  // already there
+}
+
+TEST(Startup, PlatformLibraryInTheStartDirectoryKeepsIt) {
+  std::string dir = scratch("startup_with_library");
+  FileSystem::writeAllText(dir + "/platform-native.so", "not code; never loaded");
+  InDirectory in(dir);
+  EXPECT_FALSE(ApplicationMain::useExecutableDirectory());
+  EXPECT_EQ(FileSystem::currentDirectory(), dir);
+}
+
+TEST(Startup, HeadlessStartRunsTheEngineWithTheSplashFirst) {
+  platform::SharedObject::setStoreDirectory(std::string(GLURB_BINARY_DIR) + "/startup_store");
+  platform::RunOptions o;
+  o.headless = true;
+  o.frames = 3;
+  platform::Lib::reset();
+  platform::Lib::configure(o);
+  std::vector<std::string> seen;
+  PmG::signals->postGameReset->add([&] { seen.push_back("postGameReset"); });
+  {
+    InDirectory in(GLURB_SOURCE_DIR);
+    ApplicationMain::main();
+    // The ready callback made the executable's folder the working directory.
+    EXPECT_EQ(FileSystem::currentDirectory(), FileSystem::executableDirectory());
+  }
+  ASSERT_TRUE(PmG::game);
+  platform::Stage* stage = PmG::game->stage();
+  ASSERT_NE(stage, nullptr);
+  EXPECT_EQ(stage->align, platform::StageAlign::TOP_LEFT);  // bottom-left on the way, top-left at the end
+  EXPECT_EQ(stage->scaleMode, platform::StageScaleMode::NO_SCALE);
+  EXPECT_EQ(stage->stageWidth(), 960);
+  EXPECT_EQ(stage->stageHeight(), 540);
+  EXPECT_EQ(PmG::width, 320);
+  EXPECT_EQ(PmG::height, 180);
+  EXPECT_EQ(PmG::camera->zoom, 3);
+  EXPECT_TRUE(PmSplash::staticClass().isInstance(PmG::game->_state.get()));
+  EXPECT_EQ(PmSplash::nextState, &PmState::staticClass());
+  EXPECT_EQ(seen, (std::vector<std::string>{"postGameReset"}));
+  EXPECT_EQ(platform::Lib::fileName(), "GlurbGame");
+  EXPECT_EQ(platform::Lib::version(), "0.0.1");
+  // Drop the run.
+  PmG::game->_state->destroy();
+  PmG::game = nullptr;
+  PmCamera::defaultCameras = nullptr;
+  PmG::camera = nullptr;
+  platform::Lib::reset();
+  platform::SharedObject::setStoreDirectory("");
+}
