@@ -4,7 +4,8 @@
 //
 // `matrix` maps the object's local coordinates to target pixels, `color` is the colour transform
 // accumulated down the tree (object alpha included), `clip` the pixel rectangle scroll rects and
-// clip rectangles leave. A display object drawing its own content (DisplayObject::renderContent)
+// clip rectangles leave, and `target.mask` (when set) the exact pixels a turned or skewed scroll
+// rect leaves inside it. A display object drawing its own content (DisplayObject::renderContent)
 // calls drawBitmap / fillPolygon with coordinates in its local space.
 #include <cstddef>
 #include <vector>
