@@ -12,6 +12,7 @@
 #include "platform/app/KeyMap.h"
 #include "platform/app/SdlWindow.h"
 #include "platform/sound/SoundMixer.h"
+#include "platform/storage/SharedObject.h"
 #include "platform/system/System.h"
 
 namespace platform {
@@ -219,6 +220,8 @@ void Lib::setPackage(const std::string& company, const std::string& fileName, co
                      const std::string& version) {
   app().company = company;
   app().fileName = fileName;
+  // The shared-object store lives under the package's file name.
+  if (!fileName.empty()) SharedObject::setPackageFileName(fileName);
   app().packageId = packageId;
   app().version = version;
 }
