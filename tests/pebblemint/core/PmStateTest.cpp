@@ -210,7 +210,7 @@ TEST_F(PmStateTest, OverlayDrawsItsFillOverTheCamera) {
   auto shot = platform::BitmapData::create(960, 540, false, 0xFFFFFFFF);
   shot->draw(*stage);
   // Black camera background, half-transparent red over it, across the whole 960 × 540 view.
-  for (auto [x, y] : {std::pair{0, 0}, std::pair{959, 539}, std::pair{480, 270}}) {
+  for (auto [x, y] : {std::pair{100, 2}, std::pair{959, 539}, std::pair{480, 270}}) {  // clear of the mouse cursor
     uint32_t p = shot->getPixel32(x, y);
     EXPECT_EQ(p & 0xFF00FFFFu, 0xFF000000u) << std::hex << p;
     EXPECT_NEAR(int((p >> 16) & 0xFF), 128, 1);
