@@ -209,9 +209,8 @@ TEST_F(PmStateTest, OverlayDrawsItsFillOverTheCamera) {
   frame(17);
   auto shot = platform::BitmapData::create(960, 540, false, 0xFFFFFFFF);
   shot->draw(*stage);
-  // Black camera background, half-transparent red over it, across the whole 960 × 540 view (the
-  // mouse cursor sits at the top-left corner, so the corner checked is the bottom-left one).
-  for (auto [x, y] : {std::pair{0, 539}, std::pair{959, 539}, std::pair{480, 270}}) {
+  // Black camera background, half-transparent red over it, across the whole 960 × 540 view.
+  for (auto [x, y] : {std::pair{100, 2}, std::pair{959, 539}, std::pair{480, 270}}) {  // clear of the mouse cursor
     uint32_t p = shot->getPixel32(x, y);
     EXPECT_EQ(p & 0xFF00FFFFu, 0xFF000000u) << std::hex << p;
     EXPECT_NEAR(int((p >> 16) & 0xFF), 128, 1);
