@@ -8,6 +8,9 @@
 PM_CLASS_DEF(BaseScaleMode, pm::Object, "pebblemint.system.scaleModes.BaseScaleMode")
 
 void BaseScaleMode::onMeasure(int32_t width, int32_t height) {
+  // A stage with no area (a minimised window) keeps the last scale: pointer positions are divided
+  // by it, and a zero scale would make them meaningless.
+  if (width <= 0 || height <= 0) return;
   PmG::width = PmG::initialWidth;
   PmG::height = PmG::initialHeight;
   updateGameSize(width, height);

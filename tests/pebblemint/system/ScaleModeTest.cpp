@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include "core/Object.h"
+#include "pebblemint/PmG.h"
+#include "pebblemint/system/scaleModes/BaseScaleMode.h"
+
+namespace {
+
+TEST(ScaleMode, AStageWithNoAreaKeepsTheLastScale) {
+  auto saved = std::make_tuple(PmG::initialWidth, PmG::initialHeight, PmG::initialZoom, PmG::width, PmG::height);
+  PmG::initialWidth = 320;
+  PmG::initialHeight = 180;
+  PmG::initialZoom = 3;
+  auto mode = pm::make<BaseScaleMode>();
+  mode->onMeasure(960, 540);
+  EXPECT_DOUBLE_EQ(mode->scaleX, 1.0);
+  EXPECT_DOUBLE_EQ(mode->scaleY, 1.0);
+  mode->onMeasure(1920, 1080);
+  EXPECT_DOUBLE_EQ(mode->scaleX, 2.0);
+  for (auto [w, h] : {std::pair{0, 0}, std::pair{1920, 0}, std::pair{0, 1080}}) {
+    mode->onMeasure(w, h);
+    EXPECT_DOUBLE_EQ(mode->scaleX, 2.0) << w << "x" << h;
+    EXPECT_DOUBLE_EQ(mode->scaleY, 2.0) << w << "x" << h;
+    EXPECT_DOUBLE_EQ(mode->deviceSizeX, 1920) << w << "x" << h;
+  }
+  std::tie(PmG::initialWidth, PmG::initialHeight, PmG::initialZoom, PmG::width, PmG::height) = saved;
+}
+
+}  // namespace
