@@ -144,22 +144,22 @@ std::shared_ptr<const PcmBuffer> decodeOgg(const uint8_t* data, size_t size, std
 std::shared_ptr<const PcmBuffer> decodeWav(const uint8_t* data, size_t size, std::string* error) {
   if (size > INT32_MAX) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wavFormat;
   Uint8* raw = nullptr;
   Uint32 len = 0;
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &raw, &len)) {
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &raw, &len)) {
     if (error) *error = std::string("cannot decode WAV: ") + SDL_GetError();
     return nullptr;
   }
   std::vector<float> floats;
-  bool ok = toFloats(raw, len, spec.format, floats);
+  bool ok = toFloats(raw, len, wavFormat.format, floats);
   SDL_FreeWAV(raw);
-  if (!ok || spec.channels < 1) {
+  if (!ok || wavFormat.channels < 1) {
     if (error) *error = "unsupported WAV sample format";
     return nullptr;
   }
   auto buf = std::make_shared<PcmBuffer>();
-  if (!convert(floats.data(), floats.size() / spec.channels, spec.channels, spec.freq, buf->samples, error)) return nullptr;
+  if (!convert(floats.data(), floats.size() / wavFormat.channels, wavFormat.channels, wavFormat.freq, buf->samples, error)) return nullptr;
   return buf;
 }
 
