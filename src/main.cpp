@@ -49,19 +49,8 @@ std::string fromStartDirectory(const std::string& path, const std::string& start
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
   platform::RunOptions options;
-  bool help = false;
-  try {
-    options = platform::RunOptions::parse(args, help);
-  } catch (const pm::Error& e) {
-    std::fprintf(stderr, "glurbgame: %s\n%s", e.what(), platform::RunOptions::usage());
-    return 2;
-  }
-  if (help) {
-    std::printf("%s", platform::RunOptions::usage());
-    return 0;
-  }
+  if (auto exitCode = platform::RunOptions::fromCommandLine(argc, argv, "glurbgame", options)) return *exitCode;
   return pm::runEntry([&]() -> int {
     std::string start = platform::FileSystem::currentDirectory();
     options.inputFile = fromStartDirectory(options.inputFile, start);

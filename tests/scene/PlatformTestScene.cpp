@@ -70,19 +70,8 @@ class TestScene : public Sprite {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
   platform::RunOptions options;
-  bool help = false;
-  try {
-    options = platform::RunOptions::parse(args, help);
-  } catch (const pm::Error& e) {
-    std::fprintf(stderr, "platform_test_scene: %s\n%s", e.what(), platform::RunOptions::usage());
-    return 2;
-  }
-  if (help) {
-    std::printf("%s", platform::RunOptions::usage());
-    return 0;
-  }
+  if (auto exitCode = platform::RunOptions::fromCommandLine(argc, argv, "platform_test_scene", options)) return *exitCode;
   return pm::runEntry([&]() -> int {
     platform::Lib::configure(options);
     platform::Lib::create(

@@ -1,5 +1,7 @@
 #include "platform/app/RunOptions.h"
 
+#include <cstdio>
+
 #include "core/Error.h"
 
 namespace platform {
@@ -58,6 +60,22 @@ RunOptions RunOptions::parse(const std::vector<std::string>& args, bool& help) {
     }
   }
   return o;
+}
+
+std::optional<int> RunOptions::fromCommandLine(int argc, char** argv, const char* program, RunOptions& out) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  bool help = false;
+  try {
+    out = parse(args, help);
+  } catch (const pm::Error& e) {
+    std::fprintf(stderr, "%s: %s\n%s", program, e.what(), usage());
+    return 2;
+  }
+  if (help) {
+    std::printf("%s", usage());
+    return 0;
+  }
+  return std::nullopt;
 }
 
 }  // namespace platform

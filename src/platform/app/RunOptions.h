@@ -1,5 +1,6 @@
 #pragma once
 // How the program runs: windowed or headless, how many frames, scripted input, screenshots.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,10 @@ struct RunOptions {
   // with a message for the user. `help` is set by --help.
   static RunOptions parse(const std::vector<std::string>& args, bool& help);
   static const char* usage();
+  // Reads a program's command line into `out`. Returns an exit code when the program should stop
+  // at once: 0 after printing the usage for --help, 2 after printing the error and the usage for a
+  // bad option (on standard error, prefixed with `program`); nullopt to go on running.
+  static std::optional<int> fromCommandLine(int argc, char** argv, const char* program, RunOptions& out);
 };
 
 }  // namespace platform
