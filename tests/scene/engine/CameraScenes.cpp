@@ -1,5 +1,5 @@
-// Camera scenes: one world seen through two cameras of different zoom and scroll, and a substate
-// whose half-transparent background lies over the state below it.
+// Camera scenes: one world seen through two cameras of different zoom and scroll, fade and flash
+// overlays, and a substate whose half-transparent background lies over the state below it.
 //
 // The world is a floor of 16 × 16 tiles cut from a sheet made in code (four tiles: plain, checked,
 // striped, framed), with a few marker sprites, so that zoom, scroll and clipping are easy to read.
@@ -87,6 +87,24 @@ class TwoCamerasScene : public PmState {
   }
 };
 
+// Screen effects side by side: the left camera fades out to black over one second, the right one
+// shows a white flash fading over one second; halfway, both overlays are at about half strength.
+class CameraFadeFlashScene : public PmState {
+  PM_CLASS(CameraFadeFlashScene)
+ public:
+  void create() override {
+    PmState::create();
+    set_bgColor(0xFF101018);
+    buildWorld(*this);
+    PmG::camera->set_width(160);
+    auto right = pm::make<PmCamera>(480, 0, 160, 180);
+    right->scroll->set(160, 0);
+    PmG::cameras->add(right);
+    PmG::camera->fade(0xFF000000u, 1.0);
+    right->flash(0xFFFFFFFFu, 1.0);
+  }
+};
+
 // A pause-like overlay: a substate with a half-transparent black background and a panel.
 class OverlaySubState : public PmSubState {
   PM_CLASS(OverlaySubState)
@@ -117,9 +135,12 @@ class SubstateBackgroundScene : public PmState {
 }  // namespace
 
 PM_CLASS_DEF(TwoCamerasScene, PmState, "scenes.TwoCamerasScene")
+PM_CLASS_DEF(CameraFadeFlashScene, PmState, "scenes.CameraFadeFlashScene")
 PM_CLASS_DEF(OverlaySubState, PmSubState, "scenes.OverlaySubState")
 PM_CLASS_DEF(SubstateBackgroundScene, PmState, "scenes.SubstateBackgroundScene")
 ENGINE_SCENE("two-cameras", TwoCamerasScene,
              "one world through two cameras: left at zoom 3, right at zoom 6 scrolled to (100, 40)");
+ENGINE_SCENE("camera-fade-flash", CameraFadeFlashScene,
+             "left half fading out to black, right half under a fading white flash, both over 1 s");
 ENGINE_SCENE("substate-background", SubstateBackgroundScene,
              "a substate's half-transparent black background and panel over the state's world");
