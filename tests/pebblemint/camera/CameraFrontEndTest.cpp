@@ -51,6 +51,19 @@ TEST_F(CameraFrontEndTest, ResetLeavesOneDefaultCameraOfTheGameSize) {
   EXPECT_EQ(given->ID, 0);
 }
 
+TEST_F(CameraFrontEndTest, ResetWithAListedCameraDestroysItAndListsItAgain) {
+  // A caller error kept as it stands: the camera is destroyed in the first step, then listed
+  // again; it takes no part in updates or draws, and nothing breaks.
+  startGame();
+  pm::Ref<PmCamera> listed = PmG::camera;
+  PmG::cameras->reset(listed);
+  EXPECT_EQ(PmG::camera, listed);
+  EXPECT_FALSE(listed->exists);
+  EXPECT_EQ(PmG::cameras->list->size(), 1u);
+  frame();
+  frame();
+}
+
 TEST_F(CameraFrontEndTest, TheBackgroundColourCarriesAcrossStateSwitches) {
   startGame();
   pm::Ref<PmCamera> old = PmG::camera;
