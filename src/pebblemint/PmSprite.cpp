@@ -105,3 +105,10 @@ bool PmSprite::set_flipY(bool value) {
 }
 
 void PmSprite::setFacingFlip(int32_t direction, bool fx, bool fy) { _facingFlip[direction] = FacingFlip{fx, fy}; }
+
+pm::Ref<PmFrame> PmSprite::set_frame(const pm::Ref<PmFrame>& value) {
+  frame = value;
+  if (!frame && frames && numFrames > 0) frame = frames->getByIndex(0);
+  if (frame) dirty = true;
+  return frame;
+}

@@ -14,6 +14,8 @@
 
 #include "core/Dynamic.h"
 #include "pebblemint/PmObject.h"
+#include "pebblemint/graphics/frames/PmFrame.h"
+#include "pebblemint/graphics/frames/PmFramesCollection.h"
 #include "pebblemint/util/PmColor.h"
 #include "platform/geom/BlendMode.h"
 
@@ -50,6 +52,12 @@ class PmSprite : public PmObject {
   int32_t _facingVerticalMult = 1;
   PmPoint* _halfSize = nullptr;
   std::map<int32_t, FacingFlip> _facingFlip;
+  // Frames: the least the animation controller reads and sets (the sprite's graphics work
+  // completes them).
+  pm::Ref<PmFrame> frame;
+  int32_t numFrames = 0;
+  pm::Ref<PmFramesCollection> frames;
+  virtual pm::Ref<PmFrame> set_frame(const pm::Ref<PmFrame>& value);
 
   void construct(double x = 0, double y = 0, const pm::Dynamic& simpleGraphic = nullptr);
 
