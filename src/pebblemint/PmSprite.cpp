@@ -394,9 +394,35 @@ void PmSprite::draw() {
   if (alpha == 0) return;
   if (_frame->type == PmFrame::EMPTY) return;
   if (dirty) calcFrame(useFramePixels);
+  PmCameraList list = get_cameras();
+  for (size_t i = 0; list && i < list->size(); ++i) {
+    PmCamera* camera = (*list)[i].get();
+    if (!camera || !camera->visible || !camera->exists) continue;
+    if (!isOnScreen(camera)) continue;
+    getScreenPosition(_point, camera);
+    _point->set_x(_point->x - offset->x);
+    _point->set_y(_point->y - offset->y);
+    drawComplex(camera);
+  }
 }
 
-void PmSprite::drawComplex(PmCamera* camera) { (void)camera; }
+void PmSprite::drawComplex(PmCamera* camera) {
+  _frame->prepareMatrix(&_matrix, 0, checkFlipX(), checkFlipY());
+  _matrix.translate(-origin->x, -origin->y);
+  _matrix.scale(scale->x, scale->y);
+  if (bakedRotationAngle <= 0) {
+    updateTrig();
+    if (angle != 0) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
+  }
+  _point->set_x(_point->x + origin->x);
+  _point->set_y(_point->y + origin->y);
+  _matrix.translate(_point->x, _point->y);
+  if (isPixelPerfectRender(camera)) {
+    _matrix.tx = pm::floorInt(_matrix.tx);
+    _matrix.ty = pm::floorInt(_matrix.ty);
+  }
+  camera->drawPixels(_frame.get(), framePixels.get(), _matrix, &colorTransform, blend, antialiasing, shader);
+}
 
 bool PmSprite::isOnScreen(PmCamera* camera) {
   if (!camera) camera = PmG::camera.get();
