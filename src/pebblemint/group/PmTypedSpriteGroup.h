@@ -89,7 +89,30 @@ class PmTypedSpriteGroup : public PmSprite {
   bool set_moves(bool value) override;
   bool set_immovable(bool value) override;
   bool set_pixelPerfectRender(bool value) override;
+  // Graphic operations mean nothing for a group: loaders return the group unchanged, the frame and
+  // pixel setters return their argument without keeping it, and the pixels read null.
   PmSprite* loadGraphicFromSprite(PmSprite* sprite) override { return this; }
+  PmSprite* loadGraphic(const pm::Dynamic& graphic, bool animated = false, int32_t frameWidth = 0,
+                        int32_t frameHeight = 0, bool unique = false,
+                        std::optional<std::string> key = std::nullopt) override {
+    return this;
+  }
+  PmSprite* loadRotatedGraphic(const pm::Dynamic& graphic, int32_t rotations = 16, int32_t frame = -1,
+                               bool antialiasing = false, bool autoBuffer = false,
+                               std::optional<std::string> key = std::nullopt) override {
+    return this;
+  }
+  PmSprite* makeGraphic(int32_t width, int32_t height, PmColor color = PmColor(0xFFFFFFFFu), bool unique = false,
+                        std::optional<std::string> key = std::nullopt) override {
+    return this;
+  }
+  void stamp(PmSprite* brush, int32_t x = 0, int32_t y = 0) override {}
+  pm::Ref<platform::BitmapData> get_pixels() override { return nullptr; }
+  pm::Ref<platform::BitmapData> set_pixels(const pm::Ref<platform::BitmapData>& pixels) override { return pixels; }
+  pm::Ref<PmFrame> set_frame(const pm::Ref<PmFrame>& value) override { return value; }
+  pm::Ref<PmFramesCollection> set_frames(const pm::Ref<PmFramesCollection>& collection) override {
+    return collection;
+  }
   void resetHelpers() override {}
   PmPointList replaceColor(PmColor color, PmColor newColor, bool fetchPositions = false) override;
   void updateColorTransform() override {}

@@ -1,8 +1,11 @@
 #include "pebblemint/util/PmBitmapDataUtil.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "core/Numbers.h"
+#include "pebblemint/math/PmMatrix.h"
 #include "pebblemint/math/PmPoint.h"
 #include "pebblemint/math/PmRect.h"
 #include "platform/display/BitmapData.h"
@@ -50,4 +53,69 @@ pm::Ref<platform::BitmapData> PmBitmapDataUtil::copyBorderPixels(
     }
   }
   return bitmap;
+}
+
+// --- Sprite utilities --------------------------------------------------------------------------
+
+std::shared_ptr<std::vector<PmPoint*>> PmBitmapDataUtil::replaceColor(const pm::Ref<platform::BitmapData>& bitmap,
+                                                                      uint32_t color, uint32_t newColor,
+                                                                      bool fetchPositions, PmRect* rect) {
+  std::shared_ptr<std::vector<PmPoint*>> positions;
+  if (fetchPositions) positions = std::make_shared<std::vector<PmPoint*>>();
+  if (!bitmap) return positions;
+  int32_t startX = rect ? pm::toInt32(rect->x) : 0;
+  int32_t startY = rect ? pm::toInt32(rect->y) : 0;
+  int32_t columns = std::min(rect ? pm::toInt32(rect->width) : bitmap->width(), bitmap->width());
+  int32_t rows = std::min(rect ? pm::toInt32(rect->height) : bitmap->height(), bitmap->height());
+  bool changed = false;
+  bitmap->lock();
+  // Positions outside the bitmap read as 0 and ignore writes.
+  for (int32_t y = startY; y < startY + rows; ++y) {
+    for (int32_t x = startX; x < startX + columns; ++x) {
+      if (x < 0 || y < 0 || x >= bitmap->width() || y >= bitmap->height()) continue;
+      if (bitmap->getPixel32(x, y) != color) continue;
+      bitmap->setPixel32(x, y, newColor);
+      changed = true;
+      if (positions) positions->push_back(PmPoint::get(x, y));
+    }
+  }
+  bitmap->unlock();
+  if (fetchPositions) return positions;
+  return changed ? std::make_shared<std::vector<PmPoint*>>() : nullptr;
+}
+
+namespace {
+// Scratch matrix of generateRotations, reset for every cell.
+PmMatrix& rotationMatrix() {
+  static PmMatrix m;
+  return m;
+}
+}  // namespace
+
+pm::Ref<platform::BitmapData> PmBitmapDataUtil::generateRotations(const pm::Ref<platform::BitmapData>& image,
+                                                                  int32_t rotations, bool antialiasing,
+                                                                  bool autoBuffer) {
+  if (!image || rotations < 1) return platform::BitmapData::create(0, 0, true, 0);
+  int32_t cell = std::max(image->width(), image->height());
+  if (autoBuffer) cell = pm::toInt32(cell * 1.5);
+  int32_t rows = pm::toInt32(std::sqrt(static_cast<double>(rotations)));
+  int32_t columns = pm::toInt32(std::ceil(static_cast<double>(rotations) / rows));
+  double step = 360.0 / rotations;
+  auto sheet = platform::BitmapData::create(cell * columns, cell * rows, true, 0);
+  int32_t halfWidth = pm::toInt32(image->width() * 0.5);
+  int32_t halfHeight = pm::toInt32(image->height() * 0.5);
+  int32_t centre = pm::toInt32(cell * 0.5);
+  PmMatrix& m = rotationMatrix();
+  double angle = 0;
+  for (int32_t r = 0; r < rows; ++r) {
+    for (int32_t c = 0; c < columns; ++c) {
+      m.identity();
+      m.translate(-halfWidth, -halfHeight);
+      m.rotate(angle * std::numbers::pi / 180);
+      m.translate(centre + c * cell, centre + r * cell);
+      sheet->draw(*image, &m, nullptr, nullptr, nullptr, antialiasing);
+      angle += step;
+    }
+  }
+  return sheet;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // PmBitmapDataUtil: bitmap re-layouts for tile sheets (spacing and extruded borders).
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "core/Ref.h"
 
@@ -30,4 +32,22 @@ class PmBitmapDataUtil {
                                                         int32_t spaceX, int32_t spaceY, int32_t borderX,
                                                         int32_t borderY, int32_t horizontalFrames,
                                                         int32_t verticalFrames);
+
+  // Sprite utilities
+  // Every pixel of the bitmap (or of the rectangle, clipped to the bitmap) equal in all 32 bits to
+  // `color` becomes `newColor`. With fetchPositions: a list (never null) of new pooled points
+  // (column, row) of the changed pixels, row by row; without it: null when nothing changed, an
+  // empty list when something did. The points belong to the caller.
+  static std::shared_ptr<std::vector<PmPoint*>> replaceColor(const pm::Ref<platform::BitmapData>& bitmap,
+                                                             uint32_t color, uint32_t newColor,
+                                                             bool fetchPositions = false,
+                                                             PmRect* rect = nullptr);
+  // A new transparent sheet of `rotations` turned copies of the image: rows = int(sqrt(rotations)),
+  // columns = ceil(rotations / rows), square cells of the image's larger side (int(1.5 x) with
+  // autoBuffer); cell k (row by row) shows the image turned clockwise by k * 360 / rotations
+  // degrees about its centre, centred in the cell. Every cell of the grid is drawn, so extra cells
+  // continue the turn. Fewer than 1 rotation gives an empty sheet.
+  static pm::Ref<platform::BitmapData> generateRotations(const pm::Ref<platform::BitmapData>& image,
+                                                         int32_t rotations = 16, bool antialiasing = false,
+                                                         bool autoBuffer = false);
 };

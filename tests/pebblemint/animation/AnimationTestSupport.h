@@ -54,9 +54,7 @@ class AnimationTest : public GraphicsTest {
   void giveFrames(int32_t count) {
     auto graphic = PmG::bitmap->create(4 * count, 4, 0xFFFFFFFFu, true);
     pm::Ref<PmFramesCollection> strip = PmTileFrames::fromGraphic(graphic.get(), PmPoint::get(4, 4));
-    sprite->frames = strip;
-    sprite->numFrames = strip->get_numFrames();
-    sprite->set_frame(nullptr);
+    sprite->set_frames(strip);
   }
 
   // The position of the frame the sprite shows in its collection, or -1.

@@ -30,9 +30,7 @@ class PmAnimationControllerTest : public AnimationTest {
       frame->set_frame(PmRect::get(0, 0, 4, 4));
       collection->pushFrame(frame);
     }
-    sprite->frames = collection;
-    sprite->numFrames = collection->get_numFrames();
-    sprite->set_frame(nullptr);
+    sprite->set_frames(collection);
   }
   std::vector<int32_t> framesOf(const std::string& name) {
     PmAnimation* a = ctl->getByName(name);
@@ -382,8 +380,7 @@ TEST_F(PmAnimationControllerTest, FrameNames) {
   EXPECT_EQ(framesOf("byName").size(), 8u);
 
   // Without a frame collection these do nothing.
-  sprite->frames = nullptr;
-  sprite->numFrames = 0;
+  sprite->set_frames(nullptr);
   ctl->addByNames("late", {"idle"});
   ctl->addByPrefix("late", "run");
   ctl->appendByNames("byName", {"idle"});
@@ -396,8 +393,7 @@ TEST_F(PmAnimationControllerTest, CopyFromStartsTheOtherCurrentAnimationAndShows
   giveFrames(8);
   auto otherSprite = pm::make<PmSprite>();
   auto otherCtl = pm::make<PmAnimationController>(otherSprite.get());
-  otherSprite->frames = sprite->frames;
-  otherSprite->numFrames = 8;
+  otherSprite->set_frames(sprite->frames);
   auto shared = list({0, 1, 2, 3, 4, 5});
   otherCtl->add("walk", shared, 4, true, true);
   otherCtl->add("far", {6, 7}, 8, false);
