@@ -32,6 +32,7 @@ class AnimationTest : public GraphicsTest {
   };
 
   pm::Ref<PmSprite> sprite;
+  // The sprite's own controller.
   pm::Ref<PmAnimationController> ctl;
   std::vector<FrameCall> frameCalls;
   std::vector<std::optional<std::string>> finishCalls;
@@ -40,7 +41,7 @@ class AnimationTest : public GraphicsTest {
     GraphicsTest::SetUp();
     PmG::random->set_initialSeed(kSeed);
     sprite = pm::make<PmSprite>();
-    ctl = pm::make<PmAnimationController>(sprite.get());
+    ctl = sprite->animation;
   }
   void TearDown() override {
     if (ctl) ctl->destroy();

@@ -138,7 +138,7 @@ TEST_F(PmAnimationControllerTest, SwitchingFlipsMarksTheSpriteDirty) {
   ctl->destroy();
   sprite->destroy();
   sprite = pm::Ref<PmSprite>(pm::make<FrameOnlySprite>());
-  ctl = pm::make<PmAnimationController>(sprite.get());
+  ctl = sprite->animation;
   giveFrames(4);
   ctl->add("left", {0}, 30, true, true);
   ctl->add("right", {1});
@@ -379,20 +379,25 @@ TEST_F(PmAnimationControllerTest, FrameNames) {
   ctl->appendByPrefix("byName", "zzz");
   EXPECT_EQ(framesOf("byName").size(), 8u);
 
-  // Without a frame collection these do nothing.
+  // Without a frame collection (the sprite's count stays) these do nothing.
   sprite->set_frames(nullptr);
+  EXPECT_EQ(ctl->getByName("byName"), nullptr);  // new frames drop the animations
+  ctl->add("plain", {0, 1});
   ctl->addByNames("late", {"idle"});
   ctl->addByPrefix("late", "run");
-  ctl->appendByNames("byName", {"idle"});
+  ctl->appendByNames("plain", {"idle"});
+  ctl->appendByPrefix("plain", "run");
   EXPECT_EQ(ctl->getByName("late"), nullptr);
-  EXPECT_EQ(framesOf("byName").size(), 8u);
+  EXPECT_EQ(framesOf("plain"), (std::vector<int32_t>{0, 1}));
   EXPECT_EQ(ctl->findSpriteFrame("run", 1, ".png"), -1);
+  EXPECT_EQ(ctl->set_frameName(std::string("idle")), "idle");
+  EXPECT_EQ(ctl->frameIndex, 3);
 }
 
 TEST_F(PmAnimationControllerTest, CopyFromStartsTheOtherCurrentAnimationAndShowsItsFrame) {
   giveFrames(8);
   auto otherSprite = pm::make<PmSprite>();
-  auto otherCtl = pm::make<PmAnimationController>(otherSprite.get());
+  pm::Ref<PmAnimationController> otherCtl = otherSprite->animation;
   otherSprite->set_frames(sprite->frames);
   auto shared = list({0, 1, 2, 3, 4, 5});
   otherCtl->add("walk", shared, 4, true, true);
@@ -450,9 +455,9 @@ TEST_F(PmAnimationControllerTest, PrerotatedModeFollowsTheSpriteAngle) {
     double angle;
     int32_t frame;
   };
+  // The sprite's angle setter steps the controller.
   for (const Case& c : {Case{180, 2}, Case{-90, 3}, Case{44, 0}, Case{46, 1}, Case{46, 1}}) {
-    sprite->angle = c.angle;
-    ctl->update(0);
+    sprite->set_angle(c.angle);
     EXPECT_EQ(shown(), c.frame) << c.angle;
     EXPECT_EQ(ctl->_prerotated->angle, c.angle);
   }
