@@ -164,6 +164,8 @@ TEST_F(ValueTweens, ColourTweenBlendsChannelsAndKeepsOpaqueSpritesOpaque) {
   step(1);
   EXPECT_EQ(fade->color.u32(), 0x7F000000u);  // 127.5 truncated
   EXPECT_EQ(sprite->alpha, 127.0 / 255);
+  EXPECT_EQ(fade->getProperty("color").asInt(), 0x7F000000);
+  EXPECT_EQ(static_cast<uint32_t>(fade->getProperty("startColor").asInt()), 0xFF000000u);
 }
 
 TEST_F(ValueTweens, ColourChannelsAreTruncatedAndClamped) {

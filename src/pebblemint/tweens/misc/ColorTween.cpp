@@ -6,7 +6,9 @@
 #include "core/Property.h"
 #include "pebblemint/PmSprite.h"
 
-PM_CLASS_DEF(ColorTween, PmTween, "pebblemint.tweens.misc.ColorTween", PM_FIELD(sprite))
+PM_CLASS_DEF(ColorTween, PmTween, "pebblemint.tweens.misc.ColorTween", PM_PROP(color, get_color, set_color),
+             PM_PROP(startColor, get_startColor, set_startColor), PM_PROP(endColor, get_endColor, set_endColor),
+             PM_FIELD(sprite))
 
 ColorTween* ColorTween::tween(double newDuration, PmColor fromColor, PmColor toColor, PmSprite* target) {
   color = startColor = fromColor;

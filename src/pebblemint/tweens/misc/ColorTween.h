@@ -22,4 +22,12 @@ class ColorTween : public PmTween {
   ColorTween* tween(double duration, PmColor fromColor, PmColor toColor, PmSprite* sprite = nullptr);
   void update(double elapsed) override;
   void destroy() override;
+
+  // The colours by name, as ARGB integers.
+  int32_t get_color() const { return color.value; }
+  int32_t set_color(int32_t value) { return (color = PmColor(value)).value; }
+  int32_t get_startColor() const { return startColor.value; }
+  int32_t set_startColor(int32_t value) { return (startColor = PmColor(value)).value; }
+  int32_t get_endColor() const { return endColor.value; }
+  int32_t set_endColor(int32_t value) { return (endColor = PmColor(value)).value; }
 };
