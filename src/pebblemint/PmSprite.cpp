@@ -9,6 +9,7 @@
 #include "core/Property.h"
 #include "pebblemint/PmCamera.h"
 #include "pebblemint/PmG.h"
+#include "pebblemint/animation/PmAnimation.h"
 #include "pebblemint/graphics/PmGraphic.h"
 #include "pebblemint/graphics/frames/PmFrame.h"
 #include "pebblemint/graphics/frames/PmFramesCollection.h"
@@ -61,6 +62,7 @@ void PmSprite::construct(double px, double py, const pm::Dynamic& simpleGraphic)
 
 void PmSprite::initVars() {
   PmObject::initVars();
+  animation = pm::make<PmAnimationController>(this);
   _displayPoint = platform::Point();
   _displayRect = platform::Rectangle();
   _flashRect2 = platform::Rectangle();
@@ -75,6 +77,7 @@ void PmSprite::initVars() {
 
 void PmSprite::destroy() {
   PmObject::destroy();
+  animation = PmDestroyUtil::destroy(animation);
   offset = PmDestroyUtil::put(offset);
   origin = PmDestroyUtil::put(origin);
   scale = PmDestroyUtil::put(scale);
@@ -93,7 +96,9 @@ void PmSprite::update(double elapsed) {
   updateAnimation(elapsed);
 }
 
-void PmSprite::updateAnimation(double elapsed) { (void)elapsed; }
+void PmSprite::updateAnimation(double elapsed) {
+  if (animation) animation->update(elapsed);
+}
 
 pm::Ref<PmSprite> PmSprite::clone() {
   pm::Ref<PmSprite> s = pm::make<PmSprite>();
@@ -168,6 +173,7 @@ PmSprite* PmSprite::loadRotatedGraphic(const pm::Dynamic& source, int32_t rotati
     centerOffsets();
   }
   bakedRotationAngle = 360.0 / rotations;
+  if (animation) animation->createPrerotated();
   return this;
 }
 
@@ -198,6 +204,7 @@ PmSprite* PmSprite::loadGraphicFromSprite(PmSprite* other) {
     centerOffsets();
   }
   antialiasing = other->antialiasing;
+  if (animation && other->animation) animation->copyFrom(other->animation.get());
   graphicLoaded();
   set_clipRect(other->clipRect);
   return this;
@@ -206,6 +213,7 @@ PmSprite* PmSprite::loadGraphicFromSprite(PmSprite* other) {
 pm::Ref<PmFramesCollection> PmSprite::set_frames(const pm::Ref<PmFramesCollection>& collection) {
   auto guard = pm::self(this);
   pm::Ref<PmFramesCollection> value = collection;  // the argument may be our own field
+  if (animation) animation->destroyAnimations();
   if (value) {
     set_graphic(parentOf(value->parent));
     frames = value;
@@ -213,6 +221,7 @@ pm::Ref<PmFramesCollection> PmSprite::set_frames(const pm::Ref<PmFramesCollectio
     numFrames = value->get_numFrames();
     resetHelpers();
     bakedRotationAngle = 0;
+    if (animation) animation->set_frameIndex(0);
     graphicLoaded();
   } else {
     frames = nullptr;
@@ -224,8 +233,24 @@ pm::Ref<PmFramesCollection> PmSprite::set_frames(const pm::Ref<PmFramesCollectio
 }
 
 PmSprite* PmSprite::setFrames(const pm::Ref<PmFramesCollection>& collection, bool keepAnimations) {
-  (void)keepAnimations;
+  if (!keepAnimations || !animation) {
+    set_frames(collection);
+    return this;
+  }
+  pm::Ref<PmAnimationController> controller = animation;
+  std::shared_ptr<PmAnimationController::AnimationMap> animations = controller->_animations;
+  int32_t index = controller->frameIndex;
+  PmAnimation* current = controller->get_curAnim();
+  bool playing = current != nullptr;
+  PmAnimationController::Name name = playing ? current->name : std::nullopt;
+  int32_t curFrame = playing ? current->curFrame : 0;
+  bool reversed = playing && current->reversed;
+  controller->_animations = nullptr;  // so that the swap destroys nothing
   set_frames(collection);
+  const auto& list = frames ? frames->frames : nullptr;
+  set_frame(list && index >= 0 && index < static_cast<int32_t>(list->size()) ? (*list)[index] : nullptr);
+  controller->_animations = animations;
+  if (playing) controller->play(name, false, reversed, curFrame);
   return this;
 }
 
@@ -382,9 +407,17 @@ double PmSprite::set_angle(double value) {
   return result;
 }
 
-int32_t PmSprite::animationFrameIndex() const { return -1; }
-bool PmSprite::animationFlipX() const { return false; }
-bool PmSprite::animationFlipY() const { return false; }
+int32_t PmSprite::animationFrameIndex() const { return animation ? animation->frameIndex : -1; }
+
+bool PmSprite::animationFlipX() const {
+  PmAnimation* current = animation ? animation->get_curAnim() : nullptr;
+  return current && current->flipX;
+}
+
+bool PmSprite::animationFlipY() const {
+  PmAnimation* current = animation ? animation->get_curAnim() : nullptr;
+  return current && current->flipY;
+}
 
 // --- Drawing -----------------------------------------------------------------------------------
 

@@ -29,6 +29,7 @@
 
 #include "core/Dynamic.h"
 #include "pebblemint/PmObject.h"
+#include "pebblemint/animation/PmAnimationController.h"
 #include "pebblemint/graphics/PmGraphic.h"
 #include "pebblemint/graphics/frames/PmFrame.h"
 #include "pebblemint/graphics/frames/PmFramesCollection.h"
@@ -58,6 +59,8 @@ class PmSprite : public PmObject {
   // The image a sprite shows when it is drawn without any frame.
   static const std::string DEFAULT_IMAGE;
 
+  // Named frame animations; they change `frame` as they play (null in sprite groups).
+  pm::Ref<PmAnimationController> animation;
   // The current frame painted into a bitmap of the sprite's own (made on request only).
   pm::Ref<platform::BitmapData> framePixels;
   // Draw the painted framePixels instead of the cached graphic (written through the setter).
