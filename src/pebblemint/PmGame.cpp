@@ -10,6 +10,7 @@
 #include "pebblemint/PmSubState.h"
 #include "pebblemint/input/PmSwipe.h"
 #include "pebblemint/effects/postprocess/PostProcess.h"
+#include "pebblemint/graphics/tile/PmTilesheet.h"
 #include "pebblemint/system/PmSplash.h"
 #include "pebblemint/system/frontEnds/BitmapFrontEnd.h"
 #include "pebblemint/system/frontEnds/CameraFrontEnd.h"
@@ -144,6 +145,7 @@ void PmGame::draw() {
   if (!_state || !_state->visible || !_state->exists) return;
   pm::Ref<PmState> state = _state;
   PmG::signals->preDraw->dispatch();
+  PmTilesheet::DRAWCALLS_ = 0;
   if (!postProcesses.empty() && postProcesses[0]) postProcesses[0]->capture();
   PmG::cameras->lock();
   PmG::plugins->draw();

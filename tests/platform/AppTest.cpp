@@ -60,6 +60,58 @@ TEST(InputScript, ParsesCommandsAndRejectsBadLines) {
   EXPECT_THROW(InputScript::load("no/such/input.txt"), pm::Error);
 }
 
+TEST(InputScript, ParsesMouseCommands) {
+  InputScript s = InputScript::parse("2 move 100 -20\n2 press\n3 release right\n3 press middle\n4 wheel -3\n", "t");
+  ASSERT_EQ(s.commands().size(), 5u);
+  const auto& c = s.commands();
+  EXPECT_EQ(c[0].kind, InputCommand::Kind::MouseMove);
+  EXPECT_EQ(c[0].x, 100);
+  EXPECT_EQ(c[0].y, -20);
+  EXPECT_EQ(c[1].kind, InputCommand::Kind::MouseDown);
+  EXPECT_EQ(c[1].button, InputCommand::Button::Left);
+  EXPECT_EQ(c[2].kind, InputCommand::Kind::MouseUp);
+  EXPECT_EQ(c[2].button, InputCommand::Button::Right);
+  EXPECT_EQ(c[3].button, InputCommand::Button::Middle);
+  EXPECT_EQ(c[4].kind, InputCommand::Kind::MouseWheel);
+  EXPECT_EQ(c[4].wheel, -3);
+  const char* bad[] = {"3 move 1", "3 move x 2", "3 move 1.5 2", "3 move 1 2 3", "3 press side", "3 press left x",
+                       "3 wheel", "3 wheel 99999", "3 jump"};
+  for (const char* line : bad) EXPECT_THROW(InputScript::parse(line, "t"), pm::Error) << line;
+}
+
+TEST(Lib, ScriptedMouseCommandsReachTheStage) {
+  std::string input = std::string(GLURB_BINARY_DIR) + "/lib_mouse_input.txt";
+  {
+    std::ofstream f(input);
+    f << "1 move 30 40\n2 press\n2 release\n3 move 50 60\n3 press right\n3 wheel 2\n";
+  }
+  RunOptions o;
+  o.headless = true;
+  o.frames = 3;
+  o.inputFile = input;
+  Lib::reset();
+  Lib::configure(o);
+  std::vector<std::string> log;
+  Lib::create(
+      [&] {
+        for (const char* type : {MouseEvent::MOUSE_MOVE, MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP,
+                                 MouseEvent::RIGHT_MOUSE_DOWN, MouseEvent::MOUSE_WHEEL}) {
+          Lib::stage()->addEventListener(type, [&log](Event& e) {
+            auto& m = static_cast<MouseEvent&>(e);
+            log.push_back(e.type + " " + std::to_string(int(m.stageX)) + "," + std::to_string(int(m.stageY)) +
+                          (m.delta ? " " + std::to_string(m.delta) : ""));
+          });
+        }
+      },
+      320, 180, 60, 0xFFFFFF, Lib::HARDWARE, "GlurbGame");
+  Lib::reset();
+  std::remove(input.c_str());
+  ASSERT_EQ(log.size(), 6u);
+  EXPECT_EQ(log[0].substr(log[0].size() - 5), "30,40");
+  EXPECT_EQ(log[1].substr(log[1].size() - 5), "30,40");  // a press where the mouse is
+  EXPECT_EQ(log[5].substr(log[5].size() - 7), "50,60 2");
+}
+
 TEST(Lib, HeadlessRunCallsReadyOnceAndStopsAtTheFrameLimit) {
   RunOptions o;
   o.headless = true;

@@ -2,6 +2,7 @@
 
 #include "core/Trace.h"
 #include "pebblemint/PmG.h"
+#include "pebblemint/graphics/frames/PmAtlasFrames.h"
 #include "pebblemint/graphics/frames/PmFrame.h"
 #include "pebblemint/graphics/frames/PmFramesCollection.h"
 #include "pebblemint/graphics/frames/PmImageFrame.h"
@@ -226,11 +227,7 @@ PmImageFrame* PmGraphic::get_imageFrame() {
   return _imageFrame.get();
 }
 
-PmFramesCollection* PmGraphic::get_atlasFrames() {
-  for (auto& c : getFramesCollections(PmFrameCollectionType::ATLAS))
-    if (c && c->border && c->border->x == 0 && c->border->y == 0) return c.get();
-  return nullptr;
-}
+PmAtlasFrames* PmGraphic::get_atlasFrames() { return PmAtlasFrames::findFrame(this); }
 
 pm::Ref<PmFrame> PmGraphic::getEmptyFrame(PmPoint* size) {
   auto frame = pm::make<PmFrame>(this);

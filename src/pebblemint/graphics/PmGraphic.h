@@ -25,6 +25,7 @@ class BitmapData;
 class Tilesheet;
 }  // namespace platform
 
+class PmAtlasFrames;
 class PmFrame;
 class PmFramesCollection;
 class PmImageFrame;
@@ -107,8 +108,9 @@ class PmGraphic : public pm::Object, public IPmDestroyable {
   bool get_canBeDumped() const { return assetsClass != nullptr || assetsKey.has_value(); }
   const pm::Ref<platform::Tilesheet>& get_tilesheet();
   PmImageFrame* get_imageFrame();
-  // The first atlas collection with no border, or null (leaves an ATLAS list in frameCollections).
-  PmFramesCollection* get_atlasFrames();
+  // The atlas collection with no border (PmAtlasFrames::findFrame), or null; never makes one, but
+  // leaves an (empty) ATLAS list in frameCollections.
+  PmAtlasFrames* get_atlasFrames();
   // A new empty frame of the record (in no collection); a weak size goes back to its pool.
   pm::Ref<PmFrame> getEmptyFrame(PmPoint* size);
 

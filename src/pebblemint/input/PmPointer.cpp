@@ -112,8 +112,8 @@ std::string PmPointer::toString() {
 }
 
 bool PmPointer::windowToGlobal(double windowX, double windowY, int32_t& globalX, int32_t& globalY) {
-  if (!PmG::scaleMode) return false;
-  double sx = PmG::scaleMode->scaleX, sy = PmG::scaleMode->scaleY;
+  if (!PmG::scaleMode || !PmG::scaleMode->scale) return false;
+  double sx = PmG::scaleMode->scale->x, sy = PmG::scaleMode->scale->y;
   if (!(sx != 0 && sy != 0 && std::isfinite(sx) && std::isfinite(sy))) return false;
   globalX = pm::toInt32(windowX / sx);
   globalY = pm::toInt32(windowY / sy);

@@ -3,6 +3,10 @@
 #include <utility>
 #include <vector>
 
+#include "pebblemint/graphics/PmGraphic.h"
+#include "pebblemint/graphics/frames/PmAtlasFrames.h"
+#include "pebblemint/system/GraphicVirtualInput.h"
+#include "pebblemint/system/VirtualInputData.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
@@ -68,4 +72,10 @@ std::optional<std::string> PmAssets::resolveKey(const PmGraphicSource& source,
 
 pm::Ref<platform::Sound> PmAssets::getSound(const std::string& id) {
   return platform::Assets::getSound(id + ".ogg", true);
+}
+
+pm::Ref<PmAtlasFrames> PmAssets::getVirtualInputFrames() {
+  pm::Ref<PmGraphic> graphic = PmGraphic::fromClass(&GraphicVirtualInput::staticClass());
+  if (!graphic) return nullptr;
+  return PmAtlasFrames::fromSpriteSheetPacker(pm::Dynamic(graphic), VirtualInputData::text());
 }

@@ -12,6 +12,7 @@ class BitmapData;
 class Graphics;
 class Sound;
 }  // namespace platform
+class PmAtlasFrames;
 
 // What can stand for an image: nothing, a bitmap, a bitmap class (instantiated with a width and a
 // height) or an asset id.
@@ -49,4 +50,7 @@ class PmAssets {
                                                const std::optional<std::string>& key = std::nullopt);
   // The library's sound for id + ".ogg", or null.
   static pm::Ref<platform::Sound> getSound(const std::string& id);
+  // The regions of the virtual-input image (GraphicVirtualInput, cached) named by VirtualInputData:
+  // the image's atlas collection, read once; null when the image is missing.
+  static pm::Ref<PmAtlasFrames> getVirtualInputFrames();
 };

@@ -1,27 +1,45 @@
 #include "pebblemint/system/PmBGSprite.h"
 
 #include "pebblemint/PmCamera.h"
+#include "pebblemint/PmG.h"
+#include "pebblemint/graphics/PmGraphic.h"
+#include "pebblemint/graphics/frames/PmFrame.h"
+#include "pebblemint/graphics/frames/PmImageFrame.h"
+#include "pebblemint/math/PmPoint.h"
+#include "pebblemint/system/frontEnds/BitmapFrontEnd.h"
 
 PM_CLASS_DEF(PmBGSprite, PmSprite, "pebblemint.system.PmBGSprite")
 
 void PmBGSprite::construct() {
   PmSprite::construct();
-  pixels = platform::BitmapData::create(1, 1, true, 0xFFFFFFFF);
+  std::string key = PmG::bitmap->getUniqueKey(std::string("bg_graphic_"));
+  _graphic = PmG::bitmap->create(1, 1, PmColor(0xFFFFFFFFu), true, key);
+  if (_graphic) {
+    _graphic->set_useCount(_graphic->get_useCount() + 1);
+    pixels = _graphic->bitmap;
+  }
+  scrollFactor->set(0, 0);
 }
 
 void PmBGSprite::draw() {
-  if (!pixels) return;
-  uint32_t c = pixels->getPixel32(0, 0);
+  if (!_graphic) return;
+  PmImageFrame* image = _graphic->get_imageFrame();
+  PmFrame* frame = image ? image->get_frame() : nullptr;
+  if (!frame) return;
   PmCameraList list = get_cameras();
   if (!list) return;
   for (size_t i = 0; i < list->size(); ++i) {
-    pm::Ref<PmCamera> camera = (*list)[i];
+    PmCamera* camera = (*list)[i].get();
     if (!camera || !camera->visible || !camera->exists) continue;
-    camera->fill(c & 0xFFFFFF, true, ((c >> 24) & 0xFF) / 255.0 * alpha);
+    _bgMatrix.identity();
+    _bgMatrix.scale(camera->viewWidth, camera->viewHeight);
+    camera->drawPixels(frame, nullptr, _bgMatrix, nullptr, std::nullopt, false, nullptr);
   }
 }
 
 void PmBGSprite::destroy() {
+  if (_graphic) _graphic->set_useCount(_graphic->get_useCount() - 1);
+  _graphic = nullptr;
   pixels = nullptr;
   PmSprite::destroy();
 }

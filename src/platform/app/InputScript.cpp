@@ -22,6 +22,20 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
     std::istringstream words(line);
     std::string frameText, action, key, extra;
     if (!(words >> frameText) || frameText[0] == '#') continue;
+    // A whole number between lo and hi as the next word.
+    auto number = [&](const char* what, long lo, long hi) {
+      std::string word;
+      if (!(words >> word)) fail(std::string("missing ") + what);
+      size_t n = 0;
+      long v = 0;
+      try {
+        v = std::stol(word, &n);
+      } catch (...) {
+        n = 0;
+      }
+      if (n != word.size() || v < lo || v > hi) fail(std::string("bad ") + what + " \"" + word + "\"");
+      return v;
+    };
     size_t used = 0;
     long frame = 0;
     try {
@@ -30,7 +44,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
       used = 0;
     }
     if (used != frameText.size() || frame < 1 || frame > 100000000) fail("bad frame number \"" + frameText + "\"");
-    if (!(words >> action)) fail("missing action (down, up or quit)");
+    if (!(words >> action)) fail("missing action (down, up, quit, move, press, release or wheel)");
     InputCommand c;
     c.frame = int(frame);
     if (action == "quit") {
@@ -41,8 +55,24 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
       auto sc = KeyMap::scancodeOfName(key);
       if (!sc) fail("unknown key \"" + key + "\"");
       c.scancode = *sc;
+    } else if (action == "move") {
+      c.kind = InputCommand::Kind::MouseMove;
+      c.x = number("x position", -100000, 100000);
+      c.y = number("y position", -100000, 100000);
+    } else if (action == "press" || action == "release") {
+      c.kind = action == "press" ? InputCommand::Kind::MouseDown : InputCommand::Kind::MouseUp;
+      std::string button;
+      if (words >> button) {
+        if (button == "left") c.button = InputCommand::Button::Left;
+        else if (button == "middle") c.button = InputCommand::Button::Middle;
+        else if (button == "right") c.button = InputCommand::Button::Right;
+        else fail("unknown mouse button \"" + button + "\" (left, middle or right)");
+      }
+    } else if (action == "wheel") {
+      c.kind = InputCommand::Kind::MouseWheel;
+      c.wheel = int(number("wheel notches", -1000, 1000));
     } else {
-      fail("unknown action \"" + action + "\" (down, up or quit)");
+      fail("unknown action \"" + action + "\" (down, up, quit, move, press, release or wheel)");
     }
     if (words >> extra) fail("unexpected \"" + extra + "\"");
     s.commands_.push_back(c);

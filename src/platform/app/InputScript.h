@@ -6,6 +6,11 @@
 //   <frame> down <KEY>     press a key at the start of that frame (before its enter-frame)
 //   <frame> up <KEY>       release it
 //   <frame> quit           ask the application to close, like the window's close button
+//   <frame> move <X> <Y>   move the mouse to window pixel (X, Y)
+//   <frame> press [BUTTON] press a mouse button where the mouse is (left, middle or right; left
+//                          when omitted)
+//   <frame> release [BUTTON]
+//   <frame> wheel <N>      turn the mouse wheel by N notches (positive: away from the player)
 // <frame> counts from 1 (the first frame); <KEY> is an engine key name (A–Z, ZERO–NINE, F1–F12,
 // NUMPADZERO–NUMPADNINE, SPACE, ENTER, ESCAPE, LEFT, RIGHT, UP, DOWN, SHIFT, CONTROL, ALT, …;
 // any case). Commands of one frame run in file order. A malformed line raises a pm::Error naming
@@ -18,10 +23,17 @@
 namespace platform {
 
 struct InputCommand {
-  enum class Kind { KeyDown, KeyUp, Quit };
+  enum class Kind { KeyDown, KeyUp, Quit, MouseMove, MouseDown, MouseUp, MouseWheel };
+  enum class Button { Left, Middle, Right };
   int frame = 0;
   Kind kind = Kind::KeyDown;
   SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
+  // Mouse commands: the window position of a move, the button of a press or release, the notches
+  // of a wheel turn.
+  double x = 0;
+  double y = 0;
+  Button button = Button::Left;
+  int wheel = 0;
 };
 
 class InputScript {

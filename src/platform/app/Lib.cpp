@@ -148,6 +148,19 @@ class Application : public StageHost {
         case InputCommand::Kind::KeyDown: deliverKey(true, c.scancode, SDLK_UNKNOWN, 0); break;
         case InputCommand::Kind::KeyUp: deliverKey(false, c.scancode, SDLK_UNKNOWN, 0); break;
         case InputCommand::Kind::Quit: requestQuit(); break;
+        case InputCommand::Kind::MouseMove: deliverMouse(MouseEvent::MOUSE_MOVE, c.x, c.y); break;
+        case InputCommand::Kind::MouseDown:
+        case InputCommand::Kind::MouseUp: {
+          bool down = c.kind == InputCommand::Kind::MouseDown;
+          const char* type = c.button == InputCommand::Button::Left     ? (down ? MouseEvent::MOUSE_DOWN : MouseEvent::MOUSE_UP)
+                             : c.button == InputCommand::Button::Middle ? (down ? MouseEvent::MIDDLE_MOUSE_DOWN : MouseEvent::MIDDLE_MOUSE_UP)
+                                                                        : (down ? MouseEvent::RIGHT_MOUSE_DOWN : MouseEvent::RIGHT_MOUSE_UP);
+          guarded([&] { stage->deliverMouse(type, stage->pointerX(), stage->pointerY()); });
+          break;
+        }
+        case InputCommand::Kind::MouseWheel:
+          guarded([&] { stage->deliverMouse(MouseEvent::MOUSE_WHEEL, stage->pointerX(), stage->pointerY(), c.wheel); });
+          break;
       }
     }
   }

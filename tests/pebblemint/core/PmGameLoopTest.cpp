@@ -342,7 +342,7 @@ TEST_F(PmGameLoop, TheStartPreparesTheStageAndTheDisplay) {
   EXPECT_TRUE(PmState::staticClass().isInstance(game->_state.get()));
   // Children from the bottom: the camera's display sprite, the input container, the post-process layer.
   ASSERT_EQ(game->numChildren(), 3);
-  EXPECT_EQ(game->getChildIndex(*PmG::camera->flashSprite), 0);
+  EXPECT_EQ(game->getChildIndex(*PmG::camera->displaySprite), 0);
   EXPECT_EQ(game->getChildIndex(*game->_inputContainer), 1);
   EXPECT_EQ(game->getChildIndex(*game->postProcessLayer), 2);
   EXPECT_EQ(PmG::camera->zoom, 3);

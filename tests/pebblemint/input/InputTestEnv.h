@@ -41,7 +41,6 @@ class InputTestEnv : public enginetest::EngineTest {
   }
   void pointerAt(double x, double y) { stage->setPointer(x, y); }
   static void setScale(double x, double y) {
-    PmG::scaleMode->scaleX = x;
-    PmG::scaleMode->scaleY = y;
+    PmG::scaleMode->scale->set(x, y);
   }
 };

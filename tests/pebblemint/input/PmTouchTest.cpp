@@ -223,7 +223,7 @@ TEST(PmTouchStage, EventsThroughTheStageAndDestroy) {
   size_t before = 0, after = 0;
   platform::Lib::create(
       [&] {
-        PmG::scaleMode->scaleX = PmG::scaleMode->scaleY = 1;
+        PmG::scaleMode->scale->set(1, 1);
         auto m = pm::make<PmTouchManager>();
         platform::Stage* st = platform::Lib::stage();
         TouchEvent begin(TouchEvent::TOUCH_BEGIN);

@@ -1,6 +1,6 @@
 #pragma once
-// RatioScaleMode: the game keeps its aspect ratio and is centred on the stage; with fillScreen
-// it covers the stage and overflows the other axis instead.
+// RatioScaleMode: the game keeps its aspect ratio. Without fillScreen it is as large as fits,
+// between bars; with fillScreen it covers the stage and reaches past it on one axis.
 #include "pebblemint/system/scaleModes/BaseScaleMode.h"
 
 class RatioScaleMode : public BaseScaleMode {
@@ -13,6 +13,5 @@ class RatioScaleMode : public BaseScaleMode {
     this->fillScreen = fillScreen;
   }
 
- protected:
   void updateGameSize(int32_t width, int32_t height) override;
 };

@@ -1,0 +1,61 @@
+# Shared by the end-to-end scripts that run engine test scenes and compare screenshots with goldens.
+# Source it after `set -euo pipefail` with the path of glurbgame in $1:
+#
+#   source "$(dirname "$0")/lib/scenes.sh" "$1"
+#   run_scene sprites-zoom 10 shots/a.png 30 shots/b.png   # scene, then FRAME PATH pairs
+#   check_golden shots/a.png sprites/zoom-10.png            # against tests/e2e/golden/sprites/zoom-10.png
+#   finish_goldens
+#
+# Screenshots go to $SHOTS (a temporary folder, removed at exit unless GLURB_KEEP_SHOTS=1).
+# GLURB_UPDATE_GOLDENS=1 writes the screenshots over the goldens instead of comparing (look at each
+# one before committing it). A failed comparison leaves the screenshot and a difference picture
+# (differing pixels in red) in build/e2e-failures/.
+bin_dir="$(cd "$(dirname "$1")" && pwd)"
+repo_root="$(pwd)"
+scene_program="$bin_dir/engine_test_scene"
+pngdiff="$bin_dir/tools/pngdiff"
+golden_dir="$repo_root/tests/e2e/golden"
+failure_dir="$bin_dir/e2e-failures"
+SHOTS="$(mktemp -d)"
+if [ "${GLURB_KEEP_SHOTS:-0}" != 1 ]; then trap 'rm -rf "$SHOTS"' EXIT; else echo "screenshots in $SHOTS"; fi
+# The runs never touch the user's saved data.
+export XDG_DATA_HOME="$SHOTS/data"
+golden_failures=0
+
+# run_scene NAME [--input FILE] FRAME PATH [FRAME PATH ...]: runs the scene headless until the last
+# screenshot frame, writing each screenshot to $SHOTS/PATH.
+run_scene() {
+  local name="$1"; shift
+  local args=() last=0
+  if [ "${1:-}" = "--input" ]; then args+=(--input "$2"); shift 2; fi
+  while [ $# -ge 2 ]; do
+    mkdir -p "$(dirname "$SHOTS/$2")"
+    args+=(--screenshot "$1:$SHOTS/$2")
+    [ "$1" -gt "$last" ] && last="$1"
+    shift 2
+  done
+  "$scene_program" --scene "$name" --headless --frames "$last" "${args[@]}" > "$SHOTS/$name.out" 2>&1 || {
+    echo "scene $name failed:"; cat "$SHOTS/$name.out"; exit 1; }
+}
+
+# check_golden SHOT GOLDEN [pngdiff options]: SHOT relative to $SHOTS, GOLDEN to tests/e2e/golden.
+check_golden() {
+  local shot="$SHOTS/$1" golden="$golden_dir/$2"; shift 2
+  [ -s "$shot" ] || { echo "missing screenshot $shot"; golden_failures=$((golden_failures + 1)); return; }
+  if [ "${GLURB_UPDATE_GOLDENS:-0}" = 1 ]; then
+    mkdir -p "$(dirname "$golden")"; cp "$shot" "$golden"; echo "updated $golden"; return
+  fi
+  [ -s "$golden" ] || { echo "no golden $golden (run with GLURB_UPDATE_GOLDENS=1 and look at it)"; golden_failures=$((golden_failures + 1)); return; }
+  local name; name="$(echo "${golden#"$golden_dir"/}" | tr '/' '_')"
+  mkdir -p "$failure_dir"
+  if ! "$pngdiff" "$shot" "$golden" --diff "$failure_dir/${name%.png}.diff.png" "$@"; then
+    cp "$shot" "$failure_dir/$name"
+    echo "differs from golden: $golden (see $failure_dir/$name and its .diff.png)"
+    golden_failures=$((golden_failures + 1))
+  fi
+}
+
+finish_goldens() {
+  [ "$golden_failures" -eq 0 ] || { echo "$golden_failures screenshot(s) differ"; exit 1; }
+  echo ok
+}
