@@ -61,6 +61,18 @@ class Ref {
     Ref(p).swap(*this);
     return *this;
   }
+  // A Ref of a derived class assigns directly (without these, the conversion to a raw pointer and
+  // the converting constructor would make the assignment ambiguous).
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref& operator=(const Ref<U>& o) noexcept {
+    Ref(o).swap(*this);
+    return *this;
+  }
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref& operator=(Ref<U>&& o) noexcept {
+    Ref(std::move(o)).swap(*this);
+    return *this;
+  }
 
   T* get() const noexcept { return p_; }
   T* operator->() const noexcept { return p_; }

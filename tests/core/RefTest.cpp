@@ -43,6 +43,23 @@ TEST(Ref, FreesWithTheLastReference) {
   EXPECT_EQ(g_alive, 0);
 }
 
+TEST(Ref, AssignsARefOfADerivedClass) {
+  {
+    pm::Ref<pm::Object> base;
+    pm::Ref<Node> node = pm::make<Node>();
+    base = node;  // copy: both hold it
+    EXPECT_EQ(node->refCount(), 2);
+    base = pm::make<Node>();  // move of a temporary: the first node is released by base only
+    EXPECT_EQ(node->refCount(), 1);
+    EXPECT_EQ(g_alive, 2);
+    base = std::move(node);
+    EXPECT_FALSE(node);
+    EXPECT_EQ(g_alive, 1);
+    EXPECT_EQ(base->refCount(), 1);
+  }
+  EXPECT_EQ(g_alive, 0);
+}
+
 TEST(Ref, CyclesAreBrokenByDestroy) {
   {
     auto a = pm::make<Node>();
