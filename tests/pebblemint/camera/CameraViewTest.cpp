@@ -196,6 +196,9 @@ TEST_F(CameraView, DestroyLetsGoOfTheDisplayObjectsAndPooledValues) {
   c->set_width(100);
   c->set_zoom(2);
   c->drawFX();
+  c->drawPixels(frameOf(g.get()), nullptr, PmMatrix(), nullptr);
+  c->render();
+  c->clearDrawStack();
 }
 
 }  // namespace
