@@ -182,7 +182,7 @@ TEST_F(CameraView, DestroyLetsGoOfTheDisplayObjectsAndPooledValues) {
   auto g = graphic();
   c->drawPixels(frameOf(g.get()), nullptr, PmMatrix(), nullptr);
   PmDrawTilesItem* item = c->_headTiles;
-  platform::Sprite* display = c->displaySprite.get();
+  pm::Ref<platform::Sprite> display = c->displaySprite;  // the test keeps it to look at
   c->destroy();
   EXPECT_FALSE(c->exists);
   EXPECT_EQ(c->canvas, nullptr);
