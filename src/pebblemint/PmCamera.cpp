@@ -201,6 +201,7 @@ void PmCamera::clearDrawStack() {
 }
 
 void PmCamera::render() {
+  if (!canvas) return;  // destroyed
   for (PmDrawBaseItem* item = _headOfDrawStack; item; item = item->next) item->render(this);
 }
 

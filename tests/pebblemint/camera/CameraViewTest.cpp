@@ -182,7 +182,7 @@ TEST_F(CameraView, DestroyLetsGoOfTheDisplayObjectsAndPooledValues) {
   auto g = graphic();
   c->drawPixels(frameOf(g.get()), nullptr, PmMatrix(), nullptr);
   PmDrawTilesItem* item = c->_headTiles;
-  platform::Sprite* display = c->displaySprite.get();
+  pm::Ref<platform::Sprite> display = c->displaySprite;  // the test keeps it to look at
   c->destroy();
   EXPECT_FALSE(c->exists);
   EXPECT_EQ(c->canvas, nullptr);
@@ -196,6 +196,9 @@ TEST_F(CameraView, DestroyLetsGoOfTheDisplayObjectsAndPooledValues) {
   c->set_width(100);
   c->set_zoom(2);
   c->drawFX();
+  c->drawPixels(frameOf(g.get()), nullptr, PmMatrix(), nullptr);
+  c->render();
+  c->clearDrawStack();
 }
 
 }  // namespace
