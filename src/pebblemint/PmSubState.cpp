@@ -15,7 +15,8 @@ void PmSubState::construct(uint32_t bgColor) {
 }
 
 uint32_t PmSubState::set_bgColor(uint32_t color) {
-  if (_bgSprite && _bgSprite->pixels) _bgSprite->pixels->setPixel32(0, 0, color);
+  if (_bgSprite)
+    if (pm::Ref<platform::BitmapData> pixels = _bgSprite->get_pixels()) pixels->setPixel32(0, 0, color);
   return _bgColor = color;
 }
 

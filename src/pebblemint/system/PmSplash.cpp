@@ -6,15 +6,17 @@
 #include "pebblemint/PmG.h"
 #include "pebblemint/PmGame.h"
 #include "pebblemint/input/keyboard/PmKeyboard.h"
+#include "pebblemint/sound/PmSound.h"
 #include "pebblemint/system/frontEnds/CameraFrontEnd.h"
+#include "pebblemint/system/frontEnds/SoundFrontEnd.h"
 #include "pebblemint/tweens/PmEase.h"
 #include "pebblemint/tweens/PmTween.h"
 #include "pebblemint/tweens/PmTweenManager.h"
 #include "pebblemint/util/PmTimer.h"
 #include "pebblemint/util/PmTimerManager.h"
 #include "platform/assets/Assets.h"
-#include "platform/text/Font.h"
 #include "platform/display/Stage.h"
+#include "platform/text/Font.h"
 #include "platform/text/TextFormat.h"
 
 PM_CLASS_DEF(PmSplash, PmState, "pebblemint.system.PmSplash")
@@ -28,8 +30,10 @@ void polygon(platform::Graphics* g, uint32_t color, std::initializer_list<std::p
   g->beginFill(color, 1.0);
   bool first = true;
   for (auto& p : points) {
-    if (first) g->moveTo(p.first, p.second);
-    else g->lineTo(p.first, p.second);
+    if (first)
+      g->moveTo(p.first, p.second);
+    else
+      g->lineTo(p.first, p.second);
     first = false;
   }
   g->endFill();
@@ -62,13 +66,16 @@ void PmSplash::create() {
   _text = pm::make<platform::TextField>();
   _text->selectable = false;
   _text->setEmbedFonts(true);
-  _text->setDefaultTextFormat(*pm::make<platform::TextFormat>(std::string(FONT_DEFAULT), 16.0, 0xFFFFFFu,
-                                                                std::nullopt, std::nullopt, std::nullopt,
-                                                                std::nullopt, std::nullopt,
-                                                                std::string(platform::TextFormatAlign::CENTER)));
+  _text->setDefaultTextFormat(*pm::make<platform::TextFormat>(
+      std::string(FONT_DEFAULT), 16.0, 0xFFFFFFu, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+      std::nullopt, std::string(platform::TextFormatAlign::CENTER)));
   _text->setText("Pebblemint");
   if (stage) stage->addChild(*_text);
   onResize(stageWidth, stageHeight);
+  if (PmG::sound) {
+    pm::Ref<PmSound> jingle = PmG::sound->load(std::string(JINGLE_ID) + ".ogg");
+    if (jingle) jingle->play();
+  }
 }
 
 void PmSplash::timerCallback(PmTimer*) {
@@ -83,18 +90,24 @@ void PmSplash::timerCallback(PmTimer*) {
     pm::Ref<platform::TextField> text = _text;
     PmTweenOptions logo{&PmEase::quadOut, pm::bind(this, &PmSplash::onComplete)};
     PmTween::num(sprite->alpha, 0, 3.0, logo, [sprite](double a) { sprite->alpha = a; });
-    PmTween::num(text->alpha, 0, 3.0, PmTweenOptions{&PmEase::quadOut, nullptr}, [text](double a) { text->alpha = a; });
+    PmTween::num(text->alpha, 0, 3.0, PmTweenOptions{&PmEase::quadOut, nullptr},
+                 [text](double a) { text->alpha = a; });
   }
 }
 
 void PmSplash::drawGreen() {
-  polygon(_gfx, 0x00B922, {{0, -37}, {1, -37}, {37, 0}, {37, 1}, {1, 37}, {0, 37}, {-37, 1}, {-37, 0}, {0, -37}});
+  polygon(_gfx, 0x00B922,
+          {{0, -37}, {1, -37}, {37, 0}, {37, 1}, {1, 37}, {0, 37}, {-37, 1}, {-37, 0}, {0, -37}});
 }
 void PmSplash::drawYellow() {
   polygon(_gfx, 0xFFC132, {{-50, -50}, {-25, -50}, {0, -37}, {-37, 0}, {-50, -25}, {-50, -50}});
 }
-void PmSplash::drawRed() { polygon(_gfx, 0xF5274E, {{50, -50}, {25, -50}, {1, -37}, {37, 0}, {50, -25}, {50, -50}}); }
-void PmSplash::drawBlue() { polygon(_gfx, 0x3641FF, {{-50, 50}, {-25, 50}, {0, 37}, {-37, 1}, {-50, 25}, {-50, 50}}); }
+void PmSplash::drawRed() {
+  polygon(_gfx, 0xF5274E, {{50, -50}, {25, -50}, {1, -37}, {37, 0}, {50, -25}, {50, -50}});
+}
+void PmSplash::drawBlue() {
+  polygon(_gfx, 0x3641FF, {{-50, 50}, {-25, 50}, {0, 37}, {-37, 1}, {-50, 25}, {-50, 50}});
+}
 void PmSplash::drawLightBlue() {
   polygon(_gfx, 0x04CDFB, {{50, 50}, {25, 50}, {1, 37}, {37, 1}, {50, 25}, {50, 50}});
 }

@@ -5,7 +5,8 @@
 // PmSplash::nextState. While it runs the engine steps once per frame with the measured time,
 // keeps running without focus and ignores the keyboard; it restores these settings and the
 // cameras' background before it hands over. The logo and caption sit on the platform stage,
-// above the game.
+// above the game. A jingle plays from the start (it does not persist: the switch after the splash
+// ends it if it still plays).
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,8 @@ class PmSplash : public PmState {
   // The caption's font (the engine's default font) and the file that registers it.
   static constexpr const char* FONT_DEFAULT = "Pebble Pixel";
   static constexpr const char* FONT_ASSET = "pebblemint/fonts/pebblepixel.ttf";
+  // The jingle's asset id without its extension.
+  static constexpr const char* JINGLE_ID = "pebblemint/sounds/pebblemint";
 
   pm::Ref<platform::Sprite> _sprite;
   platform::Graphics* _gfx = nullptr;

@@ -179,9 +179,22 @@ std::string requiredAttribute(const platform::XmlNode& e, const char* name) {
   return *v;
 }
 
+// Sizes and positions far beyond any image: refused, so that layout sums stay in range.
+constexpr int32_t MAX_METRIC = 1 << 20;
+
+int32_t checkedMetric(const platform::XmlNode& e, const char* name, int32_t v) {
+  if (v > MAX_METRIC || v < -MAX_METRIC)
+    throw pm::Error("Bad font descriptor: <" + e.name() + "> \"" + name + "\" is out of range");
+  return v;
+}
+
+int32_t requiredInt(const platform::XmlNode& e, const char* name) {
+  return checkedMetric(e, name, intValue(requiredAttribute(e, name)));
+}
+
 int32_t optionalInt(const platform::XmlNode& e, const char* name) {
   auto v = e.get(name);
-  return v ? intValue(*v) : 0;
+  return v ? checkedMetric(e, name, intValue(*v)) : 0;
 }
 
 struct Glyph {
@@ -251,8 +264,8 @@ pm::Ref<PmBitmapFont> PmBitmapFont::fromAngelCode(const pm::Dynamic& source, con
   const platform::XmlNode& common = requiredElement(*root, "common");
   const platform::XmlNode& info = requiredElement(*root, "info");
   const platform::XmlNode& chars = requiredElement(*root, "chars");
-  int32_t lineHeight = intValue(requiredAttribute(common, "lineHeight"));
-  int32_t size = intValue(requiredAttribute(info, "size"));
+  int32_t lineHeight = requiredInt(common, "lineHeight");
+  int32_t size = requiredInt(info, "size");
   std::string face = requiredAttribute(info, "face");
   bool bold = flagValue(requiredAttribute(info, "bold"));
   bool italic = flagValue(requiredAttribute(info, "italic"));
@@ -260,9 +273,8 @@ pm::Ref<PmBitmapFont> PmBitmapFont::fromAngelCode(const pm::Dynamic& source, con
   std::vector<Glyph> glyphs;
   for (auto& c : chars.elements("char")) {
     Glyph g{};
-    g.rect = platform::Rectangle(intValue(requiredAttribute(*c, "x")), intValue(requiredAttribute(*c, "y")),
-                                 intValue(requiredAttribute(*c, "width")),
-                                 intValue(requiredAttribute(*c, "height")));
+    g.rect = platform::Rectangle(requiredInt(*c, "x"), requiredInt(*c, "y"), requiredInt(*c, "width"),
+                                 requiredInt(*c, "height"));
     g.xoffset = optionalInt(*c, "xoffset");
     g.yoffset = optionalInt(*c, "yoffset");
     g.xadvance = optionalInt(*c, "xadvance");

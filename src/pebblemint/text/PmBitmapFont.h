@@ -8,7 +8,8 @@
 // one, whatever descriptor, letters or grid it is given):
 // - fromAngelCode: an AngelCode descriptor in XML form (".fnt"). A bad descriptor raises pm::Error
 //   and leaves no font behind: the whole descriptor is read and checked before the font is made
-//   (no root element, a missing element or attribute, a glyph without a character).
+//   (no root element, a missing element or attribute, a glyph without a character, a number
+//   beyond ±2^20).
 // - fromXNA: a glyph sheet whose glyphs are solid boxes separated by a background colour (the
 //   colour of the top-left pixel); letters name the boxes in reading order.
 // - fromMonospace: a grid of equal cells.

@@ -32,6 +32,7 @@ class AnimationTest : public GraphicsTest {
   };
 
   pm::Ref<PmSprite> sprite;
+  // The sprite's own controller.
   pm::Ref<PmAnimationController> ctl;
   std::vector<FrameCall> frameCalls;
   std::vector<std::optional<std::string>> finishCalls;
@@ -40,7 +41,7 @@ class AnimationTest : public GraphicsTest {
     GraphicsTest::SetUp();
     PmG::random->set_initialSeed(kSeed);
     sprite = pm::make<PmSprite>();
-    ctl = pm::make<PmAnimationController>(sprite.get());
+    ctl = sprite->animation;
   }
   void TearDown() override {
     if (ctl) ctl->destroy();
@@ -54,9 +55,7 @@ class AnimationTest : public GraphicsTest {
   void giveFrames(int32_t count) {
     auto graphic = PmG::bitmap->create(4 * count, 4, 0xFFFFFFFFu, true);
     pm::Ref<PmFramesCollection> strip = PmTileFrames::fromGraphic(graphic.get(), PmPoint::get(4, 4));
-    sprite->frames = strip;
-    sprite->numFrames = strip->get_numFrames();
-    sprite->set_frame(nullptr);
+    sprite->set_frames(strip);
   }
 
   // The position of the frame the sprite shows in its collection, or -1.

@@ -30,9 +30,7 @@ class PmAnimationControllerTest : public AnimationTest {
       frame->set_frame(PmRect::get(0, 0, 4, 4));
       collection->pushFrame(frame);
     }
-    sprite->frames = collection;
-    sprite->numFrames = collection->get_numFrames();
-    sprite->set_frame(nullptr);
+    sprite->set_frames(collection);
   }
   std::vector<int32_t> framesOf(const std::string& name) {
     PmAnimation* a = ctl->getByName(name);
@@ -140,7 +138,7 @@ TEST_F(PmAnimationControllerTest, SwitchingFlipsMarksTheSpriteDirty) {
   ctl->destroy();
   sprite->destroy();
   sprite = pm::Ref<PmSprite>(pm::make<FrameOnlySprite>());
-  ctl = pm::make<PmAnimationController>(sprite.get());
+  ctl = sprite->animation;
   giveFrames(4);
   ctl->add("left", {0}, 30, true, true);
   ctl->add("right", {1});
@@ -381,23 +379,26 @@ TEST_F(PmAnimationControllerTest, FrameNames) {
   ctl->appendByPrefix("byName", "zzz");
   EXPECT_EQ(framesOf("byName").size(), 8u);
 
-  // Without a frame collection these do nothing.
-  sprite->frames = nullptr;
-  sprite->numFrames = 0;
+  // Without a frame collection (the sprite's count stays) these do nothing.
+  sprite->set_frames(nullptr);
+  EXPECT_EQ(ctl->getByName("byName"), nullptr);  // new frames drop the animations
+  ctl->add("plain", {0, 1});
   ctl->addByNames("late", {"idle"});
   ctl->addByPrefix("late", "run");
-  ctl->appendByNames("byName", {"idle"});
+  ctl->appendByNames("plain", {"idle"});
+  ctl->appendByPrefix("plain", "run");
   EXPECT_EQ(ctl->getByName("late"), nullptr);
-  EXPECT_EQ(framesOf("byName").size(), 8u);
+  EXPECT_EQ(framesOf("plain"), (std::vector<int32_t>{0, 1}));
   EXPECT_EQ(ctl->findSpriteFrame("run", 1, ".png"), -1);
+  EXPECT_EQ(ctl->set_frameName(std::string("idle")), "idle");
+  EXPECT_EQ(ctl->frameIndex, 3);
 }
 
 TEST_F(PmAnimationControllerTest, CopyFromStartsTheOtherCurrentAnimationAndShowsItsFrame) {
   giveFrames(8);
   auto otherSprite = pm::make<PmSprite>();
-  auto otherCtl = pm::make<PmAnimationController>(otherSprite.get());
-  otherSprite->frames = sprite->frames;
-  otherSprite->numFrames = 8;
+  pm::Ref<PmAnimationController> otherCtl = otherSprite->animation;
+  otherSprite->set_frames(sprite->frames);
   auto shared = list({0, 1, 2, 3, 4, 5});
   otherCtl->add("walk", shared, 4, true, true);
   otherCtl->add("far", {6, 7}, 8, false);
@@ -454,9 +455,9 @@ TEST_F(PmAnimationControllerTest, PrerotatedModeFollowsTheSpriteAngle) {
     double angle;
     int32_t frame;
   };
+  // The sprite's angle setter steps the controller.
   for (const Case& c : {Case{180, 2}, Case{-90, 3}, Case{44, 0}, Case{46, 1}, Case{46, 1}}) {
-    sprite->angle = c.angle;
-    ctl->update(0);
+    sprite->set_angle(c.angle);
     EXPECT_EQ(shown(), c.frame) << c.angle;
     EXPECT_EQ(ctl->_prerotated->angle, c.angle);
   }

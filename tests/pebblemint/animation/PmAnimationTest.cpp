@@ -104,14 +104,14 @@ TEST_F(PmAnimationTest, LeftoverTimeCarriesOverToTheNextUpdate) {
   ctl->update(0.25);  // exactly the delay: no step
   EXPECT_EQ(a->curFrame, 0);
   EXPECT_EQ(a->_frameTimer, 0.25);
-  a->play(true);  // start again with an empty timer
-  ctl->update(0.5);
+  a->play(true);        // start again with an empty timer
+  sprite->update(0.5);  // the sprite steps its controller
   EXPECT_EQ(a->curFrame, 1);
   EXPECT_EQ(a->_frameTimer, 0.25);
-  ctl->update(0.5);
+  sprite->update(0.5);  // the sprite steps its controller
   EXPECT_EQ(a->curFrame, 3);
   EXPECT_EQ(a->_frameTimer, 0.25);
-  ctl->update(0.5);
+  sprite->update(0.5);  // the sprite steps its controller
   EXPECT_EQ(a->curFrame, 5);
   // One frame callback per step while the animation is current.
   EXPECT_EQ(frameCalls,
@@ -293,9 +293,10 @@ TEST_F(PmAnimationTest, DestroyDropsListNameAndParent) {
 }
 
 TEST_F(PmAnimationTest, ParentReadsNullOnceTheControllerIsFreed) {
-  ctl->add("a", list({0, 1}));
-  pm::Ref<PmAnimation> kept = ctl->getByName("a");
-  ctl = nullptr;  // no destroy: the controller is simply freed
+  auto own = pm::make<PmAnimationController>(sprite.get());
+  own->add("a", list({0, 1}));
+  pm::Ref<PmAnimation> kept = own->getByName("a");
+  own = nullptr;  // no destroy: the controller is simply freed
   EXPECT_EQ(kept->parent.get(), nullptr);
   kept->play(true);
   kept->finish();  // reports to nobody

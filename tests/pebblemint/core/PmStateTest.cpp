@@ -194,9 +194,9 @@ TEST_F(PmStateTest, BackgroundColours) {
   EXPECT_EQ(state->get_bgColor(), 0xFF112233u);
   auto sub = pm::make<LoggingSubState>("s");
   EXPECT_EQ(sub->get_bgColor(), 0u);  // transparent by default
-  EXPECT_EQ(sub->_bgSprite->pixels->getPixel32(0, 0), 0u);
+  EXPECT_EQ(sub->_bgSprite->get_pixels()->getPixel32(0, 0), 0u);
   sub->set_bgColor(0x80FF0000);
-  EXPECT_EQ(sub->_bgSprite->pixels->getPixel32(0, 0), 0x80FF0000u);
+  EXPECT_EQ(sub->_bgSprite->get_pixels()->getPixel32(0, 0), 0x80FF0000u);
   EXPECT_EQ(PmG::camera->bgColor, 0xFF112233u);  // the cameras keep theirs
   sub->destroy();
 }

@@ -120,6 +120,11 @@ TEST_F(PmBitmapFontTest, BadDescriptorsRaiseAndLeaveNoFont) {
        "Bad font descriptor: <char> has no \"width\" attribute"},
       {pm::Dynamic(descriptor(good + R"(<char x="0" y="0" width="2" height="2"/>)")),
        "Invalid font xml data!"},
+      {pm::Dynamic(
+           descriptor(good + R"(<char id="66" x="0" y="0" width="2" height="2" xadvance="99999999"/>)")),
+       "Bad font descriptor: <char> \"xadvance\" is out of range"},
+      {pm::Dynamic(descriptor(good, R"(face="a" size="1" bold="0" italic="0")", R"(lineHeight="-2000000")")),
+       "Bad font descriptor: <common> \"lineHeight\" is out of range"},
       {pm::Dynamic(descriptor(good + R"(<char id="-1" x="0" y="0" width="2" height="2"/>)")),
        "Invalid font xml data!"},
       {pm::Dynamic(descriptor(good + R"(<char letter="" x="0" y="0" width="2" height="2"/>)")),

@@ -299,3 +299,15 @@ TEST_F(PmTextTest, SetFormatAndDefaults) {
   EXPECT_EQ(t->get_fieldWidth(), 0);
   EXPECT_FALSE(t->get_autoSize());
 }
+
+TEST_F(PmTextTest, EmptyTextKeepsTheHeightAndDrawsNothing) {
+  auto t = pm::make<PmText>(0, 0, 0, std::string("abc"));
+  double height = t->get_height();
+  t->set_text("");
+  EXPECT_EQ(t->get_width(), 0);
+  EXPECT_EQ(t->get_height(), height);
+  auto fixed = pm::make<PmText>(0, 0, 50, std::string("abc"));
+  fixed->set_text("");
+  EXPECT_EQ(fixed->get_width(), 50);
+  EXPECT_EQ(count(pixels(*fixed), 0u), 50 * static_cast<int>(fixed->get_height()));
+}

@@ -58,10 +58,13 @@ void PmDrawTilesItem::addQuad(PmFrame* frame, const PmMatrix& matrix, const plat
 
 void PmDrawTilesItem::render(PmCamera* camera) {
   if (!PmG::renderTile || position <= 0) return;
-  int flags = platform::Tilesheet::TILE_TRANS_2x2 | platform::Tilesheet::TILE_RECT | platform::Tilesheet::TILE_ALPHA;
-  if (colored) flags |= platform::Tilesheet::TILE_RGB;
-  flags |= blending;
   bool smooth = camera->antialiasing ? true : antialiasing;
-  camera->canvas->graphics.drawTiles(*graphics->get_tilesheet(), drawData, smooth, flags, position);
+  camera->canvas->graphics.drawTiles(*graphics->get_tilesheet(), drawData, smooth, get_tileFlags(), position);
   ++PmTilesheet::DRAWCALLS_;
+}
+
+int32_t PmDrawTilesItem::get_tileFlags() const {
+  int32_t flags = platform::Tilesheet::TILE_TRANS_2x2 | platform::Tilesheet::TILE_RECT | platform::Tilesheet::TILE_ALPHA;
+  if (colored) flags |= platform::Tilesheet::TILE_RGB;
+  return flags | blending;
 }

@@ -37,6 +37,9 @@ class PmDrawTilesItem : public PmDrawBaseItem {
   }
   // Draws the batch into the camera's canvas (nothing when it is empty).
   void render(PmCamera* camera) override;
+  // The platform tile flags of the batch: position, source rectangle, 2x2 matrix and alpha, the
+  // red, green and blue multipliers when coloured, and the blend bits.
+  int32_t get_tileFlags() const;
   int32_t get_numTiles() const {
     return position / (colored ? ELEMENTS_PER_COLORED_TILE : ELEMENTS_PER_TILE);
   }

@@ -1,0 +1,94 @@
+// Scale modes: game size, scale and offset for a table of stage sizes, alignments, fill-screen.
+#include <gtest/gtest.h>
+
+#include "CameraTestSupport.h"
+#include "../core/EngineTestSupport.h"
+
+namespace {
+
+class ScaleModes : public CameraTest {};
+
+TEST_F(ScaleModes, RatioModeFitsTheGameIntoTheStage) {
+  struct Case {
+    int32_t zoom;
+    bool fill;
+    int32_t stageW, stageH;
+    double gameW, gameH, scaleX, scaleY, offsetX, offsetY;
+  };
+  const Case cases[] = {
+      {3, false, 960, 540, 960, 540, 1, 1, 0, 0},
+      {2, false, 640, 360, 640, 360, 1, 1, 0, 0},
+      {3, false, 1920, 1080, 1920, 1080, 2, 2, 0, 0},
+      {3, false, 1920, 1200, 1920, 1080, 2, 2, 0, 60},
+      {3, false, 1366, 768, 1365, 768, 1365.0 / 960, 768.0 / 540, 1, 0},
+      {3, false, 1000, 1000, 1000, 562, 1000.0 / 960, 562.0 / 540, 0, 219},
+      {3, true, 1920, 1200, 2133, 1200, 2133.0 / 960, 1200.0 / 540, -106, 0},
+  };
+  for (const Case& k : cases) {
+    PmG::initialZoom = k.zoom;
+    auto mode = pm::make<RatioScaleMode>(k.fill);
+    mode->onMeasure(k.stageW, k.stageH);
+    std::string at = std::to_string(k.stageW) + "x" + std::to_string(k.stageH) + (k.fill ? " fill" : "");
+    EXPECT_EQ(mode->gameSize->x, k.gameW) << at;
+    EXPECT_EQ(mode->gameSize->y, k.gameH) << at;
+    EXPECT_EQ(mode->scale->x, k.scaleX) << at;
+    EXPECT_EQ(mode->scale->y, k.scaleY) << at;
+    EXPECT_EQ(mode->offset->x, k.offsetX) << at;
+    EXPECT_EQ(mode->offset->y, k.offsetY) << at;
+    EXPECT_EQ(mode->deviceSize->x, k.stageW) << at;
+    EXPECT_EQ(mode->deviceSize->y, k.stageH) << at;
+  }
+}
+
+TEST_F(ScaleModes, TheBaseModeFillsTheStage) {
+  auto mode = pm::make<BaseScaleMode>();
+  mode->onMeasure(1000, 1000);
+  EXPECT_EQ(mode->gameSize->x, 1000);
+  EXPECT_EQ(mode->scale->y, 1000.0 / 540);
+  EXPECT_EQ(mode->offset->x, 0);
+}
+
+TEST_F(ScaleModes, EveryMeasureRestoresTheLogicalSizeAndNoAreaKeepsTheLastScale) {
+  auto mode = pm::make<RatioScaleMode>();
+  PmG::width = 100;
+  PmG::height = 50;
+  mode->onMeasure(1920, 1080);
+  EXPECT_EQ(PmG::width, 320);
+  EXPECT_EQ(PmG::height, 180);
+  for (auto [w, h] : {std::pair{1920, 0}, std::pair{0, 0}, std::pair{0, 1080}}) {
+    mode->onMeasure(w, h);
+    EXPECT_EQ(mode->scale->x, 2) << w << "x" << h;
+    EXPECT_EQ(mode->scale->y, 2) << w << "x" << h;
+    EXPECT_EQ(mode->gameSize->x, 1920) << w << "x" << h;
+  }
+}
+
+class ScaleModeAlignment : public enginetest::EngineTest {};
+
+TEST_F(ScaleModeAlignment, AlignmentsPlaceTheGameAndMoveItAtOnce) {
+  startGame();
+  BaseScaleMode& mode = *PmG::scaleMode;
+  game->resizeGame(1366, 768);
+  EXPECT_EQ(game->x, 1);
+  mode.set_horizontalAlign(PmHorizontalAlign::LEFT);
+  EXPECT_EQ(mode.offset->x, 0);
+  EXPECT_EQ(game->x, 0);
+  mode.set_horizontalAlign(PmHorizontalAlign::RIGHT);
+  EXPECT_EQ(game->x, 1);
+  game->resizeGame(1920, 1200);
+  EXPECT_EQ(game->y, 60);
+  EXPECT_EQ(game->x, 0);
+  mode.set_verticalAlign(PmVerticalAlign::TOP);
+  EXPECT_EQ(game->y, 0);
+  mode.set_verticalAlign(PmVerticalAlign::BOTTOM);
+  EXPECT_EQ(game->y, 120);
+  // The cameras follow the new scale at once.
+  EXPECT_EQ(PmG::camera->totalScaleX, 6);
+  EXPECT_EQ(*PmG::camera->_scrollRect->scrollRect, platform::Rectangle(0, 0, 1920, 1080));
+  // A minimised window (no area) changes nothing.
+  game->resizeGame(1920, 0);
+  EXPECT_EQ(PmG::camera->totalScaleX, 6);
+  EXPECT_EQ(mode.scale->y, 2);
+}
+
+}  // namespace
