@@ -8,14 +8,20 @@ namespace platform {
 
 namespace {
 
-void copyChildren(const pugi::xml_node& from, XmlNode& to) {
+// Documents nest no deeper than this: deeper ones are refused rather than copied (and later freed)
+// by recursion that could exhaust the stack.
+constexpr int kMaxDepth = 512;
+
+void copyChildren(const pugi::xml_node& from, XmlNode& to, int depth) {
+  if (depth > kMaxDepth)
+    throw pm::Error("XML parse error: elements nested deeper than " + std::to_string(kMaxDepth) + " levels");
   for (pugi::xml_node c = from.first_child(); c; c = c.next_sibling()) {
     pm::Ref<XmlNode> n;
     switch (c.type()) {
       case pugi::node_element: {
         n = pm::make<XmlNode>(XmlNodeKind::Element, c.name());
         for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) n->set(a.name(), a.value());
-        copyChildren(c, *n);
+        copyChildren(c, *n, depth + 1);
         break;
       }
       case pugi::node_pcdata:
@@ -108,7 +114,7 @@ pm::Ref<XmlNode> Xml::parse(std::string_view utf8) {
     throw pm::Error(std::string("XML parse error: ") + r.description() + " at offset " +
                     std::to_string(static_cast<long long>(r.offset)));
   }
-  copyChildren(pdoc, *doc);
+  copyChildren(pdoc, *doc, 0);
   return doc;
 }
 

@@ -72,6 +72,24 @@ TEST(XmlParse, MalformedRaises) {
   }
 }
 
+TEST(XmlParse, DeepNestingIsRefusedNotACrash) {
+  auto nested = [](int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "<a>";
+    for (int i = 0; i < depth; ++i) text += "</a>";
+    return text;
+  };
+  EXPECT_NO_THROW(Xml::parse(nested(500)));
+  for (int depth : {600, 300000}) {
+    try {
+      Xml::parse(nested(depth));
+      ADD_FAILURE() << depth;
+    } catch (const pm::Error& e) {
+      EXPECT_NE(std::string(e.what()).find("nested deeper than 512"), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(XmlAccess, ElementsAttributesAndNames) {
   auto doc = Xml::parse(
       "<Level><!-- comment -->text<Platform x=\"1\" empty=\"\"/><Spawn/><platform/><Platform x=\"2\"/></Level>"
