@@ -6,10 +6,23 @@ namespace pm {
 
 bool DynamicObject::has(const std::string& name) const { return find(name) != nullptr; }
 
+size_t DynamicObject::indexOf(const std::string& name) const {
+  if (fields_.size() < kIndexedFrom) {
+    for (size_t i = 0; i < fields_.size(); ++i)
+      if (fields_[i].first == name) return i;
+    return fields_.size();
+  }
+  if (index_.size() != fields_.size()) {
+    index_.clear();
+    for (size_t i = 0; i < fields_.size(); ++i) index_.emplace(fields_[i].first, i);
+  }
+  auto it = index_.find(name);
+  return it == index_.end() ? fields_.size() : it->second;
+}
+
 const Dynamic* DynamicObject::find(const std::string& name) const {
-  for (auto& f : fields_)
-    if (f.first == name) return &f.second;
-  return nullptr;
+  size_t i = indexOf(name);
+  return i < fields_.size() ? &fields_[i].second : nullptr;
 }
 
 Dynamic DynamicObject::get(const std::string& name) const {
@@ -18,21 +31,22 @@ Dynamic DynamicObject::get(const std::string& name) const {
 }
 
 void DynamicObject::set(const std::string& name, Dynamic value) {
-  for (auto& f : fields_)
-    if (f.first == name) {
-      f.second = std::move(value);
-      return;
-    }
+  size_t i = indexOf(name);
+  if (i < fields_.size()) {
+    fields_[i].second = std::move(value);
+    return;
+  }
   fields_.emplace_back(name, std::move(value));
+  // Keeps a complete index complete.
+  if (!index_.empty() && index_.size() + 1 == fields_.size()) index_.emplace(name, fields_.size() - 1);
 }
 
 bool DynamicObject::remove(const std::string& name) {
-  for (auto it = fields_.begin(); it != fields_.end(); ++it)
-    if (it->first == name) {
-      fields_.erase(it);
-      return true;
-    }
-  return false;
+  size_t i = indexOf(name);
+  if (i >= fields_.size()) return false;
+  fields_.erase(fields_.begin() + std::ptrdiff_t(i));
+  index_.clear();
+  return true;
 }
 
 bool Dynamic::asBool() const { return isBool() ? std::get<bool>(v_) : false; }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -35,7 +36,14 @@ class DynamicObject {
   const std::vector<std::pair<std::string, Dynamic>>& fields() const { return fields_; }
 
  private:
+  // The position of a member, or fields_.size() when absent.
+  size_t indexOf(const std::string& name) const;
+
   std::vector<std::pair<std::string, Dynamic>> fields_;
+  // Positions by name, built once an object has many members so that large documents stay fast to
+  // build and read; empty (and rebuilt on demand) after a removal.
+  mutable std::unordered_map<std::string, size_t> index_;
+  static constexpr size_t kIndexedFrom = 16;
 };
 
 // An enum value as a dynamic value: which enum, which constructor, and its arguments.

@@ -149,3 +149,29 @@ TEST(Utf8, CountsAndCutsCodePoints) {
 }
 
 }  // namespace
+
+TEST(DynamicObject, ManyMembersKeepOrderLookupsAndRemovals) {
+  // Past a few members the object looks names up through an index: it must agree with the order
+  // kept in fields() through overwrites and removals.
+  pm::DynamicObject o;
+  for (int i = 0; i < 100; ++i) o.set("m" + std::to_string(i), i);
+  o.set("m5", 500);  // overwrite keeps the place
+  EXPECT_TRUE(o.remove("m0"));
+  EXPECT_FALSE(o.remove("m0"));
+  o.set("m0", -1);  // back at the end
+  o.set("extra", 7);
+  ASSERT_EQ(o.fields().size(), 101u);
+  EXPECT_EQ(o.fields().front().first, "m1");
+  EXPECT_EQ(o.fields()[4].first, "m5");
+  EXPECT_EQ(o.fields()[99].first, "m0");
+  EXPECT_EQ(o.get("m5").asInt(), 500);
+  EXPECT_EQ(o.get("m0").asInt(), -1);
+  EXPECT_EQ(o.get("m99").asInt(), 99);
+  EXPECT_EQ(o.get("extra").asInt(), 7);
+  EXPECT_FALSE(o.has("m100"));
+  pm::DynamicObject copy = o;  // a copy answers the same
+  EXPECT_EQ(copy.get("m42").asInt(), 42);
+  while (o.fields().size() > 3) EXPECT_TRUE(o.remove(o.fields().front().first));
+  EXPECT_EQ(o.get("extra").asInt(), 7);
+  EXPECT_FALSE(o.has("m50"));
+}
