@@ -6,6 +6,7 @@
 #include "pebblemint/graphics/PmGraphic.h"
 #include "pebblemint/graphics/atlas/PmAtlas.h"
 #include "pebblemint/graphics/atlas/PmNode.h"
+#include "pebblemint/graphics/frames/PmAtlasFrames.h"
 #include "pebblemint/graphics/frames/PmFrame.h"
 #include "pebblemint/graphics/frames/PmImageFrame.h"
 #include "pebblemint/graphics/frames/PmTileFrames.h"
@@ -218,4 +219,29 @@ TEST_F(PmAtlasTest, TextStampsOnAtlas) {
   auto before = t2->get_frame();
   EXPECT_FALSE(t2->stampOnAtlas(full.get()));
   EXPECT_EQ(t2->get_frame(), before);
+}
+
+TEST_F(PmAtlasTest, TurnedOnlyWhenThatPacksBetter) {
+  auto a = pm::make<PmAtlas>("turning", false, 0, true);
+  atlases.push_back(a);
+  ASSERT_TRUE(a->addNode(src(128, 100), std::string("wide")));
+  // Free row (0, 100, 128, 28): 20 by 60 only fits turned.
+  auto img = image(20, 60);
+  img->setPixel32(0, 0, 0xFFFF0000u);
+  auto n = a->addNode(PmGraphicSource(img), std::string("tall"));
+  expectBox(n.get(), {0, 100, 60, 20});
+  EXPECT_TRUE(n->rotated);
+  // A quarter turn clockwise: the top-left source pixel lands at the top-right corner.
+  EXPECT_EQ(a->bitmapData->getPixel32(59, 100), 0xFFFF0000u);
+  ASSERT_TRUE(n->getImageFrame());
+  PmFrame* f = a->getAtlasFrames()->getByName("tall");
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->angle, -90);
+  EXPECT_EQ(f->frame->width, 60);
+  EXPECT_EQ(f->sourceSize->x, 20);
+  EXPECT_EQ(f->sourceSize->y, 60);
+  // Fits either way into the same node: stays upright.
+  auto u = a->addNode(src(10, 10), std::string("small"));
+  ASSERT_TRUE(u);
+  EXPECT_FALSE(u->rotated);
 }
