@@ -12,6 +12,7 @@
 #include "pebblemint/graphics/frames/PmTileFrames.h"
 #include "pebblemint/math/PmPoint.h"
 #include "pebblemint/math/PmRect.h"
+#include "pebblemint/system/frontEnds/SignalFrontEnd.h"
 #include "pebblemint/text/PmText.h"
 #include "platform/display/BitmapData.h"
 
@@ -244,4 +245,37 @@ TEST_F(PmAtlasTest, TurnedOnlyWhenThatPacksBetter) {
   auto u = a->addNode(src(10, 10), std::string("small"));
   ASSERT_TRUE(u);
   EXPECT_FALSE(u->rotated);
+}
+
+TEST_F(PmAtlasTest, PowerOfTwoSwitchedOnLater) {
+  auto a = atlas();
+  ASSERT_TRUE(a->addNode(src(150, 100), std::string("a")));
+  ASSERT_EQ(a->get_width(), 151);
+  auto oldRoot = a->root;
+  EXPECT_TRUE(a->set_powerOfTwo(true));
+  EXPECT_EQ(a->get_width(), 256);
+  EXPECT_EQ(a->get_height(), 128);
+  EXPECT_EQ(a->root->left->left, oldRoot);
+
+  auto limited = atlas(nullptr, PmPoint::get(200, 1024));
+  ASSERT_TRUE(limited->addNode(src(150, 100), std::string("a")));
+  EXPECT_FALSE(limited->set_powerOfTwo(true));
+  EXPECT_FALSE(limited->powerOfTwo);
+  EXPECT_EQ(limited->get_width(), 151);
+}
+
+TEST_F(PmAtlasTest, StateSwitchDestroysUnlessPersistingInUse) {
+  auto kept = atlas();
+  kept->addNode(src(8, 8), std::string("a"));
+  kept->set_persist(true);
+  kept->get_graphic()->set_useCount(1);
+  auto dropped = atlas();
+  dropped->addNode(src(8, 8), std::string("a"));
+  dropped->get_graphic();
+  PmG::signals->preStateCreate->dispatch(nullptr);
+  EXPECT_TRUE(kept->root);
+  EXPECT_TRUE(PmG::bitmap->get(kept->name));
+  EXPECT_FALSE(dropped->root);
+  EXPECT_FALSE(PmG::bitmap->get(dropped->name));
+  kept->get_graphic()->set_useCount(0);
 }
