@@ -8,6 +8,9 @@
 #include "core/Trace.h"
 #include "core/Utf8.h"
 #include "pebblemint/PmG.h"
+#include "pebblemint/graphics/atlas/PmAtlas.h"
+#include "pebblemint/graphics/atlas/PmNode.h"
+#include "pebblemint/graphics/frames/PmImageFrame.h"
 #include "pebblemint/math/PmPoint.h"
 #include "pebblemint/system/PmAssets.h"
 #include "pebblemint/system/frontEnds/BitmapFrontEnd.h"
@@ -540,6 +543,15 @@ void PmText::updateColorTransform() {
     useColorTransform = false;
   }
   dirty = true;
+}
+
+bool PmText::stampOnAtlas(PmAtlas* atlas) {
+  regenGraphic();
+  if (!atlas || !graphic) return false;
+  pm::Ref<PmNode> node = atlas->addNode(PmGraphicSource(graphic->bitmap), graphic->key);
+  if (!node) return false;
+  set_frames(pm::Ref<PmFramesCollection>(node->getImageFrame().get()));
+  return true;
 }
 
 pm::Ref<PmFramesCollection> PmText::set_frames(const pm::Ref<PmFramesCollection>& collection) {

@@ -35,6 +35,8 @@
 #include "platform/text/TextField.h"
 #include "platform/text/TextFormat.h"
 
+class PmAtlas;
+
 class PmText : public PmSprite {
   PM_CLASS(PmText)
  public:
@@ -124,6 +126,10 @@ class PmText : public PmSprite {
   PmText* clearFormats();
   // Sets the text without the markers and formats what lies between pairs of each rule's marker.
   PmText* applyMarkup(const std::string& input, const std::vector<pm::Ref<PmTextFormatMarkerPair>>& rules);
+  // Rebuilds the bitmap, then packs it on the atlas under the graphic's key; when the atlas takes
+  // it, the sprite's frames become the atlas region. False when the atlas has no room (the frames
+  // stay as they were).
+  bool stampOnAtlas(PmAtlas* atlas);
   // Rebuilds the bitmap when something changed.
   void regenGraphic();
   // A new format with the font, size, colour, bold, italic, underline, link, target and alignment
