@@ -127,10 +127,11 @@ Engine& engine() {
   return *e;
 }
 
-void BM_EngineSpritesFrame(benchmark::State& state) {
+// Whole frames (engine step, engine draw, rasterising) of n sprites, sizes animated or fixed.
+void runWholeFrames(benchmark::State& state, bool animatedSize) {
   int n = int(state.range(0));
   Engine& e = engine();
-  e.show(n);
+  e.show(n, animatedSize);
   auto frame = platform::BitmapData::create(kW, kH, false, 0xFFFFFFFF);
   platform::RasterTarget target{frame->pixels(), kW, kH, true};
   for (auto _ : state) {
@@ -142,20 +143,9 @@ void BM_EngineSpritesFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-void BM_EngineFixedSizeSpritesFrame(benchmark::State& state) {
-  int n = int(state.range(0));
-  Engine& e = engine();
-  e.show(n, false);
-  auto frame = platform::BitmapData::create(kW, kH, false, 0xFFFFFFFF);
-  platform::RasterTarget target{frame->pixels(), kW, kH, true};
-  for (auto _ : state) {
-    e.game->step();
-    e.game->draw();
-    e.stage->renderTo(target);
-    benchmark::DoNotOptimize(frame->pixels()[0]);
-  }
-  state.SetItemsProcessed(state.iterations() * n);
-}
+void BM_EngineSpritesFrame(benchmark::State& state) { runWholeFrames(state, true); }
+
+void BM_EngineFixedSizeSpritesFrame(benchmark::State& state) { runWholeFrames(state, false); }
 
 void BM_EngineSpritesStepAndDraw(benchmark::State& state) {
   int n = int(state.range(0));
