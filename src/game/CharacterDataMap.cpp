@@ -111,14 +111,15 @@ CharacterData* CharacterDataMap::at(int32_t index) const {
 }
 
 std::shared_ptr<std::vector<int32_t>> CharacterDataMap::subset(const GlurbSubset& s) const {
-  if (s.kind == GlurbSubset::Kind::Custom) return s.list;
+  if (s.kind == GlurbSubsetKind::Custom)
+    return std::make_shared<std::vector<int32_t>>(s.customIndices.begin(), s.customIndices.end());
   auto out = std::make_shared<std::vector<int32_t>>();
   const char* family = nullptr;
   switch (s.kind) {
-    case GlurbSubset::Kind::Small: family = "basic"; break;
-    case GlurbSubset::Kind::Big: family = "king size"; break;
-    case GlurbSubset::Kind::Hat: family = "hat"; break;
-    case GlurbSubset::Kind::Wing: family = "winged"; break;
+    case GlurbSubsetKind::Small: family = "basic"; break;
+    case GlurbSubsetKind::Big: family = "king size"; break;
+    case GlurbSubsetKind::Hat: family = "hat"; break;
+    case GlurbSubsetKind::Wing: family = "winged"; break;
     default: break;
   }
   for (size_t i = 0; i < array.size(); ++i)

@@ -39,7 +39,7 @@ class CharacterDataMap : public pm::Object {
   // The roster, loaded on first use.
   static CharacterDataMap* get_Instance();
   static int32_t get_Count();
-  // The roster indices a subset stands for (Custom: its own list, not a copy).
+  // The roster indices a subset stands for, as a new list (Custom: its own indices, unchecked).
   static std::shared_ptr<std::vector<int32_t>> GetCharArray(const GlurbSubset& subset);
 
   // A roster read from XML text (tests and tools); raises as loading does.

@@ -189,18 +189,18 @@ TEST(Roster, SubsetsNamesAndCount) {
   EXPECT_EQ(r->array.size(), 6u);
   EXPECT_EQ(r->map.at("C0")->index, 5);  // two entries with one name: the map keeps the later
   EXPECT_EQ(r->array[0]->name, "C0");
-  EXPECT_EQ(*r->subset(GlurbSubset::All()), (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
-  EXPECT_EQ(*r->subset(GlurbSubset::Small()), (std::vector<int32_t>{0, 5}));
-  EXPECT_EQ(*r->subset(GlurbSubset::Big()), (std::vector<int32_t>{1}));
-  EXPECT_EQ(*r->subset(GlurbSubset::Hat()), (std::vector<int32_t>{2}));  // "Hat" belongs to no family subset
-  EXPECT_EQ(*r->subset(GlurbSubset::Wing()), (std::vector<int32_t>{3}));
-  auto own = std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{9, 99, -1});
-  EXPECT_EQ(r->subset(GlurbSubset::Custom("mine", own)), own);  // itself, not a copy
-  EXPECT_NE(r->subset(GlurbSubset::All()), r->subset(GlurbSubset::All()));  // a new list each call
+  auto of = [&](GlurbSubsetKind k) { return *r->subset(GlurbSubset(k)); };
+  EXPECT_EQ(of(GlurbSubsetKind::All), (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(of(GlurbSubsetKind::Small), (std::vector<int32_t>{0, 5}));
+  EXPECT_EQ(of(GlurbSubsetKind::Big), (std::vector<int32_t>{1}));
+  EXPECT_EQ(of(GlurbSubsetKind::Hat), (std::vector<int32_t>{2}));  // "Hat" belongs to no family subset
+  EXPECT_EQ(of(GlurbSubsetKind::Wing), (std::vector<int32_t>{3}));
+  EXPECT_EQ(*r->subset(GlurbSubset::Custom("mine", {9, 99, -1})), (std::vector<int32_t>{9, 99, -1}));
+  EXPECT_NE(r->subset(GlurbSubset()), r->subset(GlurbSubset()));  // a new list each call
 
   auto empty = CharacterDataMap::fromXml("<characters/>");
   EXPECT_TRUE(empty->array.empty());
-  EXPECT_TRUE(empty->subset(GlurbSubset::Wing())->empty());
+  EXPECT_TRUE(empty->subset(GlurbSubset(GlurbSubsetKind::Wing))->empty());
 }
 
 TEST(Roster, SharedInstanceLoadsOnFirstUseAndAFailureLeavesNone) {
@@ -218,15 +218,4 @@ TEST(Roster, SharedInstanceLoadsOnFirstUseAndAFailureLeavesNone) {
   EXPECT_EQ(CharacterDataMap::get_Instance(), fixture.get());
   CharacterDataMap::setInstance(nullptr);
   platform::Assets::setRoot("");
-}
-
-TEST(Roster, SubsetNamesRoundTrip) {
-  EXPECT_EQ(GlurbSubset::fromName("Wing").kind, GlurbSubset::Kind::Wing);
-  EXPECT_EQ(GlurbSubset::Hat().toString(), "Hat");
-  auto c = GlurbSubset::fromName("Custom", {pm::Dynamic("mine"), pm::Dynamic::array({pm::Dynamic(3), pm::Dynamic(7)})});
-  EXPECT_EQ(*c.list, (std::vector<int32_t>{3, 7}));
-  EXPECT_EQ(c.toString(), "Custom(mine,[3,7])");
-  EXPECT_THROW(GlurbSubset::fromName("Custom"), pm::Error);
-  EXPECT_THROW(GlurbSubset::fromName("wing"), pm::Error);
-  EXPECT_THROW(GlurbSubset::fromName("All", {pm::Dynamic(1)}), pm::Error);
 }

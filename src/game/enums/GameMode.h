@@ -1,6 +1,6 @@
 #pragma once
-// GameMode: the five game modes, by constructor index; stored in the options file and sent online
-// by constructor name.
+// The game modes, in constructor order. Travels by constructor name in the options file and in
+// online menu messages ("enums.GameMode").
 #include "core/Enum.h"
 
 enum class GameMode { Elimination, Shuffle, Swap, MonoBattle, GlurbRush };

@@ -1,39 +1,36 @@
 #pragma once
-// GlurbSubset: a subset of the roster a mode draws glurbs from: All, Small, Big, Hat, Wing, or
-// Custom with a name and its own list of roster indices. Stored and sent by constructor name;
-// `fromName` builds a value from a name and its arguments (exact name, exact argument count).
-#include <cstdint>
-#include <memory>
+// The part of the roster a mode draws glurbs from: the whole roster, one family, or a custom list
+// of roster indices (which carries a name and the list, and is made only by name).
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "core/Dynamic.h"
+#include "core/Enum.h"
 
-struct GlurbSubset {
-  enum class Kind { All, Small, Big, Hat, Wing, Custom };
+enum class GlurbSubsetKind { All, Small, Big, Hat, Wing, Custom };
+PM_ENUM(GlurbSubsetKind, "enums.GlurbSubset", "All", "Small", "Big", "Hat", "Wing", "Custom");
 
-  Kind kind = Kind::All;
-  // Custom only: the name (not used in look-ups) and the roster indices, shared, not copied.
-  std::string name;
-  std::shared_ptr<std::vector<int32_t>> list;
+class GlurbSubset {
+ public:
+  static constexpr const char* kFullName = "enums.GlurbSubset";
 
-  static GlurbSubset All() { return {Kind::All, {}, nullptr}; }
-  static GlurbSubset Small() { return {Kind::Small, {}, nullptr}; }
-  static GlurbSubset Big() { return {Kind::Big, {}, nullptr}; }
-  static GlurbSubset Hat() { return {Kind::Hat, {}, nullptr}; }
-  static GlurbSubset Wing() { return {Kind::Wing, {}, nullptr}; }
-  static GlurbSubset Custom(const std::string& name, std::shared_ptr<std::vector<int32_t>> list) {
-    return {Kind::Custom, name, std::move(list)};
-  }
+  GlurbSubsetKind kind = GlurbSubsetKind::All;
+  std::string customName;
+  std::vector<int> customIndices;
+
+  GlurbSubset() = default;
+  explicit GlurbSubset(GlurbSubsetKind k) : kind(k) {}
+  static GlurbSubset Custom(std::string name, std::vector<int> indices);
 
   int index() const { return static_cast<int>(kind); }
-  std::string ctorName() const;
-  // "All", ... or "Custom(name,[1,2])".
+  std::string name() const { return pm::enumName(kind); }
+  // "All"; "Custom(Mine,[1,2])".
   std::string toString() const;
-  // Raises pm::Error naming the type, the name and both argument counts when the name is no
-  // constructor or the count does not fit (Custom takes a string and a list of ints).
-  static GlurbSubset fromName(const std::string& name, const std::vector<pm::Dynamic>& args = {});
+  // Makes a value from a constructor name and its argument count: the name must match exactly and
+  // the count must be the constructor's (2 for Custom, 0 otherwise); otherwise raises pm::Error
+  // naming the enum, the name and both counts. Custom takes its arguments from `name`/`indices`.
+  static GlurbSubset fromName(const std::string& ctor, int argCount, const std::string& name = "",
+                              const std::vector<int>& indices = {});
 
-  // Equality: the same constructor; Custom values also by identity of their list.
-  bool operator==(const GlurbSubset& o) const { return kind == o.kind && list == o.list && name == o.name; }
+  bool operator==(const GlurbSubset& o) const = default;
 };

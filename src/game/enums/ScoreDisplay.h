@@ -1,5 +1,5 @@
 #pragma once
-// ScoreDisplay: what a glurb's score label shows: its score, its remaining stock or its deaths.
+// What a fighter's score label shows: its score, its remaining stock or its deaths.
 #include "core/Enum.h"
 
 enum class ScoreDisplay { Score, Stock, Deaths };
