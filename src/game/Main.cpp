@@ -1,6 +1,5 @@
 #include "game/Main.h"
 
-#include "game/glurbInput/GlurbInputManager.h"
 #include "pebblemint/PmGame.h"
 #include "pebblemint/PmState.h"
 #include "platform/app/Lib.h"
@@ -24,8 +23,6 @@ void Main::init(platform::Event*) {
   // draws per second, the engine splash first and then an empty state. The game's root object
   // takes this place once the game's screens and loaders exist.
   addChild(*pm::make<PmGame>(320, 180, &PmState::staticClass(), 3.0, 60, 60, false, false));
-  // The local players: keyboards and the pads connected now, polled at the start of every step.
-  GlurbInputManager::initialize();
 }
 
 void Main::initialize() {

@@ -19,7 +19,8 @@
 
 PM_CLASS_DEF(InputBindDat, pm::Object, "glurbInput.InputBindDat")
 
-std::string InputBindDat::customBindingsFile = "assets/controllers/custombindings.xml";
+// A file of the user's (never shipped): the controllers folder and its name.
+std::string InputBindDat::customBindingsFile = std::string("assets/controllers/") + "custombindings.xml";
 
 namespace {
 

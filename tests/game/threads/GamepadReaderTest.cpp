@@ -165,9 +165,12 @@ TEST_F(DetectionTest, APluggedPadBecomesAPlayerAfterTheNextScan) {
   PmG::elapsed = 0.25;
   GlurbInputManager::update();
   EXPECT_EQ(GlurbInputManager::detectTimer, 0.0);  // a scan started
-  ASSERT_TRUE(eventually([] { return GlurbInputManager::detectDone.load(); }));
+  // The main thread adopts what the scan found at its first step after the scan ended.
   PmG::elapsed = 0;
-  GlurbInputManager::update();
+  ASSERT_TRUE(eventually([&] {
+    GlurbInputManager::update();
+    return !connected.empty();
+  }));
   ASSERT_EQ(connected.size(), 1u);
   EXPECT_EQ(connected[0]->binding->name, "Xbox 360");
   EXPECT_EQ(GlurbInputManager::inputs.back(), connected[0]);
