@@ -28,6 +28,7 @@
 #include "../common/Glyphs.h"
 #include "../common/Image.h"
 #include "../common/Manifest.h"
+#include "RosterCheck.h"
 
 namespace fs = std::filesystem;
 using namespace content;
@@ -74,6 +75,7 @@ std::vector<std::string> assetLiterals(const std::string& text) {
 struct Checker {
   std::string root, tree;
   std::vector<std::string> faults;
+  std::set<std::string> pending;  // paths of content/pending.txt: named, their content not landed yet
 
   void fault(const ManifestEntry& e, const std::string& what) { faults.push_back(e.path + ": " + what); }
   std::string at(const std::string& rel) const { return tree + "/" + rel; }
@@ -420,12 +422,14 @@ struct Checker {
   }
 
   // String literals in the code that name files of the tree.
-  void checkCode() {
-    std::set<std::string> pending;
+  void readPending() {
     if (fileExists(root + "/content/pending.txt")) {
       for (const auto& l : split(readText(root + "/content/pending.txt"), '\n'))
         if (!l.empty() && l[0] != '#') pending.insert(l);
     }
+  }
+
+  void checkCode() {
     if (!fs::exists(root + "/src")) return;
     for (auto& it : fs::recursive_directory_iterator(root + "/src")) {
       if (!it.is_regular_file()) continue;
@@ -474,7 +478,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "contentcheck: %s\n", e.what());
     return 1;
   }
+  c.readPending();
   for (const auto& e : m.entries()) c.checkEntry(e);
+  RosterCheck(m, c.tree, c.pending).run(c.faults);
   c.checkUnlisted(m);
   c.checkCode();
   if (TTF_WasInit()) TTF_Quit();
