@@ -16,6 +16,7 @@
 #include <vorbis/vorbisfile.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -348,19 +349,63 @@ struct Checker {
     if (peak < 32768 / 50) fault(e, "is silent (peak " + std::to_string(peak) + " of 32767)");
   }
 
-  void checkOgg(const ManifestEntry& e) {
+  // Decoded 16-bit samples of an Ogg Vorbis file (the first channel).
+  static bool decodeOgg(const std::string& path, std::vector<int16_t>& out, double& seconds) {
     OggVorbis_File vf;
-    if (ov_fopen(at(e.path).c_str(), &vf) != 0) return fault(e, "not an Ogg Vorbis file");
-    double secs = ov_time_total(&vf, -1);
-    int peak = 0, section = 0;
+    if (ov_fopen(path.c_str(), &vf) != 0) return false;
+    seconds = ov_time_total(&vf, -1);
+    int channels = ov_info(&vf, -1)->channels, section = 0;
     char buf[8192];
+    size_t k = 0;
     for (long got; (got = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &section)) > 0;)
-      for (long k = 0; k + 1 < got; k += 2)
-        peak = std::max(
-            peak, std::abs(int(int16_t(uint16_t(uint8_t(buf[k])) | uint16_t(uint8_t(buf[k + 1]) << 8)))));
+      for (long i = 0; i + 1 < got; i += 2, ++k)
+        if (k % size_t(channels) == 0)
+          out.push_back(int16_t(uint16_t(uint8_t(buf[i])) | uint16_t(uint8_t(buf[i + 1]) << 8)));
     ov_clear(&vf);
+    return true;
+  }
+
+  // Samples pinned at full scale: the sound was clipped.
+  void checkClipping(const ManifestEntry& e, const std::vector<int16_t>& s) {
+    size_t pinned = 0;
+    for (int16_t v : s) pinned += v >= 32767 || v <= -32767;
+    if (pinned > 8) fault(e, "is clipped (" + std::to_string(pinned) + " samples at full scale)");
+  }
+
+  // loop=start: the sound loops from its start, so its end must run on into its start without a step
+  // (a click). The step across the seam is compared with the steps inside the sound.
+  void checkLoopSeam(const ManifestEntry& e, const std::vector<int16_t>& s) {
+    if (e.get("loop") != "start" || s.size() < 64) return;
+    auto step = [&](size_t i) { return std::abs(int(s[(i + 1) % s.size()]) - int(s[i])); };
+    std::vector<int> steps;
+    for (size_t i = 0; i + 1 < s.size(); ++i) steps.push_back(step(i));
+    std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
+    int usual = steps[steps.size() * 999 / 1000];
+    int seam = step(s.size() - 1);
+    if (seam > std::max(usual, 32768 / 100))
+      fault(e, "clicks where it loops: a step of " + std::to_string(seam) + " across the end (the sound's own steps stay under " +
+                   std::to_string(usual) + ")");
+  }
+
+  void checkOgg(const ManifestEntry& e) {
+    std::vector<int16_t> s;
+    double secs = 0;
+    if (!decodeOgg(at(e.path), s, secs)) return fault(e, "not an Ogg Vorbis file");
+    int peak = 0;
+    for (int16_t v : s) peak = std::max(peak, std::abs(int(v)));
     checkSeconds(e, secs);
     checkAudible(e, peak);
+    checkClipping(e, s);
+    checkLoopSeam(e, s);
+    if (e.has("same-length")) {
+      std::vector<int16_t> other;
+      double otherSecs = 0;
+      if (!decodeOgg(at(e.get("same-length")), other, otherSecs))
+        fault(e, "same-length names " + e.get("same-length") + ", not an Ogg Vorbis file of the tree");
+      else if (other.size() != s.size())
+        fault(e, "holds " + std::to_string(s.size()) + " samples, " + e.get("same-length") + " holds " +
+                     std::to_string(other.size()));
+    }
   }
 
   void checkWav(const ManifestEntry& e) {
@@ -378,9 +423,14 @@ struct Checker {
     checkSeconds(e, double(data) / (rate * channels * (bits / 8)));
     if (bits == 16) {
       int peak = 0;
-      for (size_t k = 44; k + 1 < b.size() && k < 44 + size_t(data); k += 2)
-        peak = std::max(peak, std::abs(int(int16_t(uint16_t(u16(k))))));
+      std::vector<int16_t> s;
+      for (size_t k = 44; k + 1 < b.size() && k < 44 + size_t(data); k += 2) {
+        s.push_back(int16_t(uint16_t(u16(k))));
+        peak = std::max(peak, std::abs(int(s.back())));
+      }
       checkAudible(e, peak);
+      checkClipping(e, s);
+      checkLoopSeam(e, s);
     }
   }
 

@@ -46,5 +46,6 @@ void registerFontRecipes();
 void registerSoundRecipes();
 void registerArtRecipes();
 void registerGlurbArt();
+void registerGameSounds();
 
 }  // namespace content

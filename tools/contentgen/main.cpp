@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     content::registerSoundRecipes();
     content::registerArtRecipes();
     content::registerGlurbArt();
+    content::registerGameSounds();
     if (manifestPath.empty()) manifestPath = source + "/content/manifest.txt";
     auto manifest = content::Manifest::read(manifestPath);
     content::Generator gen(source, out);

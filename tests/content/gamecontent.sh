@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The asset checker's roster checks: a fresh tree passes, and each kind of roster fault (scripts,
-# arguments, sounds, sheets, animations, the select order, attack names) is caught with its message.
+# The asset checker on the game's content: a fresh tree passes, and each kind of roster fault
+# (scripts, arguments, sounds, sheets, animations, the select order, attack names) and of sound fault
+# (a click at the loop point, clipping, layers of different lengths) is caught with its message.
 # Arguments: contentgen contentcheck contactsheet (cwd = repository root).
 set -uo pipefail
 gen="$1" check="$2"
@@ -62,6 +63,15 @@ expect_fault "select order length" 'names 31 glurbs, the grid has 32 slots' "sed
 expect_fault "attack names" 'names the attack "glurb_wave_kb", which assets/attacks/attacks.xml lacks' \
   "mkdir -p assets/attacks; printf '<attacks><attack name=\"glurb_punch\"/></attacks>' > assets/attacks/attacks.xml;
    grep -q '^assets/attacks/attacks.xml ' '$M' || echo 'assets/attacks/attacks.xml copy src=x' >> '$M'"
+
+# Sounds. poke FILE OFFSET BYTES: overwrites bytes of a file in place.
+poke() { printf "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
+P=assets/Sound/wav/punch.wav
+expect_fault "loop click" "$P: clicks where it loops" \
+  "sed -i 's|^\(assets/Sound/wav/punch.wav .*\)\$|\1 loop=start|' '$M'; poke $P \$((\$(stat -c %s $P) - 2)) '\\x00\\x70'"
+expect_fault "clipping" "$P: is clipped" "poke $P 1000 '\\xff\\x7f\\xff\\x7f\\xff\\x7f\\xff\\x7f\\xff\\x7f\\xff\\x7f\\xff\\x7f\\xff\\x7f\\xff\\x7f\\xff\\x7f'"
+expect_fault "layer length" "VPX_Main_Menu_Layer2.ogg: holds" \
+  "cp assets/Sound/Title_Screen_InGame.ogg assets/Sound/menu_music/VPX_Main_Menu_Layer2.ogg"
 
 echo "$passed passed, $failures failed"
 [ $failures -eq 0 ]
