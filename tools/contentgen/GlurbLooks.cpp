@@ -418,10 +418,11 @@ std::map<std::string, Look> makeLooks() {
     k.accent = kYellow;
     k.front = [](const Frame& f, Image& l, const pal::Ramp&) {
       const Box& b = f.body;
-      double x = b.x + b.w * 0.45, y = b.y + 1.5, h = b.h * 0.75;
-      fillPolygon(l, {{x - 1, y}, {x + 1.5, y - h * 0.45}, {x - 0.5, y - h * 0.45}, {x + 2.5, y - h},
-                      {x + 0.5, y - h * 0.55}, {x + 2.5, y - h * 0.55}, {x + 1, y}},
-                  opaque(0xFFF6A0));
+      double x = b.x + b.w * 0.4, y = b.y + 2.5, h = b.h * 1.05;
+      fillPolygon(l, {{x - 1.5, y}, {x + 2.5, y - h * 0.5}, {x + 0.5, y - h * 0.5}, {x + 3.5, y - h},
+                      {x - 1.5, y - h * 0.45}, {x + 0.5, y - h * 0.45}, {x + 1, y}},
+                  opaque(0xFFF27A));
+      l.set(int(x + 2), int(y - h * 0.8), kWhite);
     };
     k.face = [](const Frame& f, Image& l, const pal::Ramp&) {
       const Box& b = f.body;
@@ -499,10 +500,12 @@ std::map<std::string, Look> makeLooks() {
     k.accent = kSkyLight;
     k.front = [](const Frame& f, Image& l, const pal::Ramp& r) {
       const Box& b = f.body;
-      int x = b.x + b.w / 2, y = b.y;
-      fillRect(l, x - f.u, y - f.u, 2 * f.u + 1, f.u + 1, r.base);
-      fillRect(l, x, y - 2 * f.u - 1, 2 * f.u, f.u, r.base);
-      l.set(x + 2 * f.u - 1, y - f.u, r.base);
+      // A little funnel of wind on the head, swaying with the frame.
+      int x = b.x + b.w / 2, y = b.y + 1, sway = f.pose.frame % 3 - 1;
+      for (int row = 0; row < 3; ++row) {
+        int w = 2 * (3 - row) + 1;
+        fillRect(l, x - w / 2 + (row == 2 ? sway : 0), y - (row + 1) * (f.u + 1) + 1, w, f.u + 1, row % 2 ? r.light : r.base);
+      }
     };
     k.marks = [](const Frame& f, Image& l, const pal::Ramp& r) {
       const Box& b = f.body;
@@ -835,13 +838,18 @@ std::map<std::string, Look> makeLooks() {
     k.accent = kSteel;
     k.front = [](const Frame& f, Image& l, const pal::Ramp&) {
       const Box& b = f.body;
-      int cx = b.x + b.w / 2, y = b.y + 2;
+      // A hat of stacked blocks: a wide slab, two blocks, one block on top.
+      int cx = b.x + b.w / 2, y = b.y + 2, s = std::max(3, b.w / 3);
       fillRect(l, b.x, y - 1, b.w, 2, opaque(0x5E6A9E));
-      int s = std::max(3, b.w / 3);
-      fillRect(l, cx - s, y - s - 1, 2 * s, s, opaque(0x7B88C4));
-      fillRect(l, cx - s / 2 - 1, y - 2 * s - 1, s + 1, s, opaque(0x9AA6E0));
-      l.set(cx - s + 1, y - s, opaque(0xC9D0F5));
-      l.set(cx - s / 2, y - 2 * s, opaque(0xE0E5FF));
+      fillRect(l, cx - s, y - s - 1, s, s, opaque(0x7B88C4));
+      fillRect(l, cx, y - s - 1, s, s, opaque(0x9AA6E0));
+      fillRect(l, cx - s / 2, y - 2 * s - 1, s, s, opaque(0xB9C2F0));
+      l.set(cx - s, y - s - 1, opaque(0xC9D0F5));
+      l.set(cx, y - s - 1, opaque(0xE0E5FF));
+      l.set(cx - s / 2, y - 2 * s - 1, opaque(0xFFFFFF));
+      fillRect(l, cx - s, y - 1, 2 * s, 1, kInk);  // seams between the blocks
+      fillRect(l, cx, y - s - 1, 1, s, kInk);
+      fillRect(l, cx - s / 2, y - s - 1, s, 1, kInk);
     };
     k.attack = [](const Frame& f, Image& l, const pal::Ramp& r) {
       const Box& b = f.body;
