@@ -163,11 +163,12 @@ void applyPose(Frame& f) {
     stretch(4 * u - 2 * (p.phase % 2), h - b.h);
     f.eyes = Eyes::Hurt;
   } else if (p.anim == "ledge") {
-    lift(b.h / 3);
-    b.x += p.phase % 2 ? u : 0;
+    // Teetering on the edge of a platform: leaning out over it, arms whirling, looking down.
+    stretch(-u, u);
+    b.x += u;
     f.hands = Hands::Ledge;
-    f.lookY = -1;
-    f.airborne = true;
+    f.eyes = Eyes::Wide;
+    f.lookY = 1;
   } else if (p.anim == "utility") {
     stretch(4 * u, -(b.h - std::max(3, b.h / 3)));
     f.eyes = Eyes::Closed;
@@ -234,8 +235,11 @@ void drawLimbs(Image& layer, const Frame& f, const pal::Ramp& r) {
     draw::fillRect(layer, b.x - hs / 2, b.y + b.h / 3 - hs, hs, hs, r.base);
     draw::fillRect(layer, b.x + b.w - hs + hs / 2, b.y + b.h / 3 - hs, hs, hs, r.base);
   } else if (f.hands == Hands::Ledge) {
-    draw::fillRect(layer, b.x + b.w - hs - u, std::max(0, b.y - hs), hs, hs + 1, r.base);
-    draw::fillRect(layer, b.x + u, std::max(0, b.y - hs), hs, hs + 1, r.base);
+    // One hand flung up, the other down, swapping every frame.
+    bool swap = f.pose.phase % 2 == 1;
+    int upY = b.y + b.h / 3 - hs - u, downY = b.y + b.h / 2 + u;
+    draw::fillRect(layer, b.x - hs / 2, swap ? downY : upY, hs, hs, r.base);
+    draw::fillRect(layer, b.x + b.w - hs + hs / 2, swap ? upY : downY, hs, hs, r.base);
   }
   if (f.feet >= 0 && !f.airborne) {
     int fy = b.y + b.h - 1;
