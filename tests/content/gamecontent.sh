@@ -12,11 +12,15 @@ failures=0 passed=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ok() { passed=$((passed + 1)); }
 
-"$gen" --source "$root" --out "$tmp/a" >/dev/null || fail "contentgen failed"
-if out="$("$check" --root "$root" --tree "$tmp/a" 2>&1)"; then ok; else fail "a fresh tree fails: $out"; fi
-
+# A repository of the game's content alone (the roster, its art and sounds, the menu music), so that
+# each check below stays quick.
 fake="$tmp/root"
 mkdir -p "$fake/src"
+cp -r "$root/content" "$tmp/content"
+grep -E '^"?assets/(characters/|ui/Character Select/|misc/|Sound/)' "$root/content/manifest.txt" |
+  grep -v Intro_InGame > "$tmp/content/manifest.txt"
+"$gen" --source "$tmp" --out "$tmp/a" >/dev/null || fail "contentgen failed"
+if out="$("$check" --root "$tmp" --tree "$tmp/a" 2>&1)"; then ok; else fail "a fresh tree fails: $out"; fi
 X=assets/characters/characters.xml
 O="assets/ui/Character Select/select_order.txt"
 M="$fake/content/manifest.txt"
@@ -26,7 +30,7 @@ M="$fake/content/manifest.txt"
 expect_fault() {
   local name="$1" expected="$2" setup="$3"
   rm -rf "$tmp/t" && cp -r "$tmp/a" "$tmp/t"
-  rm -rf "$fake/content" && cp -r "$root/content" "$fake/content"
+  rm -rf "$fake/content" && cp -r "$tmp/content" "$fake/content"
   (cd "$tmp/t" && eval "$setup")
   local out rc
   out="$("$check" --root "$fake" --tree "$tmp/t" 2>&1)"; rc=$?

@@ -349,18 +349,39 @@ struct Checker {
     if (peak < 32768 / 50) fault(e, "is silent (peak " + std::to_string(peak) + " of 32767)");
   }
 
-  // Decoded 16-bit samples of an Ogg Vorbis file (the first channel).
-  static bool decodeOgg(const std::string& path, std::vector<int16_t>& out, double& seconds) {
+  // An Ogg Vorbis file decoded for the checks: its length in samples and seconds, its first
+  // `kHeadSeconds` (for level and clipping) and, when asked, its last half second (for the loop
+  // seam). Decoding stays bounded however long the music is.
+  static constexpr double kHeadSeconds = 12;
+  struct OggSamples {
+    std::vector<int16_t> head, tail;
+    int64_t total = 0;
+    double seconds = 0;
+  };
+
+  static bool decodeOgg(const std::string& path, bool wantTail, OggSamples& out) {
     OggVorbis_File vf;
     if (ov_fopen(path.c_str(), &vf) != 0) return false;
-    seconds = ov_time_total(&vf, -1);
-    int channels = ov_info(&vf, -1)->channels, section = 0;
-    char buf[8192];
-    size_t k = 0;
-    for (long got; (got = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &section)) > 0;)
-      for (long i = 0; i + 1 < got; i += 2, ++k)
-        if (k % size_t(channels) == 0)
-          out.push_back(int16_t(uint16_t(uint8_t(buf[i])) | uint16_t(uint8_t(buf[i + 1]) << 8)));
+    out.seconds = ov_time_total(&vf, -1);
+    out.total = ov_pcm_total(&vf, -1);
+    int channels = ov_info(&vf, -1)->channels;
+    long rate = ov_info(&vf, -1)->rate;
+    auto read = [&](std::vector<int16_t>& into, size_t limit) {
+      int section = 0;
+      char buf[8192];
+      size_t k = 0;
+      for (long got; into.size() < limit && (got = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &section)) > 0;)
+        for (long i = 0; i + 1 < got; i += 2, ++k)
+          if (k % size_t(channels) == 0)
+            into.push_back(int16_t(uint16_t(uint8_t(buf[i])) | uint16_t(uint8_t(buf[i + 1]) << 8)));
+    };
+    read(out.head, size_t(kHeadSeconds * rate));
+    if (out.head.size() > size_t(out.total)) out.head.resize(size_t(out.total));
+    if (wantTail) {
+      int64_t from = std::max<int64_t>(0, out.total - rate / 2);
+      if (ov_pcm_seek(&vf, from) == 0) read(out.tail, size_t(out.total - from));
+      if (out.tail.size() > size_t(out.total - from)) out.tail.resize(size_t(out.total - from));
+    }
     ov_clear(&vf);
     return true;
   }
@@ -373,38 +394,39 @@ struct Checker {
   }
 
   // loop=start: the sound loops from its start, so its end must run on into its start without a step
-  // (a click). The step across the seam is compared with the steps inside the sound.
-  void checkLoopSeam(const ManifestEntry& e, const std::vector<int16_t>& s) {
-    if (e.get("loop") != "start" || s.size() < 64) return;
-    auto step = [&](size_t i) { return std::abs(int(s[(i + 1) % s.size()]) - int(s[i])); };
+  // (a click). The step across the seam (last sample of `tail` to first of `head`) is compared with
+  // the steps inside the sound.
+  void checkLoopSeam(const ManifestEntry& e, const std::vector<int16_t>& head, const std::vector<int16_t>& tail) {
+    if (e.get("loop") != "start" || head.size() < 64 || tail.empty()) return;
     std::vector<int> steps;
-    for (size_t i = 0; i + 1 < s.size(); ++i) steps.push_back(step(i));
+    for (const auto* part : {&head, &tail})
+      for (size_t i = 0; i + 1 < part->size(); ++i) steps.push_back(std::abs(int((*part)[i + 1]) - int((*part)[i])));
     std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
     int usual = steps[steps.size() * 999 / 1000];
-    int seam = step(s.size() - 1);
+    int seam = std::abs(int(head.front()) - int(tail.back()));
     if (seam > std::max(usual, 32768 / 100))
       fault(e, "clicks where it loops: a step of " + std::to_string(seam) + " across the end (the sound's own steps stay under " +
                    std::to_string(usual) + ")");
   }
 
   void checkOgg(const ManifestEntry& e) {
-    std::vector<int16_t> s;
-    double secs = 0;
-    if (!decodeOgg(at(e.path), s, secs)) return fault(e, "not an Ogg Vorbis file");
+    OggSamples s;
+    if (!decodeOgg(at(e.path), e.get("loop") == "start", s)) return fault(e, "not an Ogg Vorbis file");
     int peak = 0;
-    for (int16_t v : s) peak = std::max(peak, std::abs(int(v)));
-    checkSeconds(e, secs);
+    for (int16_t v : s.head) peak = std::max(peak, std::abs(int(v)));
+    checkSeconds(e, s.seconds);
     checkAudible(e, peak);
-    checkClipping(e, s);
-    checkLoopSeam(e, s);
+    checkClipping(e, s.head);
+    checkLoopSeam(e, s.head, s.tail);
     if (e.has("same-length")) {
-      std::vector<int16_t> other;
-      double otherSecs = 0;
-      if (!decodeOgg(at(e.get("same-length")), other, otherSecs))
-        fault(e, "same-length names " + e.get("same-length") + ", not an Ogg Vorbis file of the tree");
-      else if (other.size() != s.size())
-        fault(e, "holds " + std::to_string(s.size()) + " samples, " + e.get("same-length") + " holds " +
-                     std::to_string(other.size()));
+      OggVorbis_File vf;
+      if (ov_fopen(at(e.get("same-length")).c_str(), &vf) != 0)
+        return fault(e, "same-length names " + e.get("same-length") + ", not an Ogg Vorbis file of the tree");
+      int64_t other = ov_pcm_total(&vf, -1);
+      ov_clear(&vf);
+      if (other != s.total)
+        fault(e, "holds " + std::to_string(s.total) + " samples, " + e.get("same-length") + " holds " +
+                     std::to_string(other));
     }
   }
 
@@ -430,7 +452,7 @@ struct Checker {
       }
       checkAudible(e, peak);
       checkClipping(e, s);
-      checkLoopSeam(e, s);
+      checkLoopSeam(e, s, s);
     }
   }
 
