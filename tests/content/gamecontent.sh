@@ -5,12 +5,7 @@
 # Arguments: contentgen contentcheck contactsheet (cwd = repository root).
 set -uo pipefail
 gen="$1" check="$2"
-root="$(pwd)"
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-failures=0 passed=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-ok() { passed=$((passed + 1)); }
+source "$(dirname "$0")/helpers.bash"
 
 # A repository of the game's content alone (the roster, its art and sounds, the menu music), so that
 # each check below stays quick.

@@ -578,6 +578,8 @@ std::map<std::string, Look> makeLooks() {
     k.colour = 0x6A70B8;
     k.accent = kPurpleDark;
     k.widthShare = 0.95;
+    k.eyeShift = 1;
+    k.lightEyes = true;
     k.back = [](const Frame& f, Image& l, const pal::Ramp&) {
       const Box& b = f.body;
       bool buzz = f.airborne || attacking(f) || f.pose.phase % 2 == 1;
@@ -594,7 +596,7 @@ std::map<std::string, Look> makeLooks() {
     k.front = [](const Frame& f, Image& l, const pal::Ramp& r) {
       const Box& b = f.body;
       // Shell halves over the back, split by a seam.
-      fillEllipse(l, b.x - 1, b.y - f.u, b.w * 3 / 5 + 1, b.h * 2 / 3, opaque(0x3C3F7A));
+      fillEllipse(l, b.x - 2, b.y - f.u, b.w / 2 + 1, b.h * 2 / 3, opaque(0x3C3F7A));
       l.set(b.x + b.w / 5, b.y + 1, opaque(0x8E93D8));
       l.set(b.x + b.w / 5 + 1, b.y + 1, opaque(0x8E93D8));
       // Horn at the front.
@@ -815,9 +817,13 @@ std::map<std::string, Look> makeLooks() {
     k.accent = kOrange;
     k.front = [](const Frame& f, Image& l, const pal::Ramp&) {
       const Box& b = f.body;
-      pointedHat(l, b, f.u, opaque(0xD9822B), opaque(0x9E5A1E), 0, -0.2, 0.9);
-      int y = b.y;
-      for (int x = b.x + b.w / 4; x < b.x + b.w * 3 / 4; ++x) l.set(x, y - (x % 2), kYellow);
+      // A wide-brimmed desert hat whose crooked tip flops forwards, with a zigzag band.
+      pointedHat(l, b, f.u, opaque(0xB8743A), opaque(0x7E4A22), 0, 0.05, 0.75);
+      int y = b.y + 2;
+      fillRect(l, b.x - 2, y, b.w + 4, 1, opaque(0xB8743A));
+      double tipX = b.x + b.w / 2.0 - b.w * 0.05, tipY = b.y + 2 - b.h * 0.75;
+      line(l, int(tipX), int(tipY), int(tipX) + 3, int(tipY) + 2, opaque(0x7E4A22));
+      for (int x = b.x + b.w / 4 + 1; x < b.x + b.w * 3 / 4; ++x) l.set(x, y - 2 + (x % 2), opaque(0xFFE45C));
     };
     k.attack = [](const Frame& f, Image& l, const pal::Ramp&) {
       const Box& b = f.body;
