@@ -47,5 +47,6 @@ void registerSoundRecipes();
 void registerArtRecipes();
 void registerGlurbArt();
 void registerGameSounds();
+void registerUiKitRecipes();
 
 }  // namespace content

@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     content::registerArtRecipes();
     content::registerGlurbArt();
     content::registerGameSounds();
+    content::registerUiKitRecipes();
     if (manifestPath.empty()) manifestPath = source + "/content/manifest.txt";
     auto manifest = content::Manifest::read(manifestPath);
     content::Generator gen(source, out);
