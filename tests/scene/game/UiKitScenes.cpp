@@ -3,6 +3,7 @@
 #include <string>
 
 #include "../engine/EngineScenes.h"
+#include "KitScene.h"
 #include "game/glurbUI/GlurbBackground.h"
 #include "game/glurbUI/GlurbTitle.h"
 #include "game/glurbUI/GlurbUI.h"
@@ -15,21 +16,7 @@
 
 namespace {
 
-// A scene in one language: reads the translation table, selects the language and puts the shared
-// background behind whatever the scene builds.
-class KitScene : public PmState {
-  PM_CLASS(KitScene)
- public:
-  virtual int32_t language() const { return 0; }
-  virtual void build() {}
-  void create() override {
-    PmState::create();
-    LocalizationStrings::readLanguageData();
-    LocalizationStrings::set_language(language());
-    add(GlurbUI::getBackground());
-    build();
-  }
-};
+using scenes::KitScene;
 
 // The six window looks with a line of text in each.
 class WindowsScene : public KitScene {
@@ -126,15 +113,6 @@ class BannersScene : public KitScene {
   }
 };
 
-#define KIT_SCENE(Base, Lang, Suffix)                                    \
-  class Base##Suffix : public Base {                                    \
-    PM_CLASS(Base##Suffix)                                              \
-   public:                                                              \
-    int32_t language() const override { return Lang; }                  \
-  };                                                                    \
-  PM_CLASS_DEF(Base##Suffix, Base, "scenes." #Base #Suffix)
-
-PM_CLASS_DEF(KitScene, PmState, "scenes.KitScene")
 PM_CLASS_DEF(WindowsScene, KitScene, "scenes.WindowsScene")
 PM_CLASS_DEF(TextScene, KitScene, "scenes.TextScene")
 PM_CLASS_DEF(BannersScene, KitScene, "scenes.BannersScene")
