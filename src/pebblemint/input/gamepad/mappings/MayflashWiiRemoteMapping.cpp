@@ -3,7 +3,7 @@
 #include "pebblemint/input/gamepad/PmGamepadInputID.h"
 #include "pebblemint/input/gamepad/id/MayflashWiiRemoteID.h"
 
-PM_CLASS_DEF(MayflashWiiRemoteMapping, PmGamepadMapping,
+PM_CLASS_DEF(MayflashWiiRemoteMapping, PmAttachmentMapping,
              "pebblemint.input.gamepad.mappings.MayflashWiiRemoteMapping")
 
 using I = PmGamepadInputID;
@@ -15,39 +15,9 @@ void MayflashWiiRemoteMapping::initValues() {
   supportsMotion = false;
 }
 
-PmGamepadAttachment MayflashWiiRemoteMapping::set_attachment(PmGamepadAttachment attachment) {
-  switch (attachment) {
-    case Att::WII_NUNCHUCK:
-      leftStick = W::LEFT_ANALOG_STICK();
-      rightStick = nullptr;
-      break;
-    case Att::WII_CLASSIC_CONTROLLER:
-      leftStick = W::LEFT_ANALOG_STICK();
-      rightStick = W::RIGHT_ANALOG_STICK();
-      break;
-    case Att::NONE:
-      leftStick = W::REMOTE_DPAD();
-      rightStick = nullptr;
-      break;
-  }
-  return PmGamepadMapping::set_attachment(attachment);
-}
-
-int32_t MayflashWiiRemoteMapping::getID(int32_t rawID) {
-  switch (attachment) {
-    case Att::WII_NUNCHUCK: return getIDNunchuk(rawID);
-    case Att::WII_CLASSIC_CONTROLLER: return getIDClassicController(rawID);
-    default: return getIDDefault(rawID);
-  }
-}
-
-int32_t MayflashWiiRemoteMapping::getRawID(int32_t ID) {
-  switch (attachment) {
-    case Att::WII_NUNCHUCK: return getRawNunchuk(ID);
-    case Att::WII_CLASSIC_CONTROLLER: return getRawClassicController(ID);
-    default: return getRawDefault(ID);
-  }
-}
+PmGamepadAnalogStick* MayflashWiiRemoteMapping::remoteDpad() const { return W::REMOTE_DPAD(); }
+PmGamepadAnalogStick* MayflashWiiRemoteMapping::attachmentLeftStick() const { return W::LEFT_ANALOG_STICK(); }
+PmGamepadAnalogStick* MayflashWiiRemoteMapping::attachmentRightStick() const { return W::RIGHT_ANALOG_STICK(); }
 
 int32_t MayflashWiiRemoteMapping::getIDDefault(int32_t rawID) {
   return lookup({{W::REMOTE_ONE, I::X},

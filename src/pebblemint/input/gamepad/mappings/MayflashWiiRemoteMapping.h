@@ -6,9 +6,9 @@
 // With the classic controller the triggers are read from its L and R buttons (raw 4 and 5).
 #include <cstdint>
 
-#include "pebblemint/input/gamepad/mappings/PmGamepadMapping.h"
+#include "pebblemint/input/gamepad/mappings/PmAttachmentMapping.h"
 
-class MayflashWiiRemoteMapping : public PmGamepadMapping {
+class MayflashWiiRemoteMapping : public PmAttachmentMapping {
   PM_CLASS(MayflashWiiRemoteMapping)
  public:
   static constexpr int32_t REMOTE_DPAD_X = 16;
@@ -20,16 +20,18 @@ class MayflashWiiRemoteMapping : public PmGamepadMapping {
   static constexpr int32_t RIGHT_ANALOG_STICK_FAKE_Y = 21;
 
   void initValues() override;
-  PmGamepadAttachment set_attachment(PmGamepadAttachment attachment) override;
-  int32_t getID(int32_t rawID) override;
-  int32_t getRawID(int32_t ID) override;
   int32_t axisIndexToRawID(int32_t axisIndex) override;
   int32_t checkForFakeAxis(int32_t ID) override;
 
-  int32_t getIDDefault(int32_t rawID);
-  int32_t getIDNunchuk(int32_t rawID);
-  int32_t getIDClassicController(int32_t rawID);
-  int32_t getRawDefault(int32_t ID);
-  int32_t getRawNunchuk(int32_t ID);
-  int32_t getRawClassicController(int32_t ID);
+  int32_t getIDDefault(int32_t rawID) override;
+  int32_t getIDNunchuk(int32_t rawID) override;
+  int32_t getIDClassicController(int32_t rawID) override;
+  int32_t getRawDefault(int32_t ID) override;
+  int32_t getRawNunchuk(int32_t ID) override;
+  int32_t getRawClassicController(int32_t ID) override;
+
+ protected:
+  PmGamepadAnalogStick* remoteDpad() const override;
+  PmGamepadAnalogStick* attachmentLeftStick() const override;
+  PmGamepadAnalogStick* attachmentRightStick() const override;
 };

@@ -3,7 +3,7 @@
 #include "pebblemint/input/gamepad/PmGamepadInputID.h"
 #include "pebblemint/input/gamepad/id/WiiRemoteID.h"
 
-PM_CLASS_DEF(WiiRemoteMapping, PmGamepadMapping, "pebblemint.input.gamepad.mappings.WiiRemoteMapping")
+PM_CLASS_DEF(WiiRemoteMapping, PmAttachmentMapping, "pebblemint.input.gamepad.mappings.WiiRemoteMapping")
 
 using I = PmGamepadInputID;
 using W = WiiRemoteID;
@@ -14,39 +14,9 @@ void WiiRemoteMapping::initValues() {
   supportsPointer = false;
 }
 
-PmGamepadAttachment WiiRemoteMapping::set_attachment(PmGamepadAttachment attachment) {
-  switch (attachment) {
-    case Att::WII_NUNCHUCK:
-      leftStick = W::LEFT_ANALOG_STICK();
-      rightStick = nullptr;
-      break;
-    case Att::WII_CLASSIC_CONTROLLER:
-      leftStick = W::LEFT_ANALOG_STICK();
-      rightStick = W::RIGHT_ANALOG_STICK();
-      break;
-    case Att::NONE:
-      leftStick = W::REMOTE_DPAD();
-      rightStick = nullptr;
-      break;
-  }
-  return PmGamepadMapping::set_attachment(attachment);
-}
-
-int32_t WiiRemoteMapping::getID(int32_t rawID) {
-  switch (attachment) {
-    case Att::WII_NUNCHUCK: return getIDNunchuk(rawID);
-    case Att::WII_CLASSIC_CONTROLLER: return getIDClassicController(rawID);
-    default: return getIDDefault(rawID);
-  }
-}
-
-int32_t WiiRemoteMapping::getRawID(int32_t ID) {
-  switch (attachment) {
-    case Att::WII_NUNCHUCK: return getRawNunchuk(ID);
-    case Att::WII_CLASSIC_CONTROLLER: return getRawClassicController(ID);
-    default: return getRawDefault(ID);
-  }
-}
+PmGamepadAnalogStick* WiiRemoteMapping::remoteDpad() const { return W::REMOTE_DPAD(); }
+PmGamepadAnalogStick* WiiRemoteMapping::attachmentLeftStick() const { return W::LEFT_ANALOG_STICK(); }
+PmGamepadAnalogStick* WiiRemoteMapping::attachmentRightStick() const { return W::RIGHT_ANALOG_STICK(); }
 
 int32_t WiiRemoteMapping::getIDDefault(int32_t rawID) {
   return lookup({{W::REMOTE_ONE, I::X},

@@ -6,9 +6,9 @@
 // Made without an attachment, the mapping holds no sticks until set_attachment is called.
 #include <cstdint>
 
-#include "pebblemint/input/gamepad/mappings/PmGamepadMapping.h"
+#include "pebblemint/input/gamepad/mappings/PmAttachmentMapping.h"
 
-class WiiRemoteMapping : public PmGamepadMapping {
+class WiiRemoteMapping : public PmAttachmentMapping {
   PM_CLASS(WiiRemoteMapping)
  public:
   static constexpr int32_t LEFT_ANALOG_STICK_FAKE_X = 20;
@@ -17,18 +17,20 @@ class WiiRemoteMapping : public PmGamepadMapping {
   static constexpr int32_t RIGHT_ANALOG_STICK_FAKE_Y = 23;
 
   void initValues() override;
-  PmGamepadAttachment set_attachment(PmGamepadAttachment attachment) override;
-  int32_t getID(int32_t rawID) override;
-  int32_t getRawID(int32_t ID) override;
   bool isAxisForMotion(int32_t axisIndex) override;
   bool isAxisFlipped(int32_t axisIndex) override;
   int32_t axisIndexToRawID(int32_t axisIndex) override;
   int32_t checkForFakeAxis(int32_t ID) override;
 
-  int32_t getIDDefault(int32_t rawID);
-  int32_t getIDNunchuk(int32_t rawID);
-  int32_t getIDClassicController(int32_t rawID);
-  int32_t getRawDefault(int32_t ID);
-  int32_t getRawNunchuk(int32_t ID);
-  int32_t getRawClassicController(int32_t ID);
+  int32_t getIDDefault(int32_t rawID) override;
+  int32_t getIDNunchuk(int32_t rawID) override;
+  int32_t getIDClassicController(int32_t rawID) override;
+  int32_t getRawDefault(int32_t ID) override;
+  int32_t getRawNunchuk(int32_t ID) override;
+  int32_t getRawClassicController(int32_t ID) override;
+
+ protected:
+  PmGamepadAnalogStick* remoteDpad() const override;
+  PmGamepadAnalogStick* attachmentLeftStick() const override;
+  PmGamepadAnalogStick* attachmentRightStick() const override;
 };
