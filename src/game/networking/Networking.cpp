@@ -102,6 +102,11 @@ std::shared_ptr<UdpSocket> Networking::socket() const {
   return _sock;
 }
 
+void Networking::attachSocket(std::shared_ptr<UdpSocket> sock) {
+  std::lock_guard<std::mutex> lock(_sockMutex);
+  _sock = std::move(sock);
+}
+
 void Networking::mapSession(const Address& address, SessionPtr session) {
   std::lock_guard<std::mutex> lock(_tableMutex);
   _addrMap.set(address, std::move(session));

@@ -114,6 +114,8 @@ class Networking {
   bool sendBuff(const uint8_t* bytes, size_t length, const platform::net::Address& to);
   static bool waitForRead(platform::net::UdpSocket& socket, double seconds);
   std::shared_ptr<platform::net::UdpSocket> socket() const;
+  // Sends go through this socket from now on (startNetworking sets it too; no listener starts).
+  void attachSocket(std::shared_ptr<platform::net::UdpSocket> socket);
 
   // --- connection set-up
   // Host: online play on the socket with this machine as session 0 (main thread).
