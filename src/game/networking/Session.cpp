@@ -1,5 +1,7 @@
 #include "game/networking/Session.h"
 
+#include <chrono>
+
 #include "core/Trace.h"
 #include "game/networking/Networking.h"
 
@@ -40,6 +42,10 @@ void Session::setPlayerCountRaw(int32_t count) {
 void Session::connect(const std::string& name, const Address& address) {
   PM_TRACE("connecting session " + name);
   setInfo(name, address, 1);
+  {
+    std::lock_guard<std::mutex> lock(_qMutex);
+    _recent.clear();
+  }
   _pending.store(false);
 }
 
@@ -60,6 +66,7 @@ void Session::reconnect() {
     std::lock_guard<std::mutex> lock(_qMutex);
     _lastSentIndex.store(0);
     _queueResendTimer = RESEND_TIME;
+    _recent.clear();
   }
   _lastRecvIndex.store(-1);
   _lastRecvTimer.store(0);
@@ -120,8 +127,19 @@ void Session::sendImmediate(const NetworkEvent& event) {
   _lastSendTimer.store(0);
 }
 
-bool Session::checkRecvIndex(int32_t index) {
+double Session::monotonicNow() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool Session::checkRecvIndex(int32_t index, double now) {
   if (_lastRecvIndex.load() == index) return false;
+  std::lock_guard<std::mutex> lock(_qMutex);
+  while (!_recent.empty() && (now - _recent.front().at > RECENT_WINDOW || _recent.size() > kRecentCount))
+    _recent.pop_front();
+  for (auto& r : _recent)
+    if (r.index == index) return false;
+  _recent.push_back({index, now});
   _lastRecvIndex.store(index);
   return true;
 }

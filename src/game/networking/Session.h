@@ -58,8 +58,14 @@ class Session : public std::enable_shared_from_this<Session> {
   virtual void send(const NetworkEvent& event);
   // One unindexed datagram now. Dropped while pending or disconnected.
   virtual void sendImmediate(const NetworkEvent& event);
-  // True (and remembered) when the index differs from the last one received.
-  bool checkRecvIndex(int32_t index);
+  // True (and remembered) when the index is new: it differs from the last one received and is not
+  // a late copy of one taken in the last RECENT_WINDOW seconds (datagrams can arrive duplicated
+  // and out of order). A peer that starts its indices again at 1 is heard as soon as its old
+  // indices are older than that, and at once after connect or reconnect. `now`: seconds on a
+  // monotonic clock.
+  bool checkRecvIndex(int32_t index, double now = monotonicNow());
+  static constexpr double RECENT_WINDOW = 2.0;
+  static double monotonicNow();
   void acknowledge(int32_t index);
 
   void addPlayer();
@@ -94,6 +100,13 @@ class Session : public std::enable_shared_from_this<Session> {
   std::atomic<double> _lastSendTimer{0};
   std::atomic<int32_t> _lastSentIndex{0};
   std::atomic<int32_t> _lastRecvIndex{-1};
+  // Indices taken recently with the time they came (listener thread; reset under _qMutex).
+  struct Recent {
+    int32_t index;
+    double at;
+  };
+  std::deque<Recent> _recent;
+  static constexpr size_t kRecentCount = 16;
 
   mutable std::mutex _infoMutex;
   std::string _name = "NOT CONNECTED";

@@ -126,10 +126,22 @@ TEST_F(SessionFixture, ReconnectStartsAgainAtOneAndWaitsForThePassword) {
   s->send(B);
   NetworkEvent e = next();
   EXPECT_EQ(e.index, 1);
-  EXPECT_TRUE(s->checkRecvIndex(5));
-  EXPECT_FALSE(s->checkRecvIndex(5));
-  EXPECT_TRUE(s->checkRecvIndex(4));
-  EXPECT_TRUE(s->checkRecvIndex(5));
+}
+
+TEST_F(SessionFixture, RepeatsAndLateCopiesAreTakenOnce) {
+  EXPECT_TRUE(s->checkRecvIndex(5, 100.0));
+  EXPECT_FALSE(s->checkRecvIndex(5, 100.1));  // a repeat
+  EXPECT_TRUE(s->checkRecvIndex(6, 100.2));
+  EXPECT_FALSE(s->checkRecvIndex(5, 100.3));  // a late copy, behind a newer message
+  EXPECT_TRUE(s->checkRecvIndex(4, 100.4));   // never seen: new
+  // A peer that starts again at 1: heard once its old indices are older than the window...
+  EXPECT_TRUE(s->checkRecvIndex(1, 101.0));
+  EXPECT_TRUE(s->checkRecvIndex(2, 101.1));
+  EXPECT_TRUE(s->checkRecvIndex(1, 103.5));
+  // ...and at once after a reconnect.
+  s->disconnect();
+  s->reconnect();
+  EXPECT_TRUE(s->checkRecvIndex(2, 103.6));
 }
 
 TEST_F(SessionFixture, PlayersInputsAndCounts) {
