@@ -63,10 +63,10 @@ struct Peer {
   }
   std::string recvText(double seconds = 1.0) {
     if (!sock->waitForRead(seconds)) return "";
-    char buf[2048];
+    std::vector<uint8_t> buf(platform::net::UdpSocket::kMaxDatagram);
     platform::net::Address src;
-    long n = sock->recvFrom(reinterpret_cast<uint8_t*>(buf), sizeof buf, src);
-    return n < 0 ? "" : std::string(buf, static_cast<size_t>(n));
+    long n = sock->recvFrom(buf.data(), buf.size(), src);
+    return n < 0 ? "" : std::string(reinterpret_cast<char*>(buf.data()), static_cast<size_t>(n));
   }
   void sendText(const std::string& text, const platform::net::Address& to) {
     sock->sendTo(reinterpret_cast<const uint8_t*>(text.data()), text.size(), to);
