@@ -14,8 +14,11 @@ struct NetworkingSettings {
   // The verification exchange: the request (9 letters) and the answer expected (11 letters).
   std::string requestWord = "GLURBPING";
   std::string answerWord = "GLURBPONGOK";
-  // The file that keeps the rendezvous address text ("host|udp port|list port").
-  std::string addressFile = "assets/options/network.txt";
+  // The folder of the files the program writes for itself (not shipped content).
+  static constexpr const char* kOptionsFolder = "assets/options/";
+  // The file that keeps the rendezvous address text ("host|udp port|list port"), written after a
+  // valid answer from the web host.
+  std::string addressFile = std::string(kOptionsFolder) + "network.txt";
   // One wait of a rendezvous request, and the number of attempts.
   double rendezvousWait = 3.0;
   int rendezvousAttempts = 3;

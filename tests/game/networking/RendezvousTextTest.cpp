@@ -48,3 +48,23 @@ TEST(RendezvousText, OnlyRendezvousLinesGoToTheServer) {
   EXPECT_EQ(e->kind, NetworkEventKind::NATPunchMsg);
   EXPECT_EQ(e->text, "keepalive");
 }
+
+#include "platform/xml/Xml.h"
+
+TEST(NetplayOptions, PlayerNameInTheOptionsDocument) {
+  Networking net;
+  auto doc = platform::Xml::parse("<Other/><NetplayOptions playername=\"Red One\"/>");
+  net.loadNetplayOptions(*doc);
+  EXPECT_EQ(net.SessionName, "Red One");
+  auto out = platform::Xml::createDocument();
+  net.saveNetplayOptions(*out);
+  EXPECT_EQ(platform::Xml::printCompact(*out), "<NetplayOptions playername=\"Red One\"/>");
+  // Without the attribute, or without the element, the name stays.
+  net.loadNetplayOptions(*platform::Xml::parse("<NetplayOptions/>"));
+  net.loadNetplayOptions(*platform::Xml::parse("<Other/>"));
+  EXPECT_EQ(net.SessionName, "Red One");
+  auto element = platform::Xml::createElement("NetplayOptions");
+  element->set("playername", "Bo");
+  net.loadNetplayOptions(*element);
+  EXPECT_EQ(net.SessionName, "Bo");
+}

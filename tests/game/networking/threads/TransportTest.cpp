@@ -278,3 +278,59 @@ TEST(Transport, ThreeClientsOverALossyPath) {
   EXPECT_GT(duplicated, 5);
   EXPECT_GT(delayed, 5);
 }
+
+TEST(Transport, BroadcastChannelsFollowFastSending) {
+  TraceCapture traces;
+  NetMachine host("Hosty");
+  Peer p;
+  host.net.broadcastPlayerAction(0, PlayerAction::Jump());  // offline: nothing, no clock read
+  host.host();
+  ASSERT_EQ(host.net.addClient(p.addr(), std::nullopt), 1);
+  auto peerSession = host.net.getSessions()[1];
+  peerSession->connect("P", p.addr());
+  EXPECT_EQ(p.recv()->kind, NetworkEventKind::PunchThru);
+
+  host.net.broadcastPlayerAction(0, PlayerAction::Jump());  // fast sending off: reliable
+  auto e = p.recv();
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->kind, NetworkEventKind::Indexed);
+  EXPECT_EQ(e->inner->kind, NetworkEventKind::PlayerAct);
+  EXPECT_GT(e->inner->time, 1.7e9);
+  p.send(NetworkEvent::Ack(e->index), host.addr());
+  ASSERT_TRUE(stepUntil({&host}, [&] { return peerSession->queuedCount() == 0; }));
+
+  host.net.setFastSend(true);
+  host.net.broadcastPlayerAction(0, PlayerAction::Move(1, 2, false, true, false));  // unmarked: one datagram
+  e = p.recv();
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->kind, NetworkEventKind::PlayerAct);
+  host.net.broadcastPlayerAction(0, PlayerAction::Score(3), true);  // marked: reliable
+  e = p.recv();
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->kind, NetworkEventKind::Indexed);
+  EXPECT_FALSE(traces.any("Sending message: PlayerAct(0,Move"));  // no per-datagram traces in a match
+}
+
+TEST(Transport, AReturningClientMustGiveThePasswordAgain) {
+  NetMachine host("Hosty"), a("Ann");
+  host.host("pw");
+  ASSERT_TRUE(join(a, host, {}, std::string("pw")));
+  ASSERT_TRUE(stepUntil({&host, &a}, [&] { return host.connects.size() == 1; }));
+  a.net.onGameClose();  // leaves
+  ASSERT_TRUE(stepUntil({&host}, [&] { return host.disconnects.size() == 1; }));
+  // Announced again from the same address: the old slot, pending until the password passes.
+  EXPECT_EQ(host.net.addClient(a.addr(), std::nullopt), 1);
+  EXPECT_TRUE(host.net.getSessions()[1]->connectionPending());
+  Peer impostor;  // the returning machine, played by hand
+  auto slot = host.net.getSessions()[1];
+  host.net.mapSession(impostor.addr(), slot);
+  impostor.send(NetworkEvent::Connect("Ann", "wrong"), host.addr());
+  auto e = impostor.recv();
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->kind, NetworkEventKind::RefuseConnection);
+  impostor.send(NetworkEvent::Connect("Ann", "pw"), host.addr());
+  e = impostor.recv();
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->kind, NetworkEventKind::EstablishConnection);
+  EXPECT_TRUE(stepUntil({&host}, [&] { return host.connects.size() == 2; }));
+}
