@@ -413,7 +413,7 @@ bool Networking::waitForRead(UdpSocket& sock, double seconds) { return sock.wait
 
 void Networking::StartServer(PlayerInputObject* input, std::shared_ptr<UdpSocket> sock) {
   startNetworking(std::move(sock));
-  localSession = std::make_shared<LocalSession>(this, 0, SessionName, input);
+  localSession = std::make_shared<LocalSession>(this, 0, SessionName, pm::Ref<PlayerInputObject>(input));
   std::lock_guard<std::mutex> lock(_tableMutex);
   _sessions.push_back(localSession);
 }
@@ -514,7 +514,8 @@ void Networking::syncState(const std::vector<SessionEntry>& table, SessionPtr ho
     const SessionEntry& en = table[i];
     SessionPtr s;
     if (en.playerCount == -2) {
-      localSession = std::make_shared<LocalSession>(this, static_cast<int32_t>(i), SessionName, input);
+      localSession =
+          std::make_shared<LocalSession>(this, static_cast<int32_t>(i), SessionName, pm::Ref<PlayerInputObject>(input));
       s = localSession;
     } else {
       s = std::make_shared<Session>(this, static_cast<int32_t>(i));
@@ -606,8 +607,8 @@ void Networking::addClientInfo(int32_t index, const std::string& name, const Add
   mapSession(address, s);
 }
 
-std::vector<SessionInputSource> Networking::getInputs() const {
-  std::vector<SessionInputSource> out;
+std::vector<PlayerInputSource> Networking::getInputs() const {
+  std::vector<PlayerInputSource> out;
   for (auto& s : _sessions) {
     auto in = s->getInputs();
     out.insert(out.end(), in.begin(), in.end());

@@ -118,6 +118,8 @@ class Networking {
   void attachSocket(std::shared_ptr<platform::net::UdpSocket> socket);
 
   // --- connection set-up
+  // Player inputs are owned by the input manager for the whole run; the transport keeps them
+  // (as references) only in its local session, on the main thread.
   // Host: online play on the socket with this machine as session 0 (main thread).
   void StartServer(PlayerInputObject* input, std::shared_ptr<platform::net::UdpSocket> socket);
   // Join: the blocking handshake (a worker thread); on success the session list is built on the
@@ -130,7 +132,7 @@ class Networking {
   void establishConn(const SessionPtr& session);
   int32_t addClient(const platform::net::Address& address, std::optional<platform::net::Address> address2);
   void addClientInfo(int32_t index, const std::string& name, const platform::net::Address& address);
-  std::vector<SessionInputSource> getInputs() const;
+  std::vector<PlayerInputSource> getInputs() const;
   int32_t getPlayerCount() const;
   // This machine's IPv4 address as the rendezvous server would see it on the local network, and the
   // socket's port (blocks on a lookup only in its fallback: call off the main thread).

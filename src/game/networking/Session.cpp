@@ -192,10 +192,10 @@ std::vector<std::string> Session::getPlayers() const {
   return out;
 }
 
-std::vector<SessionInputSource> Session::getInputs() const {
+std::vector<PlayerInputSource> Session::getInputs() const {
   if (_disconnected.load()) return {};
   int32_t count = playerCount();
-  return std::vector<SessionInputSource>(count > 0 ? static_cast<size_t>(count) : 0, SessionInputSource::Remote());
+  return std::vector<PlayerInputSource>(count > 0 ? static_cast<size_t>(count) : 0, PlayerInputSource::Remote());
 }
 
 std::optional<NetworkEvent> Session::getMessage(const uint8_t* bytes, size_t length, std::string* error) {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "game/networking/NetworkEvent.h"
-#include "game/networking/SessionInputSource.h"
+#include "game/glurbInput/PlayerInputSource.h"
 #include "platform/net/Address.h"
 
 class Networking;
@@ -73,7 +73,7 @@ class Session : public std::enable_shared_from_this<Session> {
   virtual int32_t setPlayerCount(int32_t count);
   // "Ann"; "Ann (1)", "Ann (2)"; nothing when disconnected or without players.
   std::vector<std::string> getPlayers() const;
-  virtual std::vector<SessionInputSource> getInputs() const;
+  virtual std::vector<PlayerInputSource> getInputs() const;
   // Decodes one datagram from this peer (a sign of life); nullopt when it is no NetworkEvent, with
   // the reason in `error`.
   virtual std::optional<NetworkEvent> getMessage(const uint8_t* bytes, size_t length, std::string* error = nullptr);

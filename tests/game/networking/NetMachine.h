@@ -23,7 +23,8 @@ struct NetMachine {
   }
   Networking net;
   std::shared_ptr<platform::net::UdpSocket> sock = platform::net::UdpSocket::create();
-  PlayerInputObject* input = reinterpret_cast<PlayerInputObject*>(this);
+  pm::Ref<PlayerInputObject> inputRef = pm::make<PlayerInputObject>();
+  PlayerInputObject* input = inputRef.get();
   std::vector<std::pair<NetworkEvent, int>> events;  // event, sender's session index
   std::vector<int> connects, disconnects;
 

@@ -149,18 +149,18 @@ TEST_F(SessionFixture, PlayersInputsAndCounts) {
   s->setPlayerCount(3);
   EXPECT_EQ(s->getPlayers(), (std::vector<std::string>{"Ann (1)", "Ann (2)", "Ann (3)"}));
   EXPECT_EQ(s->getInputs().size(), 3u);
-  EXPECT_TRUE(s->getInputs()[0].isRemote());
+  EXPECT_FALSE(s->getInputs()[0].isLocal());
   EXPECT_EQ(s->setPlayerCount(0), 3);
   EXPECT_TRUE(traces.any("Invalid player count: 0"));
   s->disconnect();
   EXPECT_TRUE(s->getPlayers().empty());
   EXPECT_TRUE(s->getInputs().empty());
 
-  auto* in1 = reinterpret_cast<PlayerInputObject*>(0x10);
-  auto* in2 = reinterpret_cast<PlayerInputObject*>(0x20);
+  auto in1 = pm::make<PlayerInputObject>();
+  auto in2 = pm::make<PlayerInputObject>();
   LocalSession local(&net, 0, "Me", in1);
   local.addLocalPlayer(in2);
-  EXPECT_EQ(local.getInputs(), (std::vector<SessionInputSource>{SessionInputSource::Local(in1), SessionInputSource::Local(in2)}));
+  EXPECT_EQ(local.getInputs(), (std::vector<PlayerInputSource>{PlayerInputSource::Local(in1), PlayerInputSource::Local(in2)}));
   local.removeLocalPlayer(in1);
   local.removeLocalPlayer(in2);
   local.removePlayer();
