@@ -5,13 +5,7 @@
 using namespace wireargs;
 using K = LobbyActionKind;
 
-namespace {
-LobbyAction of(K k) {
-  LobbyAction a;
-  a.kind = k;
-  return a;
-}
-}  // namespace
+constexpr auto of = withKind<LobbyAction, K>;
 
 LobbyAction LobbyAction::AddPlayer() { return of(K::AddPlayer); }
 LobbyAction LobbyAction::RemovePlayer() { return of(K::RemovePlayer); }

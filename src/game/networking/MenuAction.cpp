@@ -5,13 +5,7 @@
 using namespace wireargs;
 using K = MenuActionKind;
 
-namespace {
-MenuAction of(K k) {
-  MenuAction a;
-  a.kind = k;
-  return a;
-}
-}  // namespace
+constexpr auto of = withKind<MenuAction, K>;
 
 MenuAction MenuAction::ModeSelect(GameMode mode) {
   MenuAction a = of(K::ModeSelect);

@@ -7,13 +7,7 @@
 using namespace wireargs;
 using K = NetworkEventKind;
 
-namespace {
-NetworkEvent of(K k) {
-  NetworkEvent e;
-  e.kind = k;
-  return e;
-}
-}  // namespace
+constexpr auto of = withKind<NetworkEvent, K>;
 
 NetworkEvent NetworkEvent::PlayerAct(int32_t player, PlayerAction action, double time) {
   NetworkEvent e = of(K::PlayerAct);

@@ -5,13 +5,7 @@
 using namespace wireargs;
 using K = PlayerActionKind;
 
-namespace {
-PlayerAction of(K k) {
-  PlayerAction a;
-  a.kind = k;
-  return a;
-}
-}  // namespace
+constexpr auto of = withKind<PlayerAction, K>;
 
 PlayerAction PlayerAction::Move(double x, double y, bool left, bool right, bool jumpDown) {
   PlayerAction a = of(K::Move);

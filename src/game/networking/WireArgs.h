@@ -23,6 +23,13 @@ std::optional<E> kindOf(const WireValue& v, const std::vector<size_t>& counts) {
   return k;
 }
 
+template <class T, class K>
+T withKind(K k) {
+  T v;
+  v.kind = k;
+  return v;
+}
+
 inline const WireValue& arg(const WireValue& v, size_t k) {
   static const WireValue none;
   return k < v.items.size() ? v.items[k] : none;

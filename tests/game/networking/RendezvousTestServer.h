@@ -22,6 +22,16 @@
 
 namespace nettest {
 
+// A TCP answer of the list port: the length `n` as 4 bytes, big-endian, then `body`.
+inline std::string framed(uint32_t n, const std::string& body) {
+  std::string out;
+  out += static_cast<char>(n >> 24);
+  out += static_cast<char>((n >> 16) & 0xFF);
+  out += static_cast<char>((n >> 8) & 0xFF);
+  out += static_cast<char>(n & 0xFF);
+  return out + body;
+}
+
 // A TCP listener on 127.0.0.1 that answers each connection with `answer(request)` and closes it.
 class TcpFixture {
  public:
@@ -160,13 +170,7 @@ class RendezvousTestServer {
               "|" + std::to_string(g.localPort) + "|" + g.name + "|" + (g.password ? "y" : "n") + "|" +
               std::to_string(g.current) + "|" + std::to_string(g.max) + "|0|0\n";
     }
-    uint32_t n = static_cast<uint32_t>(text.size());
-    std::string out;
-    out += static_cast<char>(n >> 24);
-    out += static_cast<char>((n >> 16) & 0xFF);
-    out += static_cast<char>((n >> 8) & 0xFF);
-    out += static_cast<char>(n & 0xFF);
-    return out + text;
+    return framed(static_cast<uint32_t>(text.size()), text);
   }
 
   void run() {

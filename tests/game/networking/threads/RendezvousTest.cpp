@@ -188,14 +188,7 @@ TEST_F(Rendezvous, MalformedConnectLinesAreIgnored) {
 
 TEST(PlatformNet, TcpListReadsFramedAnswersAndFailsCleanly) {
   std::string body(3000, 'x');
-  auto frame = [](uint32_t n, const std::string& b) {
-    std::string s;
-    s += static_cast<char>(n >> 24);
-    s += static_cast<char>((n >> 16) & 0xFF);
-    s += static_cast<char>((n >> 8) & 0xFF);
-    s += static_cast<char>(n & 0xFF);
-    return s + b;
-  };
+  auto frame = framed;
   struct Case {
     std::string served;
     bool ok;
