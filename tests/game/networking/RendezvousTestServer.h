@@ -133,7 +133,10 @@ class RendezvousTestServer {
 
   std::string requestWord = "GLURBPING", answerWord = "GLURBPONGOK";
   // Lines sent to a host before each register answer (a keep-alive request, a player-count answer).
-  std::vector<std::string> chatterBeforeRegisterAnswer;
+  void setChatterBeforeRegisterAnswer(std::vector<std::string> lines) {
+    std::lock_guard<std::mutex> lock(m_);
+    chatter_ = std::move(lines);
+  }
   std::atomic<bool> answerWrongWord{false};
 
   RendezvousTestServer()
@@ -196,7 +199,12 @@ class RendezvousTestServer {
           id = nextId_++;
           games_[id] = Game{id, f[2], f[3] == "y", std::stoi(f[4]), std::stoi(f[5]), f[6], std::stoi(f[7]), from};
         }
-        for (auto& c : chatterBeforeRegisterAnswer) reply(c, from);
+        std::vector<std::string> chatter;
+        {
+          std::lock_guard<std::mutex> lock(m_);
+          chatter = chatter_;
+        }
+        for (auto& c : chatter) reply(c, from);
         reply("register success " + std::to_string(id), from);
       } else if (f.size() == 4 && f[0] == "server" && f[1] == "setplayers") {
         reply("setplayers success", from);
@@ -225,6 +233,7 @@ class RendezvousTestServer {
   std::shared_ptr<platform::net::UdpSocket> sock_ = platform::net::UdpSocket::create();
   std::mutex m_;
   std::vector<std::string> lines_;
+  std::vector<std::string> chatter_;
   std::map<int, Game> games_;
   int nextId_ = 12;
   TcpFixture list_;

@@ -157,7 +157,7 @@ TEST_F(Rendezvous, RegisterListJoinAndRenew) {
   EXPECT_EQ(host.net.getSessions().size(), 2u);
 
   // Renewal: the keep-alive and player-count lines before the answer are skipped.
-  server.chatterBeforeRegisterAnswer = {"keepalive", "setplayers success"};
+  server.setChatterBeforeRegisterAnswer({"keepalive", "setplayers success"});
   std::vector<std::optional<int32_t>> results;
   host.net.natSession().RenewServerRegistration([&](std::optional<int32_t> r) { results.push_back(r); });
   EXPECT_TRUE(stepUntil({&host, &client}, [&] { return !results.empty(); }));
