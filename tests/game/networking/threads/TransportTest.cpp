@@ -192,9 +192,13 @@ TEST(Transport, ASilentPeerIsLostAfterTenSeconds) {
   ASSERT_TRUE(join(a, host, {}));
   ASSERT_TRUE(stepUntil({&host, &a}, [&] { return host.connects.size() == 1; }));
   a.sock->close();  // the client's machine goes silent
-  for (int i = 0; i < 99; ++i) host.step(0.1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // what was on the way has arrived
+  auto s = host.net.getSessions()[1];
+  // Stepped to just below 10 s since its last datagram: still there; past 10 s: lost.
+  while (s->lastRecvTimer() + 0.1 < 9.95) host.step(0.1);
+  host.step(9.95 - s->lastRecvTimer());
   EXPECT_TRUE(host.disconnects.empty());
-  host.step(0.2);
+  host.step(0.1);
   EXPECT_EQ(host.disconnects, std::vector<int>{1});
   host.step(0.1);
   EXPECT_EQ(host.disconnects.size(), 1u);  // reported once
