@@ -1,0 +1,40 @@
+#pragma once
+// Lobby traffic, sent inside LobbyAct: AddPlayer, RemovePlayer, Disconnect (client to host),
+// ClientAdded(index, name, address), ClientRemoved(index), PlayerCountChange(index, count),
+// DenyPlayer, Kick, DisbandServer, StartGame (host to clients).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/Enum.h"
+#include "game/networking/WireValue.h"
+#include "platform/net/Address.h"
+
+enum class LobbyActionKind { AddPlayer, RemovePlayer, Disconnect, ClientAdded, ClientRemoved, PlayerCountChange, DenyPlayer, Kick, DisbandServer, StartGame };
+PM_ENUM(LobbyActionKind, "networking.LobbyAction", "AddPlayer", "RemovePlayer", "Disconnect", "ClientAdded",
+        "ClientRemoved", "PlayerCountChange", "DenyPlayer", "Kick", "DisbandServer", "StartGame");
+
+class LobbyAction {
+ public:
+  LobbyActionKind kind = LobbyActionKind::AddPlayer;
+  int32_t index = 0;  // ClientAdded, ClientRemoved, PlayerCountChange
+  int32_t count = 0;  // PlayerCountChange
+  std::string name;   // ClientAdded
+  platform::net::Address address;  // ClientAdded
+
+  static LobbyAction AddPlayer();
+  static LobbyAction RemovePlayer();
+  static LobbyAction Disconnect();
+  static LobbyAction ClientAdded(int32_t index, std::string name, platform::net::Address address);
+  static LobbyAction ClientRemoved(int32_t index);
+  static LobbyAction PlayerCountChange(int32_t index, int32_t count);
+  static LobbyAction DenyPlayer();
+  static LobbyAction Kick();
+  static LobbyAction DisbandServer();
+  static LobbyAction StartGame();
+
+  WireValue toWire() const;
+  static std::optional<LobbyAction> fromWire(const WireValue& v);
+  std::string toString() const { return toWire().toText(); }
+  bool operator==(const LobbyAction&) const = default;
+};

@@ -1,0 +1,74 @@
+#pragma once
+// This machine's session with the rendezvous server, which hosts register their games with and
+// joining machines are introduced through. Its address comes from the address file (host name,
+// UDP port and list port joined by "|") or, failing that, from the game's web host. It speaks
+// plain one-line texts: blocking request-and-answer exchanges on a socket no listener reads
+// (`verify`, `sendDirect`, for the online menus' worker threads), and ordinary sends over the
+// running transport whose answers arrive as NATPunchMsg events. It is no member of the session
+// list: it never keeps alive and is never lost. Pending until its address is loaded and resolved.
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "game/networking/Session.h"
+#include "platform/net/Resolver.h"
+#include "platform/net/UdpSocket.h"
+
+class NATPunchSession : public Session {
+ public:
+  explicit NATPunchSession(Networking* net);
+
+  // Loads the address and resolves it (blocks: file, web, name lookup). A failure is traced and
+  // leaves the session pending.
+  void construct();
+  // Enters the server's address into the transport's address map again: with `resolve`, after
+  // resolving the host name anew (blocks); without, from the last resolution (never blocks).
+  bool remap(bool resolve = true);
+
+  void send(const NetworkEvent& event) override;
+  void sendImmediate(const NetworkEvent& event) override;
+  std::optional<NetworkEvent> getMessage(const uint8_t* bytes, size_t length, std::string* error = nullptr) override;
+  int32_t setPlayerCount(int32_t count) override;
+
+  // Whether the server answers the verification word (blocking).
+  bool verify(platform::net::UdpSocket& socket);
+  // The server's one-line answer to one line, or "" after the attempts (blocking).
+  std::string sendDirect(platform::net::UdpSocket& socket, const std::string& text);
+
+  static std::string RegisterMessage(const std::string& name, const std::string& password, int32_t current,
+                                     int32_t max, const std::string& localIP, int32_t localPort);
+  // The lobby id of a register answer ("register success 12"), or nullopt.
+  static std::optional<int32_t> ParseRegisterResponse(const std::string& text);
+  // Registers the host's game again over the running transport; `callback` gets the lobby id or
+  // nullopt with the first register answer (other server lines are skipped). Main thread.
+  void RenewServerRegistration(std::function<void(std::optional<int32_t>)> callback);
+
+  bool LoadNATPunchAddress(bool forceWeb = false);
+  bool parseConnString(const std::string& text);
+  // A port field: "0x" hexadecimal, or decimal after blanks and a sign; no digits give 0.
+  static int32_t readPortField(const std::string& field, bool* hadDigits = nullptr);
+
+  // A "connect" line from the server (host): "connect host1 port1 host2 port2". The names are
+  // resolved on a worker thread and the client is added on the main thread; a line with fewer
+  // than five words, a port outside 1-65535 or a name that does not resolve is traced and ignored.
+  void connectClientFromLine(const std::string& line);
+
+  // The list of open games over TCP from the server's list port (blocking).
+  std::optional<std::string> fetchGameList(std::string* error = nullptr);
+
+  std::string url() const;
+  int32_t udpPort() const;
+  int32_t listPort() const;
+  std::optional<platform::net::Resolved> resolvedHost() const;
+
+ private:
+  // Resolves the current host name and enters the address; raises pm::Error on failure.
+  void resolveAndMap();
+
+  mutable std::mutex _addrMutex;
+  std::string _url;
+  int32_t _port = 0;
+  int32_t _listPort = 0;
+  std::optional<platform::net::Resolved> _host;
+};

@@ -1,0 +1,177 @@
+#include "game/networking/NetworkEvent.h"
+
+#include "game/networking/WireArgs.h"
+#include "game/networking/WireReader.h"
+#include "game/networking/WireWriter.h"
+
+using namespace wireargs;
+using K = NetworkEventKind;
+
+constexpr auto of = withKind<NetworkEvent, K>;
+
+NetworkEvent NetworkEvent::PlayerAct(int32_t player, PlayerAction action, double time) {
+  NetworkEvent e = of(K::PlayerAct);
+  e.player = player;
+  e.playerAction = action;
+  e.time = time;
+  return e;
+}
+NetworkEvent NetworkEvent::LobbyAct(LobbyAction action) {
+  NetworkEvent e = of(K::LobbyAct);
+  e.lobbyAction = std::move(action);
+  return e;
+}
+NetworkEvent NetworkEvent::MenuAct(MenuAction action) {
+  NetworkEvent e = of(K::MenuAct);
+  e.menuAction = std::move(action);
+  return e;
+}
+NetworkEvent NetworkEvent::GameEndAct(GameEndAction action) {
+  NetworkEvent e = of(K::GameEndAct);
+  e.gameEndAction = action;
+  return e;
+}
+NetworkEvent NetworkEvent::NATPunchMsg(std::string text) {
+  NetworkEvent e = of(K::NATPunchMsg);
+  e.text = std::move(text);
+  return e;
+}
+NetworkEvent NetworkEvent::Connect(std::string name, std::string password) {
+  NetworkEvent e = of(K::Connect);
+  e.text = std::move(name);
+  e.password = std::move(password);
+  return e;
+}
+NetworkEvent NetworkEvent::EstablishConnection(std::vector<SessionEntry> entries) {
+  NetworkEvent e = of(K::EstablishConnection);
+  e.entries = std::move(entries);
+  return e;
+}
+NetworkEvent NetworkEvent::RefuseConnection() { return of(K::RefuseConnection); }
+NetworkEvent NetworkEvent::PunchThru() { return of(K::PunchThru); }
+NetworkEvent NetworkEvent::Indexed(NetworkEvent event, int32_t index) {
+  NetworkEvent e = of(K::Indexed);
+  e.inner = std::make_shared<const NetworkEvent>(std::move(event));
+  e.index = index;
+  return e;
+}
+NetworkEvent NetworkEvent::Ack(int32_t index) {
+  NetworkEvent e = of(K::Ack);
+  e.index = index;
+  return e;
+}
+NetworkEvent NetworkEvent::KeepAlive() { return of(K::KeepAlive); }
+NetworkEvent NetworkEvent::AbruptDisconnect() { return of(K::AbruptDisconnect); }
+
+WireValue NetworkEvent::toWire() const {
+  std::vector<WireValue> args;
+  switch (kind) {
+    case K::PlayerAct:
+      args = {WireValue::integer(player), playerAction.toWire(), WireValue::number(time)};
+      break;
+    case K::LobbyAct:
+      args = {lobbyAction.toWire()};
+      break;
+    case K::MenuAct:
+      args = {menuAction.toWire()};
+      break;
+    case K::GameEndAct:
+      args = {gameEndAction.toWire()};
+      break;
+    case K::NATPunchMsg:
+      args = {WireValue::string(text)};
+      break;
+    case K::Connect:
+      args = {WireValue::string(text), WireValue::string(password)};
+      break;
+    case K::EstablishConnection: {
+      std::vector<WireValue> list;
+      for (auto& en : entries)
+        list.push_back(WireValue::record({{"addr", fromAddress(en.addr)},
+                                          {"name", WireValue::string(en.name)},
+                                          {"playerCount", WireValue::integer(en.playerCount)}}));
+      args = {WireValue::array(std::move(list))};
+      break;
+    }
+    case K::Indexed:
+      args = {inner ? inner->toWire() : KeepAlive().toWire(), WireValue::integer(index)};
+      break;
+    case K::Ack:
+      args = {WireValue::integer(index)};
+      break;
+    default:
+      break;
+  }
+  return WireValue::enumValue(pm::EnumTraits<K>::fullName, pm::enumName(kind), std::move(args));
+}
+
+std::optional<NetworkEvent> NetworkEvent::fromWire(const WireValue& v) {
+  auto k = kindOf<K>(v, {3, 1, 1, 1, 1, 2, 1, 0, 0, 2, 1, 0, 0});
+  if (!k) return std::nullopt;
+  switch (*k) {
+    case K::PlayerAct: {
+      auto a = PlayerAction::fromWire(arg(v, 1));
+      if (!a) return std::nullopt;
+      return PlayerAct(asInt(arg(v, 0)), *a, asFloat(arg(v, 2)));
+    }
+    case K::LobbyAct: {
+      auto a = LobbyAction::fromWire(arg(v, 0));
+      if (!a) return std::nullopt;
+      return LobbyAct(*a);
+    }
+    case K::MenuAct: {
+      auto a = MenuAction::fromWire(arg(v, 0));
+      if (!a) return std::nullopt;
+      return MenuAct(*a);
+    }
+    case K::GameEndAct: {
+      auto a = GameEndAction::fromWire(arg(v, 0));
+      if (!a) return std::nullopt;
+      return GameEndAct(*a);
+    }
+    case K::NATPunchMsg:
+      return NATPunchMsg(asString(arg(v, 0)));
+    case K::Connect:
+      return Connect(asString(arg(v, 0)), asString(arg(v, 1)));
+    case K::EstablishConnection: {
+      const WireValue& list = arg(v, 0);
+      if (list.kind != WireValue::Kind::Array) return std::nullopt;
+      std::vector<SessionEntry> entries;
+      for (auto& r : list.items) {
+        SessionEntry en;
+        if (const WireValue* a = r.field("addr")) en.addr = asAddress(*a);
+        if (const WireValue* n = r.field("name")) en.name = asString(*n);
+        if (const WireValue* c = r.field("playerCount")) en.playerCount = asInt(*c);
+        entries.push_back(std::move(en));
+      }
+      return EstablishConnection(std::move(entries));
+    }
+    case K::Indexed: {
+      auto innerEvent = fromWire(arg(v, 0));
+      if (!innerEvent) return std::nullopt;
+      return Indexed(std::move(*innerEvent), asInt(arg(v, 1)));
+    }
+    case K::Ack:
+      return Ack(asInt(arg(v, 0)));
+    default:
+      return of(*k);
+  }
+}
+
+std::string NetworkEvent::encode() const { return WireWriter::encode(toWire()); }
+
+std::optional<NetworkEvent> NetworkEvent::decode(const std::string& text, std::string* error) {
+  auto v = WireReader::decode(text, error);
+  if (!v) return std::nullopt;
+  auto e = fromWire(*v);
+  if (!e && error) *error = "Not a network event: " + v->toText();
+  return e;
+}
+
+std::string NetworkEvent::toString() const {
+  if (kind == K::Connect) return "Connect(" + text + ",******)";
+  if (kind == K::Indexed && inner) return "Indexed(" + inner->toString() + "," + std::to_string(index) + ")";
+  return toWire().toText();
+}
+
+bool NetworkEvent::operator==(const NetworkEvent& o) const { return toWire() == o.toWire(); }

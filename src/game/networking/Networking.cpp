@@ -1,0 +1,668 @@
+#include "game/networking/Networking.h"
+
+#include <sys/time.h>
+
+#include <chrono>
+
+#include "core/Trace.h"
+#include "game/networking/NATPunchSession.h"
+#include "pebblemint/PmG.h"
+#include "pebblemint/system/frontEnds/SignalFrontEnd.h"
+#include "platform/display/Stage.h"
+#include "platform/net/Resolver.h"
+#include "platform/xml/Xml.h"
+
+using platform::net::Address;
+using platform::net::UdpSocket;
+
+// ---------------------------------------------------------------------------------------------
+// Construction and the engine hooks
+
+Networking& Networking::get() {
+  // Lives for the whole run (never destroyed: its listener must not outlive static destruction
+  // order); online play is stopped by the window's quit handler.
+  static Networking* net = [] {
+    auto* n = new Networking(PmG::signals->preUpdate, PmG::signals->stateSwitched);
+    n->_isGame = true;
+    return n;
+  }();
+  return *net;
+}
+
+Networking::Networking(pm::Ref<PmSignal0> preUpdate, pm::Ref<PmSignal0> stateSwitched)
+    : onConnect(pm::make<SessionSignal>()),
+      onDisconnect(pm::make<SessionSignal>()),
+      onEvent(pm::make<EventSignal>()),
+      _preUpdate(std::move(preUpdate)),
+      _stateSwitched(std::move(stateSwitched)) {
+  _stepCallback = pm::Callback<void()>([this] { engineStep(); });
+  if (_preUpdate) _preUpdate->add(_stepCallback);
+}
+
+Networking::~Networking() {
+  if (_networking.load()) disconnect();
+  if (_preUpdate) _preUpdate->remove(_stepCallback);
+  joinOldListeners();
+  joinWorkers(true);
+}
+
+void Networking::runOnWorker(std::function<void()> job) {
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  std::thread t([job = std::move(job), done] {
+    job();
+    done->store(true);
+  });
+  std::lock_guard<std::mutex> lock(_workersMutex);
+  _workers.emplace_back(std::move(t), done);
+}
+
+void Networking::joinWorkers(bool wait) {
+  std::lock_guard<std::mutex> lock(_workersMutex);
+  for (auto it = _workers.begin(); it != _workers.end();) {
+    if (wait || it->second->load()) {
+      it->first.join();
+      it = _workers.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Networking::engineStep() {
+  pumpMainThread();
+  if (_networking.load()) update(PmG::elapsed);
+}
+
+void Networking::runOnMainThread(std::function<void()> task) { _mainTasks.push(std::move(task)); }
+
+void Networking::pumpMainThread() {
+  for (auto& t : _mainTasks.drain()) t();
+  joinOldListeners();
+  joinWorkers(false);
+}
+
+void Networking::joinOldListeners() {
+  for (auto& t : _oldListeners)
+    if (t.joinable()) t.join();
+  _oldListeners.clear();
+}
+
+void Networking::setLobbyInfo(const LobbyInfo& info) {
+  std::lock_guard<std::mutex> lock(_tableMutex);
+  _lobbyInfo = info;
+}
+
+Networking::LobbyInfo Networking::lobbyInfo() const {
+  std::lock_guard<std::mutex> lock(_tableMutex);
+  return _lobbyInfo;
+}
+
+std::shared_ptr<UdpSocket> Networking::socket() const {
+  std::lock_guard<std::mutex> lock(_sockMutex);
+  return _sock;
+}
+
+void Networking::attachSocket(std::shared_ptr<UdpSocket> sock) {
+  std::lock_guard<std::mutex> lock(_sockMutex);
+  _sock = std::move(sock);
+}
+
+void Networking::mapSession(const Address& address, SessionPtr session) {
+  std::lock_guard<std::mutex> lock(_tableMutex);
+  _addrMap.set(address, std::move(session));
+}
+
+SessionPtr Networking::sessionAt(const Address& address) const {
+  std::lock_guard<std::mutex> lock(_tableMutex);
+  return _addrMap.get(address);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start and stop
+
+void Networking::startNetworking(std::shared_ptr<UdpSocket> sock) {
+  PM_TRACE("Starting Network Session");
+  joinOldListeners();
+  _networking.store(true);
+  {
+    std::lock_guard<std::mutex> lock(_sockMutex);
+    _sock = sock;
+  }
+  _fastNetworking.store(false);
+  _refuseConnections.store(false);
+  if (auto* stage = PmG::get_stage(); stage && _isGame) {
+    auto previous = stage->onQuit;
+    stage->onQuit = [this, previous] {
+      if (_networking.load()) onGameClose();
+      if (previous) previous();
+    };
+  }
+  {
+    std::lock_guard<std::mutex> lock(_recvQueueMutex);
+    _recvQueue.clear();
+  }
+  onConnect = pm::make<SessionSignal>();
+  onDisconnect = pm::make<SessionSignal>();
+  onEvent = pm::make<EventSignal>();
+  _kill = std::make_shared<std::atomic<bool>>(false);
+  _listenerThread = std::thread([this, sock] { listen(sock); });
+}
+
+void Networking::disconnect() {
+  if (_kill) _kill->store(true);
+  for (auto& s : std::vector<SessionPtr>(_sessions)) s->disconnect();
+  std::shared_ptr<UdpSocket> sock;
+  {
+    std::lock_guard<std::mutex> lock(_sockMutex);
+    sock = std::move(_sock);
+  }
+  if (sock) sock->close();
+  // The listener may be waiting for the receive queue, which a delivering handler holds: it is
+  // joined once the queue is free (the next step, the next start, or the end of the transport).
+  if (_listenerThread.joinable()) _oldListeners.push_back(std::move(_listenerThread));
+  _networking.store(false);
+  {
+    std::lock_guard<std::mutex> lock(_tableMutex);
+    _sessions.clear();
+    _addrMap.clear();
+  }
+  if (hasNatSession()) natSession().remap(false);
+  onEvent->removeAll();
+  onDisconnect->removeAll();
+  onConnect->removeAll();
+  if (afterStop) afterStop(*this);
+  PM_TRACE("Networking disconnected");
+}
+
+void Networking::onGameClose() {
+  if (!_networking.load()) return;
+  for (auto& s : std::vector<SessionPtr>(_sessions)) s->send(NetworkEvent::AbruptDisconnect());
+  disconnect();
+}
+
+bool Networking::isServer() const { return _networking.load() && localSession && localSession->index == 0; }
+
+void Networking::refuseConnections(bool refuse) {
+  _refuseConnections.store(refuse);
+  if (refuse) onConnect->removeAll();
+}
+
+void Networking::setStateHandlers(const EventHandler& eventHandler, const SessionHandler& disconnectHandler,
+                                  const SessionHandler& connectHandler) {
+  if (!_networking.load()) return;
+  onEvent->add(eventHandler);
+  if (disconnectHandler) onDisconnect->add(disconnectHandler);
+  if (connectHandler) onConnect->add(connectHandler);
+  if (!_stateSwitched) return;
+  pm::Ref<EventSignal> ev = onEvent;
+  pm::Ref<SessionSignal> dis = onDisconnect, con = onConnect;
+  _stateSwitched->addOnce(pm::Callback<void()>([ev, dis, con, eventHandler, disconnectHandler, connectHandler] {
+    ev->remove(eventHandler);
+    if (disconnectHandler) dis->remove(disconnectHandler);
+    if (connectHandler) con->remove(connectHandler);
+  }));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The listener thread
+
+void Networking::listen(std::shared_ptr<UdpSocket> sock) {
+  PM_TRACE("Starting listener thread");
+  auto kill = _kill;
+  std::vector<uint8_t> buffer(UdpSocket::kMaxDatagram);
+  for (;;) {
+    if (kill->load()) {
+      PM_TRACE("Stopping listener thread");
+      return;
+    }
+    if (!_fastNetworking.load()) PM_TRACE("Waiting for message...");
+    Address from;
+    std::string error;
+    long n = sock->recvFrom(buffer.data(), buffer.size(), from, &error);
+    if (n < 0) {
+      if (!kill->load()) PM_TRACE("Listener error: SocketError: " + error);
+      if (sock->isClosed()) {
+        // A closed socket never reads again: only a stop closes it.
+        if (!kill->load()) return;
+      }
+      continue;
+    }
+    SessionPtr session = sessionAt(from);
+    if (!session) {
+      PM_TRACE("Got a message from unknown source " + from.dotted());
+      continue;
+    }
+    std::string decodeError;
+    auto event = session->getMessage(buffer.data(), static_cast<size_t>(n), &decodeError);
+    if (!event) {
+      PM_TRACE("Dropped a datagram from " + from.toString() + ": " + decodeError);
+      continue;
+    }
+    if (kill->load()) continue;
+    processIncomingMessage(*event, session, from);
+  }
+}
+
+void Networking::queueMessage(const NetworkEvent& event, const SessionPtr& session) {
+  if (_kill && _kill->load()) return;
+  std::lock_guard<std::mutex> lock(_recvQueueMutex);
+  _recvQueue.push_back({event, session});
+}
+
+void Networking::processIncomingMessage(const NetworkEvent& event, const SessionPtr& session, const Address& src) {
+  using K = NetworkEventKind;
+  switch (event.kind) {
+    case K::Connect: {
+      if (!session->connectionPending() && !session->disconnected()) {
+        PM_TRACE("Resending client connection info");
+        establishConn(session);
+        return;
+      }
+      std::string password = lobbyInfo().password;
+      if (session->connectionPending() && !_refuseConnections.load() && event.password == password) {
+        PM_TRACE("Establishing client connection");
+        session->connect(event.text, src);
+        establishConn(session);
+        queueMessage(event, session);
+        return;
+      }
+      if (session->disconnected()) {
+        // A machine that left: the answer would be dropped by its disconnected session.
+        PM_TRACE("Resending client connection info");
+        return;
+      }
+      PM_TRACE("Denying client connection");
+      send(NetworkEvent::RefuseConnection(), src);
+      return;
+    }
+    case K::PunchThru:
+    case K::KeepAlive:
+      return;
+    case K::Indexed:
+      if (event.inner && session->checkRecvIndex(event.index)) processIncomingMessage(*event.inner, session, src);
+      session->sendImmediate(NetworkEvent::Ack(event.index));
+      return;
+    case K::Ack:
+      session->acknowledge(event.index);
+      return;
+    case K::AbruptDisconnect:
+      PM_TRACE("Session " + session->name() + " disconnected abruptly");
+      session->disconnect();
+      queueMessage(event, session);
+      return;
+    case K::MenuAct:
+      if (event.menuAction.hostOnly() && session->index != 0) {
+        PM_TRACE("Ignored a host's menu action from session " + std::to_string(session->index));
+        return;
+      }
+      queueMessage(event, session);
+      return;
+    default:
+      queueMessage(event, session);
+      return;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delivery on the main thread
+
+size_t Networking::queuedMessages() const {
+  auto& m = const_cast<std::mutex&>(_recvQueueMutex);
+  std::lock_guard<std::mutex> lock(m);
+  return _recvQueue.size();
+}
+
+void Networking::update(double elapsed) {
+  if (!_networking.load()) return;
+  {
+    std::lock_guard<std::mutex> lock(_recvQueueMutex);
+    while (!_recvQueue.empty()) {
+      QueueEntry e = std::move(_recvQueue.front());
+      _recvQueue.pop_front();
+      if (!_networking.load()) continue;  // a handler stopped online play: the rest reaches nobody
+      processQueuedMessage(e.msg, e.src);
+    }
+  }
+  joinOldListeners();
+  if (!_networking.load()) return;
+  for (size_t i = 0; i < _sessions.size(); ++i) {
+    SessionPtr s = _sessions[i];
+    s->update(elapsed);
+    if (s->connectionLost()) {
+      s->disconnect();
+      onDisconnect->dispatch(s);
+      if (!_networking.load()) return;
+    }
+  }
+}
+
+void Networking::processQueuedMessage(const NetworkEvent& event, const SessionPtr& session) {
+  if (!_fastNetworking.load()) PM_TRACE("Processing message: " + event.toString());
+  if (event.kind == NetworkEventKind::Connect) {
+    onConnect->dispatch(session);
+  } else if (event.kind == NetworkEventKind::AbruptDisconnect) {
+    onDisconnect->dispatch(session);
+  } else {
+    onEvent->dispatch(event, session);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Broadcasting
+
+void Networking::broadcast(const NetworkEvent& event, bool reliable) {
+  for (auto& s : std::vector<SessionPtr>(_sessions)) {
+    if (!_fastNetworking.load() || reliable)
+      s->send(event);
+    else
+      s->sendImmediate(event);
+  }
+}
+
+double Networking::wallClock() {
+  timeval tv{};
+  if (::gettimeofday(&tv, nullptr) != 0) return 0;
+  return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6;
+}
+
+void Networking::broadcastPlayerAction(int32_t player, const PlayerAction& action, bool reliable) {
+  if (!_networking.load()) return;
+  broadcast(NetworkEvent::PlayerAct(player, action, wallClock()), reliable);
+}
+void Networking::broadcastLobbyAction(const LobbyAction& action) {
+  if (_networking.load()) broadcast(NetworkEvent::LobbyAct(action));
+}
+void Networking::broadcastMenuAction(const MenuAction& action) {
+  if (_networking.load()) broadcast(NetworkEvent::MenuAct(action));
+}
+void Networking::broadcastGameEndAction(const GameEndAction& action) {
+  if (_networking.load()) broadcast(NetworkEvent::GameEndAct(action));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Single datagrams
+
+bool Networking::send(const NetworkEvent& event, const Address& to) {
+  if (!_fastNetworking.load()) PM_TRACE("Sending message: " + event.toString());
+  std::string text = event.encode();
+  return sendBuff(reinterpret_cast<const uint8_t*>(text.data()), text.size(), to);
+}
+
+bool Networking::sendPlaintext(const std::string& text, const Address& to) {
+  PM_TRACE("Sending plaintext message: " + text);
+  return sendBuff(reinterpret_cast<const uint8_t*>(text.data()), text.size(), to);
+}
+
+bool Networking::sendBuff(const uint8_t* bytes, size_t length, const Address& to) {
+  std::shared_ptr<UdpSocket> sock = socket();
+  std::lock_guard<std::mutex> lock(_sockSendMutex);
+  for (int attempt = 0; attempt < 6; ++attempt) {
+    std::string error = "Socket closed";
+    if (sock && sock->sendTo(bytes, length, to, &error)) return true;
+    PM_TRACE("Sender Error: SocketError: " + error);
+    PM_TRACE("Sending to: " + std::to_string(to.host) + ":" + std::to_string(to.port));
+  }
+  PM_TRACE("Unable to send message");
+  return false;
+}
+
+bool Networking::waitForRead(UdpSocket& sock, double seconds) { return sock.waitForRead(seconds); }
+
+// ---------------------------------------------------------------------------------------------
+// Connection set-up
+
+void Networking::StartServer(PlayerInputObject* input, std::shared_ptr<UdpSocket> sock) {
+  startNetworking(std::move(sock));
+  localSession = std::make_shared<LocalSession>(this, 0, SessionName, pm::Ref<PlayerInputObject>(input));
+  std::lock_guard<std::mutex> lock(_tableMutex);
+  _sessions.push_back(localSession);
+}
+
+bool Networking::ConnectToServer(PlayerInputObject* input, std::shared_ptr<UdpSocket> sock, const Address& address,
+                                 std::optional<Address> address2, const std::optional<std::string>& password) {
+  std::string pw = password.value_or("");
+  PM_TRACE("Connecting to server at " + address.toString());
+  auto host = std::make_shared<Session>(this, 0);
+  mapSession(address, host);
+  std::string request = NetworkEvent::Connect(SessionName, pw).encode();
+  if (address2) {
+    PM_TRACE("And also " + address2->toString());
+    mapSession(*address2, host);
+  }
+  auto local = platform::net::Resolver::localAddressToward(address);
+  Address me{local.value_or(0), sock->localAddress().port};
+  PM_TRACE("And we're sending from " + me.toString());
+  std::vector<uint8_t> buffer(UdpSocket::kMaxDatagram);
+  int tries = 0;
+  bool hold = false;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(request.data());
+  while (tries < settings.connectTries) {
+    bool counted = false;
+    if (!hold) {
+      if (address2) sock->sendTo(bytes, request.size(), *address2);
+      std::string error;
+      if (!sock->sendTo(bytes, request.size(), address, &error)) {
+        PM_TRACE("Socket exception: SocketError: " + error);
+        ++tries;
+        hold = false;
+        if (sock->isClosed()) return false;
+        continue;
+      }
+    }
+    if (!waitForRead(*sock, settings.connectWait)) {
+      ++tries;
+      hold = false;
+      if (sock->isClosed()) return false;
+      continue;
+    }
+    Address from;
+    std::string error;
+    long n = sock->recvFrom(buffer.data(), buffer.size(), from, &error);
+    std::optional<NetworkEvent> answer;
+    if (n >= 0) answer = host->getMessage(buffer.data(), static_cast<size_t>(n), &error);
+    if (!answer) {
+      PM_TRACE("Socket exception: " + std::string(n < 0 ? "SocketError: " : "DecodeError: ") + error);
+      counted = true;
+    } else if (answer->kind == NetworkEventKind::RefuseConnection) {
+      PM_TRACE("The server refused the connection");
+      return false;
+    } else if (answer->kind == NetworkEventKind::PunchThru) {
+      hold = true;
+      continue;
+    } else if (answer->kind == NetworkEventKind::EstablishConnection) {
+      // The rest happens on the main thread; the answer's source becomes the host's address.
+      auto done = std::make_shared<std::promise<void>>();
+      auto finished = done->get_future();
+      runOnMainThread([this, table = answer->entries, host, from, input, done, sock] {
+        finishJoin(table, host, from, input, sock);
+        done->set_value();
+      });
+      finished.wait();
+      return true;
+    } else {
+      PM_TRACE("Got a bad message when trying to connect to the server: " + answer->toString());
+      counted = true;
+    }
+    if (counted) {
+      ++tries;
+      hold = false;
+    }
+  }
+  return false;
+}
+
+void Networking::finishJoin(std::vector<SessionEntry> table, SessionPtr host, Address from, PlayerInputObject* input,
+                            std::shared_ptr<UdpSocket> sock) {
+  startNetworking(std::move(sock));
+  syncState(table, host, from, input);
+  refuseConnections(true);
+}
+
+void Networking::syncState(const std::vector<SessionEntry>& table, SessionPtr hostSession, const Address& from,
+                           PlayerInputObject* input) {
+  std::vector<SessionPtr> list;
+  std::vector<std::pair<Address, SessionPtr>> maps;
+  if (!table.empty()) {
+    hostSession->connect(table[0].name, from);
+    hostSession->setPlayerCount(table[0].playerCount);
+  }
+  list.push_back(hostSession);
+  // The answer's source is the host's address even when it is neither address it was asked at.
+  maps.push_back({from, hostSession});
+  std::vector<SessionPtr> punch;
+  for (size_t i = 1; i < table.size(); ++i) {
+    const SessionEntry& en = table[i];
+    SessionPtr s;
+    if (en.playerCount == -2) {
+      localSession =
+          std::make_shared<LocalSession>(this, static_cast<int32_t>(i), SessionName, pm::Ref<PlayerInputObject>(input));
+      s = localSession;
+    } else {
+      s = std::make_shared<Session>(this, static_cast<int32_t>(i));
+      if (en.playerCount == -1) {
+        s->disconnect();
+      } else if (en.playerCount > 0) {
+        s->connect(en.name, en.addr);
+        s->setPlayerCount(en.playerCount);
+        punch.push_back(s);
+      }
+    }
+    list.push_back(s);
+    maps.push_back({en.addr, s});
+  }
+  {
+    std::lock_guard<std::mutex> lock(_tableMutex);
+    _sessions = std::move(list);
+    for (auto& m : maps) _addrMap.set(m.first, m.second);
+  }
+  for (auto& s : punch) s->send(NetworkEvent::PunchThru());
+}
+
+void Networking::establishConn(const SessionPtr& target) {
+  std::vector<SessionPtr> sessions;
+  {
+    std::lock_guard<std::mutex> lock(_tableMutex);
+    sessions = _sessions;
+  }
+  std::vector<SessionEntry> table;
+  for (auto& s : sessions) {
+    if (s == target)
+      table.push_back({{}, "", -2});
+    else if (s->disconnected())
+      table.push_back({{}, "", -1});
+    else if (s->connectionPending())
+      table.push_back({{}, "", 0});
+    else
+      table.push_back({s->address(), s->name(), s->playerCount()});
+  }
+  target->sendImmediate(NetworkEvent::EstablishConnection(std::move(table)));
+}
+
+int32_t Networking::addClient(const Address& address, std::optional<Address> address2) {
+  if (!address.hasValidPort() || (address2 && !address2->hasValidPort())) {
+    PM_TRACE("Ignored a client with an invalid port: " + address.toString() +
+             (address2 ? " " + address2->toString() : std::string()));
+    return -1;
+  }
+  SessionPtr known = sessionAt(address);
+  if (!known) {
+    auto s = std::make_shared<Session>(this, static_cast<int32_t>(_sessions.size()));
+    {
+      std::lock_guard<std::mutex> lock(_tableMutex);
+      _sessions.push_back(s);
+      _addrMap.set(address, s);
+      if (address2) _addrMap.set(*address2, s);
+    }
+    send(NetworkEvent::PunchThru(), address);
+    if (address2) send(NetworkEvent::PunchThru(), *address2);
+    PM_TRACE("Client added");
+    return s->index;
+  }
+  if (known->disconnected()) known->reconnect();
+  PM_TRACE("Client reconnected: " + known->name());
+  for (size_t i = 0; i < _sessions.size(); ++i)
+    if (_sessions[i] == known) return static_cast<int32_t>(i);
+  return -1;
+}
+
+void Networking::addClientInfo(int32_t index, const std::string& name, const Address& address) {
+  if (index < 0 || index > kMaxSessionIndex) {
+    PM_TRACE("Ignored client info for session index " + std::to_string(index));
+    return;
+  }
+  SessionPtr s;
+  {
+    std::lock_guard<std::mutex> lock(_tableMutex);
+    while (_sessions.size() <= static_cast<size_t>(index))
+      _sessions.push_back(std::make_shared<Session>(this, static_cast<int32_t>(_sessions.size())));
+    s = _sessions[static_cast<size_t>(index)];
+  }
+  if (s == localSession) {
+    PM_TRACE("Client info names this machine; nothing to add");
+    return;
+  }
+  if (!s->connectionPending()) PM_TRACE("We're overwriting some session info.  This might be bad");
+  s->connect(name, address);
+  s->send(NetworkEvent::PunchThru());
+  mapSession(address, s);
+}
+
+std::vector<PlayerInputSource> Networking::getInputs() const {
+  std::vector<PlayerInputSource> out;
+  for (auto& s : _sessions) {
+    auto in = s->getInputs();
+    out.insert(out.end(), in.begin(), in.end());
+  }
+  return out;
+}
+
+int32_t Networking::getPlayerCount() const {
+  int32_t n = 0;
+  for (auto& s : _sessions)
+    if (!s->connectionPending() && !s->disconnected()) n += s->playerCount();
+  return n;
+}
+
+Networking::LocalAddress Networking::getLocalAddress() {
+  LocalAddress out;
+  std::optional<int32_t> ip;
+  if (hasNatSession() && !natSession().connectionPending())
+    ip = platform::net::Resolver::localAddressToward(natSession().address());
+  else
+    ip = platform::net::Resolver::hostNameAddress();
+  out.ip = Address{ip.value_or(0), 0}.dotted();
+  if (auto s = socket()) out.port = s->localAddress().port;
+  return out;
+}
+
+void Networking::saveNetplayOptions(platform::XmlNode& document) const {
+  auto e = platform::Xml::createElement("NetplayOptions");
+  e->set("playername", SessionName);
+  document.addChild(e);
+}
+
+void Networking::loadNetplayOptions(const platform::XmlNode& node) {
+  pm::Ref<platform::XmlNode> element;
+  if (node.kind() == platform::XmlNodeKind::Document)
+    element = node.firstElement("NetplayOptions");
+  else if (node.isElement() && node.name() == "NetplayOptions")
+    element = pm::Ref<platform::XmlNode>(const_cast<platform::XmlNode*>(&node));
+  if (element) {
+    // Without the attribute the name stays as it was.
+    if (auto name = element->get("playername")) SessionName = *name;
+  }
+  PM_TRACE("Player name: " + SessionName);
+}
+
+NATPunchSession& Networking::natSession() {
+  std::lock_guard<std::mutex> lock(_natMutex);
+  if (!_nat) {
+    auto nat = std::make_shared<NATPunchSession>(this);
+    nat->construct();
+    _nat = nat;
+    _natReady.store(true);
+  }
+  return *_nat;
+}
+
+bool Networking::hasNatSession() const { return _natReady.load(); }

@@ -1,0 +1,206 @@
+#pragma once
+// Online play on this machine: one UDP socket, a listener thread that receives every datagram, the
+// list of peer sessions (index 0 is the host), a receive queue that carries received messages to
+// the main thread, and three signals through which the screens learn of connecting peers
+// (onConnect), lost peers (onDisconnect) and messages (onEvent).
+//
+// The game uses the one process-wide transport (`Networking::get()`, hooked to the engine's
+// pre-update and state-switch signals and to the window's quit); tests make several transports in
+// one process, each with its own socket and signals, and step them by hand.
+//
+// Threads: the main thread runs `update`, the handlers, broadcasts and connection set-up; the
+// listener receives, acknowledges, answers connection requests and queues the rest; worker threads
+// of the online menus run the blocking join handshake and the rendezvous exchanges and hand their
+// results to the main thread (`runOnMainThread`). Locks, always in this order: the receive queue,
+// the table lock (session list, address map, lobby record), a session's queue lock, the send lock.
+// The listener never holds another lock while it takes the receive-queue lock.
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/LockedQueue.h"
+#include "core/Ref.h"
+#include "game/networking/AddressMap.h"
+#include "game/networking/LocalSession.h"
+#include "game/networking/NetworkEvent.h"
+#include "game/networking/NetworkingSettings.h"
+#include "game/networking/Session.h"
+#include "pebblemint/util/PmSignal.h"
+#include "platform/net/UdpSocket.h"
+
+class NATPunchSession;
+namespace platform {
+class XmlNode;
+}
+
+class Networking {
+ public:
+  using EventSignal = PmSignal2<const NetworkEvent&, SessionPtr>;
+  using SessionSignal = PmSignal1<SessionPtr>;
+  using EventHandler = pm::Callback<void(const NetworkEvent&, SessionPtr)>;
+  using SessionHandler = pm::Callback<void(SessionPtr)>;
+
+  struct LobbyInfo {
+    std::string name;
+    std::string password;
+    int32_t maxPlayers = 0;
+  };
+  struct LocalAddress {
+    std::string ip;
+    int32_t port = 0;
+  };
+  // The largest player limit of a game; a session index from the host beyond it is refused.
+  static constexpr int32_t kMaxSessionIndex = 51;
+
+  // The game's transport, hooked to the engine on first use.
+  static Networking& get();
+
+  // A transport of its own (tests): `preUpdate` and `stateSwitched` may be null (then `update` is
+  // called by hand and state handlers stay until removed).
+  Networking(pm::Ref<PmSignal0> preUpdate = nullptr, pm::Ref<PmSignal0> stateSwitched = nullptr);
+  ~Networking();
+  Networking(const Networking&) = delete;
+  Networking& operator=(const Networking&) = delete;
+
+  NetworkingSettings settings;
+  std::string SessionName = "GlurbPlayer";
+  std::shared_ptr<LocalSession> localSession;
+
+  // --- the open game (host's set-up screen writes it before hosting, the join screen after joining)
+  void setLobbyInfo(const LobbyInfo& info);
+  LobbyInfo lobbyInfo() const;
+
+  // --- starting, delivering, stopping (main thread)
+  void startNetworking(std::shared_ptr<platform::net::UdpSocket> socket);
+  void update(double elapsed);
+  void disconnect();
+  void onGameClose();
+  bool isNetworked() const { return _networking.load(); }
+  bool isServer() const;
+  void refuseConnections(bool refuse);
+  void setFastSend(bool fast) { _fastNetworking.store(fast); }
+  bool fastNetworking() const { return _fastNetworking.load(); }
+  const std::vector<SessionPtr>& getSessions() const { return _sessions; }
+  void setStateHandlers(const EventHandler& onEvent, const SessionHandler& onDisconnect = nullptr,
+                        const SessionHandler& onConnect = nullptr);
+  void mapSession(const platform::net::Address& address, SessionPtr session);
+  SessionPtr sessionAt(const platform::net::Address& address) const;
+
+  pm::Ref<SessionSignal> onConnect;
+  pm::Ref<SessionSignal> onDisconnect;
+  pm::Ref<EventSignal> onEvent;
+  // Run at the end of every stop: the menus take their input back (set by the user interface).
+  std::function<void(Networking&)> afterStop;
+
+  // --- broadcasting (main thread)
+  void broadcast(const NetworkEvent& event, bool reliable = false);
+  void broadcastPlayerAction(int32_t player, const PlayerAction& action, bool reliable = false);
+  void broadcastLobbyAction(const LobbyAction& action);
+  void broadcastMenuAction(const MenuAction& action);
+  void broadcastGameEndAction(const GameEndAction& action);
+  // Seconds since 1970 with microsecond resolution; 0 when the clock cannot be read.
+  static double wallClock();
+
+  // --- single datagrams (any thread)
+  bool send(const NetworkEvent& event, const platform::net::Address& to);
+  bool sendPlaintext(const std::string& text, const platform::net::Address& to);
+  bool sendBuff(const uint8_t* bytes, size_t length, const platform::net::Address& to);
+  static bool waitForRead(platform::net::UdpSocket& socket, double seconds);
+  std::shared_ptr<platform::net::UdpSocket> socket() const;
+  // Sends go through this socket from now on (startNetworking sets it too; no listener starts).
+  void attachSocket(std::shared_ptr<platform::net::UdpSocket> socket);
+
+  // --- connection set-up
+  // Player inputs are owned by the input manager for the whole run; the transport keeps them
+  // (as references) only in its local session, on the main thread.
+  // Host: online play on the socket with this machine as session 0 (main thread).
+  void StartServer(PlayerInputObject* input, std::shared_ptr<platform::net::UdpSocket> socket);
+  // Join: the blocking handshake (a worker thread); on success the session list is built on the
+  // main thread before this returns true.
+  bool ConnectToServer(PlayerInputObject* input, std::shared_ptr<platform::net::UdpSocket> socket,
+                       const platform::net::Address& address, std::optional<platform::net::Address> address2,
+                       const std::optional<std::string>& password);
+  void syncState(const std::vector<SessionEntry>& table, SessionPtr hostSession, const platform::net::Address& from,
+                 PlayerInputObject* input);
+  void establishConn(const SessionPtr& session);
+  int32_t addClient(const platform::net::Address& address, std::optional<platform::net::Address> address2);
+  void addClientInfo(int32_t index, const std::string& name, const platform::net::Address& address);
+  std::vector<PlayerInputSource> getInputs() const;
+  int32_t getPlayerCount() const;
+  // This machine's IPv4 address as the rendezvous server would see it on the local network, and the
+  // socket's port (blocks on a lookup only in its fallback: call off the main thread).
+  LocalAddress getLocalAddress();
+  // The "NetplayOptions" element (attribute "playername") of the options document.
+  void saveNetplayOptions(platform::XmlNode& document) const;
+  void loadNetplayOptions(const platform::XmlNode& node);
+
+  // --- the rendezvous session (created on first use, from a worker thread)
+  NATPunchSession& natSession();
+  bool hasNatSession() const;
+
+  // --- the main-thread task queue: tasks run at the start of the next `pumpMainThread`
+  void runOnMainThread(std::function<void()> task);
+  void pumpMainThread();
+
+  // Runs a blocking job (a name lookup) on a worker thread of the transport; joined at the latest
+  // when the transport ends.
+  void runOnWorker(std::function<void()> job);
+
+  // Counters for tests and traces.
+  size_t queuedMessages() const;
+
+ private:
+  void listen(std::shared_ptr<platform::net::UdpSocket> socket);
+  void processIncomingMessage(const NetworkEvent& event, const SessionPtr& session, const platform::net::Address& src);
+  void queueMessage(const NetworkEvent& event, const SessionPtr& session);
+  void processQueuedMessage(const NetworkEvent& event, const SessionPtr& session);
+  void joinOldListeners();
+  void joinWorkers(bool wait);
+  void engineStep();
+  void finishJoin(std::vector<SessionEntry> table, SessionPtr host, platform::net::Address from,
+                  PlayerInputObject* input, std::shared_ptr<platform::net::UdpSocket> sock);
+
+  struct QueueEntry {
+    NetworkEvent msg;
+    SessionPtr src;
+  };
+
+  std::atomic<bool> _networking{false};
+  std::atomic<bool> _fastNetworking{false};
+  std::atomic<bool> _refuseConnections{false};
+
+  mutable std::mutex _sockMutex;  // guards the _sock pointer itself
+  std::shared_ptr<platform::net::UdpSocket> _sock;
+  std::mutex _sockSendMutex;
+
+  mutable std::mutex _tableMutex;
+  AddressMap _addrMap;
+  std::vector<SessionPtr> _sessions;
+  LobbyInfo _lobbyInfo;
+
+  std::mutex _recvQueueMutex;
+  std::deque<QueueEntry> _recvQueue;
+
+  std::thread _listenerThread;
+  std::shared_ptr<std::atomic<bool>> _kill;
+  std::vector<std::thread> _oldListeners;
+  std::mutex _workersMutex;
+  std::vector<std::pair<std::thread, std::shared_ptr<std::atomic<bool>>>> _workers;
+
+  pm::Ref<PmSignal0> _preUpdate;
+  pm::Ref<PmSignal0> _stateSwitched;
+  bool _isGame = false;
+  pm::Callback<void()> _stepCallback;
+
+  pm::LockedQueue<std::function<void()>> _mainTasks;
+  std::shared_ptr<NATPunchSession> _nat;
+  std::mutex _natMutex;
+  std::atomic<bool> _natReady{false};
+};

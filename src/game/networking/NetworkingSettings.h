@@ -1,0 +1,30 @@
+#pragma once
+// The settings of online play that must match the services in use: where the rendezvous server's
+// address is published on the web, the words the rendezvous server is verified with, the file
+// that keeps the address between runs, and the waits of the blocking exchanges. The options
+// files carry them; the defaults are the values the game ships with.
+#include <string>
+
+struct NetworkingSettings {
+  // The web host that serves the rendezvous address at `webPath` (plain HTTP).
+  std::string webHost = "glurbgame.net";
+  std::string webPath = "/server/natserver";
+  int webPort = 80;
+  double webTimeout = 5.0;
+  // The verification exchange: the request (9 letters) and the answer expected (11 letters).
+  std::string requestWord = "GLURBPING";
+  std::string answerWord = "GLURBPONGOK";
+  // The folder of the files the program writes for itself (not shipped content).
+  static constexpr const char* kOptionsFolder = "assets/options/";
+  // The file that keeps the rendezvous address text ("host|udp port|list port"), written after a
+  // valid answer from the web host.
+  std::string addressFile = std::string(kOptionsFolder) + "network.txt";
+  // One wait of a rendezvous request, and the number of attempts.
+  double rendezvousWait = 3.0;
+  int rendezvousAttempts = 3;
+  // One wait of the join handshake, and the number of waits before giving up.
+  double connectWait = 2.0;
+  int connectTries = 5;
+  // The list of open games over TCP: the whole exchange's time-out.
+  double listTimeout = 5.0;
+};

@@ -1,0 +1,209 @@
+#include "game/networking/Session.h"
+
+#include <chrono>
+
+#include "core/Trace.h"
+#include "game/networking/Networking.h"
+
+using platform::net::Address;
+
+Session::Session(Networking* net, int32_t index) : index(index), _net(net) {}
+
+std::string Session::name() const {
+  std::lock_guard<std::mutex> lock(_infoMutex);
+  return _name;
+}
+Address Session::address() const {
+  std::lock_guard<std::mutex> lock(_infoMutex);
+  return _address;
+}
+int32_t Session::playerCount() const {
+  std::lock_guard<std::mutex> lock(_infoMutex);
+  return _playerCount;
+}
+
+void Session::setInfo(const std::string& name, const Address& address, int32_t count) {
+  std::lock_guard<std::mutex> lock(_infoMutex);
+  _name = name;
+  _address = address;
+  _playerCount = count;
+}
+
+void Session::setAddress(const Address& address) {
+  std::lock_guard<std::mutex> lock(_infoMutex);
+  _address = address;
+}
+
+void Session::setPlayerCountRaw(int32_t count) {
+  std::lock_guard<std::mutex> lock(_infoMutex);
+  _playerCount = count;
+}
+
+void Session::connect(const std::string& name, const Address& address) {
+  PM_TRACE("connecting session " + name);
+  setInfo(name, address, 1);
+  {
+    std::lock_guard<std::mutex> lock(_qMutex);
+    _recent.clear();
+  }
+  _pending.store(false);
+}
+
+void Session::disconnect() {
+  PM_TRACE("disconnecting session " + this->name());
+  _pending.store(false);
+  {
+    std::lock_guard<std::mutex> lock(_qMutex);
+    _msgQueue.clear();
+    _queueResendTimer = 0;
+    _queueTotalTimer = 0;
+  }
+  _disconnected.store(true);
+}
+
+void Session::reconnect() {
+  {
+    std::lock_guard<std::mutex> lock(_qMutex);
+    _lastSentIndex.store(0);
+    _queueResendTimer = RESEND_TIME;
+    _recent.clear();
+  }
+  _lastRecvIndex.store(-1);
+  _lastRecvTimer.store(0);
+  setPlayerCountRaw(1);
+  // Pending again: the machine's Connect must pass the password check before it is let back in.
+  _pending.store(true);
+  _disconnected.store(false);
+}
+
+void Session::update(double elapsed) {
+  if (_pending.load() || _disconnected.load()) return;
+  {
+    std::lock_guard<std::mutex> lock(_qMutex);
+    if (!_msgQueue.empty()) {
+      _queueTotalTimer += elapsed;
+      _queueResendTimer -= elapsed;
+      if (_queueResendTimer <= 0) iSend(_msgQueue.front());
+    }
+  }
+  double sent = _lastSendTimer.fetch_add(elapsed) + elapsed;
+  if (sent >= KEEP_ALIVE_TIME) {
+    _net->send(NetworkEvent::KeepAlive(), address());
+    _lastSendTimer.store(0);
+  }
+  _lastRecvTimer.fetch_add(elapsed);
+}
+
+bool Session::connectionLost() const {
+  if (_disconnected.load()) return false;
+  double total;
+  {
+    std::lock_guard<std::mutex> lock(_qMutex);
+    total = _queueTotalTimer;
+  }
+  return _lastRecvTimer.load() > DISCONNECT_TIME || total > DISCONNECT_TIME;
+}
+
+void Session::iSend(const NetworkEvent& event) {
+  _net->send(NetworkEvent::Indexed(event, _lastSentIndex.load()), address());
+  _lastSendTimer.store(0);
+  _queueResendTimer = RESEND_TIME;
+}
+
+void Session::send(const NetworkEvent& event) {
+  if (_pending.load() || _disconnected.load()) return;
+  std::lock_guard<std::mutex> lock(_qMutex);
+  if (_msgQueue.empty()) {
+    _lastSentIndex.fetch_add(1);
+    iSend(event);
+    _queueTotalTimer = 0;
+  }
+  _msgQueue.push_back(event);
+}
+
+void Session::sendImmediate(const NetworkEvent& event) {
+  if (_pending.load() || _disconnected.load()) return;
+  _net->send(event, address());
+  _lastSendTimer.store(0);
+}
+
+double Session::monotonicNow() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool Session::checkRecvIndex(int32_t index, double now) {
+  if (_lastRecvIndex.load() == index) return false;
+  std::lock_guard<std::mutex> lock(_qMutex);
+  while (!_recent.empty() && (now - _recent.front().at > RECENT_WINDOW || _recent.size() > kRecentCount))
+    _recent.pop_front();
+  for (auto& r : _recent)
+    if (r.index == index) return false;
+  _recent.push_back({index, now});
+  _lastRecvIndex.store(index);
+  return true;
+}
+
+void Session::acknowledge(int32_t index) {
+  std::lock_guard<std::mutex> lock(_qMutex);
+  if (index != _lastSentIndex.load()) return;
+  if (!_msgQueue.empty()) _msgQueue.pop_front();
+  _queueTotalTimer = 0;
+  if (!_msgQueue.empty()) {
+    _lastSentIndex.fetch_add(1);
+    iSend(_msgQueue.front());
+  }
+}
+
+void Session::addPlayer() {
+  std::lock_guard<std::mutex> lock(_infoMutex);
+  ++_playerCount;
+}
+
+void Session::removePlayer() {
+  bool none;
+  {
+    std::lock_guard<std::mutex> lock(_infoMutex);
+    none = _playerCount <= 0;
+    if (none)
+      _playerCount = 0;
+    else
+      --_playerCount;
+  }
+  if (none) PM_TRACE("Can't remove a player if there aren't any");
+}
+
+int32_t Session::setPlayerCount(int32_t count) {
+  if (count > 0) {
+    setPlayerCountRaw(count);
+    return count;
+  }
+  PM_TRACE("Invalid player count: " + std::to_string(count));
+  return playerCount();
+}
+
+std::vector<std::string> Session::getPlayers() const {
+  std::vector<std::string> out;
+  if (_disconnected.load()) return out;
+  std::string n = name();
+  int32_t count = playerCount();
+  if (count == 1) out.push_back(n);
+  for (int32_t i = 1; count > 1 && i <= count; ++i) out.push_back(n + " (" + std::to_string(i) + ")");
+  return out;
+}
+
+std::vector<PlayerInputSource> Session::getInputs() const {
+  if (_disconnected.load()) return {};
+  int32_t count = playerCount();
+  return std::vector<PlayerInputSource>(count > 0 ? static_cast<size_t>(count) : 0, PlayerInputSource::Remote());
+}
+
+std::optional<NetworkEvent> Session::getMessage(const uint8_t* bytes, size_t length, std::string* error) {
+  _lastRecvTimer.store(0);
+  return NetworkEvent::decode(std::string(reinterpret_cast<const char*>(bytes), length), error);
+}
+
+size_t Session::queuedCount() const {
+  std::lock_guard<std::mutex> lock(_qMutex);
+  return _msgQueue.size();
+}

@@ -1,0 +1,17 @@
+#pragma once
+// One entry of the session table the host sends a joining machine (inside EstablishConnection):
+// the peer's address as the host knows it, its name and its player count, or a marker count:
+// -2 the receiver itself, -1 a disconnected slot, 0 a slot still connecting (markers carry the
+// empty address and name).
+#include <cstdint>
+#include <string>
+
+#include "platform/net/Address.h"
+
+struct SessionEntry {
+  platform::net::Address addr;
+  std::string name;
+  int32_t playerCount = 0;
+
+  bool operator==(const SessionEntry&) const = default;
+};

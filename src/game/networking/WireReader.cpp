@@ -1,0 +1,217 @@
+#include "game/networking/WireReader.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "game/networking/WireEnumType.h"
+
+namespace {
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 0;
+}
+bool floatChar(char c) {
+  return (c >= '0' && c <= '9') || c == '+' || c == ',' || c == '-' || c == '.' || c == '/' || c == 'e' || c == 'E';
+}
+}  // namespace
+
+std::optional<WireValue> WireReader::decode(std::string_view text, std::string* error) {
+  WireReader r(text);
+  auto v = r.read();
+  if (!v && error) *error = r.error();
+  return v;
+}
+
+std::optional<WireValue> WireReader::read() {
+  WireValue v;
+  if (!value(v, 0)) return std::nullopt;
+  return v;
+}
+
+bool WireReader::fail(std::string message) {
+  if (error_.empty()) error_ = std::move(message);
+  return false;
+}
+
+int32_t WireReader::readInt() {
+  bool neg = false;
+  if (pos_ < s_.size() && s_[pos_] == '-') {
+    neg = true;
+    ++pos_;
+  }
+  uint32_t n = 0;
+  while (pos_ < s_.size() && s_[pos_] >= '0' && s_[pos_] <= '9') {
+    n = n * 10u + static_cast<uint32_t>(s_[pos_] - '0');
+    ++pos_;
+  }
+  if (neg) n = 0u - n;
+  return static_cast<int32_t>(n);
+}
+
+bool WireReader::readString(std::string& out, int depth) {
+  WireValue v;
+  if (!value(v, depth)) return false;
+  if (v.kind != WireValue::Kind::String) return false;
+  out = std::move(v.s);
+  return true;
+}
+
+bool WireReader::fieldsUntilG(std::vector<std::pair<std::string, WireValue>>& fields, int depth) {
+  for (;;) {
+    if (pos_ >= s_.size()) return fail("Invalid object");
+    if (s_[pos_] == 'g') {
+      ++pos_;
+      return true;
+    }
+    WireValue key;
+    if (!value(key, depth)) return false;
+    if (key.kind != WireValue::Kind::String) return fail("Invalid object key");
+    WireValue val;
+    if (!value(val, depth)) return false;
+    bool replaced = false;
+    for (auto& f : fields)
+      if (f.first == key.s) {
+        f.second = std::move(val);
+        replaced = true;
+        break;
+      }
+    if (!replaced) fields.emplace_back(std::move(key.s), std::move(val));
+  }
+}
+
+bool WireReader::value(WireValue& out, int depth) {
+  if (depth > kMaxDepth) return fail("Nesting too deep at position " + std::to_string(pos_));
+  if (pos_ >= s_.size()) return fail("Invalid char  at position " + std::to_string(pos_));
+  char tag = s_[pos_++];
+  switch (tag) {
+    case 'n':
+      out = WireValue::null();
+      return true;
+    case 't':
+    case 'f':
+      out = WireValue::boolean(tag == 't');
+      return true;
+    case 'z':
+      out = WireValue::integer(0);
+      return true;
+    case 'k':
+      out = WireValue::number(std::numeric_limits<double>::quiet_NaN());
+      return true;
+    case 'p':
+    case 'm':
+      out = WireValue::number(tag == 'p' ? std::numeric_limits<double>::infinity()
+                                         : -std::numeric_limits<double>::infinity());
+      return true;
+    case 'i':
+      out = WireValue::integer(readInt());
+      return true;
+    case 'd': {
+      size_t start = pos_;
+      while (pos_ < s_.size() && floatChar(s_[pos_])) ++pos_;
+      std::string run(s_.substr(start, pos_ - start));
+      char* end = nullptr;
+      double d = std::strtod(run.c_str(), &end);
+      if (end == run.c_str()) d = std::numeric_limits<double>::quiet_NaN();
+      out = WireValue::number(d);
+      return true;
+    }
+    case 'y': {
+      int32_t len = readInt();
+      if (pos_ >= s_.size() || s_[pos_] != ':') return fail("Invalid string length");
+      ++pos_;
+      if (len < 0 || static_cast<size_t>(len) > s_.size() - pos_) return fail("Invalid string length");
+      std::string_view esc = s_.substr(pos_, static_cast<size_t>(len));
+      pos_ += static_cast<size_t>(len);
+      std::string str;
+      str.reserve(esc.size());
+      for (size_t k = 0; k < esc.size(); ++k) {
+        char c = esc[k];
+        if (c == '+') {
+          str += ' ';
+        } else if (c == '%' && k + 2 < esc.size()) {
+          str += static_cast<char>(hexDigit(esc[k + 1]) * 16 + hexDigit(esc[k + 2]));
+          k += 2;
+        } else {
+          str += c;
+        }
+      }
+      table_.push_back(str);
+      out = WireValue::string(std::move(str));
+      return true;
+    }
+    case 'R': {
+      int32_t n = readInt();
+      if (n < 0 || static_cast<size_t>(n) >= table_.size()) return fail("Invalid string reference");
+      out = WireValue::string(table_[static_cast<size_t>(n)]);
+      return true;
+    }
+    case 'a': {
+      std::vector<WireValue> items;
+      for (;;) {
+        if (pos_ < s_.size() && s_[pos_] == 'h') {
+          ++pos_;
+          break;
+        }
+        if (pos_ < s_.size() && s_[pos_] == 'u') {
+          ++pos_;
+          int32_t k = readInt();
+          if (k < 0 || items.size() + static_cast<size_t>(k) > kMaxArray) return fail("Invalid array length");
+          items.resize(items.size() + static_cast<size_t>(k));
+          continue;
+        }
+        if (items.size() >= kMaxArray) return fail("Invalid array length");
+        WireValue e;
+        if (!value(e, depth + 1)) return false;
+        items.push_back(std::move(e));
+      }
+      out = WireValue::array(std::move(items));
+      return true;
+    }
+    case 'o': {
+      std::vector<std::pair<std::string, WireValue>> fields;
+      if (!fieldsUntilG(fields, depth + 1)) return false;
+      out = WireValue::record(std::move(fields));
+      return true;
+    }
+    case 'c': {
+      std::string name;
+      if (!readString(name, depth + 1)) return fail("Invalid class name");
+      if (!WireEnumType::isRegisteredClass(name)) return fail("Class not found " + name);
+      std::vector<std::pair<std::string, WireValue>> fields;
+      if (!fieldsUntilG(fields, depth + 1)) return false;
+      out = WireValue::instance(std::move(name), std::move(fields));
+      return true;
+    }
+    case 'w': {
+      std::string name;
+      if (!readString(name, depth + 1)) return fail("Invalid enum name");
+      const WireEnumType* type = WireEnumType::find(name);
+      if (!type) return fail("Enum not found " + name);
+      std::string ctor;
+      if (!readString(ctor, depth + 1)) return fail("Invalid enum format");
+      if (pos_ >= s_.size() || s_[pos_] != ':') return fail("Invalid enum format");
+      ++pos_;
+      int32_t count = readInt();
+      int k = type->indexOf(ctor);
+      if (k < 0 || count < 0 || static_cast<size_t>(count) != type->ctors[static_cast<size_t>(k)].args.size())
+        return fail(type->countError(ctor, count));
+      std::vector<WireValue> args;
+      args.reserve(static_cast<size_t>(count));
+      for (int32_t a = 0; a < count; ++a) {
+        WireValue e;
+        if (!value(e, depth + 1)) return false;
+        args.push_back(std::move(e));
+      }
+      std::string err;
+      auto made = type->make(ctor, std::move(args), &err);
+      if (!made) return fail(err);
+      out = std::move(*made);
+      return true;
+    }
+    default:
+      return fail(std::string("Invalid char ") + tag + " at position " + std::to_string(pos_ - 1));
+  }
+}

@@ -1,0 +1,243 @@
+#pragma once
+// A small rendezvous server for the online-play tests, on loopback only: it speaks the line
+// protocol over UDP (verification, register, keepalive, setplayers, deregister, client connect)
+// and serves the list of open games on a TCP port (a 4-byte big-endian length, then the lines).
+// HttpFixture serves the server's address text over plain HTTP. Both run on threads of their own
+// and stop when destroyed.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/net/UdpSocket.h"
+
+namespace nettest {
+
+// A TCP answer of the list port: the length `n` as 4 bytes, big-endian, then `body`.
+inline std::string framed(uint32_t n, const std::string& body) {
+  std::string out;
+  out += static_cast<char>(n >> 24);
+  out += static_cast<char>((n >> 16) & 0xFF);
+  out += static_cast<char>((n >> 8) & 0xFF);
+  out += static_cast<char>(n & 0xFF);
+  return out + body;
+}
+
+// A TCP listener on 127.0.0.1 that answers each connection with `answer(request)` and closes it.
+class TcpFixture {
+ public:
+  explicit TcpFixture(std::function<std::string(const std::string&)> answer, bool readRequest)
+      : answer_(std::move(answer)), readRequest_(readRequest) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int one = 1;
+    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd_, 8);
+    socklen_t len = sizeof a;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] { run(); });
+  }
+  ~TcpFixture() {
+    stop_ = true;
+    thread_.join();
+    ::close(fd_);
+  }
+  int port() const { return port_; }
+  int connections() const { return connections_.load(); }
+
+ private:
+  void run() {
+    while (!stop_) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 20) <= 0) continue;
+      int c = ::accept(fd_, nullptr, nullptr);
+      if (c < 0) continue;
+      ++connections_;
+      std::string req;
+      if (readRequest_) {
+        char buf[1024];
+        for (int i = 0; i < 50 && req.find("\r\n\r\n") == std::string::npos; ++i) {
+          pollfd q{c, POLLIN, 0};
+          if (::poll(&q, 1, 20) <= 0) continue;
+          ssize_t n = ::recv(c, buf, sizeof buf, 0);
+          if (n <= 0) break;
+          req.append(buf, static_cast<size_t>(n));
+        }
+      }
+      std::string out = answer_(req);
+      ::send(c, out.data(), out.size(), MSG_NOSIGNAL);
+      ::close(c);
+    }
+  }
+  std::function<std::string(const std::string&)> answer_;
+  bool readRequest_;
+  int fd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> connections_{0};
+  std::thread thread_;
+};
+
+class HttpFixture {
+ public:
+  HttpFixture()
+      : tcp_([this](const std::string& req) {
+          std::lock_guard<std::mutex> lock(m_);
+          lastRequest_ = req;
+          return "HTTP/1.0 " + status_ + "\r\nContent-Type: text/plain\r\n\r\n" + body_;
+        },
+             true) {}
+  void serve(const std::string& status, const std::string& body) {
+    std::lock_guard<std::mutex> lock(m_);
+    status_ = status;
+    body_ = body;
+  }
+  int port() const { return tcp_.port(); }
+  int requests() const { return tcp_.connections(); }
+  std::string lastRequest() {
+    std::lock_guard<std::mutex> lock(m_);
+    return lastRequest_;
+  }
+
+ private:
+  std::mutex m_;
+  std::string status_ = "200 OK", body_;
+  std::string lastRequest_;
+  TcpFixture tcp_;
+};
+
+class RendezvousTestServer {
+ public:
+  struct Game {
+    int id;
+    std::string name;
+    bool password;
+    int current, max;
+    std::string localIp;
+    int localPort;
+    platform::net::Address from;  // where the register line came from (the public address)
+  };
+
+  std::string requestWord = "GLURBPING", answerWord = "GLURBPONGOK";
+  // Lines sent to a host before each register answer (a keep-alive request, a player-count answer).
+  void setChatterBeforeRegisterAnswer(std::vector<std::string> lines) {
+    std::lock_guard<std::mutex> lock(m_);
+    chatter_ = std::move(lines);
+  }
+  std::atomic<bool> answerWrongWord{false};
+
+  RendezvousTestServer()
+      : list_([this](const std::string&) { return listAnswer(); }, false), thread_([this] { run(); }) {}
+  ~RendezvousTestServer() {
+    sock_->close();
+    thread_.join();
+  }
+  int udpPort() const { return sock_->localAddress().port; }
+  int listPort() const { return list_.port(); }
+  std::string addressText() const {
+    return "127.0.0.1|" + std::to_string(udpPort()) + "|" + std::to_string(listPort()) + "\n";
+  }
+  std::vector<std::string> received() {
+    std::lock_guard<std::mutex> lock(m_);
+    return lines_;
+  }
+  std::vector<Game> games() {
+    std::lock_guard<std::mutex> lock(m_);
+    std::vector<Game> out;
+    for (auto& g : games_) out.push_back(g.second);
+    return out;
+  }
+
+ private:
+  void reply(const std::string& text, const platform::net::Address& to) {
+    sock_->sendTo(reinterpret_cast<const uint8_t*>(text.data()), text.size(), to);
+  }
+
+  std::string listAnswer() {
+    std::string text;
+    for (auto& g : games()) {
+      text += std::to_string(g.id) + "|" + g.from.dotted() + "|" + std::to_string(g.from.port) + "|" + g.localIp +
+              "|" + std::to_string(g.localPort) + "|" + g.name + "|" + (g.password ? "y" : "n") + "|" +
+              std::to_string(g.current) + "|" + std::to_string(g.max) + "|0|0\n";
+    }
+    return framed(static_cast<uint32_t>(text.size()), text);
+  }
+
+  void run() {
+    uint8_t buf[2048];
+    for (;;) {
+      platform::net::Address from;
+      long n = sock_->recvFrom(buf, sizeof buf, from);
+      if (n < 0) return;
+      std::string line(reinterpret_cast<char*>(buf), static_cast<size_t>(n));
+      {
+        std::lock_guard<std::mutex> lock(m_);
+        lines_.push_back(line);
+      }
+      std::vector<std::string> f;
+      std::istringstream in(line);
+      for (std::string w; in >> w;) f.push_back(w);
+      if (line == requestWord) {
+        reply(answerWrongWord ? std::string("NOTTHEWORD!") : answerWord, from);
+      } else if (f.size() == 8 && f[0] == "server" && f[1] == "register") {
+        int id;
+        {
+          std::lock_guard<std::mutex> lock(m_);
+          id = nextId_++;
+          games_[id] = Game{id, f[2], f[3] == "y", std::stoi(f[4]), std::stoi(f[5]), f[6], std::stoi(f[7]), from};
+        }
+        std::vector<std::string> chatter;
+        {
+          std::lock_guard<std::mutex> lock(m_);
+          chatter = chatter_;
+        }
+        for (auto& c : chatter) reply(c, from);
+        reply("register success " + std::to_string(id), from);
+      } else if (f.size() == 4 && f[0] == "server" && f[1] == "setplayers") {
+        reply("setplayers success", from);
+      } else if (f.size() == 3 && f[0] == "server" && f[1] == "deregister") {
+        std::lock_guard<std::mutex> lock(m_);
+        games_.erase(std::stoi(f[2]));
+      } else if (f.size() == 5 && f[0] == "client" && f[1] == "connect") {
+        Game g;
+        bool found;
+        {
+          std::lock_guard<std::mutex> lock(m_);
+          auto it = games_.find(std::stoi(f[2]));
+          found = it != games_.end();
+          if (found) g = it->second;
+        }
+        if (!found) {
+          reply("connect failure", from);
+          continue;
+        }
+        reply("connect " + from.dotted() + " " + std::to_string(from.port) + " " + f[3] + " " + f[4], g.from);
+        reply("connect success", from);
+      }
+    }
+  }
+
+  std::shared_ptr<platform::net::UdpSocket> sock_ = platform::net::UdpSocket::create();
+  std::mutex m_;
+  std::vector<std::string> lines_;
+  std::vector<std::string> chatter_;
+  std::map<int, Game> games_;
+  int nextId_ = 12;
+  TcpFixture list_;
+  std::thread thread_;
+};
+
+}  // namespace nettest

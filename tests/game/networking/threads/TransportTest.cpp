@@ -1,0 +1,340 @@
+// The transport between real loopback sockets: hosting and joining with and without a password,
+// the listener's sorting, delivery to the screens' handlers, broadcasts, stopping and the window
+// closing; and a hosted game of three clients over a lossy, duplicating, reordering path.
+#include <gtest/gtest.h>
+
+#include "../DatagramShim.h"
+#include "../NetMachine.h"
+#include "../NetTestUtil.h"
+
+using namespace nettest;
+using platform::net::Address;
+
+namespace {
+const NetworkEvent Add = NetworkEvent::LobbyAct(LobbyAction::AddPlayer());
+}
+
+TEST(Transport, HostAndJoinWithPassword) {
+  TraceCapture traces;
+  NetMachine host("Hosty"), a("Ann");
+  host.host("sesame");
+  ASSERT_TRUE(join(a, host, {}, std::string("sesame")));
+  EXPECT_TRUE(stepUntil({&host, &a}, [&] { return host.connects.size() == 1; }));
+  EXPECT_EQ(host.connects, std::vector<int>{1});
+  ASSERT_EQ(a.net.getSessions().size(), 2u);
+  EXPECT_EQ(a.net.localSession->index, 1);
+  EXPECT_EQ(a.net.getSessions()[0]->name(), "Hosty");
+  EXPECT_EQ(host.net.getSessions()[1]->name(), "Ann");
+  EXPECT_EQ(host.net.getPlayerCount(), 2);
+  EXPECT_EQ(a.net.getPlayerCount(), 2);
+  EXPECT_TRUE(host.net.isServer());
+  EXPECT_FALSE(a.net.isServer());
+  EXPECT_FALSE(traces.any("sesame"));  // the password never reaches a trace
+
+  // A repeated Connect from the accepted client gets the answer again and no second onConnect.
+  Peer spy;
+  a.net.getSessions()[0]->sendImmediate(NetworkEvent::Connect("Ann", "sesame"));
+  EXPECT_TRUE(stepUntil({&host, &a}, [&] { return traces.any("Resending client connection info"); }));
+  stepUntil({&host, &a}, [] { return false; }, 0.1);
+  EXPECT_EQ(host.connects.size(), 1u);
+
+  // Lobby traffic both ways, reliably.
+  // (The repeated answer reached the client's screens as an EstablishConnection.)
+  auto lobby = [](NetMachine& m) {
+    std::vector<std::pair<NetworkEvent, int>> out;
+    for (auto& e : m.events)
+      if (e.first.kind == NetworkEventKind::LobbyAct) out.push_back(e);
+    return out;
+  };
+  a.net.getSessions()[0]->send(Add);
+  host.net.broadcastLobbyAction(LobbyAction::PlayerCountChange(1, 2));
+  EXPECT_TRUE(stepUntil({&host, &a}, [&] { return lobby(host).size() == 1 && lobby(a).size() == 1; }));
+  ASSERT_EQ(lobby(host).size(), 1u);
+  ASSERT_EQ(lobby(a).size(), 1u);
+  EXPECT_EQ(lobby(host)[0].first, Add);
+  EXPECT_EQ(lobby(host)[0].second, 1);
+  EXPECT_EQ(lobby(a)[0].first.lobbyAction, LobbyAction::PlayerCountChange(1, 2));
+}
+
+TEST(Transport, WrongPasswordAndRefusingHost) {
+  TraceCapture traces;
+  NetMachine host("Hosty"), a("Ann"), b("Bob");
+  host.host("sesame");
+  EXPECT_FALSE(join(a, host, {}, std::string("guess")));
+  EXPECT_TRUE(traces.any("The server refused the connection"));
+  EXPECT_FALSE(a.net.isNetworked());
+  // The refused session stays pending: the right password still gets in.
+  NetMachine a2("Ann");
+  a2.sock = a.sock;
+  EXPECT_TRUE(join(a2, host, {}, std::string("sesame")));
+  // A host that refuses connections turns away even the right password.
+  host.net.refuseConnections(true);
+  traces.clear();
+  EXPECT_FALSE(join(b, host, {&a2}, std::string("sesame")));
+  EXPECT_TRUE(traces.any("Denying client connection"));
+}
+
+TEST(Transport, EmptyPasswordGameAndAnAbsentPassword) {
+  NetMachine host("Hosty"), a("Ann");
+  host.host("");
+  EXPECT_TRUE(join(a, host, {}, std::nullopt));
+}
+
+TEST(Transport, ListenerSortsWhatArrives) {
+  TraceCapture traces;
+  NetMachine host("Hosty"), a("Ann");
+  host.host();
+  ASSERT_TRUE(join(a, host, {}));
+  stepUntil({&host, &a}, [&] { return host.connects.size() == 1; });
+  Peer stranger;
+  stranger.send(Add, host.addr());
+  EXPECT_TRUE(stepUntil({&host}, [&] { return traces.any("Got a message from unknown source 127.0.0.1"); }));
+
+  // The client's address, played by hand: a duplicate Indexed is handled once and acknowledged twice.
+  auto clientAddr = a.addr();
+  auto hostSession = host.net.getSessions()[1];
+  a.net.disconnect();  // the client machine goes quiet; its socket is closed
+  Peer fake;
+  hostSession->connect("Ann", fake.addr());
+  host.net.mapSession(fake.addr(), hostSession);
+  host.events.clear();
+  auto m = NetworkEvent::Indexed(NetworkEvent::LobbyAct(LobbyAction::RemovePlayer()), 5);
+  fake.send(m, host.addr());
+  fake.send(m, host.addr());
+  int acks = 0;
+  for (int i = 0; i < 2; ++i) {
+    auto e = fake.recv();
+    while (e && e->kind != NetworkEventKind::Ack) e = fake.recv();
+    if (e && e->index == 5) ++acks;
+  }
+  EXPECT_EQ(acks, 2);
+  stepUntil({&host}, [] { return false; }, 0.1);
+  ASSERT_EQ(host.events.size(), 1u);
+  // Garbage, a KeepAlive and a PunchThru reach no screen; the listener keeps going.
+  fake.sendText("not an event", host.addr());
+  fake.sendText(std::string(70000 > 65507 ? 65507 : 70000, 'a'), host.addr());
+  fake.send(NetworkEvent::KeepAlive(), host.addr());
+  fake.send(NetworkEvent::PunchThru(), host.addr());
+  fake.send(NetworkEvent::Indexed(NetworkEvent::LobbyAct(LobbyAction::Disconnect()), 6), host.addr());
+  EXPECT_TRUE(stepUntil({&host}, [&] { return host.events.size() == 2; }));
+  EXPECT_TRUE(traces.any("Dropped a datagram from"));
+  // Host-only menu actions from a client are ignored.
+  fake.send(NetworkEvent::MenuAct(MenuAction::ConfirmStage(1)), host.addr());
+  fake.send(NetworkEvent::MenuAct(MenuAction::CharSelect(3)), host.addr());
+  EXPECT_TRUE(stepUntil({&host}, [&] { return host.events.size() == 3; }));
+  stepUntil({&host}, [] { return false; }, 0.1);
+  EXPECT_EQ(host.events.size(), 3u);
+  EXPECT_EQ(host.events[2].first.menuAction, MenuAction::CharSelect(3));
+  (void)clientAddr;
+}
+
+TEST(Transport, HandlersGoAtStateSwitchAndStopDuringDelivery) {
+  auto switched = pm::make<PmSignal0>();
+  Networking net(nullptr, switched);
+  auto sock = platform::net::UdpSocket::create();
+  // Offline: nothing registered.
+  int calls = 0;
+  net.setStateHandlers([&](const NetworkEvent&, SessionPtr) { ++calls; });
+  net.StartServer(nullptr, sock);
+  Peer p;
+  auto s = std::make_shared<Session>(&net, 1);
+  s->connect("P", p.addr());
+  net.mapSession(p.addr(), s);
+  net.setStateHandlers([&](const NetworkEvent&, SessionPtr) {
+    ++calls;
+    net.disconnect();  // a handler that stops online play
+  });
+  p.send(Add, Address::loopback(sock->localAddress().port));
+  p.send(Add, Address::loopback(sock->localAddress().port));
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (net.queuedMessages() < 2 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  net.update(0.016);
+  EXPECT_EQ(calls, 1);  // the second queued message reaches nobody
+  EXPECT_FALSE(net.isNetworked());
+
+  // Registered handlers are dropped at the next state switch, even for messages already queued.
+  auto sock2 = platform::net::UdpSocket::create();
+  net.StartServer(nullptr, sock2);
+  auto s2 = std::make_shared<Session>(&net, 1);
+  s2->connect("P", p.addr());
+  net.mapSession(p.addr(), s2);
+  calls = 0;
+  net.setStateHandlers([&](const NetworkEvent&, SessionPtr) { ++calls; });
+  p.send(Add, Address::loopback(sock2->localAddress().port));
+  end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (net.queuedMessages() < 1 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  switched->dispatch();
+  net.update(0.016);
+  EXPECT_EQ(calls, 0);
+  net.disconnect();
+}
+
+TEST(Transport, ClosingTheWindowTellsEveryPeer) {
+  NetMachine host("Hosty"), a("Ann"), b("Bob");
+  host.host();
+  ASSERT_TRUE(join(a, host, {}));
+  ASSERT_TRUE(join(b, host, {&a}));
+  ASSERT_TRUE(stepUntil({&host, &a, &b}, [&] { return host.connects.size() == 2; }));
+  EXPECT_EQ(b.net.getSessions().size(), 3u);
+  EXPECT_EQ(b.net.getSessions()[1]->name(), "Ann");
+  a.net.onGameClose();
+  EXPECT_FALSE(a.net.isNetworked());
+  EXPECT_TRUE(stepUntil({&host, &b}, [&] { return host.disconnects.size() == 1 && b.disconnects.size() == 1; }));
+  EXPECT_EQ(host.disconnects[0], 1);
+  EXPECT_EQ(b.disconnects[0], 1);
+}
+
+TEST(Transport, ASilentPeerIsLostAfterTenSeconds) {
+  NetMachine host("Hosty"), a("Ann");
+  host.host();
+  ASSERT_TRUE(join(a, host, {}));
+  ASSERT_TRUE(stepUntil({&host, &a}, [&] { return host.connects.size() == 1; }));
+  a.sock->close();  // the client's machine goes silent
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // what was on the way has arrived
+  auto s = host.net.getSessions()[1];
+  // Stepped to just below 10 s since its last datagram: still there; past 10 s: lost.
+  while (s->lastRecvTimer() + 0.1 < 9.95) host.step(0.1);
+  host.step(9.95 - s->lastRecvTimer());
+  EXPECT_TRUE(host.disconnects.empty());
+  host.step(0.1);
+  EXPECT_EQ(host.disconnects, std::vector<int>{1});
+  host.step(0.1);
+  EXPECT_EQ(host.disconnects.size(), 1u);  // reported once
+}
+
+TEST(Transport, NoAnswerGivesUpAfterTheTries) {
+  TraceCapture traces;
+  NetMachine a("Ann");
+  a.net.settings.connectWait = 0.05;
+  a.net.settings.connectTries = 5;
+  Peer silentHost;
+  EXPECT_FALSE(a.net.ConnectToServer(a.input, a.sock, silentHost.addr(), std::nullopt, std::nullopt));
+  EXPECT_FALSE(a.net.isNetworked());
+  int requests = 0;
+  while (auto e = silentHost.recv(0.05))
+    if (e->kind == NetworkEventKind::Connect) ++requests;
+  EXPECT_EQ(requests, 5);
+}
+
+TEST(Transport, ThreeClientsOverALossyPath) {
+  DatagramShim::Pattern lossy{0.2, 0.1, 0.15, 25};
+  NetMachine host("Hosty"), c1("Ann"), c2("Bob"), c3("Cyd");
+  std::vector<std::unique_ptr<DatagramShim>> shims;
+  uint32_t seed = 1234;
+  for (NetMachine* m : {&host, &c1, &c2, &c3}) {
+    shims.push_back(std::make_unique<DatagramShim>(seed++, lossy));
+    shims.back()->install(*m->sock);
+  }
+  host.host("pw");
+  ASSERT_TRUE(join(c1, host, {}, std::string("pw")));
+  ASSERT_TRUE(join(c2, host, {&c1}, std::string("pw")));
+  ASSERT_TRUE(join(c3, host, {&c1, &c2}, std::string("pw")));
+  std::vector<NetMachine*> all{&host, &c1, &c2, &c3};
+  ASSERT_TRUE(stepUntil(all, [&] { return host.connects.size() == 3; }, 20.0));
+  EXPECT_EQ(host.net.getPlayerCount(), 4);
+
+  const int N = 12;
+  for (int k = 0; k < N; ++k) {
+    host.net.broadcastLobbyAction(LobbyAction::PlayerCountChange(0, k + 1));
+    for (NetMachine* c : {&c1, &c2, &c3})
+      c->net.getSessions()[0]->send(NetworkEvent::LobbyAct(LobbyAction::PlayerCountChange(c->net.localSession->index, k + 1)));
+  }
+  auto fromHost = [](NetMachine& m) {
+    int n = 0;
+    for (auto& e : m.events) n += e.second == 0;
+    return n;
+  };
+  bool delivered = stepUntil(
+      all,
+      [&] {
+        return host.events.size() >= 3u * N && fromHost(c1) >= N && fromHost(c2) >= N && fromHost(c3) >= N;
+      },
+      60.0);
+  stepUntil(all, [] { return false; }, 0.3);  // late copies have time to arrive
+  for (auto& s : shims) s->stop();
+  ASSERT_TRUE(delivered);
+  // Exactly once and in order of sending, per sender.
+  for (NetMachine* c : {&c1, &c2, &c3}) {
+    std::vector<int> got;
+    for (auto& e : c->events)
+      if (e.second == 0) got.push_back(e.first.lobbyAction.count);
+    std::vector<int> want;
+    for (int k = 1; k <= N; ++k) want.push_back(k);
+    EXPECT_EQ(got, want) << c->net.SessionName;
+  }
+  for (int idx = 1; idx <= 3; ++idx) {
+    std::vector<int> got;
+    for (auto& e : host.events)
+      if (e.second == idx) got.push_back(e.first.lobbyAction.count);
+    EXPECT_EQ(got.size(), static_cast<size_t>(N)) << idx;
+    for (int k = 0; k < static_cast<int>(got.size()); ++k) EXPECT_EQ(got[k], k + 1);
+  }
+  EXPECT_TRUE(host.disconnects.empty());
+  int dropped = 0, duplicated = 0, delayed = 0;
+  for (auto& s : shims) {
+    dropped += s->dropped();
+    duplicated += s->duplicated();
+    delayed += s->delayed();
+  }
+  EXPECT_GT(dropped, 10);
+  EXPECT_GT(duplicated, 5);
+  EXPECT_GT(delayed, 5);
+}
+
+TEST(Transport, BroadcastChannelsFollowFastSending) {
+  TraceCapture traces;
+  NetMachine host("Hosty");
+  Peer p;
+  host.net.broadcastPlayerAction(0, PlayerAction::Jump());  // offline: nothing, no clock read
+  host.host();
+  ASSERT_EQ(host.net.addClient(p.addr(), std::nullopt), 1);
+  auto peerSession = host.net.getSessions()[1];
+  peerSession->connect("P", p.addr());
+  EXPECT_EQ(p.recv()->kind, NetworkEventKind::PunchThru);
+
+  host.net.broadcastPlayerAction(0, PlayerAction::Jump());  // fast sending off: reliable
+  auto e = p.recv();
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->kind, NetworkEventKind::Indexed);
+  EXPECT_EQ(e->inner->kind, NetworkEventKind::PlayerAct);
+  EXPECT_GT(e->inner->time, 1.7e9);
+  p.send(NetworkEvent::Ack(e->index), host.addr());
+  ASSERT_TRUE(stepUntil({&host}, [&] { return peerSession->queuedCount() == 0; }));
+
+  host.net.setFastSend(true);
+  host.net.broadcastPlayerAction(0, PlayerAction::Move(1, 2, false, true, false));  // unmarked: one datagram
+  e = p.recv();
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->kind, NetworkEventKind::PlayerAct);
+  host.net.broadcastPlayerAction(0, PlayerAction::Score(3), true);  // marked: reliable
+  e = p.recv();
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->kind, NetworkEventKind::Indexed);
+  EXPECT_FALSE(traces.any("Sending message: PlayerAct(0,Move"));  // no per-datagram traces in a match
+}
+
+TEST(Transport, AReturningClientMustGiveThePasswordAgain) {
+  NetMachine host("Hosty"), a("Ann");
+  host.host("pw");
+  ASSERT_TRUE(join(a, host, {}, std::string("pw")));
+  ASSERT_TRUE(stepUntil({&host, &a}, [&] { return host.connects.size() == 1; }));
+  a.net.onGameClose();  // leaves
+  ASSERT_TRUE(stepUntil({&host}, [&] { return host.disconnects.size() == 1; }));
+  // Announced again from the same address: the old slot, pending until the password passes.
+  EXPECT_EQ(host.net.addClient(a.addr(), std::nullopt), 1);
+  EXPECT_TRUE(host.net.getSessions()[1]->connectionPending());
+  Peer impostor;  // the returning machine, played by hand
+  auto slot = host.net.getSessions()[1];
+  host.net.mapSession(impostor.addr(), slot);
+  impostor.send(NetworkEvent::Connect("Ann", "wrong"), host.addr());
+  auto e = impostor.recv();
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->kind, NetworkEventKind::RefuseConnection);
+  impostor.send(NetworkEvent::Connect("Ann", "pw"), host.addr());
+  e = impostor.recv();
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->kind, NetworkEventKind::EstablishConnection);
+  EXPECT_TRUE(stepUntil({&host}, [&] { return host.connects.size() == 2; }));
+}
