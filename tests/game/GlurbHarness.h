@@ -127,9 +127,10 @@ class HarnessMatch {
   pm::Ref<PmObject> platformRight;
   PmRect* spawnArea = nullptr;
 
-  void build() {
+  // Builds the stage into `into` (a match of the caller's), or into a new match state.
+  void build(GameState* into = nullptr) {
     settings = pm::make<GameSettings>();
-    state = pm::make<GameState>();
+    state = into ? pm::Ref<GameState>(into) : pm::make<GameState>();
     level = pm::make<GlurbLevel>();
     floor = block(0, 150, 320, 30);
     level->boxes->add(floor);
@@ -148,6 +149,9 @@ class HarnessMatch {
     if (state) state->destroy();
     if (GameState::MAINSTATE == state) GameState::MAINSTATE = nullptr;
     state = nullptr;
+    level = nullptr;
+    floor = platformLeft = platformRight = nullptr;
+    settings = nullptr;
     if (spawnArea) spawnArea->put();
     spawnArea = nullptr;
   }
