@@ -96,12 +96,15 @@ inline void cachePictures() {
       {"assets/misc/2particle.png", 2, 2},                          {"assets/misc/3particle.png", 3, 3},
       {"assets/misc/4particle.png", 4, 4},                          {"assets/misc/bubble_small.png", 17 * 3, 17},
       {"assets/misc/bubble_medium.png", 23 * 3, 23},                {"assets/misc/bubble_large.png", 38 * 3, 38},
-      {"assets/misc/rush_particle.png", 3, 3},
+      {"assets/misc/rush_particle.png", 3, 3},                      {"assets/ui/Character Select/characters_small.png", 19 * 32, 19},
+      {"assets/ui/Character Select/trophy.png", 12, 12},            {"assets/ui/Character Select/ghost.png", 12, 12},
   };
   for (const auto& p : pictures) {
     if (platform::Assets::exists(p.id)) continue;  // the real picture is there
     auto bitmap = platform::BitmapData::create(p.w, p.h, true, 0xFFFFFFFFu);
-    PmG::bitmap->add(bitmap, false, std::string(p.id));
+    auto graphic = PmG::bitmap->add(bitmap, false, std::string(p.id));
+    graphic->persist = true;  // kept while no sprite shows it
+    graphic->set_destroyOnNoUse(false);
   }
 }
 
