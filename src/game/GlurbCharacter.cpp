@@ -571,6 +571,7 @@ void GlurbCharacter::startRespawn() {
   PmPoint* spawnPoint = gameState->level->getRandomSpawn();
   respawnX = spawnPoint->x - width;
   respawnY = spawnPoint->y;
+  spawnPoint->put();
   if (respawnTimer <= 0) {
     respawnTimer = respawnDuration;
     stunTimer = respawnDuration;
