@@ -15,7 +15,6 @@
 #include "game/JigglySprite.h"
 #include "game/JigglyText.h"
 #include "game/LifetimeStats.h"
-#include "game/glurbLevel/GlurbLevel.h"
 #include "game/states/GameState.h"
 #include "pebblemint/PmCamera.h"
 #include "pebblemint/PmG.h"
@@ -568,7 +567,7 @@ void GlurbCharacter::scoreKill(GlurbCharacter* victim) {
 void GlurbCharacter::startRespawn() {
   deathX = x;
   deathY = y;
-  PmPoint* spawnPoint = gameState->level->getRandomSpawn();
+  PmPoint* spawnPoint = gameState->getRandomSpawn ? gameState->getRandomSpawn() : PmPoint::get(PmG::width / 2.0, PmG::height / 2.0);
   respawnX = spawnPoint->x - width;
   respawnY = spawnPoint->y;
   spawnPoint->put();

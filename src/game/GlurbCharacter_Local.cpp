@@ -9,8 +9,6 @@
 #include "game/JumpFunctions.h"
 #include "game/glurbInput/InputBindDat.h"
 #include "game/glurbInput/PlayerInputObject.h"
-#include "game/networking/Networking.h"
-#include "game/networking/PlayerAction.h"
 #include "pebblemint/group/PmTypedGroup.h"
 #include "pebblemint/math/PmPoint.h"
 #include "pebblemint/text/PmText.h"
@@ -31,10 +29,6 @@ void GlurbCharacter_Local::construct(double px, double py, int32_t playerIndex,
   GlurbCharacter::construct(px, py, playerIndex, gameSettings, state);
 }
 
-void GlurbCharacter_Local::broadcast(const PlayerAction& action, bool reliable) {
-  Networking::get().broadcastPlayerAction(ID, action, reliable);
-}
-
 void GlurbCharacter_Local::update(double elapsed) {
   input->updateInputs();
   GlurbCharacter::update(elapsed);
@@ -42,7 +36,6 @@ void GlurbCharacter_Local::update(double elapsed) {
 
 int32_t GlurbCharacter_Local::set_score(int32_t value) {
   GlurbCharacter::set_score(value);
-  broadcast(PlayerAction::Score(score), true);
   return score;
 }
 
@@ -51,7 +44,6 @@ bool GlurbCharacter_Local::hit(int32_t attacker) {
   // the player on to the next glurb first.
   int32_t struck = currentChar;
   if (health == 1 && gameMode != GameMode::GlurbRush) {
-    broadcast(PlayerAction::Die(attacker), true);
     kill();
     return hitEffects(attacker, struck);
   }
@@ -79,7 +71,6 @@ bool GlurbCharacter_Local::hit(int32_t attacker) {
       startRespawn();
       break;
   }
-  broadcast(PlayerAction::Hit(currentChar, attacker), true);
   return hitEffects(attacker, struck);
 }
 
@@ -94,7 +85,6 @@ void GlurbCharacter_Local::scoreKill(GlurbCharacter* victim) {
 }
 
 void GlurbCharacter_Local::SwitchCharacter(int32_t index) {
-  broadcast(PlayerAction::SwapChar(index));
   GlurbCharacter::SwitchCharacter(index);
 }
 
@@ -112,7 +102,6 @@ void GlurbCharacter_Local::respawnUpdate(double elapsed) {
     health -= 1;
     cycleChar();
     RushSwap(currentChar);
-    broadcast(PlayerAction::Hit(currentChar, -2), true);
   }
   GlurbCharacter::respawnUpdate(elapsed);
   if (isRespawning && !waitToRespawn) {
@@ -184,7 +173,6 @@ void GlurbCharacter_Local::movementUpdate(double e) {
         jumpReleases = 0;
         airTime = 0;
         JumpFunctions::jump(this, e);
-        broadcast(PlayerAction::Jump());
       } else {
         JumpFunctions::stop(this, e);
       }
@@ -217,7 +205,6 @@ void GlurbCharacter_Local::movementUpdate(double e) {
     justAttacked = true;
     turnStunTimer = turnStunAttackDuration;
     cooldownTimer = cooldownDuration;
-    broadcast(PlayerAction::Attack());
   }
 
   // 10. Attack script.
@@ -225,7 +212,6 @@ void GlurbCharacter_Local::movementUpdate(double e) {
   justAttacked = false;
 
   // 11. Report the move.
-  broadcast(PlayerAction::Move(x, y, in.left, in.right, in.jumpDown));
 }
 
 void GlurbCharacter_Local::animationUpdate(double elapsed) {

@@ -5,14 +5,16 @@
 // switching glurbs (through the mode's switch policy) and attack starts (through the roster's
 // attack script). It applies the game mode's knock-out rules when hit (stock, elimination, next
 // glurb, the MonoBattle wait, the GlurbRush hand-over) and glides from its death point to its
-// respawn point as a ghost. While online play runs it reports every move, jump, attack, switch,
-// knock-out, elimination and score to the other machines.
+// respawn point as a ghost.
+//
+// Not yet wired: the reports to the other machines while online play runs (a Move at the end of
+// every movement step, Jump, Attack, SwapChar, Hit, Die and Score), which go through the online
+// transport once it is in the program; offline nothing is sent in any case.
 #include <cstdint>
 
 #include "core/Ref.h"
 #include "game/GlurbCharacter.h"
 
-class PlayerAction;
 class PlayerInputObject;
 
 class GlurbCharacter_Local : public GlurbCharacter {
@@ -38,6 +40,4 @@ class GlurbCharacter_Local : public GlurbCharacter {
   // Moves the first glurb of the list to its end; the new first becomes `currentChar`.
   void cycleChar();
 
- private:
-  void broadcast(const PlayerAction& action, bool reliable = false);
 };

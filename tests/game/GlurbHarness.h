@@ -5,6 +5,7 @@
 // platforms skipped while dropping through or rising, particles bouncing off the ground).
 // Used by the glurb tests and the glurb test scene.
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,6 @@
 #include "game/GlurbCharacter.h"
 #include "game/GlurbParticle.h"
 #include "game/Hitbox.h"
-#include "game/glurbLevel/GlurbLevel.h"
 #include "game/states/GameState.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/PmObject.h"
@@ -124,7 +124,12 @@ class HarnessMatch {
  public:
   pm::Ref<GameState> state;
   pm::Ref<GameSettings> settings;
-  pm::Ref<GlurbLevel> level;
+  // The stage: solid boxes, one-way platforms and the spawn area.
+  struct Stage {
+    pm::Ref<PmTypedGroup> boxes = pm::make<PmTypedGroup>();
+    pm::Ref<PmTypedGroup> platforms = pm::make<PmTypedGroup>();
+  };
+  std::shared_ptr<Stage> level;
   pm::Ref<PmObject> floor;
   pm::Ref<PmObject> platformLeft;
   pm::Ref<PmObject> platformRight;
@@ -134,7 +139,7 @@ class HarnessMatch {
   void build(GameState* into = nullptr) {
     settings = pm::make<GameSettings>();
     state = into ? pm::Ref<GameState>(into) : pm::make<GameState>();
-    level = pm::make<GlurbLevel>();
+    level = std::make_shared<Stage>();
     floor = block(0, 150, 320, 30);
     level->boxes->add(floor);
     level->boxes->add(block(-20, 0, 20, 180));
@@ -144,8 +149,8 @@ class HarnessMatch {
     level->platforms->add(platformLeft);
     level->platforms->add(platformRight);
     spawnArea = PmRect::get(100, 60, 120, 0);
-    level->spawns.push_back(spawnArea);
-    state->level = level;
+    PmRect* area = spawnArea;
+    state->getRandomSpawn = [area] { return PmPoint::get(area->x + PmG::random->float_(0, area->width), area->y); };
   }
 
   void teardown() {

@@ -2,7 +2,6 @@
 
 #include "game/GlurbCharacter.h"
 #include "game/Hitbox.h"
-#include "game/glurbLevel/GlurbLevel.h"
 #include "pebblemint/group/PmTypedGroup.h"
 
 PM_CLASS_DEF(GameState, PmState, "states.GameState")
@@ -20,7 +19,7 @@ void GameState::destroy() {
   charArray.clear();
   if (characters) characters->destroy();
   if (glurbKilled) glurbKilled->removeAll();
-  level = nullptr;
+  getRandomSpawn = nullptr;
   PmState::destroy();
 }
 

@@ -5,6 +5,7 @@
 // its settings, its update with the collision passes, the rules and the overlays belong to the
 // match flow.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/Ref.h"
@@ -12,9 +13,9 @@
 #include "pebblemint/util/PmSignal.h"
 
 class GlurbCharacter;
-class GlurbLevel;
 class Hitbox;
 class PmObject;
+class PmPoint;
 class PmTypedGroup;
 
 class GameState : public PmState {
@@ -26,7 +27,9 @@ class GameState : public PmState {
   std::vector<pm::Ref<GlurbCharacter>> charArray;
   // The glurbs as a group (the time punch counts the living ones).
   pm::Ref<PmTypedGroup> characters;
-  pm::Ref<GlurbLevel> level;
+  // The built stage's random spawn point (a new pooled point, the caller's): set by whoever builds
+  // the stage into the match.
+  std::function<PmPoint*()> getRandomSpawn;
   // The match clock in seconds.
   double gameTimer = 0;
   // Dispatched with every knocked-out glurb.
