@@ -1,0 +1,3 @@
+#include "game/GlurbStats.h"
+
+PM_CLASS_DEF(GlurbStats, pm::Object, "GlurbStats")
