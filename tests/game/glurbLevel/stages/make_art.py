@@ -26,6 +26,9 @@ class Canvas:
 
     def set(self, x, y, c, a=255):
         if 0 <= x < self.w and 0 <= y < self.h:
+            if c is None:
+                self.px[y][x] = (0, 0, 0, 0)
+                return
             if isinstance(c, str):
                 c = P[c]
             self.px[y][x] = (c[0], c[1], c[2], a)
@@ -244,16 +247,30 @@ def casino():
         floor.rect(x, 6, 10, 3, 'dusk')
     floor.save('casino/floor.png')
 
-    cab = Canvas(88, 78)
-    cab.rect(0, 8, 88, 70, 'red1'); cab.outline(0, 8, 88, 70, 'ink')
-    cab.rect(4, 0, 80, 12, 'gold1'); cab.outline(4, 0, 80, 12, 'ink')
+    # The cabinet is drawn over the reels: its window (x 8-73, y 34-58) is left open, the rest
+    # hides the icons the reels hold at their edges.
+    cab = Canvas(88, 86)
+    cab.rect(0, 8, 88, 78, 'red1'); cab.outline(0, 8, 88, 78, 'ink')
+    cab.rect(2, 10, 2, 74, 'red2'); cab.rect(84, 10, 2, 74, 'red0')
+    cab.rect(4, 0, 80, 14, 'gold1'); cab.outline(4, 0, 80, 14, 'ink')
     for x in range(8, 80, 8):
-        cab.disc(x + 2, 6, 2, 'white' if (x // 8) % 2 else 'pink')
-    cab.rect(8, 18, 72, 34, 'ink')  # the reel window frame
-    cab.rect(10, 20, 68, 30, 'white')
-    cab.rect(6, 58, 76, 14, 'red0'); cab.rect(30, 62, 28, 3, 'ink')
-    cab.rect(0, 74, 88, 4, 'gold0')
+        cab.disc(x + 2, 7, 2, 'white' if (x // 8) % 2 else 'pink')
+    cab.rect(14, 18, 60, 10, 'ink')
+    for k, col in enumerate(('gold1', 'red2', 'gold1')):
+        cab.rect(18 + k * 18, 21, 14, 4, col)
+    cab.rect(5, 31, 72, 31, 'gold0'); cab.outline(5, 31, 72, 31, 'ink')
+    cab.rect(8, 34, 66, 25, None, 0)
+    for x in (27, 50):
+        cab.rect(x + 8 - 8, 34, 5, 25, 'gold0'); cab.rect(x + 2, 34, 1, 25, 'gold1')
+    cab.rect(8, 45, 2, 3, 'red1'); cab.rect(72, 45, 2, 3, 'red1')
+    cab.rect(6, 66, 76, 14, 'red0'); cab.rect(30, 70, 28, 3, 'ink')
+    cab.rect(0, 82, 88, 4, 'gold0')
     cab.save('casino/cabinet.png')
+
+    back = Canvas(66, 25, 'white')
+    for y in (0, 1, 23, 24):
+        back.rect(0, y, 66, 1, 'cloud2')
+    back.save('casino/reels.png')
 
     # Nine icons of 17x17: fish, bell, cherry, lemon, plum, coins, cat, seven, crown.
     icons = Canvas(153, 17)
