@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the pixel art of the test stages (run from this folder; writes the PNG files beside the
-stage files). One palette for all of them, so the fixtures look like one game."""
+stage files) and, given a music file, packs factory.xml with it into factory/level.vpx. One
+palette for all of them, so the fixtures look like one game."""
 import math, random, struct, zlib, os
 
 P = {
@@ -395,5 +396,17 @@ def factory():
     icon.save('factory/icon.png')
 
 
+def pack_factory(audio_path):
+    """factory/level.vpx: factory.xml and a music file in the packed layout (int32 LE lengths)."""
+    text = open('factory.xml', 'rb').read()
+    audio = open(audio_path, 'rb').read()
+    with open('factory/level.vpx', 'wb') as f:
+        f.write(struct.pack('<i', len(text)) + text + struct.pack('<i', len(audio)) + audio)
+
+
 if __name__ == '__main__':
+    import sys
     meadow(); casino(); factory()
+    # The packed stage's music: the engine's beep (pebblemint/sounds/beep.ogg after a build).
+    if len(sys.argv) > 1:
+        pack_factory(sys.argv[1])
