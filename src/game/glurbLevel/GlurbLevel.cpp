@@ -42,11 +42,11 @@ std::string decimalText(double v) {
 double decimal(const XmlNode& e, const std::string& name) { return LevelUtil::tryParseFloat(LevelXml::att(e, name)); }
 int32_t integer(const XmlNode& e, const std::string& name) { return LevelUtil::tryParseInt(LevelXml::att(e, name)); }
 
-void position(const XmlNode& e, double& x, double& y) {
+std::pair<double, double> position(const XmlNode& e) {
   PmPoint* p = LevelUtil::getPoint(e);
-  x = p->x;
-  y = p->y;
+  std::pair<double, double> xy{p->x, p->y};
   p->put();
+  return xy;
 }
 
 }  // namespace
@@ -167,91 +167,71 @@ pm::Ref<PmSprite> GlurbLevel::parseNode(const XmlNode& e, LevelObjectGroup* pare
 
 // --- Objects ------------------------------------------------------------------------------------
 
-void GlurbLevel::buildArea(const XmlNode&, LevelObject* o, double w, double h) {
+void GlurbLevel::buildArea(const XmlNode& e, LevelObject* o, const std::function<std::pair<double, double>()>& size) {
+  commonAttrs(e, o);
+  parseSubNodes(e, o);
+  // The size is read after the sub-elements: an area keeps its element's size whatever graphic
+  // it shows.
+  auto [w, h] = size();
   o->set_width(w);
   o->set_height(h);
   checkGraphic(o);
 }
 
+pm::Ref<PmSprite> GlurbLevel::join(LevelObjectGroup* parent, const pm::Ref<LevelObject>& o, PmTypedGroup* collisionGroup) {
+  parent->add(pm::Ref<PmSprite>(o));
+  if (collisionGroup) collisionGroup->add(o);
+  return o;
+}
+
 pm::Ref<PmSprite> GlurbLevel::parseSprite(const XmlNode& e, LevelObjectGroup* parent) {
-  double x, y;
-  position(e, x, y);
+  auto [x, y] = position(e);
   auto o = pm::make<LevelObject>(parent, x, y);
   commonAttrs(e, o.get());
   parseSubNodes(e, o.get());
   o->set_solid(false);
-  parent->add(pm::Ref<PmSprite>(o));
-  return o;
+  return join(parent, o, nullptr);
 }
 
 pm::Ref<PmSprite> GlurbLevel::parseBox(const XmlNode& e, LevelObjectGroup* parent) {
-  double x, y;
-  position(e, x, y);
+  auto [x, y] = position(e);
   auto o = pm::make<LevelObject>(parent, x, y);
-  commonAttrs(e, o.get());
-  parseSubNodes(e, o.get());
-  int32_t w = integer(e, "width");
-  int32_t h = integer(e, "height");
-  buildArea(e, o.get(), w, h);
-  parent->add(pm::Ref<PmSprite>(o));
-  boxes->add(o);
-  return o;
+  buildArea(e, o.get(), [&] { return std::make_pair<double, double>(integer(e, "width"), integer(e, "height")); });
+  return join(parent, o, boxes.get());
 }
 
 pm::Ref<PmSprite> GlurbLevel::parsePlatform(const XmlNode& e, LevelObjectGroup* parent) {
-  double x, y;
-  position(e, x, y);
+  auto [x, y] = position(e);
   auto o = pm::make<LevelObject>(parent, x, y);
-  commonAttrs(e, o.get());
-  parseSubNodes(e, o.get());
-  buildArea(e, o.get(), integer(e, "width"), 1);
-  parent->add(pm::Ref<PmSprite>(o));
-  platforms->add(o);
-  return o;
+  buildArea(e, o.get(), [&] { return std::make_pair<double, double>(integer(e, "width"), 1); });
+  return join(parent, o, platforms.get());
 }
 
 pm::Ref<PmSprite> GlurbLevel::parseSpawn(const XmlNode& e, LevelObjectGroup* parent) {
-  double x, y;
-  position(e, x, y);
+  auto [x, y] = position(e);
   auto o = pm::make<LevelObject>(parent, x, y);
-  commonAttrs(e, o.get());
-  parseSubNodes(e, o.get());
-  buildArea(e, o.get(), integer(e, "width"), 1);
+  buildArea(e, o.get(), [&] { return std::make_pair<double, double>(integer(e, "width"), 1); });
   spawnPoints.push_back(o);
   spawnTotalWeight += o->width;
   return o;
 }
 
 pm::Ref<PmSprite> GlurbLevel::parseTrigger(const XmlNode& e, LevelObjectGroup* parent) {
-  double x, y;
-  position(e, x, y);
+  auto [x, y] = position(e);
   auto o = pm::make<LevelTriggerObject>(parent, x, y);
   if (auto v = e.get("onchar")) o->setCharEvent(*v);
   if (auto v = e.get("onatk")) o->setAtkEvent(*v);
   if (auto v = e.get("onempty")) o->setEmptyEvent(*v);
-  commonAttrs(e, o.get());
-  parseSubNodes(e, o.get());
-  double w = decimal(e, "width");
-  double h = decimal(e, "height");
-  buildArea(e, o.get(), w, h);
-  parent->add(pm::Ref<PmSprite>(o));
-  triggers->add(o);
-  return o;
+  buildArea(e, o.get(), [&] { return std::make_pair(decimal(e, "width"), decimal(e, "height")); });
+  return join(parent, o, triggers.get());
 }
 
 pm::Ref<PmSprite> GlurbLevel::parseHazard(const XmlNode& e, LevelObjectGroup* parent) {
-  double x, y;
-  position(e, x, y);
+  auto [x, y] = position(e);
   auto o = pm::make<LevelHazardObject>(parent, x, y);
   o->parseHazardType(e);
-  commonAttrs(e, o.get());
-  parseSubNodes(e, o.get());
-  double w = decimal(e, "width");
-  double h = decimal(e, "height");
-  buildArea(e, o.get(), w, h);
-  parent->add(pm::Ref<PmSprite>(o));
-  hazards->add(o);
-  return o;
+  buildArea(e, o.get(), [&] { return std::make_pair(decimal(e, "width"), decimal(e, "height")); });
+  return join(parent, o, hazards.get());
 }
 
 pm::Ref<PmSprite> GlurbLevel::parseRepeater(const XmlNode& e, LevelObjectGroup* parent) {
@@ -261,13 +241,11 @@ pm::Ref<PmSprite> GlurbLevel::parseRepeater(const XmlNode& e, LevelObjectGroup* 
   commonAttrs(e, o.get());
   parseSubNodes(e, o.get());
   checkGraphic(o.get());
-  parent->add(pm::Ref<PmSprite>(o));
-  return o;
+  return join(parent, o, nullptr);
 }
 
 pm::Ref<PmSprite> GlurbLevel::parseGroup(const XmlNode& e, LevelObjectGroup* parent) {
-  double x, y;
-  position(e, x, y);
+  auto [x, y] = position(e);
   auto g = pm::make<LevelObjectGroup>(parent);
   g->setStartPosition(x, y);
   commonAttrs(e, g.get());
@@ -279,8 +257,7 @@ pm::Ref<PmSprite> GlurbLevel::parseGroup(const XmlNode& e, LevelObjectGroup* par
 }
 
 pm::Ref<PmSprite> GlurbLevel::parseSlotMachine(const XmlNode& e, LevelObjectGroup* parent) {
-  double x, y;
-  position(e, x, y);
+  auto [x, y] = position(e);
   auto m = pm::make<LevelSlotMachine>(parent);
   m->setStartPosition(x, y);
   m->parse(e, folder);
@@ -291,8 +268,7 @@ pm::Ref<PmSprite> GlurbLevel::parseSlotMachine(const XmlNode& e, LevelObjectGrou
 }
 
 pm::Ref<PmSprite> GlurbLevel::parseAmbient(const XmlNode& e, LevelObjectGroup* parent) {
-  double x, y;
-  position(e, x, y);
+  auto [x, y] = position(e);
   auto a = pm::make<LevelAmbientParticles>(parent);
   a->setStartPosition(x, y);
   a->parse(e, folder);

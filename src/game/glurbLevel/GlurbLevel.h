@@ -10,7 +10,9 @@
 // File names are asset ids: the stage folder ("assets/levels/<name>/") followed by the name as
 // written. A required attribute that is missing raises pm::Error (the stage list checks every
 // stage at start-up, so a match never meets one).
+#include <functional>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -85,7 +87,10 @@ class GlurbLevel : public LevelObjectGroup {
   void parseEvent(const platform::XmlNode& e, ILevelObject* object);
 
   // Boxes, platforms, spawns, triggers and hazards: common attributes, sub-elements, the size
-  // of the element, a blank graphic when none was loaded.
-  void buildArea(const platform::XmlNode& e, LevelObject* object, double width, double height);
+  // of the element (read by `size`), a blank graphic when none was loaded.
+  void buildArea(const platform::XmlNode& e, LevelObject* object,
+                 const std::function<std::pair<double, double>()>& size);
+  // Adds the object to its parent and to a collision group.
+  pm::Ref<PmSprite> join(LevelObjectGroup* parent, const pm::Ref<LevelObject>& object, PmTypedGroup* collisionGroup);
   PmPoint* spawnAt(double r, bool fromEnd);
 };

@@ -5,11 +5,14 @@
 // reads.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/Trace.h"
+#include "pebblemint/core/EngineTestSupport.h"
 #include "game/glurbLevel/GlurbLevel.h"
 #include "game/glurbLevel/LevelMatchLink.h"
 #include "game/glurbLevel/LevelObject.h"
@@ -100,42 +103,8 @@ class TraceCatcher {
   pm::TraceFunction old_;
 };
 
-// PmG as at process start (front ends made anew; the game, managers and plugins gone).
-inline void resetEngineGlobals() {
-  if (PmG::game && PmG::game->_state) PmG::game->_state->destroy();
-  if (PmG::plugins)
-    for (auto& p : PmG::plugins->list) p->destroy();
-  PmG::game = nullptr;
-  PmG::autoPause = true;
-  PmG::fixedTimestep = true;
-  PmG::timeScale = 1.0;
-  PmG::worldDivisions = 6;
-  PmG::camera = nullptr;
-  PmG::updateFramerate = PmG::drawFramerate = 0;
-  PmG::elapsed = 0;
-  PmG::maxElapsed = 0.1;
-  PmG::width = PmG::height = 0;
-  PmG::initialWidth = PmG::initialHeight = 0;
-  PmG::initialZoom = 0;
-  PmG::scaleMode = pm::Ref<BaseScaleMode>(pm::make<RatioScaleMode>(false));
-  PmG::mouse = nullptr;
-  PmG::touches = nullptr;
-  PmG::keys = nullptr;
-  PmG::gamepads = nullptr;
-  PmG::swipes.clear();
-  PmG::inputs = pm::make<InputFrontEnd>();
-  PmG::debugger = pm::make<DebuggerFrontEnd>();
-  PmG::vcr = nullptr;
-  PmG::cameras = pm::make<CameraFrontEnd>();
-  PmG::plugins = nullptr;
-  PmG::sound = nullptr;
-  PmG::signals = pm::make<SignalFrontEnd>();
-  PmCamera::defaultCameras = nullptr;
-  PmCamera::defaultZoom = 1;
-  PmSplash::nextState = nullptr;
-  PmTimer::globalManager = nullptr;
-  PmTween::globalManager = nullptr;
-}
+// PmG as at process start: the engine tests' own reset.
+using enginetest::resetEngineGlobals;
 
 inline std::string sourceDir() { return GLURB_SOURCE_DIR; }
 inline std::string fixtureDir() { return sourceDir() + "/tests/game/glurbLevel/stages"; }
@@ -150,7 +119,8 @@ class StageTest : public ::testing::Test {
   void SetUp() override {
     platform::SharedObject::setStoreDirectory(std::string(GLURB_BINARY_DIR) + "/stage_test_store");
     platform::SharedObject::resetForTests();
-    root = std::string(GLURB_BINARY_DIR) + "/stage_test_root";
+    // One root per process: ctest runs test processes side by side.
+    root = std::string(GLURB_BINARY_DIR) + "/stage_test_root_" + std::to_string(::getpid());
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root + "/assets/levels");
     std::filesystem::create_directory_symlink(sourceDir() + "/pebblemint", root + "/pebblemint");
@@ -173,6 +143,8 @@ class StageTest : public ::testing::Test {
     game = nullptr;
     stage = nullptr;
     platform::Assets::setRoot("");
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
     platform::SharedObject::resetForTests();
     platform::SharedObject::setStoreDirectory("");
   }
