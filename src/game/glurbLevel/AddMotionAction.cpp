@@ -1,0 +1,17 @@
+#include "game/glurbLevel/AddMotionAction.h"
+
+#include "game/glurbLevel/ILevelObject.h"
+
+PM_CLASS_DEF(AddMotionAction, pm::Object, "glurbLevel.AddMotionAction")
+
+void AddMotionAction::construct(const pm::Ref<GlurbMotion>& motion) {
+  pm::Object::construct();
+  _motion = motion;
+  if (_motion) _motion->stop();
+}
+
+void AddMotionAction::trigger(ILevelObject* parent) {
+  if (!_motion) return;
+  _motion->start();
+  parent->addMotion(_motion, std::nullopt);
+}

@@ -1,0 +1,15 @@
+#include "game/glurbLevel/DestroyAction.h"
+
+#include "game/glurbLevel/ILevelObject.h"
+#include "pebblemint/PmSprite.h"
+
+PM_CLASS_DEF(DestroyAction, pm::Object, "glurbLevel.DestroyAction")
+
+void DestroyAction::construct() {
+  pm::Object::construct();
+}
+
+void DestroyAction::trigger(ILevelObject* parent) {
+  pm::Ref<PmSprite> s = parent->getSprite();
+  if (s) s->destroy();
+}

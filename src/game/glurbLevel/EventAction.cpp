@@ -1,0 +1,3 @@
+#include "game/glurbLevel/EventAction.h"
+
+PM_INTERFACE_DEF(EventAction, "glurbLevel.EventAction")

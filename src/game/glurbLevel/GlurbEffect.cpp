@@ -1,0 +1,3 @@
+#include "game/glurbLevel/GlurbEffect.h"
+
+PM_INTERFACE_DEF(GlurbEffect, "glurbLevel.GlurbEffect")

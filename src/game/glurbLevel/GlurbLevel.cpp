@@ -1,0 +1,382 @@
+#include "game/glurbLevel/GlurbLevel.h"
+
+#include <cstdio>
+
+#include "core/Error.h"
+#include "core/Trace.h"
+#include "game/glurbLevel/GlurbEffects.h"
+#include "game/glurbLevel/GlurbMotions.h"
+#include "game/glurbLevel/LevelAmbientParticles.h"
+#include "game/glurbLevel/LevelEvent.h"
+#include "game/glurbLevel/LevelHazardObject.h"
+#include "game/glurbLevel/LevelRepeaterObject.h"
+#include "game/glurbLevel/LevelSlotMachine.h"
+#include "game/glurbLevel/LevelTriggerObject.h"
+#include "game/glurbLevel/LevelUtil.h"
+#include "game/glurbLevel/LevelXml.h"
+#include "pebblemint/PmG.h"
+#include "pebblemint/animation/PmAnimationController.h"
+#include "pebblemint/math/PmPoint.h"
+#include "pebblemint/math/PmRandom.h"
+#include "pebblemint/util/PmTimer.h"
+#include "pebblemint/util/PmTimerManager.h"
+
+using platform::XmlNode;
+
+PM_CLASS_DEF(GlurbLevel, LevelObjectGroup, "glurbLevel.GlurbLevel")
+
+bool GlurbLevel::offline = false;
+
+namespace {
+
+// Templates that spawn templates nest at most this deep (a template spawning itself is a fault).
+constexpr int MAX_PREFAB_DEPTH = 32;
+int prefabDepth = 0;
+
+std::string decimalText(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  return buf;
+}
+
+double decimal(const XmlNode& e, const std::string& name) { return LevelUtil::tryParseFloat(LevelXml::att(e, name)); }
+int32_t integer(const XmlNode& e, const std::string& name) { return LevelUtil::tryParseInt(LevelXml::att(e, name)); }
+
+std::pair<double, double> position(const XmlNode& e) {
+  PmPoint* p = LevelUtil::getPoint(e);
+  std::pair<double, double> xy{p->x, p->y};
+  p->put();
+  return xy;
+}
+
+}  // namespace
+
+void GlurbLevel::construct(const std::string& stageFolder, const pm::Ref<XmlNode>& level) {
+  LevelObjectGroup::construct(this);
+  LevelObject::ClearRenderQueue();
+  boxes = pm::make<PmTypedGroup>();
+  platforms = pm::make<PmTypedGroup>();
+  triggers = pm::make<PmTypedGroup>();
+  hazards = pm::make<PmTypedGroup>();
+  foreground = pm::make<PmTypedGroup>();
+  spawnTotalWeight = 0;
+  folder = stageFolder;
+  _level = level;
+  setStartPosition(0, 0);
+  if (!level) return;
+  for (const auto& child : level->elements()) parseNode(*child, this);
+}
+
+void GlurbLevel::destroy() {
+  auto guard = pm::self(this);
+  LevelObject::ClearRenderQueue();
+  if (foreground) {
+    foreground->destroy();
+    foreground = nullptr;
+  }
+  for (auto& s : spawnPoints) s->destroy();
+  spawnPoints.clear();
+  named.clear();
+  prefabs.clear();
+  for (auto* g : {&boxes, &platforms, &triggers, &hazards})
+    if (*g) {
+      (*g)->clear();
+      *g = nullptr;
+    }
+  LevelObjectGroup::destroy();
+}
+
+// --- Spawn points -------------------------------------------------------------------------------
+
+PmPoint* GlurbLevel::spawnAt(double r, bool fromEnd) {
+  if (spawnPoints.empty()) return PmPoint::get(160, 90);
+  for (auto& a : spawnPoints) {
+    if (r <= a->width) return PmPoint::get(a->x + r, a->y);
+    r -= a->width;
+  }
+  if (fromEnd) {
+    auto& last = spawnPoints.back();
+    return PmPoint::get(last->x + last->width, last->y);
+  }
+  auto& first = spawnPoints.front();
+  return PmPoint::get(first->x, first->y);
+}
+
+PmPoint* GlurbLevel::getSpacedSpawn(double fraction) { return spawnAt(fraction * spawnTotalWeight, true); }
+
+PmPoint* GlurbLevel::getRandomSpawn() { return spawnAt(PmG::random->float_(0, spawnTotalWeight), false); }
+
+// --- Prefabs ------------------------------------------------------------------------------------
+
+pm::Ref<PmSprite> GlurbLevel::spawnPrefab(const std::string& prefabId, LevelObjectGroup* group,
+                                          std::optional<double> px, std::optional<double> py,
+                                          const std::optional<std::string>& nameId) {
+  LevelObjectGroup* parent = group ? group : this;
+  auto it = prefabs.find(prefabId);
+  if (it == prefabs.end()) {
+    PM_TRACE("Unknown prefab: " + prefabId + " in folder: " + folder);
+    return nullptr;
+  }
+  if (prefabDepth >= MAX_PREFAB_DEPTH) throw pm::Error("prefab " + prefabId + " spawns itself without end");
+  pm::Ref<XmlNode> tmpl = it->second;
+  tmpl->set("x", decimalText(px.value_or(0)));
+  tmpl->set("y", decimalText(py.value_or(0)));
+  if (nameId && !nameId->empty()) tmpl->set("id", *nameId);
+  ++prefabDepth;
+  try {
+    auto made = parseNode(*tmpl, parent);
+    --prefabDepth;
+    return made;
+  } catch (...) {
+    --prefabDepth;
+    throw;
+  }
+}
+
+void GlurbLevel::storePrefabs(const XmlNode& e) {
+  for (const auto& t : e.elements()) prefabs[LevelXml::att(*t, "prefabid")] = t;
+}
+
+// --- Dispatch -----------------------------------------------------------------------------------
+
+pm::Ref<PmSprite> GlurbLevel::parseNode(const XmlNode& e, LevelObjectGroup* parent) {
+  const std::string& n = e.name();
+  if (n == "ambientParticles") return parseAmbient(e, parent);
+  if (n == "box") return parseBox(e, parent);
+  if (n == "group") return parseGroup(e, parent);
+  if (n == "hazard") return parseHazard(e, parent);
+  if (n == "platform") return parsePlatform(e, parent);
+  if (n == "prefab") {
+    std::string id = LevelXml::att(e, "id");
+    double x = decimal(e, "x");
+    double y = decimal(e, "y");
+    return spawnPrefab(id, parent, x, y, e.get("nameID"));
+  }
+  if (n == "prefabs") {
+    storePrefabs(e);
+    return nullptr;
+  }
+  if (n == "repeater") return parseRepeater(e, parent);
+  if (n == "slotMachine") return parseSlotMachine(e, parent);
+  if (n == "spawn") return parseSpawn(e, parent);
+  if (n == "sprite") return parseSprite(e, parent);
+  if (n == "trigger") return parseTrigger(e, parent);
+  parseSubNode(e, parent);
+  return nullptr;
+}
+
+// --- Objects ------------------------------------------------------------------------------------
+
+void GlurbLevel::buildArea(const XmlNode& e, LevelObject* o, const std::function<std::pair<double, double>()>& size) {
+  commonAttrs(e, o);
+  parseSubNodes(e, o);
+  // The size is read after the sub-elements: an area keeps its element's size whatever graphic
+  // it shows.
+  auto [w, h] = size();
+  o->set_width(w);
+  o->set_height(h);
+  checkGraphic(o);
+}
+
+pm::Ref<PmSprite> GlurbLevel::join(LevelObjectGroup* parent, const pm::Ref<LevelObject>& o, PmTypedGroup* collisionGroup) {
+  parent->add(pm::Ref<PmSprite>(o));
+  if (collisionGroup) collisionGroup->add(o);
+  return o;
+}
+
+pm::Ref<PmSprite> GlurbLevel::parseSprite(const XmlNode& e, LevelObjectGroup* parent) {
+  auto [x, y] = position(e);
+  auto o = pm::make<LevelObject>(parent, x, y);
+  commonAttrs(e, o.get());
+  parseSubNodes(e, o.get());
+  o->set_solid(false);
+  return join(parent, o, nullptr);
+}
+
+pm::Ref<PmSprite> GlurbLevel::parseBox(const XmlNode& e, LevelObjectGroup* parent) {
+  auto [x, y] = position(e);
+  auto o = pm::make<LevelObject>(parent, x, y);
+  buildArea(e, o.get(), [&] { return std::make_pair<double, double>(integer(e, "width"), integer(e, "height")); });
+  return join(parent, o, boxes.get());
+}
+
+pm::Ref<PmSprite> GlurbLevel::parsePlatform(const XmlNode& e, LevelObjectGroup* parent) {
+  auto [x, y] = position(e);
+  auto o = pm::make<LevelObject>(parent, x, y);
+  buildArea(e, o.get(), [&] { return std::make_pair<double, double>(integer(e, "width"), 1); });
+  return join(parent, o, platforms.get());
+}
+
+pm::Ref<PmSprite> GlurbLevel::parseSpawn(const XmlNode& e, LevelObjectGroup* parent) {
+  auto [x, y] = position(e);
+  auto o = pm::make<LevelObject>(parent, x, y);
+  buildArea(e, o.get(), [&] { return std::make_pair<double, double>(integer(e, "width"), 1); });
+  spawnPoints.push_back(o);
+  spawnTotalWeight += o->width;
+  return o;
+}
+
+pm::Ref<PmSprite> GlurbLevel::parseTrigger(const XmlNode& e, LevelObjectGroup* parent) {
+  auto [x, y] = position(e);
+  auto o = pm::make<LevelTriggerObject>(parent, x, y);
+  if (auto v = e.get("onchar")) o->setCharEvent(*v);
+  if (auto v = e.get("onatk")) o->setAtkEvent(*v);
+  if (auto v = e.get("onempty")) o->setEmptyEvent(*v);
+  buildArea(e, o.get(), [&] { return std::make_pair(decimal(e, "width"), decimal(e, "height")); });
+  return join(parent, o, triggers.get());
+}
+
+pm::Ref<PmSprite> GlurbLevel::parseHazard(const XmlNode& e, LevelObjectGroup* parent) {
+  auto [x, y] = position(e);
+  auto o = pm::make<LevelHazardObject>(parent, x, y);
+  o->parseHazardType(e);
+  buildArea(e, o.get(), [&] { return std::make_pair(decimal(e, "width"), decimal(e, "height")); });
+  return join(parent, o, hazards.get());
+}
+
+pm::Ref<PmSprite> GlurbLevel::parseRepeater(const XmlNode& e, LevelObjectGroup* parent) {
+  double delay = decimal(e, "delay");
+  double randomness = decimal(e, "randomness");
+  auto o = pm::make<LevelRepeaterObject>(parent, delay, randomness);
+  commonAttrs(e, o.get());
+  parseSubNodes(e, o.get());
+  checkGraphic(o.get());
+  return join(parent, o, nullptr);
+}
+
+pm::Ref<PmSprite> GlurbLevel::parseGroup(const XmlNode& e, LevelObjectGroup* parent) {
+  auto [x, y] = position(e);
+  auto g = pm::make<LevelObjectGroup>(parent);
+  g->setStartPosition(x, y);
+  commonAttrs(e, g.get());
+  for (const auto& child : e.elements()) parseNode(*child, g.get());
+  auto fg = e.get("foreground");
+  if (fg && LevelXml::lower(*fg) != "false") foreground->add(g);
+  else parent->add(pm::Ref<PmSprite>(g));
+  return g;
+}
+
+pm::Ref<PmSprite> GlurbLevel::parseSlotMachine(const XmlNode& e, LevelObjectGroup* parent) {
+  auto [x, y] = position(e);
+  auto m = pm::make<LevelSlotMachine>(parent);
+  m->setStartPosition(x, y);
+  m->parse(e, folder);
+  commonAttrs(e, m.get());
+  parseSubNodes(e, m.get());
+  parent->add(pm::Ref<PmSprite>(m));
+  return m;
+}
+
+pm::Ref<PmSprite> GlurbLevel::parseAmbient(const XmlNode& e, LevelObjectGroup* parent) {
+  auto [x, y] = position(e);
+  auto a = pm::make<LevelAmbientParticles>(parent);
+  a->setStartPosition(x, y);
+  a->parse(e, folder);
+  commonAttrs(e, a.get());
+  parent->add(pm::Ref<PmSprite>(a));
+  return a;
+}
+
+// --- Attributes and sub-elements ----------------------------------------------------------------
+
+void GlurbLevel::commonAttrs(const XmlNode& e, ILevelObject* object) {
+  PmSprite* s = object->getSprite();
+  if (auto v = e.get("image")) s->loadGraphic(pm::Dynamic(folder + *v));
+  if (auto v = e.get("enabled")) s->set_exists(LevelXml::lower(*v) == "true");
+  if (auto v = e.get("id")) named[*v] = pm::Ref<PmSprite>(s);
+  if (auto v = e.get("renderoffset")) object->setRenderOffset(LevelUtil::tryParseInt(*v));
+  if (auto v = e.get("offsetX")) s->offset->set_x(LevelUtil::tryParseInt(*v));
+  if (auto v = e.get("offsetY")) s->offset->set_y(LevelUtil::tryParseInt(*v));
+}
+
+void GlurbLevel::checkGraphic(PmSprite* s) {
+  if (s->graphic) return;
+  double w = s->width, h = s->height;
+  s->makeGraphic(static_cast<int32_t>(w), static_cast<int32_t>(h), PmColor(0));
+  // The area keeps the size of its element (a decimal size is not cut to whole pixels).
+  s->set_width(w);
+  s->set_height(h);
+}
+
+void GlurbLevel::parseSubNodes(const XmlNode& e, ILevelObject* object) {
+  for (const auto& child : e.elements()) parseSubNode(*child, object);
+}
+
+void GlurbLevel::parseSubNode(const XmlNode& e, ILevelObject* object) {
+  const std::string& n = e.name();
+  if (n == "effect") parseEffect(e, object);
+  else if (n == "event") parseEvent(e, object);
+  else if (n == "graphic") parseGraphic(e, object);
+  else if (n == "motion") parseMotion(e, object);
+  else if (n == "point") return;
+  else PM_TRACE("Invalid node in level data: " + n + " in folder: " + folder);
+}
+
+void GlurbLevel::parseGraphic(const XmlNode& e, ILevelObject* object) {
+  PmSprite* s = object->getSprite();
+  std::optional<int32_t> w = 0, h = 0;
+  if (auto v = e.get("width")) w = LevelUtil::readInteger(*v);
+  if (auto v = e.get("height")) h = LevelUtil::readInteger(*v);
+  bool animated = !w || *w > 0 || (h && *h > 0);
+  // A negative frame size reads as the default.
+  int32_t fw = w && *w > 0 ? *w : 0;
+  int32_t fh = h && *h > 0 ? *h : 0;
+  s->loadGraphic(pm::Dynamic(folder + LevelXml::att(e, "src")), animated, fw, fh);
+  auto animations = e.elements("animation");
+  if (!animations.empty() && s->animation) {
+    std::string first;
+    for (const auto& a : animations) {
+      std::string name = LevelXml::att(*a, "name");
+      std::vector<int32_t> frames = LevelUtil::parseFrames(LevelXml::att(*a, "frames"));
+      int32_t rate = DEFAULT_FRAMERATE;
+      if (auto v = a->get("frameRate")) rate = LevelUtil::tryParseInt(*v);
+      auto loop = a->get("loop");
+      bool looped = !(loop && LevelXml::lower(*loop) == "false");
+      s->animation->add(name, frames, rate, looped);
+      if (first.empty()) first = name;
+    }
+    s->animation->play(first);
+  }
+  if (auto v = e.get("alpha")) s->set_alpha(LevelUtil::tryParseFloat(*v));
+  if (auto v = e.get("flipX")) s->set_flipX(*v != "false");
+  if (auto v = e.get("flipY")) s->set_flipY(*v != "false");
+}
+
+void GlurbLevel::parseMotion(const XmlNode& e, ILevelObject* object) {
+  if (auto m = GlurbMotions::parseMotion(e)) object->addMotion(m, e.get("id"));
+}
+
+void GlurbLevel::parseEffect(const XmlNode& e, ILevelObject* object) {
+  if (auto fx = GlurbEffects::parseEffect(e)) object->addEffect(fx);
+}
+
+void GlurbLevel::parseEvent(const XmlNode& e, ILevelObject* object) {
+  std::string id = LevelXml::att(e, "id");
+  auto event = LevelEvent::parseEvent(e, object, this);
+  object->addEvent(id, event);
+}
+
+// --- Checking -----------------------------------------------------------------------------------
+
+void GlurbLevel::check(const std::string& stageFolder, const XmlNode& level) {
+  bool wasOffline = offline;
+  pm::Ref<PmTimerManager> timers = PmTimer::globalManager;
+  offline = true;
+  // Delays started while checking never run.
+  PmTimer::globalManager = nullptr;
+  pm::Ref<GlurbLevel> stage;
+  try {
+    stage = pm::make<GlurbLevel>(stageFolder, LevelXml::copy(level));
+    std::vector<std::string> ids;
+    for (const auto& [id, t] : stage->prefabs) ids.push_back(id);
+    for (const auto& id : ids) stage->spawnPrefab(id, nullptr, 0, 0, std::nullopt);
+  } catch (...) {
+    if (stage) stage->destroy();
+    PmTimer::globalManager = timers;
+    offline = wasOffline;
+    throw;
+  }
+  stage->destroy();
+  PmTimer::globalManager = timers;
+  offline = wasOffline;
+}

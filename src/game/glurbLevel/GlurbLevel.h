@@ -1,0 +1,96 @@
+#pragma once
+// GlurbLevel: the stage of one match, built from the `level` element of a stage file. It is the
+// root stage group (its own parent, at (0, 0)): every object of the file hangs below it in a tree
+// of groups that updates and draws them. Beside the tree it keeps the collision groups (boxes,
+// platforms, triggers, hazards) the match tests against, the foreground groups the match draws
+// after the glurbs, the named objects that actions address, the prefab templates and the spawn
+// areas.
+//
+// Building follows the document order; within a parent a later object draws over an earlier one.
+// File names are asset ids: the stage folder ("assets/levels/<name>/") followed by the name as
+// written. A required attribute that is missing raises pm::Error (the stage list checks every
+// stage at start-up, so a match never meets one).
+#include <functional>
+#include <map>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "game/glurbLevel/LevelObject.h"
+#include "game/glurbLevel/LevelObjectGroup.h"
+#include "pebblemint/group/PmTypedGroup.h"
+#include "platform/xml/XmlNode.h"
+
+class PmPoint;
+
+class GlurbLevel : public LevelObjectGroup {
+  PM_CLASS(GlurbLevel)
+ public:
+  static constexpr int32_t DEFAULT_FRAMERATE = 8;
+  // True while stages are only being checked (start-up): sounds and achievements stay silent and
+  // delays go to a scratch timer manager.
+  static bool offline;
+
+  pm::Ref<PmTypedGroup> boxes;
+  pm::Ref<PmTypedGroup> platforms;
+  pm::Ref<PmTypedGroup> triggers;
+  pm::Ref<PmTypedGroup> hazards;
+  std::map<std::string, pm::Ref<PmSprite>> named;
+  std::vector<pm::Ref<LevelObject>> spawnPoints;
+  double spawnTotalWeight = 0;
+  pm::Ref<PmTypedGroup> foreground;
+  std::map<std::string, pm::Ref<platform::XmlNode>> prefabs;
+  std::string folder;
+
+  // Builds the whole stage from `level` (which the stage keeps: prefab spawns write into its
+  // templates).
+  void construct(const std::string& folder = "", const pm::Ref<platform::XmlNode>& level = nullptr);
+  void destroy() override;
+
+  // A new point (the caller's) at `fraction` of the summed spawn width; the screen centre
+  // (160, 90) when the stage has no spawn area.
+  PmPoint* getSpacedSpawn(double fraction);
+  // A new point at a uniformly random place along the spawn areas (the centre without areas).
+  PmPoint* getRandomSpawn();
+
+  pm::Ref<PmSprite> spawnPrefab(const std::string& prefabId, LevelObjectGroup* group, std::optional<double> x,
+                                std::optional<double> y, const std::optional<std::string>& nameId) override;
+  // Builds one child element of `level` or of a group below `parent`; null when it makes none.
+  pm::Ref<PmSprite> parseNode(const platform::XmlNode& element, LevelObjectGroup* parent);
+
+  // Builds the stage offline, then every prefab template once into it, so that every fault a
+  // match could meet shows now; raises pm::Error with the fault.
+  static void check(const std::string& folder, const platform::XmlNode& level);
+
+ private:
+  pm::Ref<platform::XmlNode> _level;
+
+  pm::Ref<PmSprite> parseBox(const platform::XmlNode& e, LevelObjectGroup* parent);
+  pm::Ref<PmSprite> parsePlatform(const platform::XmlNode& e, LevelObjectGroup* parent);
+  pm::Ref<PmSprite> parseSpawn(const platform::XmlNode& e, LevelObjectGroup* parent);
+  pm::Ref<PmSprite> parseSprite(const platform::XmlNode& e, LevelObjectGroup* parent);
+  pm::Ref<PmSprite> parseTrigger(const platform::XmlNode& e, LevelObjectGroup* parent);
+  pm::Ref<PmSprite> parseRepeater(const platform::XmlNode& e, LevelObjectGroup* parent);
+  pm::Ref<PmSprite> parseHazard(const platform::XmlNode& e, LevelObjectGroup* parent);
+  pm::Ref<PmSprite> parseGroup(const platform::XmlNode& e, LevelObjectGroup* parent);
+  pm::Ref<PmSprite> parseAmbient(const platform::XmlNode& e, LevelObjectGroup* parent);
+  pm::Ref<PmSprite> parseSlotMachine(const platform::XmlNode& e, LevelObjectGroup* parent);
+  void storePrefabs(const platform::XmlNode& e);
+
+  void commonAttrs(const platform::XmlNode& e, ILevelObject* object);
+  void checkGraphic(PmSprite* sprite);
+  void parseSubNodes(const platform::XmlNode& e, ILevelObject* object);
+  void parseSubNode(const platform::XmlNode& e, ILevelObject* object);
+  void parseGraphic(const platform::XmlNode& e, ILevelObject* object);
+  void parseMotion(const platform::XmlNode& e, ILevelObject* object);
+  void parseEffect(const platform::XmlNode& e, ILevelObject* object);
+  void parseEvent(const platform::XmlNode& e, ILevelObject* object);
+
+  // Boxes, platforms, spawns, triggers and hazards: common attributes, sub-elements, the size
+  // of the element (read by `size`), a blank graphic when none was loaded.
+  void buildArea(const platform::XmlNode& e, LevelObject* object,
+                 const std::function<std::pair<double, double>()>& size);
+  // Adds the object to its parent and to a collision group.
+  pm::Ref<PmSprite> join(LevelObjectGroup* parent, const pm::Ref<LevelObject>& object, PmTypedGroup* collisionGroup);
+  PmPoint* spawnAt(double r, bool fromEnd);
+};

@@ -1,0 +1,3 @@
+#include "game/glurbLevel/GlurbMotion.h"
+
+PM_INTERFACE_DEF(GlurbMotion, "glurbLevel.GlurbMotion")

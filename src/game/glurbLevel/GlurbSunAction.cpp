@@ -1,0 +1,60 @@
+#include "game/glurbLevel/GlurbSunAction.h"
+
+#include <string>
+
+#include "game/glurbLevel/ILevelObject.h"
+#include "game/glurbLevel/LevelMatchLink.h"
+#include "pebblemint/PmSprite.h"
+#include "pebblemint/animation/PmAnimationController.h"
+#include "pebblemint/util/PmTimer.h"
+#include "pebblemint/util/PmTimerManager.h"
+
+PM_CLASS_DEF(GlurbSunAction, pm::Object, "glurbLevel.GlurbSunAction")
+
+void GlurbSunAction::play(const char* name) {
+  if (_sun && _sun->animation) _sun->animation->play(std::string(name));
+}
+
+void GlurbSunAction::startMemory() {
+  pm::make<PmTimer>()->start(KILL_MEMORY, pm::bind(this, &GlurbSunAction::offKill), 1);
+}
+
+void GlurbSunAction::trigger(ILevelObject* parent) {
+  _sun = parent->getSprite();
+  if (!LevelMatchLink::matchRunning || !LevelMatchLink::glurbKilled) {
+    play("mild");
+    return;
+  }
+  auto listener = pm::Callback<void(PmSprite*)>(pm::bind(this, &GlurbSunAction::onKill));
+  if (!LevelMatchLink::glurbKilled->has(listener)) LevelMatchLink::glurbKilled->add(listener);
+  _recentKills += 1;
+  _exciteKills = 2 * LevelMatchLink::playerCount;
+  startMemory();
+}
+
+void GlurbSunAction::onKill(PmSprite*) {
+  _recentKills += 1;
+  if (_recentKills == 1) {
+    play("boredOut");
+    pm::Ref<PmSprite> sun = _sun;
+    if (sun && sun->animation)
+      sun->animation->finishCallback = PmAnimationController::FinishCallback(
+          [s = sun.get()](const PmAnimationController::Name&) { s->animation->play(std::string("mild")); });
+  } else if (_recentKills >= _exciteKills) {
+    play("excited");
+  }
+  startMemory();
+}
+
+void GlurbSunAction::offKill(PmTimer*) {
+  _recentKills -= 1;
+  if (_recentKills == 0) {
+    play("boredIn");
+    pm::Ref<PmSprite> sun = _sun;
+    if (sun && sun->animation)
+      sun->animation->finishCallback = PmAnimationController::FinishCallback(
+          [s = sun.get()](const PmAnimationController::Name&) { s->animation->play(std::string("bored")); });
+  } else if (_recentKills < _exciteKills) {
+    play("mild");
+  }
+}

@@ -1,0 +1,3 @@
+#include "game/glurbLevel/ILevelObject.h"
+
+PM_INTERFACE_DEF(ILevelObject, "glurbLevel.ILevelObject")

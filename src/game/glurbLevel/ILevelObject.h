@@ -1,0 +1,38 @@
+#pragma once
+// ILevelObject: what every stage object (a stage sprite, a stage group, the stage itself) offers
+// the stage builder, the stage events and their actions, whatever its kind.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/Object.h"
+#include "core/Ref.h"
+#include "game/glurbLevel/MotionChange.h"
+
+class GlurbMotion;
+class GlurbEffect;
+class LevelEvent;
+class LevelObjectGroup;
+class PmSprite;
+
+class ILevelObject : public pm::Interface {
+  PM_INTERFACE(ILevelObject)
+ public:
+  virtual void setStartPosition(double x, double y) = 0;
+  virtual void setRenderOffset(int32_t offset) = 0;
+  virtual void addMotion(const pm::Ref<GlurbMotion>& motion, const std::optional<std::string>& id) = 0;
+  virtual void addEffect(const pm::Ref<GlurbEffect>& effect) = 0;
+  // The engine sprite that shows the object (the object itself).
+  virtual PmSprite* getSprite() = 0;
+  // Draws at once, never touching the render queue.
+  virtual void drawImmediate() = 0;
+  virtual void addEvent(const std::string& id, const pm::Ref<LevelEvent>& event) = 0;
+  virtual void triggerEvent(const std::string& id) = 0;
+  virtual void changeMotion(const std::string& id, MotionChange command) = 0;
+  // Builds the prefab template `prefabId` through the chain of parents up to the stage; returns
+  // the object built (or null).
+  virtual pm::Ref<PmSprite> spawnPrefab(const std::string& prefabId, LevelObjectGroup* group,
+                                        std::optional<double> x, std::optional<double> y,
+                                        const std::optional<std::string>& nameId) = 0;
+  virtual bool hasMotions() const = 0;
+};

@@ -1,0 +1,99 @@
+#include "game/glurbLevel/LevelData.h"
+
+#include "core/Error.h"
+#include "game/glurbLevel/GlurbLevel.h"
+#include "game/glurbLevel/LevelXml.h"
+#include "pebblemint/PmG.h"
+#include "pebblemint/sound/PmSound.h"
+#include "pebblemint/system/frontEnds/SoundFrontEnd.h"
+#include "platform/assets/Assets.h"
+#include "platform/sound/Sound.h"
+
+PM_CLASS_DEF(LevelData, pm::Object, "glurbLevel.LevelData")
+
+pm::Ref<PmSound> LevelData::_packedMusic;
+
+void LevelData::construct(const std::string& f, bool p) {
+  pm::Object::construct();
+  folder = f;
+  packed = p;
+}
+
+pm::Ref<GlurbLevel> LevelData::makeLevel() {
+  return pm::make<GlurbLevel>(folder, contents ? LevelXml::copy(*contents) : nullptr);
+}
+
+namespace {
+
+int32_t readInt32(const std::vector<uint8_t>& b, size_t at) {
+  if (at + 4 > b.size()) throw pm::Error("level.vpx ends inside a length");
+  uint32_t v = static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
+               static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+  return static_cast<int32_t>(v);
+}
+
+void writeInt32(std::vector<uint8_t>& b, int32_t value) {
+  uint32_t v = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+}  // namespace
+
+LevelData::PackedBlocks LevelData::readPacked(const std::vector<uint8_t>& bytes) {
+  PackedBlocks out;
+  int32_t n = readInt32(bytes, 0);
+  if (n < 0 || static_cast<uint64_t>(n) > bytes.size() - 4)
+    throw pm::Error("level.vpx has a stage text length of " + std::to_string(n) + " in a file of " +
+                    std::to_string(bytes.size()) + " bytes");
+  out.text.assign(bytes.begin() + 4, bytes.begin() + 4 + n);
+  size_t at = 4 + static_cast<size_t>(n);
+  int32_t m = readInt32(bytes, at);
+  at += 4;
+  if (m < 0 || static_cast<uint64_t>(m) > bytes.size() - at)
+    throw pm::Error("level.vpx has an audio length of " + std::to_string(m) + " in a file of " +
+                    std::to_string(bytes.size()) + " bytes");
+  out.audio.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + m));
+  return out;
+}
+
+std::vector<uint8_t> LevelData::writePacked(const std::string& text, const std::vector<uint8_t>& audio) {
+  std::vector<uint8_t> b;
+  writeInt32(b, static_cast<int32_t>(text.size()));
+  b.insert(b.end(), text.begin(), text.end());
+  writeInt32(b, static_cast<int32_t>(audio.size()));
+  b.insert(b.end(), audio.begin(), audio.end());
+  return b;
+}
+
+pm::Ref<PmSound> LevelData::loadPackedMusic() {
+  if (!PmG::sound) return nullptr;
+  auto bytes = platform::Assets::getBytes(folder + "level.vpx");
+  if (!bytes) return nullptr;
+  PackedBlocks blocks = readPacked(*bytes);
+  auto sound = pm::make<platform::Sound>();
+  sound->loadCompressedDataFromByteArray(blocks.audio, static_cast<uint32_t>(blocks.audio.size()));
+  pm::Ref<PmSound> music = PmG::sound->load(PmSoundSource(sound), 1, true, PmG::sound->defaultMusicGroup);
+  if (music) music->persist = true;
+  return music;
+}
+
+pm::Ref<PmSound> LevelData::playMusic() {
+  if (!PmG::sound) return nullptr;
+  pm::Ref<PmSound> sound;
+  if (packed) {
+    if (PmG::sound->music) PmG::sound->music->pause();
+    if (_packedMusic) {
+      _packedMusic->destroy();
+      _packedMusic = nullptr;
+    }
+    sound = loadPackedMusic();
+    if (!sound) return nullptr;
+    _packedMusic = sound;
+    sound->play(true);
+  } else {
+    PmG::sound->playMusic(PmSoundSource(folder + music.fileName), 1, true);
+    sound = PmG::sound->music;
+  }
+  if (sound) sound->loopTime = music.loopPoint * 1000;
+  return sound;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// LevelDataMap: the stage list. At start-up loadLevelData lists the folders of "assets/levels/"
+// (sorted by their lower-cased names), reads each folder's level.xml, or else its packed
+// level.vpx, into a stage record, and checks every record by building its stage and each of its
+// prefab templates offline. A folder that is not a stage, or whose files are faulty in any way, is
+// skipped with the trace line "<name> is not a valid level" and the reason. The list lives for
+// the whole run.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Ref.h"
+#include "game/glurbLevel/LevelData.h"
+#include "platform/xml/XmlNode.h"
+
+class LevelDataMap {
+ public:
+  static constexpr const char* LEVELS = "assets/levels/";
+
+  static std::optional<std::vector<pm::Ref<LevelData>>> _array;
+  static bool _loading;
+
+  static void loadLevelData();
+  // The stage list (loaded on first use).
+  static const std::vector<pm::Ref<LevelData>>& get_array();
+  // The record of a folder read from level.xml / level.vpx; raises pm::Error when it is faulty.
+  static pm::Ref<LevelData> loadData(const std::string& name);
+  static pm::Ref<LevelData> loadPackedData(const std::string& name);
+  static pm::Ref<LevelData> loadLevelXml(const std::string& folder, const pm::Ref<platform::XmlNode>& document,
+                                         bool packed);
+  // Forgets the list (tests).
+  static void reset();
+};

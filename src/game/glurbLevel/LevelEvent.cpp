@@ -1,0 +1,254 @@
+#include "game/glurbLevel/LevelEvent.h"
+
+#include "core/Error.h"
+#include "core/Trace.h"
+#include "game/glurbLevel/AchievementUnlockAction.h"
+#include "game/glurbLevel/ActionGroup.h"
+#include "game/glurbLevel/AddMotionAction.h"
+#include "game/glurbLevel/CooldownAction.h"
+#include "game/glurbLevel/DestroyAction.h"
+#include "game/glurbLevel/GlurbLevel.h"
+#include "game/glurbLevel/GlurbMotions.h"
+#include "game/glurbLevel/GlurbSunAction.h"
+#include "game/glurbLevel/ILevelObject.h"
+#include "game/glurbLevel/LevelSlotMachine.h"
+#include "game/glurbLevel/LevelUtil.h"
+#include "game/glurbLevel/LevelXml.h"
+#include "game/glurbLevel/MultiAction.h"
+#include "game/glurbLevel/NamedObjectTriggerAction.h"
+#include "game/glurbLevel/PickerAction.h"
+#include "game/glurbLevel/PlayAnimAction.h"
+#include "game/glurbLevel/RandomAnimProgressAction.h"
+#include "game/glurbLevel/RandomMultiAction.h"
+#include "game/glurbLevel/RandomWaitAction.h"
+#include "game/glurbLevel/ResetMotionAction.h"
+#include "game/glurbLevel/ReverseMotionAction.h"
+#include "game/glurbLevel/SetFrameAction.h"
+#include "game/glurbLevel/SlotSpinAction.h"
+#include "game/glurbLevel/SoundEffectAction.h"
+#include "game/glurbLevel/SpawnPrefabAction.h"
+#include "game/glurbLevel/StartMotionAction.h"
+#include "game/glurbLevel/StopMotionAction.h"
+#include "game/glurbLevel/TickTockAction.h"
+#include "game/glurbLevel/TriggerEventAction.h"
+#include "game/glurbLevel/WaitAction.h"
+#include "pebblemint/PmSprite.h"
+#include "pebblemint/util/PmTimer.h"
+#include "pebblemint/util/PmTimerManager.h"
+
+using platform::XmlNode;
+
+PM_CLASS_DEF(LevelEvent, pm::Object, "glurbLevel.LevelEvent")
+
+int LevelEvent::_depth = 0;
+ILevelObject* LevelEvent::_readingOwner = nullptr;
+
+void LevelEvent::construct(ILevelObject* parentObject, ActionList actions) {
+  pm::Object::construct();
+  _parentObject = parentObject;
+  _eventActions = std::move(actions);
+}
+
+void LevelEvent::trigger() {
+  if (_depth >= MAX_DEPTH) {
+    PM_TRACE("Stage events fire each other without end; the chain stops here");
+    return;
+  }
+  auto guard = pm::self(this);
+  ++_depth;
+  try {
+    runList(_eventActions, _parentObject);
+  } catch (...) {
+    --_depth;
+    throw;
+  }
+  --_depth;
+}
+
+void LevelEvent::runList(const ActionList& actions, ILevelObject* parent) {
+  // The list may be dropped by one of its own actions (a destroyed owner): run a copy.
+  ActionList list = actions;
+  for (auto& a : list) a->trigger(parent);
+}
+
+void LevelEvent::delay(double seconds, std::function<void()> completion) {
+  pm::make<PmTimer>()->start(seconds, PmTimer::Listener([completion](PmTimer*) { completion(); }), 1);
+}
+
+void LevelEvent::delay(double seconds, const ActionList& actions, ILevelObject* parent) {
+  // The owner stays alive until the delay has run (or the state switch drops it).
+  pm::Ref<PmSprite> keep = parent ? pm::Ref<PmSprite>(parent->getSprite()) : nullptr;
+  delay(seconds, [actions, parent, keep] { runList(actions, parent); });
+}
+
+ILevelObject* LevelEvent::readingOwner() { return _readingOwner; }
+
+pm::Ref<LevelEvent> LevelEvent::parseEvent(const XmlNode& node, ILevelObject* parent, GlurbLevel* level) {
+  ILevelObject* outer = _readingOwner;
+  _readingOwner = parent;
+  ActionList actions;
+  try {
+    actions = getActions(node, level);
+  } catch (...) {
+    _readingOwner = outer;
+    throw;
+  }
+  _readingOwner = outer;
+  auto event = pm::make<LevelEvent>(parent, std::move(actions));
+  auto instant = node.get("instant");
+  if (instant && LevelXml::lower(*instant) == "true") event->trigger();
+  return event;
+}
+
+ActionList LevelEvent::getActions(const XmlNode& node, GlurbLevel* level) {
+  ActionList list;
+  for (const auto& child : node.elements())
+    if (auto a = parseAction(*child, level)) list.push_back(a);
+  return list;
+}
+
+pm::Ref<EventAction> LevelEvent::parseAction(const XmlNode& node, GlurbLevel* level) {
+  auto it = registry().find(node.name());
+  if (it == registry().end()) return nullptr;
+  return it->second(node, level);
+}
+
+void LevelEvent::registerAction(const std::string& element, Maker maker) {
+  if (registry().count(element)) throw pm::Error("A stage action is registered twice: " + element);
+  registry()[element] = std::move(maker);
+}
+
+std::pair<double, double> LevelEvent::parseDecimalRange(const std::string& text) {
+  size_t dash = text.find('-');
+  std::string a = text.substr(0, dash);
+  std::string b;
+  if (dash != std::string::npos) {
+    b = text.substr(dash + 1);
+    b = b.substr(0, b.find('-'));
+  } else {
+    return {LevelUtil::parseActionDecimal(a), 0};
+  }
+  return {LevelUtil::parseActionDecimal(a), LevelUtil::parseActionDecimal(b)};
+}
+
+std::pair<int32_t, int32_t> LevelEvent::parseIntRange(const std::string& text) {
+  size_t dash = text.find('-');
+  std::string a = text.substr(0, dash);
+  if (dash == std::string::npos) return {LevelUtil::tryParseInt(a), 0};
+  std::string b = text.substr(dash + 1);
+  b = b.substr(0, b.find('-'));
+  return {LevelUtil::tryParseInt(a), LevelUtil::tryParseInt(b)};
+}
+
+namespace {
+
+using Maker = LevelEvent::Maker;
+
+double dec(const XmlNode& n, const std::string& name) { return LevelUtil::parseActionDecimal(LevelXml::att(n, name)); }
+int32_t integer(const XmlNode& n, const std::string& name) { return LevelUtil::tryParseInt(LevelXml::att(n, name)); }
+std::string text(const XmlNode& n, const std::string& name) { return LevelXml::att(n, name); }
+
+pm::Ref<EventAction> parsePlayAnim(const XmlNode& n, GlurbLevel* level) {
+  auto a = pm::make<PlayAnimAction>(text(n, "name"));
+  for (const auto& f : n.elements("onframe")) {
+    int32_t frame = integer(*f, "frame");
+    a->addOnFrame(frame, LevelEvent::getActions(*f, level));
+  }
+  if (auto c = n.firstElement("oncomplete")) a->addComplete(LevelEvent::getActions(*c, level));
+  return a;
+}
+
+std::map<std::string, Maker> builtIn() {
+  std::map<std::string, Maker> m;
+  m["achievement"] = [](const XmlNode& n, GlurbLevel*) -> pm::Ref<EventAction> {
+    return pm::make<AchievementUnlockAction>(integer(n, "achievementID"));
+  };
+  m["addmotion"] = [](const XmlNode& n, GlurbLevel*) -> pm::Ref<EventAction> {
+    return pm::make<AddMotionAction>(GlurbMotions::parseMotion(*LevelXml::node(n, "motion")));
+  };
+  m["cooldown"] = [](const XmlNode& n, GlurbLevel* l) -> pm::Ref<EventAction> {
+    double t = dec(n, "time");
+    return pm::make<CooldownAction>(t, LevelEvent::getActions(n, l));
+  };
+  m["destroy"] = [](const XmlNode&, GlurbLevel*) -> pm::Ref<EventAction> { return pm::make<DestroyAction>(); };
+  m["group"] = [](const XmlNode& n, GlurbLevel* l) -> pm::Ref<EventAction> {
+    return pm::make<ActionGroup>(LevelEvent::getActions(n, l));
+  };
+  m["multi"] = [](const XmlNode& n, GlurbLevel* l) -> pm::Ref<EventAction> {
+    auto [lo, hi] = LevelEvent::parseDecimalRange(text(n, "delay"));
+    int32_t reps = integer(n, "repetitions");
+    return pm::make<MultiAction>(lo, hi, reps, LevelEvent::getActions(n, l));
+  };
+  m["namedtrigger"] = [](const XmlNode& n, GlurbLevel* l) -> pm::Ref<EventAction> {
+    std::string target = text(n, "target");
+    std::string ev = text(n, "targetEvent");
+    return pm::make<NamedObjectTriggerAction>(target, ev, l);
+  };
+  m["picker"] = [](const XmlNode& n, GlurbLevel* l) -> pm::Ref<EventAction> {
+    auto nr = n.get("noRepeat");
+    return pm::make<PickerAction>(LevelEvent::getActions(n, l), nr && *nr != "false");
+  };
+  m["playanim"] = parsePlayAnim;
+  m["randomanimprogress"] = [](const XmlNode&, GlurbLevel*) -> pm::Ref<EventAction> {
+    return pm::make<RandomAnimProgressAction>();
+  };
+  m["randommulti"] = [](const XmlNode& n, GlurbLevel* l) -> pm::Ref<EventAction> {
+    auto [lo, hi] = LevelEvent::parseIntRange(text(n, "range"));
+    return pm::make<RandomMultiAction>(lo, hi, LevelEvent::getActions(n, l));
+  };
+  m["randomwait"] = [](const XmlNode& n, GlurbLevel* l) -> pm::Ref<EventAction> {
+    auto [lo, hi] = LevelEvent::parseDecimalRange(text(n, "range"));
+    return pm::make<RandomWaitAction>(lo, hi, LevelEvent::getActions(n, l));
+  };
+  m["resetmotion"] = [](const XmlNode& n, GlurbLevel*) -> pm::Ref<EventAction> {
+    return pm::make<ResetMotionAction>(text(n, "id"));
+  };
+  m["reversemotion"] = [](const XmlNode& n, GlurbLevel*) -> pm::Ref<EventAction> {
+    return pm::make<ReverseMotionAction>(text(n, "id"));
+  };
+  m["setframe"] = [](const XmlNode& n, GlurbLevel*) -> pm::Ref<EventAction> {
+    return pm::make<SetFrameAction>(integer(n, "frame"));
+  };
+  m["glurbsun"] = [](const XmlNode&, GlurbLevel*) -> pm::Ref<EventAction> { return pm::make<GlurbSunAction>(); };
+  m["slotspin"] = [](const XmlNode&, GlurbLevel*) -> pm::Ref<EventAction> {
+    // Checked while reading, so a stage with this fault is rejected before any match.
+    if (!dynamic_cast<LevelSlotMachine*>(LevelEvent::readingOwner()))
+      throw pm::Error(SlotSpinAction::NOT_A_SLOT_MACHINE);
+    return pm::make<SlotSpinAction>();
+  };
+  m["sound"] = [](const XmlNode& n, GlurbLevel* l) -> pm::Ref<EventAction> {
+    return pm::make<SoundEffectAction>((l ? l->folder : std::string()) + text(n, "src"));
+  };
+  m["spawnprefab"] = [](const XmlNode& n, GlurbLevel*) -> pm::Ref<EventAction> {
+    std::string id = text(n, "id");
+    double x = dec(n, "x");
+    double y = dec(n, "y");
+    return pm::make<SpawnPrefabAction>(id, x, y);
+  };
+  m["startmotion"] = [](const XmlNode& n, GlurbLevel*) -> pm::Ref<EventAction> {
+    return pm::make<StartMotionAction>(text(n, "id"));
+  };
+  m["stopmotion"] = [](const XmlNode& n, GlurbLevel*) -> pm::Ref<EventAction> {
+    return pm::make<StopMotionAction>(text(n, "id"));
+  };
+  m["ticktock"] = [](const XmlNode& n, GlurbLevel* l) -> pm::Ref<EventAction> {
+    ActionList children = LevelEvent::getActions(n, l);
+    if (children.empty()) throw pm::Error("ticktock needs at least one action");
+    return pm::make<TickTockAction>(std::move(children));
+  };
+  m["triggerevent"] = [](const XmlNode& n, GlurbLevel*) -> pm::Ref<EventAction> {
+    return pm::make<TriggerEventAction>(text(n, "id"));
+  };
+  m["wait"] = [](const XmlNode& n, GlurbLevel* l) -> pm::Ref<EventAction> {
+    double t = dec(n, "time");
+    return pm::make<WaitAction>(t, LevelEvent::getActions(n, l));
+  };
+  return m;
+}
+
+}  // namespace
+
+std::map<std::string, LevelEvent::Maker>& LevelEvent::registry() {
+  static std::map<std::string, Maker> r = builtIn();
+  return r;
+}

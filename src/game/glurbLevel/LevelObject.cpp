@@ -1,0 +1,79 @@
+#include "game/glurbLevel/LevelObject.h"
+
+#include "core/Trace.h"
+#include "game/glurbLevel/LevelObjectGroup.h"
+#include "pebblemint/math/PmPoint.h"
+
+PM_CLASS_DEF(LevelObject, PmSprite, "glurbLevel.LevelObject")
+
+std::deque<LevelObject::RenderSlot> LevelObject::RenderQueue;
+
+void LevelObject::construct(LevelObjectGroup* parent, double x, double y) {
+  PmSprite::construct(x, y);
+  _parent = parent;
+  _parts.startX = x;
+  _parts.startY = y;
+  set_immovable(true);
+}
+
+void LevelObject::PushToRenderQueue(const pm::Ref<ILevelObject>& object, int32_t n) {
+  if (n < 0) n = 0;
+  // Slot n, with placeholders filling the slots in front of it.
+  while (static_cast<int32_t>(RenderQueue.size()) <= n) RenderQueue.push_back(std::nullopt);
+  RenderSlot& slot = RenderQueue[static_cast<size_t>(n)];
+  if (!slot) slot.emplace();
+  slot->push_front(object);
+}
+
+void LevelObject::DrawRenderQueueHead() {
+  if (RenderQueue.empty()) return;
+  RenderSlot slot = std::move(RenderQueue.front());
+  RenderQueue.pop_front();
+  if (!slot) return;
+  while (!slot->empty()) {
+    pm::Ref<ILevelObject> o = slot->front();
+    slot->pop_front();
+    PmSprite* s = o->getSprite();
+    // An object destroyed while it waited is not drawn.
+    if (s && s->exists) o->drawImmediate();
+  }
+}
+
+void LevelObject::ClearRenderQueue() { RenderQueue.clear(); }
+
+bool LevelObject::set_exists(bool value) {
+  if (value) _parts.startAll();
+  else _parts.stopAll();
+  return PmSprite::set_exists(value);
+}
+
+void LevelObject::setStartPosition(double x, double y) {
+  _parts.startX = x;
+  _parts.startY = y;
+  setPosition(x, y);
+}
+
+void LevelObject::update(double elapsed) {
+  auto guard = pm::self(this);
+  PmSprite::update(elapsed);
+  if (_parent) _parts.place(this, _parent, elapsed);
+  _parts.runEffects(this, elapsed);
+}
+
+void LevelObject::draw() {
+  DrawRenderQueueHead();
+  if (_parts.renderOffset == 0) drawImmediate();
+  else PushToRenderQueue(pm::Ref<ILevelObject>(this), _parts.renderOffset);
+}
+
+void LevelObject::triggerEvent(const std::string& id) {
+  if (!_parts.fire(id)) PM_TRACE("Unknown event ID: " + id);
+}
+
+pm::Ref<PmSprite> LevelObject::spawnPrefab(const std::string& prefabId, LevelObjectGroup* group,
+                                           std::optional<double> x, std::optional<double> y,
+                                           const std::optional<std::string>&) {
+  if (!_parent) return nullptr;
+  return _parent->spawnPrefab(prefabId, group, x.value_or(0) + _parts.startX, y.value_or(0) + _parts.startY,
+                              std::nullopt);
+}

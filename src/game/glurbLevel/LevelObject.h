@@ -1,0 +1,60 @@
+#pragma once
+// LevelObject: a single stage sprite (scenery, box, platform, spawn area; the base of hazards,
+// triggers and repeaters). It keeps its place relative to its parent group, moves by its motions,
+// runs its effects, holds named events and motions, hands prefab spawns up to the stage, and
+// starts or stops its motions and effects when it is enabled or disabled.
+//
+// Drawing: a render offset n defers the object's drawing by n stage-sprite draw turns through the
+// render queue shared by all stage objects; every LevelObject draw first draws the objects whose
+// turn has come (the head slot of the queue). The queue holds its objects alive; the stage empties
+// it when it is built and when it is torn down.
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/glurbLevel/ILevelObject.h"
+#include "game/glurbLevel/LevelObjectParts.h"
+#include "pebblemint/PmSprite.h"
+
+class LevelObjectGroup;
+
+class LevelObject : public PmSprite, public ILevelObject {
+  PM_CLASS(LevelObject)
+ public:
+  // One slot of the render queue: none (a placeholder) or the objects waiting for that turn, the
+  // next to draw at the front.
+  using RenderSlot = std::optional<std::deque<pm::Ref<ILevelObject>>>;
+  static std::deque<RenderSlot> RenderQueue;
+
+  // The group that holds the object (it outlives its members).
+  LevelObjectGroup* _parent = nullptr;
+  LevelObjectParts _parts;
+
+  void construct(LevelObjectGroup* parent = nullptr, double x = 0, double y = 0);
+
+  static void PushToRenderQueue(const pm::Ref<ILevelObject>& object, int32_t n);
+  // Takes the head slot off the queue and draws its objects.
+  static void DrawRenderQueueHead();
+  static void ClearRenderQueue();
+
+  void update(double elapsed) override;
+  void draw() override;
+  bool set_exists(bool value) override;
+
+  void setStartPosition(double x, double y) override;
+  void setRenderOffset(int32_t offset) override { _parts.renderOffset = offset < 0 ? 0 : offset; }
+  void addMotion(const pm::Ref<GlurbMotion>& motion, const std::optional<std::string>& id) override {
+    _parts.addMotion(motion, id);
+  }
+  void addEffect(const pm::Ref<GlurbEffect>& effect) override { _parts.effects.push_back(effect); }
+  PmSprite* getSprite() override { return this; }
+  void drawImmediate() override { PmSprite::draw(); }
+  void addEvent(const std::string& id, const pm::Ref<LevelEvent>& event) override { _parts.events[id] = event; }
+  void triggerEvent(const std::string& id) override;
+  void changeMotion(const std::string& id, MotionChange command) override { _parts.changeMotion(id, command); }
+  pm::Ref<PmSprite> spawnPrefab(const std::string& prefabId, LevelObjectGroup* group, std::optional<double> x,
+                                std::optional<double> y, const std::optional<std::string>& nameId) override;
+  bool hasMotions() const override { return !_parts.motions.empty(); }
+};

@@ -1,0 +1,41 @@
+#pragma once
+// LevelObjectGroup: a stage group (and the base of the stage itself, the slot machine and the
+// ambient particles). Its members move with it; it keeps its place relative to its parent, moves
+// by its own motions and carries its members' velocities with it: a member with motions ends a
+// step with its own velocity plus the group's, a member without motions with the group's velocity
+// of that step. Its render offset defers the drawing of the whole group.
+#include <optional>
+#include <string>
+
+#include "game/glurbLevel/ILevelObject.h"
+#include "game/glurbLevel/LevelObjectParts.h"
+#include "pebblemint/group/PmTypedSpriteGroup.h"
+
+class LevelObjectGroup : public PmTypedSpriteGroup, public ILevelObject {
+  PM_CLASS(LevelObjectGroup)
+ public:
+  // The group that holds this one (itself for the stage); it outlives its members.
+  LevelObjectGroup* _parent = nullptr;
+  LevelObjectParts _parts;
+  bool _renderOverCharacters = false;
+
+  void construct(LevelObjectGroup* parent = nullptr);
+
+  void update(double elapsed) override;
+  void draw() override;
+
+  void setStartPosition(double x, double y) override;
+  void setRenderOffset(int32_t offset) override { _parts.renderOffset = offset < 0 ? 0 : offset; }
+  void addMotion(const pm::Ref<GlurbMotion>& motion, const std::optional<std::string>& id) override {
+    _parts.addMotion(motion, id);
+  }
+  void addEffect(const pm::Ref<GlurbEffect>& effect) override { _parts.effects.push_back(effect); }
+  PmSprite* getSprite() override { return this; }
+  void drawImmediate() override { PmTypedSpriteGroup::draw(); }
+  void addEvent(const std::string& id, const pm::Ref<LevelEvent>& event) override { _parts.events[id] = event; }
+  void triggerEvent(const std::string& id) override;
+  void changeMotion(const std::string& id, MotionChange command) override { _parts.changeMotion(id, command); }
+  pm::Ref<PmSprite> spawnPrefab(const std::string& prefabId, LevelObjectGroup* group, std::optional<double> x,
+                                std::optional<double> y, const std::optional<std::string>& nameId) override;
+  bool hasMotions() const override { return !_parts.motions.empty(); }
+};

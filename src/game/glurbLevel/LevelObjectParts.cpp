@@ -1,0 +1,64 @@
+#include "game/glurbLevel/LevelObjectParts.h"
+
+#include "core/Trace.h"
+#include "pebblemint/PmSprite.h"
+#include "pebblemint/math/PmPoint.h"
+#include "platform/geom/Matrix.h"
+
+void LevelObjectParts::addMotion(const pm::Ref<GlurbMotion>& motion, const std::optional<std::string>& id) {
+  motions.push_back(motion);
+  if (id) namedMotions[*id] = motion;
+}
+
+bool LevelObjectParts::fire(const std::string& id) {
+  auto it = events.find(id);
+  if (it == events.end()) return false;
+  pm::Ref<LevelEvent> event = it->second;
+  event->trigger();
+  return true;
+}
+
+void LevelObjectParts::changeMotion(const std::string& id, MotionChange command) {
+  auto it = namedMotions.find(id);
+  if (it == namedMotions.end()) {
+    PM_TRACE("Unknown motion ID: " + id);
+    return;
+  }
+  GlurbMotion* m = it->second.get();
+  switch (command) {
+    case MotionChange::Start: m->start(); break;
+    case MotionChange::Stop: m->stop(); break;
+    case MotionChange::Reverse: m->reverse(); break;
+    case MotionChange::Reset: m->reset(); break;
+  }
+}
+
+void LevelObjectParts::place(PmSprite* self, const PmSprite* parent, double elapsed) {
+  if (motions.empty()) {
+    self->setPosition(parent->x + startX, parent->y + startY);
+    return;
+  }
+  platform::Matrix m;
+  // Motions may add motions or change the list while they run: walk a copy.
+  std::vector<pm::Ref<GlurbMotion>> list = motions;
+  for (auto& motion : list) motion->update(m, elapsed);
+  double px = m.a * startX + m.c * startY + m.tx;
+  double py = m.b * startX + m.d * startY + m.ty;
+  self->setPosition(parent->x + px, parent->y + py);
+  if (elapsed != 0 && self->velocity && self->last)
+    self->velocity->set((self->x - self->last->x) / elapsed, (self->y - self->last->y) / elapsed);
+}
+
+void LevelObjectParts::runEffects(PmSprite* self, double elapsed) {
+  for (auto& effect : effects) effect->update(self, elapsed);
+}
+
+void LevelObjectParts::startAll() {
+  for (auto& m : motions) m->start();
+  for (auto& e : effects) e->start();
+}
+
+void LevelObjectParts::stopAll() {
+  for (auto& m : motions) m->stop();
+  for (auto& e : effects) e->stop();
+}

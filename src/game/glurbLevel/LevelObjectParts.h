@@ -1,0 +1,42 @@
+#pragma once
+// LevelObjectParts: what a stage sprite and a stage group share: the motions (all, and those with
+// a name), the effects, the events by id, the start position relative to the parent and the render
+// offset, with the placing step that both run every update.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Ref.h"
+#include "game/glurbLevel/GlurbEffect.h"
+#include "game/glurbLevel/GlurbMotion.h"
+#include "game/glurbLevel/LevelEvent.h"
+#include "game/glurbLevel/MotionChange.h"
+
+class PmSprite;
+class LevelObjectGroup;
+
+class LevelObjectParts {
+ public:
+  std::vector<pm::Ref<GlurbMotion>> motions;
+  std::map<std::string, pm::Ref<GlurbMotion>> namedMotions;
+  std::vector<pm::Ref<GlurbEffect>> effects;
+  double startX = 0;
+  double startY = 0;
+  std::map<std::string, pm::Ref<LevelEvent>> events;
+  int32_t renderOffset = 0;
+
+  void addMotion(const pm::Ref<GlurbMotion>& motion, const std::optional<std::string>& id);
+  // Runs the event of that id; false when there is none.
+  bool fire(const std::string& id);
+  // Applies the command to the motion of that id ("Unknown motion ID: " trace when none).
+  void changeMotion(const std::string& id, MotionChange command);
+  // Places `self` relative to the parent's position: at its start without motions, else at its
+  // start through the transform its motions build, with the velocity of the displacement since
+  // `last` (a step of 0 s keeps the velocity).
+  void place(PmSprite* self, const PmSprite* parent, double elapsed);
+  void runEffects(PmSprite* self, double elapsed);
+  void startAll();
+  void stopAll();
+};

@@ -1,0 +1,3 @@
+#include "game/glurbLevel/LevelTriggerObject.h"
+
+PM_CLASS_DEF(LevelTriggerObject, LevelObject, "glurbLevel.LevelTriggerObject")

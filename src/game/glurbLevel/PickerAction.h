@@ -1,0 +1,19 @@
+#pragma once
+// PickerAction (`picker`): runs one child picked at random; with `_noRepeat` never the same one
+// twice in a row.
+#include <cstdint>
+#include <string>
+
+#include "game/glurbLevel/EventAction.h"
+#include "game/glurbLevel/LevelEvent.h"
+
+class PickerAction : public pm::Object, public EventAction {
+  PM_CLASS(PickerAction)
+ public:
+  ActionList _actions;
+  int32_t _last = -1;
+  bool _noRepeat = false;
+
+  void construct(ActionList actions = {}, bool noRepeat = false);
+  void trigger(ILevelObject* parent) override;
+};

@@ -1,0 +1,262 @@
+// Stage events: the reader, flow-control actions over engine time, object actions, the nesting
+// guard, and the sun.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "StageTestSupport.h"
+#include "game/glurbLevel/LevelEvent.h"
+#include "pebblemint/animation/PmAnimationController.h"
+
+using stagetest::StageTest;
+using stagetest::TraceCatcher;
+
+namespace {
+
+// A stage whose sprite "box" counts the firings of its event "count" (by its frame index).
+const char* COUNTER = R"(<sprite id="counter"><event id="count"><setframe frame="0"/></event></sprite>)";
+
+}  // namespace
+
+class Events : public StageTest {
+ protected:
+  // Builds a stage whose first sprite "owner" carries `events`; the sprite "log" records every
+  // firing of its event "hit" in `hits` (through the trace of an unknown motion id, which names
+  // the firing).
+  pm::Ref<GlurbLevel> stageWith(const std::string& events, const std::string& more = "") {
+    return build("<level><sprite id=\"owner\">" + events + "</sprite>" + more + "</level>");
+  }
+  // Steps the engine (global timers) for `seconds`.
+  void advance(double seconds) {
+    int n = static_cast<int>(std::lround(seconds * 60));
+    for (int i = 0; i < n; ++i) frame();
+  }
+  static ILevelObject* object(GlurbLevel* s, const std::string& name) {
+    return dynamic_cast<ILevelObject*>(s->named.at(name).get());
+  }
+};
+
+// Actions are observed through "stopmotion" of a missing motion id: each run writes one trace
+// line "Unknown motion ID: <id>".
+#define MARK(id) "<stopmotion id=\"" id "\"/>"
+
+TEST_F(Events, SiblingsRunAtOnceAndWaitsLater) {
+  TraceCatcher t;
+  auto s = stageWith("<event id=\"go\"><wait time=\"1\">" MARK("A") "</wait>" MARK("B") "</event>");
+  object(s.get(), "owner")->triggerEvent("go");
+  EXPECT_EQ(t.count("Unknown motion ID: B"), 1);
+  EXPECT_EQ(t.count("Unknown motion ID: A"), 0);
+  advance(0.9);
+  EXPECT_EQ(t.count("Unknown motion ID: A"), 0);
+  advance(0.2);
+  EXPECT_EQ(t.count("Unknown motion ID: A"), 1);
+}
+
+TEST_F(Events, CooldownDropsFiringsInItsTime) {
+  TraceCatcher t;
+  auto s = stageWith("<event id=\"go\"><cooldown time=\"5\">" MARK("C") "</cooldown></event>");
+  auto* o = object(s.get(), "owner");
+  o->triggerEvent("go");
+  advance(2);
+  o->triggerEvent("go");
+  advance(4);
+  o->triggerEvent("go");
+  EXPECT_EQ(t.count("Unknown motion ID: C"), 2);
+}
+
+TEST_F(Events, MultiRandomMultiPickerTickTock) {
+  TraceCatcher t;
+  auto s = stageWith(
+      "<event id=\"multi\"><multi delay=\".1-.3\" repetitions=\"10\">" MARK("M") "</multi></event>"
+      "<event id=\"rm\"><randommulti range=\"1-4\">" MARK("R") "</randommulti></event>"
+      "<event id=\"pick\"><picker noRepeat=\"\">" MARK("P0") MARK("P1") MARK("P2") "</picker></event>"
+      "<event id=\"tick\"><ticktock>" MARK("T0") MARK("T1") MARK("T2") "</ticktock></event>"
+      "<event id=\"none\"><multi delay=\"1\" repetitions=\"lots\">" MARK("N") "</multi></event>");
+  auto* o = object(s.get(), "owner");
+  o->triggerEvent("multi");
+  advance(0.05);
+  EXPECT_EQ(t.count("Unknown motion ID: M"), 0);
+  advance(3.1);
+  EXPECT_EQ(t.count("Unknown motion ID: M"), 10);
+  o->triggerEvent("rm");
+  int r = t.count("Unknown motion ID: R");
+  EXPECT_GE(r, 1);
+  EXPECT_LE(r, 4);
+  std::string last;
+  for (int i = 0; i < 40; ++i) {
+    size_t before = t.lines.size();
+    o->triggerEvent("pick");
+    ASSERT_EQ(t.lines.size(), before + 1);
+    EXPECT_NE(t.lines.back(), last);
+    last = t.lines.back();
+  }
+  t.lines.clear();
+  for (int i = 0; i < 4; ++i) o->triggerEvent("tick");
+  EXPECT_EQ(t.lines, (std::vector<std::string>{"Unknown motion ID: T0", "Unknown motion ID: T1",
+                                               "Unknown motion ID: T2", "Unknown motion ID: T0"}));
+  t.lines.clear();
+  o->triggerEvent("none");
+  advance(2);
+  EXPECT_TRUE(t.lines.empty());
+}
+
+TEST_F(Events, RangesAndNumbers) {
+  EXPECT_EQ(LevelEvent::parseDecimalRange("0-.3"), std::make_pair(0.0, 0.3));
+  EXPECT_EQ(LevelEvent::parseDecimalRange("2"), std::make_pair(2.0, 0.0));
+  EXPECT_EQ(LevelEvent::parseIntRange("3-5-9"), std::make_pair(3, 5));
+  auto r = LevelEvent::parseDecimalRange("a-1");
+  EXPECT_TRUE(std::isnan(r.first));
+}
+
+TEST_F(Events, InstantEventsAndTheirOwnId) {
+  TraceCatcher t;
+  // The instant firing comes before the event is registered: its own id is unknown then.
+  auto s = stageWith("<event id=\"self\" instant=\"True\">" MARK("I") "<triggerevent id=\"self\"/></event>"
+                     "<event id=\"no\" instant=\"yes\">" MARK("X") "</event>");
+  EXPECT_EQ(t.count("Unknown motion ID: I"), 1);
+  EXPECT_EQ(t.count("Unknown event ID: self"), 1);
+  EXPECT_EQ(t.count("Unknown motion ID: X"), 0);
+  // Fired later, the same event fires itself without end: the chain is cut.
+  t.lines.clear();
+  object(s.get(), "owner")->triggerEvent("self");
+  EXPECT_EQ(t.count("Unknown motion ID: I"), LevelEvent::MAX_DEPTH);
+  EXPECT_EQ(t.count("Stage events fire each other"), 1);
+}
+
+TEST_F(Events, WaitZeroInAnInstantEventRunsInTheBuildStep) {
+  TraceCatcher t;
+  auto s = stageWith("<event id=\"e\" instant=\"true\"><wait time=\"0\">" MARK("W") "</wait></event>");
+  EXPECT_EQ(t.count("Unknown motion ID: W"), 0);
+  frame();
+  EXPECT_EQ(t.count("Unknown motion ID: W"), 1);
+}
+
+TEST_F(Events, NamedTriggerFindsObjectsBuiltLater) {
+  TraceCatcher t;
+  auto s = stageWith("<event id=\"go\"><namedtrigger target=\"later\" targetEvent=\"hit\"/>"
+                     "<namedtrigger target=\"nobody\" targetEvent=\"hit\"/></event>",
+                     "<sprite id=\"later\"><event id=\"hit\">" MARK("L") "</event></sprite>");
+  object(s.get(), "owner")->triggerEvent("go");
+  EXPECT_EQ(t.lines, std::vector<std::string>{"Unknown motion ID: L"});
+}
+
+TEST_F(Events, ReaderErrorsAndUnknownActions) {
+  struct Case {
+    const char* xml;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"<event id=\"e\"><spawnprefab id=\"p\" x=\"1\"/></event>", "spawnprefab is missing attribute y"},
+      {"<event id=\"e\"><addmotion/></event>", "addmotion is missing element motion"},
+      {"<event id=\"e\"><wait/></event>", "wait is missing attribute time"},
+      {"<event><destroy/></event>", "event is missing attribute id"},
+      {"<event id=\"e\"><slotspin/></event>", "Tried to trigger a slot action on an object that isn't a slot machine!"},
+  };
+  for (const auto& c : cases) {
+    try {
+      stageWith(c.xml);
+      ADD_FAILURE() << c.xml;
+    } catch (const pm::Error& e) {
+      EXPECT_EQ(std::string(e.what()), c.error);
+    }
+  }
+  TraceCatcher t;
+  auto s = stageWith("<event id=\"e\"><Wait time=\"1\">" MARK("no") "</Wait>" MARK("yes") "</event>");
+  object(s.get(), "owner")->triggerEvent("e");
+  advance(1.5);
+  EXPECT_EQ(t.lines, std::vector<std::string>{"Unknown motion ID: yes"});
+}
+
+TEST_F(Events, ObjectActions) {
+  installFixture("meadow");
+  TraceCatcher t;
+  auto s = build(R"(<level>
+    <sprite id="a"><graphic src="sun.png" width="32" height="32">
+        <animation name="idle" frames="0"/><animation name="run" frames="0-5" frameRate="60" loop="false"/>
+      </graphic>
+      <motion id="m" type="oneShot" xVelocity="60" yVelocity="0" duration="10"/>
+      <event id="play"><playanim name="run"><onframe frame="3">)" MARK("F3") R"(</onframe><onframe frame="3">)" MARK("F3b") R"(</onframe>
+          <oncomplete>)" MARK("done") R"(</oncomplete></playanim></event>
+      <event id="frame"><setframe frame="2"/></event>
+      <event id="stop"><stopmotion id="m"/></event>
+      <event id="add"><addmotion><motion type="oneShot" xVelocity="0" yVelocity="60" duration="10"/></addmotion></event>
+      <event id="ach"><achievement achievementID="0"/><achievement achievementID="1"/><achievement achievementID="2"/></event>
+    </sprite></level>)");
+  auto* a = object(s.get(), "a");
+  PmSprite* sprite = a->getSprite();
+  a->triggerEvent("play");
+  for (int i = 0; i < 12; ++i) s->update(1.0 / 60);
+  EXPECT_EQ(t.count("Unknown motion ID: F3b"), 1);  // the later list for a frame wins
+  EXPECT_EQ(std::count(t.lines.begin(), t.lines.end(), "Unknown motion ID: F3"), 0);
+  EXPECT_EQ(t.count("Unknown motion ID: done"), 1);
+  a->triggerEvent("frame");
+  EXPECT_EQ(sprite->animation->get_frameIndex(), 2);
+  double x = sprite->x;
+  a->triggerEvent("stop");
+  s->update(1.0 / 60);
+  EXPECT_EQ(sprite->x, 0);  // the stopped motion's offset is gone
+  (void)x;
+  a->triggerEvent("add");
+  s->update(0.5);
+  EXPECT_NEAR(sprite->y, 30, 1e-9);
+  std::vector<std::string> popped;
+  LevelMatchLink::achievementPop = [&](const std::string& id) { popped.push_back(id); };
+  a->triggerEvent("ach");
+  EXPECT_EQ(popped, (std::vector<std::string>{"1_27", "1_28"}));
+  EXPECT_EQ(t.count("nice try, but there's no more achievements here!"), 1);
+}
+
+TEST_F(Events, DestroyInASpawnedPrefabAfterAWait) {
+  installFixture("meadow");
+  auto s = build(R"(<level><prefabs><sprite prefabid="p"><event id="e" instant="true"><wait time="3"><destroy/></wait></event></sprite></prefabs>
+                  <sprite id="spawner"><event id="spawn"><spawnprefab id="p" x="6" y="14"/></event></sprite></level>)");
+  auto* spawner = object(s.get(), "spawner");
+  spawner->triggerEvent("spawn");
+  ASSERT_EQ(s->get_length(), 2);
+  auto made = pm::staticRef<PmSprite>(s->group->memberAt(1));
+  EXPECT_EQ(made->x, 6);
+  EXPECT_EQ(made->y, 14);
+  advance(2.9);
+  EXPECT_TRUE(made->exists);
+  advance(0.2);
+  EXPECT_FALSE(made->exists);
+}
+
+TEST_F(Events, TheSunFollowsTheKnockOuts) {
+  installFixture("meadow");
+  auto killed = pm::make<PmSignal1<PmSprite*>>();
+  LevelMatchLink::matchRunning = true;
+  LevelMatchLink::glurbKilled = killed;
+  LevelMatchLink::playerCount = 2;
+  auto s = build(R"(<level><sprite id="sun"><graphic src="sun.png" width="32" height="32">
+      <animation name="mild" frames="0,1" frameRate="2"/><animation name="boredIn" frames="2-3" frameRate="8" loop="false"/>
+      <animation name="bored" frames="3"/><animation name="boredOut" frames="3-2" frameRate="8" loop="false"/>
+      <animation name="excited" frames="4,5" frameRate="8"/></graphic>
+      <event id="start" instant="true"><glurbsun/></event></sprite></level>)");
+  PmSprite* sun = s->named.at("sun").get();
+  auto name = [&] { return sun->animation->get_name().value_or(""); };
+  EXPECT_EQ(name(), "mild");
+  auto stepBoth = [&](double seconds) {
+    for (int i = 0; i < std::lround(seconds * 60); ++i) {
+      frame();
+      s->update(1.0 / 60);
+    }
+  };
+  stepBoth(5.5);
+  EXPECT_EQ(name(), "bored");
+  killed->dispatch(nullptr);
+  stepBoth(0.5);
+  EXPECT_EQ(name(), "mild");
+  killed->dispatch(nullptr);
+  killed->dispatch(nullptr);
+  killed->dispatch(nullptr);
+  EXPECT_EQ(name(), "excited");
+  stepBoth(5.5);
+  EXPECT_EQ(name(), "bored");
+  // Without a match the sun stays mild.
+  LevelMatchLink::clear();
+  auto calm = build(R"(<level><sprite id="sun"><graphic src="sun.png" width="32" height="32">
+      <animation name="bored" frames="3"/><animation name="mild" frames="0,1" frameRate="2"/></graphic>
+      <event id="start" instant="true"><glurbsun/></event></sprite></level>)");
+  EXPECT_EQ(calm->named.at("sun")->animation->get_name().value_or(""), "mild");
+}

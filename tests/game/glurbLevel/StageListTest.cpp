@@ -1,0 +1,177 @@
+// The stage list: listing and ordering, plain and packed records, faulty folders skipped with a
+// trace, and the linter that checks every stage folder present.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "StageTestSupport.h"
+#include "game/glurbLevel/LevelDataMap.h"
+#include "pebblemint/sound/PmSound.h"
+
+using stagetest::StageTest;
+using stagetest::TraceCatcher;
+
+namespace {
+
+const char* MINIMAL = R"(<localizations><tl language="English" name="N" flavor="F"/></localizations>
+<music file="m.ogg"/><level><spawn x="0" y="100" width="320"/></level>)";
+
+}  // namespace
+
+class StageList : public StageTest {
+ protected:
+  void TearDown() override {
+    LevelDataMap::reset();
+    StageTest::TearDown();
+  }
+  std::vector<std::string> folders() {
+    std::vector<std::string> out;
+    for (const auto& r : LevelDataMap::get_array()) out.push_back(r->folder);
+    return out;
+  }
+  void writeBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::filesystem::create_directories(root + "/assets/levels/" + name);
+    platform::FileSystem::writeAllBytes(root + "/assets/levels/" + name + "/level.vpx", bytes);
+  }
+};
+
+TEST_F(StageList, ReadsEveryFixtureStage) {
+  installFixture("meadow");
+  installFixture("casino");
+  installFixture("factory");
+  TraceCatcher t;
+  LevelDataMap::loadLevelData();
+  EXPECT_FALSE(LevelDataMap::_loading);
+  ASSERT_EQ(folders(), (std::vector<std::string>{"assets/levels/casino/", "assets/levels/factory/", "assets/levels/meadow/"}))
+      << ::testing::PrintToString(t.lines);
+  const auto& list = LevelDataMap::get_array();
+  LevelData* meadow = list[2].get();
+  EXPECT_EQ(meadow->names.at("German"), "Wiese");
+  EXPECT_EQ(meadow->flavors.at("English"), "Sunny, with a chance of glurbs.");
+  EXPECT_EQ(meadow->music.fileName, "meadow.ogg");
+  EXPECT_EQ(meadow->music.loopPoint, 2.5);
+  EXPECT_FALSE(meadow->packed);
+  EXPECT_EQ(meadow->getIconPath(), "assets/levels/meadow/icon.png");
+  LevelData* factory = list[1].get();
+  EXPECT_TRUE(factory->packed);
+  EXPECT_EQ(factory->music.loopPoint, 1);
+  EXPECT_EQ(list[0]->music.loopPoint, 0);
+  EXPECT_EQ(t.count("finished loading levels"), 1);
+  EXPECT_EQ(t.count("loading level from packed file: factory"), 1);
+  // Every record builds a stage.
+  for (const auto& r : list) {
+    auto level = r->makeLevel();
+    EXPECT_GT(level->get_length(), 0);
+    level->destroy();
+  }
+}
+
+TEST_F(StageList, OrderAndFaultyFolders) {
+  for (const char* n : {"b", "A", "c", "Deep", "clock", "factory"}) writeStage(n, MINIMAL);
+  platform::FileSystem::writeAllText(root + "/assets/levels/notes.txt", "not a stage");
+  std::filesystem::create_directories(root + "/assets/levels/empty");
+  writeStage("noLocal", "<level/><music file=\"x.ogg\"/>");
+  writeStage("badXml", "<level><box></level>");
+  writeStage("noMusic", "<localizations/><level/>");
+  writeStage("missingAttr", R"(<localizations/><music file="m.ogg"/><level><box width="3"/></level>)");
+  writeStage("slotless", R"(<localizations/><music file="m.ogg"/><level><sprite><event id="e"><slotspin/></event></sprite></level>)");
+  writeStage("badPrefab", R"(<localizations/><music file="m.ogg"/><level><prefabs><box prefabid="p" width="2"/></prefabs></level>)");
+  writeStage("track", R"(<localizations/><music file="m.ogg"/><level><sprite><motion type="track" loop="false"><track x="0" y="0"/></motion></sprite></level>)");
+  TraceCatcher t;
+  auto names = folders();
+  EXPECT_EQ(names, (std::vector<std::string>{"assets/levels/A/", "assets/levels/b/", "assets/levels/c/",
+                                              "assets/levels/clock/", "assets/levels/Deep/", "assets/levels/factory/"}));
+  EXPECT_EQ(t.count("notes.txt is not a valid level"), 1);
+  EXPECT_EQ(t.count("empty is not a valid level"), 1);
+  EXPECT_EQ(t.count("noLocal is not a valid level: no localizations xml node in level: assets/levels/noLocal/"), 1);
+  EXPECT_EQ(t.count("badXml is not a valid level"), 1);
+  EXPECT_EQ(t.count("noMusic is not a valid level: level is missing attribute music"), 1);
+  EXPECT_EQ(t.count("missingAttr is not a valid level: box is missing attribute height"), 1);
+  EXPECT_EQ(t.count("slotless is not a valid level: Tried to trigger a slot action"), 1);
+  EXPECT_EQ(t.count("badPrefab is not a valid level: box is missing attribute height"), 1);
+  EXPECT_EQ(t.count("track is not a valid level: A LinearPath must have at least 2 points to operate."), 1);
+  EXPECT_FALSE(LevelDataMap::_loading);
+}
+
+TEST_F(StageList, PackedFilesWithBadLengthsAreSkipped) {
+  std::string text = MINIMAL;
+  std::vector<uint8_t> audio{1, 2, 3};
+  auto good = LevelData::writePacked(text, audio);
+  writeBytes("good", good);
+  auto shortText = good;
+  shortText.resize(10);
+  writeBytes("shortText", shortText);
+  auto negative = good;
+  negative[3] = 0x80;  // N < 0
+  writeBytes("negative", negative);
+  auto longAudio = good;
+  longAudio[4 + text.size()] = 200;  // M past the end
+  writeBytes("longAudio", longAudio);
+  writeBytes("tiny", {1, 0});
+  // Both files: the plain one is read.
+  writeStage("both", MINIMAL);
+  writeBytes("both", {0xff, 0xff, 0xff, 0xff});
+  TraceCatcher t;
+  auto names = folders();
+  EXPECT_EQ(names, (std::vector<std::string>{"assets/levels/both/", "assets/levels/good/"}));
+  EXPECT_FALSE(LevelDataMap::get_array()[0]->packed);
+  EXPECT_TRUE(LevelDataMap::get_array()[1]->packed);
+  for (const char* n : {"shortText", "negative", "longAudio", "tiny"})
+    EXPECT_EQ(t.count(std::string(n) + " is not a valid level: "), 1) << n;
+  auto blocks = LevelData::readPacked(good);
+  EXPECT_EQ(blocks.text, text);
+  EXPECT_EQ(blocks.audio, audio);
+}
+
+TEST_F(StageList, LocalizationsAndMusicVariants) {
+  auto doc = platform::Xml::parse(R"(<level music="fromLevel.ogg"/><localizations/>)");
+  auto r = LevelDataMap::loadLevelXml("assets/levels/x/", doc, false);
+  EXPECT_TRUE(r->names.empty());
+  EXPECT_EQ(r->music.fileName, "fromLevel.ogg");
+  EXPECT_EQ(r->music.loopPoint, 0);
+  auto later = platform::Xml::parse(R"(<localizations><x language="L" name="1" flavor="a"/><y language="L" name="2" flavor="b"/></localizations>
+      <level music="ignored.ogg"/><music file="real.ogg" loop="nan"/>)");
+  auto r2 = LevelDataMap::loadLevelXml("assets/levels/x/", later, false);
+  EXPECT_EQ(r2->names.at("L"), "2");
+  EXPECT_EQ(r2->music.fileName, "real.ogg");
+  EXPECT_EQ(r2->music.loopPoint, 0);
+  EXPECT_THROW(LevelDataMap::loadLevelXml("assets/levels/x/", nullptr, false), pm::Error);
+  try {
+    LevelDataMap::loadLevelXml("assets/levels/x/", platform::Xml::parse("<localizations/>"), false);
+  } catch (const pm::Error& e) {
+    EXPECT_EQ(std::string(e.what()), "no level xml node in level: assets/levels/x/");
+  }
+}
+
+// The linter: every stage folder the game ships (under the generated asset tree) passes the
+// start-up checks; a folder that does not is named with its fault.
+TEST_F(StageList, EveryShippedStageFolderIsValid) {
+  platform::Assets::setRoot(stagetest::sourceDir());
+  std::string levels = stagetest::sourceDir() + "/assets/levels";
+  std::vector<std::string> present;
+  if (std::filesystem::is_directory(levels))
+    for (const auto& e : std::filesystem::directory_iterator(levels)) present.push_back(e.path().filename().string());
+  TraceCatcher t;
+  LevelDataMap::loadLevelData();
+  std::vector<std::string> faults;
+  for (const auto& l : t.lines)
+    if (l.find(" is not a valid level") != std::string::npos) faults.push_back(l);
+  EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+  EXPECT_EQ(LevelDataMap::get_array().size(), present.size());
+}
+
+TEST_F(StageList, PackedMusicIsDecodedAndTheOldOneDestroyed) {
+  installFixture("factory");
+  PmG::sound = pm::make<SoundFrontEnd>();
+  LevelDataMap::loadLevelData();
+  ASSERT_EQ(LevelDataMap::get_array().size(), 1u);
+  LevelData* factory = LevelDataMap::get_array()[0].get();
+  auto first = factory->playMusic();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->loopTime, 1000);
+  EXPECT_TRUE(first->exists);
+  int pooled = PmG::sound->list->length;
+  // Each play decodes again; the previous packed music is destroyed, so the pool reuses it.
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(factory->playMusic());
+  EXPECT_EQ(PmG::sound->list->length, pooled);
+}

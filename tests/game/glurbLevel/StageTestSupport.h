@@ -1,0 +1,182 @@
+#pragma once
+// Test support for the stages: a running engine (a game object on a stage of its own, stepped by a
+// scripted clock), a data root of the tests' own holding copies of the fixture stages under
+// assets/levels/, a trace catcher, and a stand-in glurb and attack with the fields the stage code
+// reads.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/Trace.h"
+#include "pebblemint/core/EngineTestSupport.h"
+#include "game/glurbLevel/GlurbLevel.h"
+#include "game/glurbLevel/LevelMatchLink.h"
+#include "game/glurbLevel/LevelObject.h"
+#include "pebblemint/PmCamera.h"
+#include "pebblemint/PmG.h"
+#include "pebblemint/PmGame.h"
+#include "pebblemint/PmSprite.h"
+#include "pebblemint/PmState.h"
+#include "pebblemint/math/PmPoint.h"
+#include "pebblemint/math/PmRandom.h"
+#include "pebblemint/system/PmSplash.h"
+#include "pebblemint/input/gamepad/PmGamepadManager.h"
+#include "pebblemint/input/keyboard/PmKeyboard.h"
+#include "pebblemint/input/mouse/PmMouse.h"
+#include "pebblemint/input/PmSwipe.h"
+#include "pebblemint/input/touch/PmTouchManager.h"
+#include "pebblemint/system/frontEnds/DebuggerFrontEnd.h"
+#include "pebblemint/system/frontEnds/InputFrontEnd.h"
+#include "pebblemint/system/frontEnds/SoundFrontEnd.h"
+#include "pebblemint/system/frontEnds/VCRFrontEnd.h"
+#include "pebblemint/system/scaleModes/RatioScaleMode.h"
+#include "pebblemint/system/frontEnds/CameraFrontEnd.h"
+#include "pebblemint/system/frontEnds/PluginFrontEnd.h"
+#include "pebblemint/system/frontEnds/SignalFrontEnd.h"
+#include "pebblemint/tweens/PmTween.h"
+#include "pebblemint/tweens/PmTweenManager.h"
+#include "pebblemint/util/PmTimer.h"
+#include "pebblemint/util/PmTimerManager.h"
+#include "platform/assets/Assets.h"
+#include "platform/display/Stage.h"
+#include "platform/events/Event.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/storage/SharedObject.h"
+#include "platform/xml/Xml.h"
+
+namespace stagetest {
+
+class EmptyState : public PmState {
+  PM_CLASS(EmptyState)
+};
+PM_CLASS_DEF_INLINE(EmptyState, PmState, "stagetest.EmptyState")
+
+// A glurb as far as hazards and triggers see one.
+class FakeGlurb : public PmSprite {
+  PM_CLASS(FakeGlurb)
+ public:
+  bool isRespawning = false;
+  double stunTimer = 0;
+  double invincibilityTimer = 0;
+  double interruptTimer = 0;
+  pm::Ref<PmSprite> stunEffect;
+  int interrupts = 0;
+  int squishChecks = 0;
+  void construct(double x = 0, double y = 0, double w = 10, double h = 10) {
+    PmSprite::construct(x, y);
+    set_width(w);
+    set_height(h);
+    stunEffect = pm::make<PmSprite>();
+    stunEffect->set_visible(false);
+  }
+  void interrupt() {
+    ++interrupts;
+    if (interruptTimer == 0) stunTimer = 0;
+  }
+  void checkSquish(PmObject*) { ++squishChecks; }
+};
+PM_CLASS_DEF_INLINE(FakeGlurb, PmSprite, "stagetest.FakeGlurb")
+
+struct FakeAttack {
+  bool isLethal = false;
+};
+
+// Collects trace lines (messages only).
+class TraceCatcher {
+ public:
+  TraceCatcher() {
+    old_ = pm::setTraceFunction([this](const pm::Dynamic& v, const pm::PosInfos*) { lines.push_back(v.toString()); });
+  }
+  ~TraceCatcher() { pm::setTraceFunction(old_); }
+  int count(const std::string& prefix) const {
+    int n = 0;
+    for (const auto& l : lines) n += l.rfind(prefix, 0) == 0;
+    return n;
+  }
+  std::vector<std::string> lines;
+
+ private:
+  pm::TraceFunction old_;
+};
+
+// PmG as at process start: the engine tests' own reset.
+using enginetest::resetEngineGlobals;
+
+inline std::string sourceDir() { return GLURB_SOURCE_DIR; }
+inline std::string fixtureDir() { return sourceDir() + "/tests/game/glurbLevel/stages"; }
+
+class StageTest : public ::testing::Test {
+ protected:
+  pm::Ref<platform::Stage> stage;
+  pm::Ref<PmGame> game;
+  int32_t clock = 1000;
+  std::string root;
+
+  void SetUp() override {
+    platform::SharedObject::setStoreDirectory(std::string(GLURB_BINARY_DIR) + "/stage_test_store");
+    platform::SharedObject::resetForTests();
+    // One root per process: ctest runs test processes side by side.
+    root = std::string(GLURB_BINARY_DIR) + "/stage_test_root_" + std::to_string(::getpid());
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root + "/assets/levels");
+    std::filesystem::create_directory_symlink(sourceDir() + "/pebblemint", root + "/pebblemint");
+    platform::Assets::setRoot(root);
+    resetEngineGlobals();
+    stage = pm::make<platform::Stage>(960, 540);
+    game = pm::make<PmGame>(320, 180, &EmptyState::staticClass(), 3.0, 60, 60, true, false);
+    game->getTimer = [this] { return clock; };
+    stage->addChild(*game);
+    frame();
+    PmG::random->set_initialSeed(4242);
+    LevelMatchLink::clear();
+    LevelObject::ClearRenderQueue();
+  }
+
+  void TearDown() override {
+    LevelObject::ClearRenderQueue();
+    LevelMatchLink::clear();
+    resetEngineGlobals();
+    game = nullptr;
+    stage = nullptr;
+    platform::Assets::setRoot("");
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+    platform::SharedObject::resetForTests();
+    platform::SharedObject::setStoreDirectory("");
+  }
+
+  // One engine step of 1/60 s (timers and tweens of the global managers advance).
+  void frame(int32_t ms = 17) {
+    clock += ms;
+    platform::Event e(platform::Event::ENTER_FRAME);
+    game->onEnterFrame(e);
+  }
+
+  // Copies a fixture stage folder into the test root's assets/levels/.
+  void installFixture(const std::string& name, const std::string& as = "") {
+    std::filesystem::copy(fixtureDir() + "/" + name, root + "/assets/levels/" + (as.empty() ? name : as),
+                          std::filesystem::copy_options::recursive);
+  }
+  // Writes a stage folder with this level.xml text.
+  void writeStage(const std::string& name, const std::string& text) {
+    std::filesystem::create_directories(root + "/assets/levels/" + name);
+    platform::FileSystem::writeAllText(root + "/assets/levels/" + name + "/level.xml", text);
+  }
+
+  // A stage built from a `level` element text (the folder of the fixture `folderName`).
+  pm::Ref<GlurbLevel> build(const std::string& levelXml, const std::string& folderName = "meadow") {
+    auto doc = platform::Xml::parse(levelXml);
+    return pm::make<GlurbLevel>("assets/levels/" + folderName + "/", doc->firstElement("level"));
+  }
+
+  // Steps a stage object by hand.
+  static void step(PmBasic* o, int n = 1, double dt = 1.0 / 60) {
+    for (int i = 0; i < n; ++i) o->update(dt);
+  }
+};
+
+}  // namespace stagetest
