@@ -45,6 +45,7 @@ void registerImageRecipes();
 void registerFontRecipes();
 void registerSoundRecipes();
 void registerArtRecipes();
+void registerUiKitRecipes();
 void registerInputRecipes();
 
 }  // namespace content
