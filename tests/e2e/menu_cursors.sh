@@ -3,7 +3,7 @@
 # and presses jump, the second (arrows) goes left and up onto "PLAY" and presses attack; the
 # buttons under the cursors light up and show who pressed them.
 set -euo pipefail
-export SCENE_PROGRAM=game_test_scene
+export GLURB_SCENE_PROGRAM=game_test_scene
 source "$(dirname "$0")/lib/scenes.sh" "$1"
 cat > "$SHOTS/input.txt" <<'KEYS'
 10 down W

@@ -3,7 +3,7 @@
 # players, pressed and released in turn, turns its action on and off (and jump reports its
 # release), and a screenshot shows two players' actions held at once.
 set -euo pipefail
-export SCENE_PROGRAM=game_test_scene
+export GLURB_SCENE_PROGRAM=game_test_scene
 source "$(dirname "$0")/lib/scenes.sh" "$1"
 # key player flag: P1 is the second keyboard set of the file ("WASD & QE keys"), P2 the first.
 keys=(

@@ -14,6 +14,51 @@ namespace content {
 
 namespace {
 
+// The rows of a CSV text (RFC 4180: double-quoted fields, doubled quotes inside them).
+std::vector<std::vector<std::string>> parseCsv(const std::string& text) {
+  std::vector<std::vector<std::string>> rows(1);
+  std::string cell;
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') cell += '"', ++i;
+      else if (c == '"') quoted = false;
+      else cell += c;
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      rows.back().push_back(cell), cell.clear();
+    } else if (c == '\n' || c == '\r') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      rows.back().push_back(cell), cell.clear();
+      rows.emplace_back();
+    } else {
+      cell += c;
+    }
+  }
+  if (!cell.empty() || !rows.back().empty()) rows.back().push_back(cell);
+  if (rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+// Every character of the named columns of a CSV table (csv=FILE, csv-columns=NAME,NAME: names from
+// its header row).
+void addCsvColumns(const ManifestEntry& e, Generator& g, std::set<char32_t>& codes) {
+  if (!e.has("csv")) return;
+  auto rows = parseCsv(readText(g.sourcePath(e.get("csv"))));
+  if (rows.empty()) throw std::runtime_error("empty table " + e.get("csv"));
+  for (const auto& name : e.getList("csv-columns")) {
+    size_t column = 0;
+    while (column < rows[0].size() && rows[0][column] != name) ++column;
+    if (column == rows[0].size()) throw std::runtime_error("no column " + name + " in " + e.get("csv"));
+    for (size_t r = 1; r < rows.size(); ++r)
+      if (column < rows[r].size())
+        for (char32_t c : decodeUtf8(rows[r][column]))
+          if (c >= 32) codes.insert(c);
+  }
+}
+
 std::set<char32_t> wantedCodes(const ManifestEntry& e, Generator& g) {
   std::set<char32_t> codes;
   for (const auto& name : e.getList("covers")) {
@@ -23,6 +68,7 @@ std::set<char32_t> wantedCodes(const ManifestEntry& e, Generator& g) {
   for (const auto& t : e.getList("texts"))
     for (char32_t c : decodeUtf8(readText(g.sourcePath(t))))
       if (c >= 32) codes.insert(c);
+  addCsvColumns(e, g, codes);
   if (codes.empty()) throw std::runtime_error("needs covers= or texts=");
   return codes;
 }

@@ -365,7 +365,6 @@ void buttonFace(const ManifestEntry& e, Generator& g) {
         if (y >= h - 5) c = pal::coralDark;
       } else if (kind == "confirm") {
         c = y < 5 ? pal::mintLight : (y < h / 2 ? opaque(0x5BDDA6) : (y < h - 5 ? pal::mint : pal::mintDark));
-        if (y == h / 2 && posMod(x, 8) < 4) c = pal::mintLight;
       } else {
         throw std::runtime_error("unknown face " + kind);
       }
@@ -419,33 +418,31 @@ void altKey(const ManifestEntry& e, Generator& g) {
   g.writeImage(e, img);
 }
 
-// The input-method icon: a keyboard above a gamepad; frame 0 lights the gamepad, frame 1 the keyboard.
+// The input-method icon, in the top rows of each frame: frame 0 a gamepad (pad mode), frame 1 a
+// keyboard (typing on the keyboard).
 void inputMethodIcon(const ManifestEntry& e, Generator& g) {
   Image img = sized(e);
   int fw, fh;
   if (!e.getSize("frame", fw, fh)) throw std::runtime_error("needs frame=WxH");
-  for (int f = 0; f < 2; ++f) {
-    Image icon(fw, fh);
-    bool keysLit = f == 1;
-    Argb kBody = keysLit ? pal::white : pal::stone, kKey = keysLit ? pal::night : pal::stoneDark;
-    Argb pBody = keysLit ? pal::stone : pal::white, pKey = keysLit ? pal::stoneDark : pal::coral;
-    // Keyboard: 13 x 9 at the top.
-    draw::fillRect(icon, 1, 2, 13, 9, kBody);
-    draw::rect(icon, 0, 1, 15, 11, pal::ink);
-    for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < 5; ++c)
-        if (!(r == 2 && (c == 0 || c == 4))) icon.set(2 + c * 2 + (r == 1), 3 + r * 2, kKey);
-    draw::fillRect(icon, 4, 9, 7, 1, kKey);
-    // Gamepad: rounded body below.
-    for (int y = 0; y < 11; ++y)
-      for (int x = 0; x < fw; ++x) {
-        int d = depth(x, y, fw, 11, 4, 1);
-        if (d >= 0) icon.set(x, 16 + y, d == 0 ? pal::ink : pBody);
-      }
-    icon.set(3, 20, pKey), icon.set(2, 21, pKey), icon.set(3, 21, pKey), icon.set(4, 21, pKey), icon.set(3, 22, pKey);
-    icon.set(10, 20, pKey), icon.set(12, 21, pKey), icon.set(10, 22, pKey);
-    img.draw(icon, f * fw, 0);
-  }
+  // Gamepad: a rounded body with a cross and two buttons.
+  Image pad(fw, fh);
+  for (int y = 0; y < 11; ++y)
+    for (int x = 0; x < fw; ++x) {
+      int d = depth(x, y, fw, 11, 4, 1);
+      if (d >= 0) pad.set(x, 2 + y, d == 0 ? pal::ink : pal::white);
+    }
+  for (auto [x, y] : std::vector<std::pair<int, int>>{{3, 6}, {2, 7}, {3, 7}, {4, 7}, {3, 8}}) pad.set(x, y, pal::night);
+  pad.set(10, 6, pal::coral), pad.set(12, 7, pal::coral), pad.set(10, 8, pal::sky);
+  img.draw(pad, 0, 0);
+  // Keyboard: a plate of keys.
+  Image keys(fw, fh);
+  draw::fillRect(keys, 1, 3, 13, 9, pal::white);
+  draw::rect(keys, 0, 2, 15, 11, pal::ink);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 5; ++c)
+      if (!(r == 2 && (c == 0 || c == 4))) keys.set(2 + c * 2 + (r == 1), 4 + r * 2, pal::night);
+  draw::fillRect(keys, 4, 10, 7, 1, pal::night);
+  img.draw(keys, fw, 0);
   g.writeImage(e, img);
 }
 

@@ -12,8 +12,7 @@
 # (differing pixels in red) in build/e2e-failures/.
 bin_dir="$(cd "$(dirname "$1")" && pwd)"
 repo_root="$(pwd)"
-# SCENE_PROGRAM=game_test_scene runs the game's scenes instead of the engine's.
-scene_program="$bin_dir/${SCENE_PROGRAM:-engine_test_scene}"
+scene_program="$bin_dir/${GLURB_SCENE_PROGRAM:-engine_test_scene}"
 pngdiff="$bin_dir/tools/pngdiff"
 golden_dir="$repo_root/tests/e2e/golden"
 failure_dir="$bin_dir/e2e-failures"

@@ -1,0 +1,42 @@
+#include "game/glurbUI/GlurbPopover.h"
+
+#include "game/GlurbInteractable.h"
+#include "game/glurbUI/GlurbUI.h"
+#include "game/glurbUI/GlurbWindow.h"
+#include "game/glurbUI/LocalizedText.h"
+#include "pebblemint/PmG.h"
+#include "pebblemint/system/frontEnds/SignalFrontEnd.h"
+
+PM_CLASS_DEF(GlurbPopover, PmSubState, "glurbUI.GlurbPopover")
+
+void GlurbPopover::clearSelectionStackOnStateSwitch() {
+  static SignalFrontEnd* watched = nullptr;
+  static const pm::Callback<void()> clear = [] { GlurbInteractable::_selectStack.clear(); };
+  if (!PmG::signals || PmG::signals.get() == watched) return;
+  watched = PmG::signals.get();
+  PmG::signals->stateSwitched->add(clear);
+}
+
+void GlurbPopover::construct(const std::string& message) {
+  PmSubState::construct(0x44000000);
+  _t = message;
+  clearSelectionStackOnStateSwitch();
+}
+
+void GlurbPopover::create() {
+  PmSubState::create();
+  _window = pm::make<GlurbWindow>(70, 50, 180, 80, GlurbWindowStyle::YellowFlat);
+  add(_window);
+  _text = GlurbUI::makeLocTextSmall(80, 60, 160, _t);
+  _text->set_textColor(0xFF000000);
+  _text->set_alignment("center");
+  add(_text);
+  GlurbInteractable::push();
+  closeCallback = [] { GlurbInteractable::pop(); };
+}
+
+void GlurbPopover::destroy() {
+  PmSubState::destroy();
+  _window = nullptr;
+  _text = nullptr;
+}

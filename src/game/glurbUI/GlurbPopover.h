@@ -1,0 +1,31 @@
+#pragma once
+// GlurbPopover: a small modal message box over the running screen: a yellow framed window in the
+// middle of the screen with a line of localized text, shown as a substate (the screen underneath
+// stops updating). It saves the menu selection when it opens and gives it back when it closes. The
+// selection stack is emptied at every state switch, so a popover destroyed by a switch leaves no
+// widget of a destroyed screen behind.
+#include <string>
+
+#include "game/glurbUI/GlurbWindow.h"
+#include "game/glurbUI/LocalizedText.h"
+#include "pebblemint/PmSubState.h"
+#include "pebblemint/system/PmBGSprite.h"
+
+class GlurbWindow;
+class LocalizedText;
+
+class GlurbPopover : public PmSubState {
+  PM_CLASS(GlurbPopover)
+ public:
+  std::string _t;
+  pm::Ref<GlurbWindow> _window;
+  pm::Ref<LocalizedText> _text;
+
+  // message: a localization key.
+  void construct(const std::string& message = "");
+  void create() override;
+  void destroy() override;
+
+  // Empties the widget selection stack at every state switch (registered once per game).
+  static void clearSelectionStackOnStateSwitch();
+};

@@ -1,0 +1,42 @@
+#include "game/glurbUI/GlurbPopoverOptions.h"
+
+#include "game/glurbUI/GlurbFancyButton.h"
+
+PM_CLASS_DEF(GlurbPopoverOptions, GlurbPopover, "glurbUI.GlurbPopoverOptions")
+
+void GlurbPopoverOptions::construct(const std::string& message, bool twoOption, pm::Callback<void()> onConfirm) {
+  GlurbPopover::construct(message);
+  _twoOption = twoOption;
+  _onConfirm = std::move(onConfirm);
+}
+
+void GlurbPopoverOptions::create() {
+  GlurbPopover::create();
+  // The popover is owned by its parent state; its buttons call it through a plain pointer.
+  GlurbPopoverOptions* self = this;
+  pm::Callback<void()> close = [self] { self->close(); };
+  pm::Callback<void()> confirm = _onConfirm ? _onConfirm : close;
+  const std::string okImage = "assets/ui/Netplay/create_game_bg.png";
+  if (!_twoOption) {
+    _confirmButton = pm::make<GlurbFancyButton>(pm::Dynamic(okImage), 120, 110, std::string("OK"), confirm);
+    add(_confirmButton);
+    _confirmButton->select();
+    return;
+  }
+  _backButton = pm::make<GlurbFancyButton>(pm::Dynamic(std::string("assets/ui/back_button_bg.png")), 85, 110,
+                                           std::string("Back"), close, 60);
+  add(_backButton);
+  _confirmButton = pm::make<GlurbFancyButton>(pm::Dynamic(okImage), 155, 110, std::string("Confirm"), confirm, 80, 28,
+                                              GlurbButtonFillMode::Stretch());
+  add(_confirmButton);
+  _backButton->right = _confirmButton;
+  _confirmButton->left = _backButton;
+  _backButton->select();
+}
+
+void GlurbPopoverOptions::destroy() {
+  GlurbPopover::destroy();
+  _confirmButton = nullptr;
+  _backButton = nullptr;
+  _onConfirm = nullptr;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// GlurbPopoverOptions: a popover with one button ("OK") or two ("Back" and "Confirm"). The confirm
+// button runs the confirm callback, or closes the popover when there is none; "Back" always closes
+// it. A question opens with "Back" selected.
+#include "core/Callback.h"
+#include "game/glurbUI/GlurbFancyButton.h"
+#include "game/glurbUI/GlurbPopover.h"
+
+class GlurbFancyButton;
+
+class GlurbPopoverOptions : public GlurbPopover {
+  PM_CLASS(GlurbPopoverOptions)
+ public:
+  bool _twoOption = false;
+  pm::Callback<void()> _onConfirm;
+  pm::Ref<GlurbFancyButton> _confirmButton;
+  pm::Ref<GlurbFancyButton> _backButton;
+
+  void construct(const std::string& message = "", bool twoOption = false, pm::Callback<void()> onConfirm = nullptr);
+  void create() override;
+  void destroy() override;
+};

@@ -1,0 +1,63 @@
+#pragma once
+// GlurbUI: the factory of the menu kit. It owns the game's fonts (five bitmap fonts, built on first
+// use and kept for the run, and the TrueType font paths), makes every piece of menu text from an
+// English key in the font that suits the current language's character set ("Latin", "Cyrillic",
+// "Japanese", "Chinese") with the vertical offset that font needs, makes a few stock sprites
+// (labels, plain bitmap text, the rounded bar behind buttons) and holds the one scrolling menu
+// background shared by every menu screen. Static members only; main thread only.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/Ref.h"
+#include "game/glurbUI/GlurbBgAnimation.h"
+
+class GlurbBackground;
+class LocalizedText;
+class PmBitmapFont;
+class PmBitmapText;
+class PmSprite;
+
+class GlurbUI {
+ public:
+  GlurbUI() = delete;
+
+  static inline std::string latinBigFont = "assets/fonts/Gelatinous.ttf";
+  static inline std::string chineseFont = "assets/fonts/fireflysung.ttf";
+  // Declared for Japanese TrueType text; Japanese text uses the two Japanese bitmap fonts.
+  static inline std::string japaneseSmallFont = "assets/fonts/PixelMplus10-Regular.ttf";
+  static inline std::string japaneseLargeFont = "assets/fonts/PixelMplus12-Regular.ttf";
+
+  static const pm::Ref<PmBitmapFont>& get_latinBitmapFont();
+  static const pm::Ref<PmBitmapFont>& get_cyrillicBitmapFont();
+  static const pm::Ref<PmBitmapFont>& get_japaneseSmallBitmapFont();
+  static const pm::Ref<PmBitmapFont>& get_japaneseBigBitmapFont();
+  // The match timer's digits "0123456789:" from the glyph strip.
+  static const pm::Ref<PmBitmapFont>& get_numericMonospaceFont();
+
+  // Small menu text: the key translated (raw: shown as it stands; empty text is never looked up).
+  // detect: the font follows the text's own characters instead of the language. Throws
+  // pm::Error "Invalid character set: <set>" for a set outside the four.
+  static pm::Ref<LocalizedText> makeLocTextSmall(double x = 0, double y = 0, int32_t width = 0,
+                                                 const std::string& text = "", bool raw = false,
+                                                 bool detect = false);
+  static pm::Ref<LocalizedText> makeLocTextLarge(double x = 0, double y = 0, int32_t width = 0,
+                                                 const std::string& text = "", bool raw = false);
+  static int32_t textOffsetSmall();
+  static int32_t textOffsetLarge();
+  // Untranslated text in the Latin bitmap font; a field width of 1 or more fixes the width, centred.
+  static pm::Ref<PmBitmapText> bitmapText(double x, double y, const std::string& text, int32_t fieldWidth = 0);
+  // A centred large label with a soft shadow; in Latin languages the underlined label.
+  static pm::Ref<LocalizedText> makeLabel(const std::string& text);
+  // The label in the large Latin font over a white underline broken where letters reach into it.
+  static pm::Ref<LocalizedText> makeLabel_Latin(const std::string& text);
+  // A bar with cut corners, tinted with the colour, as opaque as the colour's alpha byte.
+  static pm::Ref<PmSprite> makeOblong(int32_t width, int32_t height, uint32_t color = 0x44000000);
+  // The shared background, first starting the animation on it when one is given.
+  static pm::Ref<GlurbBackground> getBackground(std::optional<GlurbBgAnimation> animation = std::nullopt,
+                                                bool immediate = false);
+
+ private:
+  static pm::Ref<LocalizedText> makeText(double x, double y, int32_t width, const std::string& shown,
+                                         const std::string& set, bool large);
+};

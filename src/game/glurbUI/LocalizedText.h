@@ -1,0 +1,66 @@
+#pragma once
+// LocalizedText: the menu kit's text. A sprite group holding one text sprite, either a TrueType text
+// (PmText) or a bitmap-font text (PmBitmapText), behind one interface: text, alignment, colour,
+// field width, vertical offset, border, scale and a squash-and-stretch jiggle. The factory GlurbUI
+// picks the font and the kind by the language's character set; this class shows whatever text it is
+// given (no translation here). While still, every update puts the text sprite back at baseScale, so
+// setTextScale is the way to scale it.
+#include <cstdint>
+#include <string>
+
+#include "pebblemint/group/PmTypedSpriteGroup.h"
+#include "pebblemint/text/PmTextBorderStyle.h"
+
+class PmBitmapFont;
+class PmBitmapText;
+class PmPoint;
+class PmText;
+
+class LocalizedText : public PmTypedSpriteGroup {
+  PM_CLASS(LocalizedText)
+ public:
+  pm::Ref<PmText> pebblemintText;
+  pm::Ref<PmBitmapText> bitmapText;
+  bool bitmapMode = false;
+  std::string alignment = "left";
+  uint32_t textColor = 0xFFFFFFFF;
+  std::string text;
+  double fieldWidth = 0;
+  double yOffset = 0;
+  double jiggleX = 0.2;
+  double jiggleY = 0.2;
+  double jiggleFreq = 0.2;
+  double jiggleInertia = 0;
+  double jiggleDecay = 0.5;
+  // The text sprite's scale when still (pooled, owned).
+  PmPoint* baseScale = nullptr;
+
+  void construct(double x = 0, double y = 0);
+  void destroy() override;
+
+  static pm::Ref<LocalizedText> createPebblemintText(double x, double y, double width, const std::string& text = "",
+                                                     double size = 8, const std::string& font = "");
+  static pm::Ref<LocalizedText> createBitmapText(double x, double y, int32_t width, const std::string& text,
+                                                 const pm::Ref<PmBitmapFont>& font);
+
+  // Installs a text sprite in place of the present one(s), which are removed and killed.
+  void setPebblemintText(const pm::Ref<PmText>& t);
+  void setBitmapText(const pm::Ref<PmBitmapText>& t);
+  // The current text sprite, or null.
+  PmSprite* getSprite() const;
+
+  double get_textSpriteWidth();
+  const std::string& get_text() const { return text; }
+  const std::string& set_text(const std::string& value);
+  const std::string& set_alignment(const std::string& value);
+  uint32_t set_textColor(uint32_t value);
+  double set_fieldWidth(double value);
+  double set_yOffset(double value);
+  void setTextScale(double x, double y);
+  void setBorderStyle(PmTextBorderStyle style, uint32_t color = 0, double size = 1, double quality = 1);
+  // Raises the jiggle level to `amount` (never lowers it).
+  void jiggle(double amount);
+  // Whether the text wrapped onto a second line; writes the trace "line <l> frame <f>".
+  bool isOverflowing();
+  void update(double elapsed) override;
+};

@@ -1,0 +1,246 @@
+#include <string>
+#include <vector>
+
+#include "UiTestSupport.h"
+#include "game/GlurbInteractable.h"
+#include "game/glurbUI/GlurbAdjustArrow.h"
+#include "game/glurbUI/GlurbFancyButton.h"
+#include "game/glurbUI/GlurbKey.h"
+#include "game/glurbUI/GlurbKeyboard.h"
+#include "game/glurbUI/GlurbPopover.h"
+#include "game/glurbUI/GlurbPopoverOptions.h"
+#include "game/glurbUI/GlurbSimpleButton.h"
+#include "game/glurbUI/GlurbTitle.h"
+#include "game/glurbUI/GlurbUI.h"
+#include "game/glurbUI/KeyGrid.h"
+#include "game/glurbUI/LocalizationStrings.h"
+#include "game/glurbUI/LocalizedText.h"
+#include "game/glurbUI/NullKey.h"
+#include "core/Utf8.h"
+#include "pebblemint/system/frontEnds/SignalFrontEnd.h"
+#include "pebblemint/text/PmBitmapFont.h"
+#include "pebblemint/text/PmBitmapText.h"
+#include "pebblemint/util/PmBitmapDataUtil.h"
+#include <cmath>
+
+namespace {
+
+class Typing : public KeyGridKeyboard {
+ public:
+  std::string typed;
+  int erased = 0;
+  void pressLetter(const std::string& letter) override { typed += letter; }
+  void backspace() override { ++erased; }
+};
+
+class GlurbWidgetsTest : public uitest::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    LocalizationStrings::readLanguageData();
+    LocalizationStrings::set_language(0);
+    GlurbInteractable::resetStatics();
+  }
+  void TearDown() override {
+    GlurbInteractable::resetStatics();
+    UiTest::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST_F(GlurbWidgetsTest, KeyGridRowsWrapAndBlankCellsPassTheSelectionOn) {
+  Typing kb;
+  auto grid = pm::make<KeyGrid>();
+  grid->buildGridFromString(8, 4, "!¡?¿@$¢£¥©®%()_\\~:;'\",.+-*/=", &kb);
+  ASSERT_EQ(grid->grid.size(), 4u);
+  EXPECT_EQ(grid->grid[3].size(), 4u);
+  EXPECT_EQ(grid->grid[3].back()->right, grid->grid[3].front());
+  EXPECT_EQ(grid->grid[1][2]->x, 44);
+  EXPECT_EQ(grid->grid[1][2]->y, 22);
+  grid->grid[0][1]->press(InputButtons::JumpButton);
+  grid->grid[0][1]->press(InputButtons::AttackButton);
+  EXPECT_EQ(kb.typed, "¡");
+  EXPECT_EQ(kb.erased, 1);
+  // Longer than the grid: only rows x columns keys.
+  auto small = pm::make<KeyGrid>();
+  small->buildGridFromString(2, 1, "abc", &kb);
+  EXPECT_EQ(small->grid.size(), 1u);
+  EXPECT_EQ(small->grid[0].size(), 2u);
+  // A blank cell between two keys: moving onto it lands on the far side.
+  auto blanks = pm::make<KeyGrid>();
+  blanks->buildGridFromString(3, 1, "a c", &kb);
+  auto a = blanks->grid[0][0], blank = blanks->grid[0][1], c = blanks->grid[0][2];
+  EXPECT_TRUE(dynamic_cast<NullKey*>(blank.get()));
+  a->select();
+  blank->select();
+  EXPECT_EQ(GlurbInteractable::_selected, c);
+  blank->select();
+  EXPECT_EQ(GlurbInteractable::_selected, a);
+  // Two blanks side by side stop the move.
+  auto two = pm::make<KeyGrid>();
+  two->buildGridFromString(4, 1, "a  d", &kb);
+  two->grid[0][0]->select();
+  two->grid[0][1]->select();
+  EXPECT_EQ(GlurbInteractable::_selected, two->grid[0][0]);
+  // Ranges: À..Ö then Ø..Þ, 30 keys (no ×).
+  auto ranges = pm::make<KeyGrid>();
+  ranges->buildGridFromRanges(8, 4, {{192, 214}, {216, 222}}, &kb);
+  size_t keys = 0;
+  for (auto& row : ranges->grid) keys += row.size();
+  EXPECT_EQ(keys, 30u);
+  EXPECT_EQ(dynamic_cast<GlurbKey*>(ranges->grid[2][7].get())->text->text, "Ø");
+}
+
+TEST_F(GlurbWidgetsTest, KeyGridLinksToWidgetsBesideAndBelow) {
+  Typing kb;
+  auto grid = pm::make<KeyGrid>();
+  grid->buildGridFromString(3, 4, "7894561230", &kb);
+  auto side = pm::make<GlurbKey>("123", nullptr, nullptr, 35);
+  side->setPosition(-37, 0);
+  auto below = pm::make<GlurbKey>("OK");
+  grid->linkHorizontal(side);
+  grid->linkVertical(below);
+  EXPECT_EQ(side->right, grid->grid[0][0]);
+  EXPECT_EQ(side->left, grid->grid[0][2]);
+  EXPECT_EQ(grid->grid[2][2]->right, side);
+  // The short last row: the keys above its gaps lead down to the widget.
+  EXPECT_EQ(grid->grid[2][1]->down, below);
+  EXPECT_EQ(grid->grid[3][0]->down, below);
+  EXPECT_EQ(grid->grid[0][1]->up, below);
+  EXPECT_EQ(below->down, grid->grid[0][0]);  // m = int(3 * 0.5) = 1
+}
+
+TEST_F(GlurbWidgetsTest, KeyboardTypesPrintableCharactersOnlyAndHidesSecrets) {
+  auto target = GlurbUI::makeLocTextSmall(0, 0, 0, "Glurb", true);
+  auto kb = pm::make<GlurbKeyboard>(16, pm::Ref<pm::Object>(target));
+  EXPECT_EQ(kb->_textField->text, "Glurb");
+  kb->pressLetter("\n");
+  kb->pressLetter("\t");
+  kb->pressLetter(std::string("\x7f"));
+  kb->pressLetter("\u2028");
+  EXPECT_EQ(kb->_value, "Glurb");
+  kb->pressLetter("ä");
+  EXPECT_EQ(kb->_value, "Glurbä");
+  for (int i = 0; i < 20; ++i) kb->pressLetter("ぐ");
+  EXPECT_EQ(pm::utf8Decode(kb->_value).size(), 16u);
+  kb->backspace();
+  EXPECT_EQ(pm::utf8Decode(kb->_value).size(), 15u);
+  kb->closeCallback();
+  EXPECT_EQ(target->text, kb->_value);
+  EXPECT_EQ(kb->_keyGrids.size(), 6u);
+  EXPECT_EQ(kb->_swapKeys.front()->up, kb->_swapKeys.back());
+  kb->destroy();
+
+  auto password = GlurbUI::makeLocTextSmall(0, 0, 0, "", true);
+  auto secret = pm::make<GlurbKeyboard>(16, pm::Ref<pm::Object>(password), true);
+  secret->pressLetter("p");
+  secret->pressLetter("w");
+  EXPECT_EQ(secret->_textField->text, "**");
+  EXPECT_EQ(secret->_value, "pw");
+  secret->closeCallback();
+  EXPECT_EQ(password->text, "pw");
+  secret->destroy();
+}
+
+TEST_F(GlurbWidgetsTest, KeyboardSetsByCharacterSet) {
+  LocalizationStrings::set_language(2);
+  auto ru = pm::make<GlurbKeyboard>(16, nullptr);
+  EXPECT_EQ(ru->_keyGrids.size(), 4u);
+  EXPECT_EQ(ru->_swapKeys.back()->down.get(), ru->_confirmButton.get());
+  ru->destroy();
+  LocalizationStrings::set_language(1);
+  auto ja = pm::make<GlurbKeyboard>(16, nullptr);
+  EXPECT_EQ(ja->_keyGrids.size(), 6u);
+  EXPECT_EQ(ja->_keyGrids[0]->grid[4].size(), 11u);  // "ん" appended
+  EXPECT_EQ(ja->_keyGrids[0]->grid[0][5]->x, ja->_keyGrids[0]->grid[0][4]->x + 26);
+  ja->destroy();
+  LocalizationStrings::set_language(0);
+  traces.clear();
+  auto en = pm::make<GlurbKeyboard>(16, nullptr);
+  en->displayKeyGrid(9, nullptr);
+  ASSERT_FALSE(traces.empty());
+  EXPECT_EQ(traces.back(), "invalid index");
+  en->destroy();
+}
+
+TEST_F(GlurbWidgetsTest, SelectionStackIsEmptiedAtAStateSwitch) {
+  auto button = pm::make<GlurbSimpleButton>(0, 0, pm::Dynamic(std::string("assets/ui/shared/Buttons/Back_Button_33x21.png")));
+  button->select();
+  EXPECT_EQ(button->_sprite->animation->frameIndex, 1);
+  auto popover = pm::make<GlurbPopoverOptions>("Back", true);
+  popover->create();
+  ASSERT_EQ(GlurbInteractable::_selectStack.size(), 1u);
+  EXPECT_TRUE(popover->_backButton->get_selected());
+  EXPECT_EQ(popover->_backButton->right, popover->_confirmButton);
+  PmG::signals->stateSwitched->dispatch();
+  EXPECT_TRUE(GlurbInteractable::_selectStack.empty());
+  popover->destroy();
+}
+
+TEST_F(GlurbWidgetsTest, PopoverGivesTheSelectionBack) {
+  auto button = pm::make<GlurbSimpleButton>(0, 0, pm::Dynamic(std::string("assets/ui/shared/Buttons/Back_Button_33x21.png")));
+  button->select();
+  auto ok = pm::make<GlurbPopoverOptions>("Lost connection to server", false);
+  ok->create();
+  EXPECT_TRUE(ok->_confirmButton->get_selected());
+  EXPECT_FALSE(button->get_selected());
+  ok->closeCallback();
+  EXPECT_TRUE(button->get_selected());
+  ok->destroy();
+}
+
+TEST_F(GlurbWidgetsTest, FancyButtonSizeAndLooks) {
+  auto b = pm::make<GlurbFancyButton>(pm::Dynamic(std::string("assets/ui/Netplay/create_game_bg.png")), 10, 20,
+                                      std::string("OK"));
+  EXPECT_EQ(b->_graphic->frameWidth, 80);
+  EXPECT_EQ(b->_text->y, 20 + 2);
+  EXPECT_TRUE(b->_fadeOverlay->visible);
+  EXPECT_FALSE(b->_border->visible);
+  b->select();
+  EXPECT_FALSE(b->_fadeOverlay->visible);
+  EXPECT_TRUE(b->_border->visible);
+  EXPECT_EQ(b->_text->get_alpha(), 1);
+  auto noText = pm::make<GlurbFancyButton>(pm::Dynamic(std::string("assets/ui/back_button_bg.png")), 0, 0);
+  EXPECT_FALSE(noText->_text);
+  // A 16-pixel face repeated over 60 pixels keeps its pattern period.
+  auto wide = pm::make<GlurbFancyButton>(pm::Dynamic(std::string("assets/ui/back_button_bg.png")), 0, 0, std::nullopt,
+                                         nullptr, 60);
+  auto px = wide->_graphic->get_pixels();
+  EXPECT_EQ(px->getPixel32(20, 14) & 0xFFFFFF, px->getPixel32(36, 14) & 0xFFFFFF);
+}
+
+TEST_F(GlurbWidgetsTest, AdjustArrowStepsFromTheDirectionItWasReachedIn) {
+  int value = 5;
+  auto row = pm::make<GlurbKey>("row");
+  auto sprite = pm::make<PmSprite>(30, 40);
+  auto arrow = pm::make<GlurbAdjustArrow>(sprite, [&] { return value; }, [&](int32_t v) { value = v; });
+  EXPECT_EQ(arrow->x, 30);
+  EXPECT_EQ(sprite->x, 30);
+  // Nothing selected: nothing happens.
+  arrow->select();
+  EXPECT_EQ(value, 5);
+  row->left = arrow;
+  row->select();
+  arrow->select();
+  EXPECT_EQ(value, 4);
+  EXPECT_EQ(arrow->_dir, 3);
+  EXPECT_NEAR(arrow->_pressCounter, std::exp(1.0) / 5, 1e-12);
+  // Without inputs, update leaves it selected.
+  arrow->update(1.0 / 60);
+  EXPECT_EQ(GlurbInteractable::_selected, arrow);
+  row->left = nullptr;
+  row->right = arrow;
+  row->select();
+  arrow->select();
+  EXPECT_EQ(value, 5);
+  // Not linked from the selected widget at all: traced, the last direction used.
+  row->right = nullptr;
+  row->select();
+  traces.clear();
+  arrow->select();
+  EXPECT_EQ(value, 6);
+  ASSERT_FALSE(traces.empty());
+  EXPECT_EQ(traces.back(), "Something has gone very wrong");
+}
+

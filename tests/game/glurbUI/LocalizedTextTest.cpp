@@ -1,0 +1,154 @@
+#include "game/glurbUI/LocalizedText.h"
+
+#include <cmath>
+
+#include "UiTestSupport.h"
+#include "game/glurbUI/GlurbUI.h"
+#include "game/glurbUI/LocalizationStrings.h"
+#include "game/glurbUI/LocalizedSprite.h"
+#include "pebblemint/math/PmPoint.h"
+#include "pebblemint/text/PmBitmapText.h"
+#include "pebblemint/text/PmText.h"
+
+namespace {
+class LocalizedTextTest : public uitest::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    LocalizationStrings::readLanguageData();
+    LocalizationStrings::set_language(0);
+  }
+  void TearDown() override {
+    LocalizationStrings::set_language(0);
+    UiTest::TearDown();
+  }
+};
+}  // namespace
+
+TEST_F(LocalizedTextTest, JiggleFollowsTheDecayingLevel) {
+  auto t = LocalizedText::createPebblemintText(0, 0, 0, "Jiggle", 14, GlurbUI::latinBigFont);
+  PmSprite* s = t->getSprite();
+  t->jiggle(0.5);
+  struct Step {
+    double level, sx, sy;
+  };
+  // Level 0.45: t = 0, scale 1; 0.40: t = 1, (1.08, 0.92); 0.30: t = -1, (0.94, 1.06).
+  t->update(0.1);
+  EXPECT_NEAR(t->jiggleInertia, 0.45, 1e-9);
+  EXPECT_NEAR(s->scale->x, 1, 1e-9);
+  t->update(0.1);
+  EXPECT_NEAR(s->scale->x, 1.08, 1e-9);
+  EXPECT_NEAR(s->scale->y, 0.92, 1e-9);
+  t->update(0.1);
+  t->update(0.1);
+  EXPECT_NEAR(t->jiggleInertia, 0.30, 1e-9);
+  EXPECT_NEAR(s->scale->x, 0.94, 1e-9);
+  EXPECT_NEAR(s->scale->y, 1.06, 1e-9);
+  t->jiggle(0.2);
+  EXPECT_NEAR(t->jiggleInertia, 0.30, 1e-9);
+  for (int i = 0; i < 7; ++i) t->update(0.1);
+  EXPECT_EQ(t->jiggleInertia, 0);
+  EXPECT_EQ(s->scale->x, 1);
+  EXPECT_EQ(s->scale->y, 1);
+  t->setTextScale(2, 2);
+  EXPECT_EQ(s->scale->x, 2);
+  t->update(0.1);
+  EXPECT_EQ(s->scale->y, 2);
+}
+
+TEST_F(LocalizedTextTest, PropertiesReachTheCurrentTextSprite) {
+  auto b = LocalizedText::createBitmapText(0, 50, 120, "Options", GlurbUI::get_latinBitmapFont());
+  EXPECT_TRUE(b->bitmapMode);
+  EXPECT_FALSE(b->bitmapText->autoSize);
+  EXPECT_EQ(b->bitmapText->get_fieldWidth(), 120);
+  auto autoSized = LocalizedText::createBitmapText(0, 0, 0, "Options", GlurbUI::get_latinBitmapFont());
+  EXPECT_TRUE(autoSized->bitmapText->autoSize);
+  b->set_textColor(0xFF102030);
+  EXPECT_TRUE(b->bitmapText->useTextColor);
+  b->set_text("Back");
+  EXPECT_EQ(b->bitmapText->text, "Back");
+  b->set_yOffset(3);
+  EXPECT_EQ(b->bitmapText->y, 53);
+  b->set_y(60);
+  EXPECT_EQ(b->bitmapText->y, 63);
+  // The text is reached by name too (the on-screen keyboard writes it back so).
+  b->setProperty("text", pm::Dynamic(std::string("Name")));
+  EXPECT_EQ(b->bitmapText->text, "Name");
+  EXPECT_EQ(b->getProperty("text").toString(), "Name");
+  // Switching kinds kills the old sprite and keeps the field.
+  pm::Ref<PmBitmapText> old = b->bitmapText;
+  b->setPebblemintText(pm::make<PmText>(0, 0, 0, std::string("x")));
+  EXPECT_FALSE(b->bitmapMode);
+  EXPECT_FALSE(old->alive);
+  EXPECT_EQ(b->bitmapText, old);
+  // One line of bitmap text does not overflow; a trace says why.
+  auto one = LocalizedText::createBitmapText(0, 0, 0, "One line", GlurbUI::get_latinBitmapFont());
+  traces.clear();
+  EXPECT_FALSE(one->isOverflowing());
+  ASSERT_EQ(traces.size(), 1u);
+  EXPECT_EQ(traces[0].rfind("line ", 0), 0u);
+}
+
+TEST_F(LocalizedTextTest, FactoryPicksFontsAndOffsetsByCharacterSet) {
+  struct Case {
+    int32_t language;
+    bool smallBitmap, largeBitmap;
+    double smallOffset, largeOffset;
+  };
+  for (const Case& c : {Case{0, true, false, 0, 0}, Case{1, true, true, 3, 6}, Case{2, true, true, 0, 0},
+                        Case{9, false, false, 0, 3}}) {
+    LocalizationStrings::set_language(c.language);
+    auto small = GlurbUI::makeLocTextSmall(0, 0, 0, "Options");
+    auto large = GlurbUI::makeLocTextLarge(0, 0, 0, "Options");
+    EXPECT_EQ(small->bitmapMode, c.smallBitmap) << c.language;
+    EXPECT_EQ(large->bitmapMode, c.largeBitmap) << c.language;
+    EXPECT_EQ(small->yOffset, c.smallOffset) << c.language;
+    EXPECT_EQ(large->yOffset, c.largeOffset) << c.language;
+    EXPECT_EQ(small->text, LocalizationStrings::getTranslation("Options"));
+  }
+  LocalizationStrings::set_language(2);
+  EXPECT_EQ(GlurbUI::makeLocTextSmall(0, 0, 0, "Options")->bitmapText->font, GlurbUI::get_latinBitmapFont());
+  EXPECT_EQ(GlurbUI::makeLocTextLarge(0, 0, 0, "Options")->bitmapText->font, GlurbUI::get_cyrillicBitmapFont());
+  LocalizationStrings::set_language(9);
+  EXPECT_EQ(GlurbUI::makeLocTextSmall()->pebblemintText->get_size(), 12);
+  LocalizationStrings::set_language(0);
+  EXPECT_EQ(GlurbUI::makeLocTextSmall(0, 0, 0, "Options", true)->text, "Options");
+  EXPECT_EQ(GlurbUI::makeLocTextSmall(0, 0, 0, "")->text, "");
+  // Detect mode follows the text: kana, ideographs only, Cyrillic.
+  auto kana = GlurbUI::makeLocTextSmall(0, 0, 0, "ぐるぶ", true, true);
+  EXPECT_EQ(kana->bitmapText->font, GlurbUI::get_japaneseSmallBitmapFont());
+  EXPECT_EQ(kana->yOffset, 3);
+  EXPECT_FALSE(GlurbUI::makeLocTextSmall(0, 0, 0, "格鲁布", true, true)->bitmapMode);
+  EXPECT_EQ(GlurbUI::makeLocTextSmall(0, 0, 0, "Глурб", true, true)->bitmapText->font, GlurbUI::get_latinBitmapFont());
+  EXPECT_EQ(GlurbUI::get_latinBitmapFont(), GlurbUI::get_latinBitmapFont());
+}
+
+TEST_F(LocalizedTextTest, StockSprites) {
+  auto bar = GlurbUI::makeOblong(100, 20);
+  EXPECT_NEAR(bar->get_alpha(), 68 / 255.0, 1e-9);
+  EXPECT_EQ(bar->get_color().value & 0xFFFFFF, 0u);
+  auto px = bar->get_pixels();
+  EXPECT_EQ(px->getPixel32(0, 0), 0u);
+  EXPECT_EQ(px->getPixel32(2, 0), 0u);
+  EXPECT_NE(px->getPixel32(3, 0), 0u);
+  EXPECT_NE(px->getPixel32(0, 3), 0u);
+  auto digits = GlurbUI::bitmapText(10, 20, "12:34");
+  EXPECT_TRUE(digits->autoSize);
+  auto fixed = GlurbUI::bitmapText(10, 20, "12:34", 40);
+  EXPECT_EQ(fixed->get_width(), 40);
+  EXPECT_EQ(fixed->get_alignment(), "center");
+  EXPECT_EQ(GlurbUI::makeLabel("Options")->get_members()->size(), 2u);
+  LocalizationStrings::set_language(1);
+  auto ja = GlurbUI::makeLabel("Options");
+  EXPECT_EQ(ja->get_members()->size(), 1u);
+  EXPECT_EQ(ja->alignment, "center");
+  // The timer digits: eleven glyphs.
+  EXPECT_TRUE(GlurbUI::get_numericMonospaceFont());
+}
+
+TEST_F(LocalizedTextTest, LocalizedSpritePathFollowsTheLanguage) {
+  LocalizationStrings::set_language(5);
+  EXPECT_EQ(LocalizedSprite::pathFor("Options.png"), "assets/localized/French/Options.png");
+  LocalizationStrings::set_language(6);
+  EXPECT_EQ(LocalizedSprite::pathFor("Options.png"), "assets/localized/Portuguese_BR/Options.png");
+}
