@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/Error.h"
+#include "core/Numbers.h"
 #include "core/Trace.h"
 #include "core/Utf8.h"
 #include "platform/assets/Assets.h"
@@ -31,24 +32,6 @@ std::vector<std::string> split(const std::string& s, char sep) {
     if (at == std::string::npos) return parts;
     start = at + 1;
   }
-}
-
-// A decimal integer at the start of the text (after blanks, with an optional sign); 0 when there is
-// none or it does not fit in 32 bits.
-int32_t parseIntOrZero(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-  if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) return 0;
-  int64_t v = 0;
-  for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) {
-    v = v * 10 + (s[i] - '0');
-    if (v > 2147483648LL) return 0;
-  }
-  if (negative) v = -v;
-  if (v > 2147483647LL) return 0;
-  return static_cast<int32_t>(v);
 }
 
 }  // namespace
@@ -204,5 +187,5 @@ void LocalizationStrings::LoadLocaleOptions(const pm::Ref<platform::XmlNode>& no
     autoDetectLanguage();
     return;
   }
-  set_language(parseIntOrZero(element->get("val").value_or("")));
+  set_language(pm::parseInt(element->get("val").value_or("")).value_or(0));
 }
