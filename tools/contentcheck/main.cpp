@@ -18,6 +18,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -190,6 +191,88 @@ struct Checker {
       if (l < 0 || t < 0 || r < 0 || b < 0 || l + r >= img.width() || t + b >= img.height())
         fault(e, "nine-slice widths " + e.get("slice") + " leave no centre");
     }
+  }
+
+  // A binding file (bindings=N): an XML declaration, a `data` root with at least N `controller`
+  // sets, each with a name, an integer icon and the type "key" or "pad"; a pad set names its pads
+  // (`usbdata`: a four-digit hex vendor, products as four-digit hex ids joined by "," or "any"
+  // first); every mapping element is one of the eight buttons with a known type and the
+  // attributes that type needs.
+  void checkBindings(const ManifestEntry& e) {
+    std::string text = readText(at(e.path));
+    if (text.rfind("<?xml", 0) != 0) fault(e, "does not begin with an XML declaration");
+    pugi::xml_document doc;
+    auto res = doc.load_string(text.c_str());
+    if (!res) return fault(e, std::string("bad XML: ") + res.description());
+    pugi::xml_node data = doc.child("data");
+    if (!data) return fault(e, "has no data root");
+    auto hex4 = [](const std::string& s) {
+      if (s.size() != 4) return false;
+      for (char c : s)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+      return true;
+    };
+    auto isInt = [](const char* s) {
+      std::string t = s;
+      if (!t.empty() && t[0] == '-') t = t.substr(1);
+      if (t.empty()) return false;
+      for (char c : t)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+      return true;
+    };
+    const std::set<std::string> buttons{"jump", "attack", "swap", "start", "up", "down", "left", "right"};
+    long count = 0;
+    for (pugi::xml_node c : data.children("controller")) {
+      ++count;
+      std::string where = "set " + std::to_string(count) + " (\"" + c.attribute("name").value() + "\")";
+      if (!c.attribute("name")) fault(e, where + " has no name");
+      if (!isInt(c.attribute("icon").value())) fault(e, where + " has no integer icon");
+      std::string type = c.attribute("type").value();
+      if (type != "key" && type != "pad") fault(e, where + " has type \"" + type + "\"");
+      int usb = 0;
+      for (pugi::xml_node u : c.children("usbdata")) {
+        ++usb;
+        if (!hex4(u.attribute("vendor").value())) fault(e, where + ": vendor is not four hex digits");
+        std::string products = u.attribute("product").value();
+        size_t start = 0;
+        for (int k = 0;; ++k) {
+          size_t comma = products.find(',', start);
+          std::string p = products.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+          if (!hex4(p) && !(k == 0 && p == "any")) fault(e, where + ": product \"" + p + "\" is not four hex digits");
+          if (comma == std::string::npos) break;
+          start = comma + 1;
+        }
+      }
+      if (type == "pad" && usb == 0) fault(e, where + " names no pad (usbdata)");
+      if (type == "key" && usb != 0) fault(e, where + " is a keyboard set with usbdata");
+      for (pugi::xml_node m : c.children()) {
+        std::string name = m.name();
+        if (m.type() != pugi::node_element || name == "usbdata") continue;
+        if (!buttons.count(name)) {
+          fault(e, where + ": unknown element " + name);
+          continue;
+        }
+        std::string t = m.attribute("type").value();
+        std::vector<const char*> need;
+        if (t == "button") need = {"id"};
+        else if (t == "axis") need = {"id", "direction", "deadzone"};
+        else if (t == "key") need = {"id"};
+        else if (t == "hat") need = {"isX", "direction"};
+        else if (t == "multibutton") need = {"ids"};
+        else {
+          fault(e, where + ": " + name + " has mapping type \"" + t + "\"");
+          continue;
+        }
+        for (const char* a : need)
+          if (!m.attribute(a)) fault(e, where + ": " + name + " (" + t + ") lacks " + a);
+        if ((t == "button" || t == "axis") && !isInt(m.attribute("id").value()))
+          fault(e, where + ": " + name + " has a non-integer id");
+        if (type == "key" && t != "key") fault(e, where + ": a keyboard set maps " + name + " to a pad " + t);
+        if (type == "pad" && t == "key") fault(e, where + ": a pad set maps " + name + " to a key");
+      }
+    }
+    if (count < e.getInt("bindings", 0))
+      fault(e, "holds " + std::to_string(count) + " sets, manifest says at least " + e.get("bindings"));
   }
 
   void checkBitmapFont(const ManifestEntry& e) {
@@ -475,6 +558,7 @@ struct Checker {
         checkOgg(e);
       else if (ends(".wav"))
         checkWav(e);
+      if (e.has("bindings")) checkBindings(e);
       if (e.get("table") == "translations")
         for (const std::string& f : checkTranslationTable(e, at(e.path))) faults.push_back(f);
       if (e.has("bytes") && fs::file_size(at(e.path)) != uintmax_t(e.getInt("bytes", 0)))

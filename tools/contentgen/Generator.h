@@ -48,5 +48,6 @@ void registerArtRecipes();
 void registerGlurbArt();
 void registerGameSounds();
 void registerUiKitRecipes();
+void registerInputRecipes();
 
 }  // namespace content

@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     content::registerGlurbArt();
     content::registerGameSounds();
     content::registerUiKitRecipes();
+    content::registerInputRecipes();
     if (manifestPath.empty()) manifestPath = source + "/content/manifest.txt";
     auto manifest = content::Manifest::read(manifestPath);
     content::Generator gen(source, out);

@@ -1,0 +1,7 @@
+#include "game/states/TitleRoute.h"
+
+#include "pebblemint/PmG.h"
+
+std::function<pm::Ref<PmState>()> TitleRoute::makeTitle;
+
+void TitleRoute::goToTitle() { PmG::switchState(makeTitle ? makeTitle() : pm::make<PmState>()); }
