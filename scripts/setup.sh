@@ -11,6 +11,7 @@ PACKAGES=(
   xvfb xauth
   fonts-dejavu-core fonts-droid-fallback
   libfreetype-dev libpng-dev xfonts-base
+  xfonts-wqy
 )
 
 missing=()

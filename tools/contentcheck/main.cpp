@@ -6,7 +6,8 @@
 // what it declares (image size, frame grid and count, neutral grey for tinted images, nine-slice
 // widths, font family, glyph coverage and crispness, sound length, text size), when the tree holds a file the
 // manifest does not list, or when the code under src/ names an asset path that the tree lacks
-// (unless content/pending.txt lists it).
+// (unless content/pending.txt lists it), or when a translation table (table=translations) breaks its
+// rules (see TranslationTable.h).
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SFNT_NAMES_H
@@ -28,6 +29,7 @@
 #include "../common/Glyphs.h"
 #include "../common/Image.h"
 #include "../common/Manifest.h"
+#include "TranslationTable.h"
 
 namespace fs = std::filesystem;
 using namespace content;
@@ -399,6 +401,8 @@ struct Checker {
         checkOgg(e);
       else if (ends(".wav"))
         checkWav(e);
+      if (e.get("table") == "translations")
+        for (const std::string& f : checkTranslationTable(e, at(e.path))) faults.push_back(f);
       if (e.has("bytes") && fs::file_size(at(e.path)) != uintmax_t(e.getInt("bytes", 0)))
         fault(e,
               "is " + std::to_string(fs::file_size(at(e.path))) + " bytes, manifest says " + e.get("bytes"));

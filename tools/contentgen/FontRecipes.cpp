@@ -1,4 +1,5 @@
 // Recipes for fonts: pixel TrueType fonts and AngelCode bitmap fonts, both drawn from free fonts.
+#include <memory>
 #include <set>
 #include <stdexcept>
 
@@ -26,14 +27,22 @@ std::set<char32_t> wantedCodes(const ManifestEntry& e, Generator& g) {
   return codes;
 }
 
-// Glyphs of the wanted codes that the source font has, in code order.
-std::vector<GlyphBitmap> renderGlyphs(const GlyphSource& src, const std::set<char32_t>& codes) {
+// Glyphs of the wanted codes in code order, from the source font or, for the few it lacks, from
+// the fallback font (fallback=FILE, rendered at the same size).
+std::vector<GlyphBitmap> renderGlyphs(const GlyphSource& src, const std::set<char32_t>& codes,
+                                      const GlyphSource* fallback = nullptr) {
   std::vector<GlyphBitmap> out;
   for (char32_t c : codes) {
-    if (!src.has(c)) throw std::runtime_error("the source font lacks " + codeName(c));
-    out.push_back(src.render(c));
+    if (src.has(c)) out.push_back(src.render(c));
+    else if (fallback && fallback->has(c)) out.push_back(fallback->render(c));
+    else throw std::runtime_error("the source font lacks " + codeName(c));
   }
   return out;
+}
+
+std::unique_ptr<GlyphSource> fallbackSource(const ManifestEntry& e, int ppem, bool mono) {
+  if (!e.has("fallback")) return nullptr;
+  return std::make_unique<GlyphSource>(findFontFile(e.get("fallback")), ppem, mono);
 }
 
 // A pixel TrueType font: the source rendered as crisp pixels at ppem (or its bitmap strike of that
@@ -55,7 +64,8 @@ void pixelTtf(const ManifestEntry& e, Generator& g) {
   info.descender = src.descender();
   info.copyright = e.get("copyright");
   info.licence = e.get("licence");
-  g.write(e.path, buildPixelTtf(info, renderGlyphs(src, wantedCodes(e, g))));
+  auto fallback = fallbackSource(e, ppem, true);
+  g.write(e.path, buildPixelTtf(info, renderGlyphs(src, wantedCodes(e, g), fallback.get())));
 }
 
 // An AngelCode descriptor and its page image (image=PATH, which the manifest lists as produced by
@@ -75,7 +85,8 @@ void bitmapFont(const ManifestEntry& e, Generator& g) {
   info.ascender = src.ascender();
   info.lineHeight = src.lineHeight();
   info.pageWidth = e.getInt("page-width", 256);
-  BmFont font = buildBmFont(info, renderGlyphs(src, wantedCodes(e, g)));
+  auto fallback = fallbackSource(e, ppem, mono);
+  BmFont font = buildBmFont(info, renderGlyphs(src, wantedCodes(e, g), fallback.get()));
   g.writeText(e.path, font.descriptor);
   g.write(image, font.page.encodePng());
 }

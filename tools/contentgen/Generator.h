@@ -45,5 +45,6 @@ void registerImageRecipes();
 void registerFontRecipes();
 void registerSoundRecipes();
 void registerArtRecipes();
+void registerUiKitRecipes();
 
 }  // namespace content

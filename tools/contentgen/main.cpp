@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     content::registerFontRecipes();
     content::registerSoundRecipes();
     content::registerArtRecipes();
+    content::registerUiKitRecipes();
     if (manifestPath.empty()) manifestPath = source + "/content/manifest.txt";
     auto manifest = content::Manifest::read(manifestPath);
     content::Generator gen(source, out);

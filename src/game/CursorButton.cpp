@@ -1,0 +1,3 @@
+#include "game/CursorButton.h"
+
+PM_INTERFACE_DEF(CursorButton, "CursorButton")

@@ -1,0 +1,57 @@
+#pragma once
+// The input manager's fixture: no devices (the device folder is missing, so no reader thread
+// runs), the user's binding files in a folder of the test's own, trace lines collected, and
+// everything shut down afterwards.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "PadTestSupport.h"
+#include "core/Trace.h"
+#include "game/glurbInput/Gamepad.h"
+#include "game/glurbInput/GlurbInputManager.h"
+#include "platform/devinput/FakeDeviceSource.h"
+#include "platform/fs/FileSystem.h"
+#include "pebblemint/system/frontEnds/SignalFrontEnd.h"
+
+using platform::FileSystem;
+
+class GlurbInputManagerTest : public inputtest::PadTest {
+ protected:
+  devtest::FakeDeviceSource devices;
+  std::string dir;
+  std::vector<std::string> traces;
+  pm::TraceFunction savedTrace;
+  std::string savedFolder;
+
+  void SetUp() override {
+    PadTest::SetUp();
+    GlurbInput::init = false;
+    devices.dirMissing = true;
+    Gamepad_setDeviceSource(&devices, "/fake/input");
+    dir = std::string(GLURB_BINARY_DIR) + "/input_manager_test/";
+    std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
+    savedFolder = GlurbInputManager::controllersFolder;
+    GlurbInputManager::controllersFolder = dir;
+    savedTrace = pm::setTraceFunction([this](const pm::Dynamic& v, const pm::PosInfos*) { traces.push_back(v.toString()); });
+  }
+  void TearDown() override {
+    GlurbInputManager::shutdown();
+    GlurbInputManager::isNetworked = nullptr;
+    GlurbInputManager::networkInputs = nullptr;
+    GlurbInputManager::controllersFolder = savedFolder;
+    Gamepad_setDeviceSource(nullptr);
+    pm::setTraceFunction(savedTrace);
+    PadTest::TearDown();
+  }
+  void write(const std::string& name, const std::string& text) { FileSystem::writeAllText(dir + name, text); }
+  // A pad that the poll has adopted, and its player.
+  pm::Ref<PlayerInputObject> plugIn(int id, const std::string& vendor, const std::string& product) {
+    addPad(id, 12, 8, vendor, product);
+    GlurbInputManager::addPad(id);
+    return GlurbInputManager::inputPads.at(id);
+  }
+};
+
