@@ -4,12 +4,7 @@
 # Arguments: contentgen contentcheck contactsheet (cwd = repository root).
 set -uo pipefail
 gen="$1" check="$2" sheet="$3"
-root="$(pwd)"
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-failures=0 passed=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-ok() { passed=$((passed + 1)); }
+source "$(dirname "$0")/helpers.bash"
 
 # Determinism: two runs give the same bytes.
 "$gen" --source "$root" --out "$tmp/a" >/dev/null || fail "contentgen failed"

@@ -44,8 +44,8 @@ std::vector<float> render(const Effect& e) {
     phase -= std::floor(phase);
     double v = 0;
     switch (e.wave) {
-      case Wave::Square:
-        v = phase < e.duty ? 1.0 : -1.0;
+      case Wave::Square:  // centred on zero whatever the duty, so it carries no offset
+        v = (phase < e.duty ? 1.0 : -1.0) - (2 * e.duty - 1);
         break;
       case Wave::Triangle:
         v = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
@@ -88,6 +88,30 @@ void normalize(std::vector<float>& samples, double peak) {
   for (float& s : samples) s = float(s * k);
 }
 
+namespace {
+
+void onePole(std::vector<float>& x, double cutoffHz, bool high, bool loop) {
+  if (x.empty() || cutoffHz <= 0) return;
+  double a = 1.0 - std::exp(-2.0 * M_PI * cutoffHz / kRate);
+  double y = 0;
+  if (loop)  // settle the state over the end of the loop first
+    for (size_t i = x.size() - std::min(x.size(), size_t(kRate)); i < x.size(); ++i) y += a * (x[i] - y);
+  for (float& s : x) {
+    y += a * (s - y);
+    s = high ? float(s - y) : float(y);
+  }
+}
+
+}  // namespace
+
+void lowpass(std::vector<float>& samples, double cutoffHz, int poles, bool loop) {
+  for (int p = 0; p < poles; ++p) onePole(samples, cutoffHz, false, loop);
+}
+
+void highpass(std::vector<float>& samples, double cutoffHz, int poles, bool loop) {
+  for (int p = 0; p < poles; ++p) onePole(samples, cutoffHz, true, loop);
+}
+
 double noteFrequency(const std::string& name) {
   static const int base[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
   if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') throw std::runtime_error("bad note: " + name);
@@ -118,19 +142,25 @@ std::vector<float> renderSong(const Song& song) {
   size_t total = size_t(std::llround(steps * stepSeconds * kRate));
   std::vector<float> mix(total, 0.0f);
   for (size_t ti = 0; ti < song.tracks.size(); ++ti) {
+    const Track& track = song.tracks[ti];
     const auto& c = cells[ti];
+    std::vector<float> part(total, 0.0f);
     for (size_t s = 0; s < c.size(); ++s) {
       if (c[s] == "-" || c[s] == ".") continue;
       size_t len = 1;
       while (s + len < c.size() && c[s + len] == "-") ++len;
-      Effect e = song.tracks[ti].voice;
+      Effect e = track.voice;
       e.freq = noteFrequency(c[s]);
-      e.freqEnd = 0;
-      e.sustain = std::max(0.0, len * stepSeconds - e.attack - e.decay);
+      e.freqEnd = track.sweep > 0 ? e.freq * track.sweep : 0;
+      if (!track.fixedLength) e.sustain = std::max(0.0, len * stepSeconds - e.attack - e.decay);
       auto note = render(e);
       size_t at = size_t(std::llround(s * stepSeconds * kRate));
-      mixInto(mix, note, at, song.loop);
+      mixInto(part, note, at, song.loop);
     }
+    if (track.lowpass > 0) lowpass(part, track.lowpass, 1, song.loop);
+    if (track.highpass > 0) highpass(part, track.highpass, 1, song.loop);
+    if (part.size() > mix.size()) mix.resize(part.size(), 0.0f);  // tails of a song that does not loop
+    for (size_t i = 0; i < part.size(); ++i) mix[i] += part[i];
   }
   return mix;
 }

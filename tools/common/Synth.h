@@ -37,6 +37,11 @@ void mixInto(std::vector<float>& dst, const std::vector<float>& src, size_t at, 
 // Scales so that the loudest sample has magnitude `peak`.
 void normalize(std::vector<float>& samples, double peak);
 
+// One-pole filters (run `poles` times for a steeper slope). With `loop` the filter starts from the
+// state it ends in, so a looping sound stays seamless.
+void lowpass(std::vector<float>& samples, double cutoffHz, int poles = 1, bool loop = false);
+void highpass(std::vector<float>& samples, double cutoffHz, int poles = 1, bool loop = false);
+
 // Frequency of a note name such as "C4", "F#5", "Bb3" (A4 = 440 Hz); throws on a bad name.
 double noteFrequency(const std::string& name);
 
@@ -45,6 +50,10 @@ double noteFrequency(const std::string& name);
 struct Track {
   Effect voice;  // wave, envelope and volume; frequency and length come from the pattern
   std::string pattern;
+  double sweep = 0;    // each note glides to frequency x sweep (drums); 0 keeps its pitch
+  double lowpass = 0;  // cutoff of a one-pole low-pass over the track, Hz; 0 none
+  double highpass = 0;
+  bool fixedLength = false;  // notes keep the voice's own envelope ("-" cells do not hold them)
 };
 struct Song {
   double bpm = 120;

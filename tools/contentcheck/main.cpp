@@ -17,6 +17,7 @@
 #include <vorbis/vorbisfile.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "../common/Glyphs.h"
 #include "../common/Image.h"
 #include "../common/Manifest.h"
+#include "RosterCheck.h"
 #include "TranslationTable.h"
 
 namespace fs = std::filesystem;
@@ -76,6 +78,7 @@ std::vector<std::string> assetLiterals(const std::string& text) {
 struct Checker {
   std::string root, tree;
   std::vector<std::string> faults;
+  std::set<std::string> pending;  // paths of content/pending.txt: named, their content not landed yet
 
   void fault(const ManifestEntry& e, const std::string& what) { faults.push_back(e.path + ": " + what); }
   std::string at(const std::string& rel) const { return tree + "/" + rel; }
@@ -348,19 +351,85 @@ struct Checker {
     if (peak < 32768 / 50) fault(e, "is silent (peak " + std::to_string(peak) + " of 32767)");
   }
 
-  void checkOgg(const ManifestEntry& e) {
+  // An Ogg Vorbis file decoded for the checks: its length in samples and seconds, its first
+  // `kHeadSeconds` (for level and clipping) and, when asked, its last half second (for the loop
+  // seam). Decoding stays bounded however long the music is.
+  static constexpr double kHeadSeconds = 12;
+  struct OggSamples {
+    std::vector<int16_t> head, tail;
+    int64_t total = 0;
+    double seconds = 0;
+  };
+
+  static bool decodeOgg(const std::string& path, bool wantTail, OggSamples& out) {
     OggVorbis_File vf;
-    if (ov_fopen(at(e.path).c_str(), &vf) != 0) return fault(e, "not an Ogg Vorbis file");
-    double secs = ov_time_total(&vf, -1);
-    int peak = 0, section = 0;
-    char buf[8192];
-    for (long got; (got = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &section)) > 0;)
-      for (long k = 0; k + 1 < got; k += 2)
-        peak = std::max(
-            peak, std::abs(int(int16_t(uint16_t(uint8_t(buf[k])) | uint16_t(uint8_t(buf[k + 1]) << 8)))));
+    if (ov_fopen(path.c_str(), &vf) != 0) return false;
+    out.seconds = ov_time_total(&vf, -1);
+    out.total = ov_pcm_total(&vf, -1);
+    int channels = ov_info(&vf, -1)->channels;
+    long rate = ov_info(&vf, -1)->rate;
+    auto read = [&](std::vector<int16_t>& into, size_t limit) {
+      int section = 0;
+      char buf[8192];
+      size_t k = 0;
+      for (long got; into.size() < limit && (got = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &section)) > 0;)
+        for (long i = 0; i + 1 < got; i += 2, ++k)
+          if (k % size_t(channels) == 0)
+            into.push_back(int16_t(uint16_t(uint8_t(buf[i])) | uint16_t(uint8_t(buf[i + 1]) << 8)));
+    };
+    read(out.head, size_t(kHeadSeconds * rate));
+    if (out.head.size() > size_t(out.total)) out.head.resize(size_t(out.total));
+    if (wantTail) {
+      int64_t from = std::max<int64_t>(0, out.total - rate / 2);
+      if (ov_pcm_seek(&vf, from) == 0) read(out.tail, size_t(out.total - from));
+      if (out.tail.size() > size_t(out.total - from)) out.tail.resize(size_t(out.total - from));
+    }
     ov_clear(&vf);
-    checkSeconds(e, secs);
+    return true;
+  }
+
+  // Samples pinned at full scale: the sound was clipped.
+  void checkClipping(const ManifestEntry& e, const std::vector<int16_t>& s) {
+    size_t pinned = 0;
+    for (int16_t v : s) pinned += v >= 32767 || v <= -32767;
+    if (pinned > 8) fault(e, "is clipped (" + std::to_string(pinned) + " samples at full scale)");
+  }
+
+  // loop=start: the sound loops from its start, so its end must run on into its start without a step
+  // (a click). The step across the seam (last sample of `tail` to first of `head`) is compared with
+  // the steps inside the sound.
+  void checkLoopSeam(const ManifestEntry& e, const std::vector<int16_t>& head, const std::vector<int16_t>& tail) {
+    if (e.get("loop") != "start" || head.size() < 64 || tail.empty()) return;
+    std::vector<int> steps;
+    for (const auto* part : {&head, &tail})
+      for (size_t i = 0; i + 1 < part->size(); ++i) steps.push_back(std::abs(int((*part)[i + 1]) - int((*part)[i])));
+    std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
+    int usual = steps[steps.size() * 999 / 1000];
+    int seam = std::abs(int(head.front()) - int(tail.back()));
+    if (seam > std::max(usual, 32768 / 100))
+      fault(e, "clicks where it loops: a step of " + std::to_string(seam) + " across the end (the sound's own steps stay under " +
+                   std::to_string(usual) + ")");
+  }
+
+  void checkOgg(const ManifestEntry& e) {
+    OggSamples s;
+    if (!decodeOgg(at(e.path), e.get("loop") == "start", s)) return fault(e, "not an Ogg Vorbis file");
+    int peak = 0;
+    for (int16_t v : s.head) peak = std::max(peak, std::abs(int(v)));
+    checkSeconds(e, s.seconds);
     checkAudible(e, peak);
+    checkClipping(e, s.head);
+    checkLoopSeam(e, s.head, s.tail);
+    if (e.has("same-length")) {
+      OggVorbis_File vf;
+      if (ov_fopen(at(e.get("same-length")).c_str(), &vf) != 0)
+        return fault(e, "same-length names " + e.get("same-length") + ", not an Ogg Vorbis file of the tree");
+      int64_t other = ov_pcm_total(&vf, -1);
+      ov_clear(&vf);
+      if (other != s.total)
+        fault(e, "holds " + std::to_string(s.total) + " samples, " + e.get("same-length") + " holds " +
+                     std::to_string(other));
+    }
   }
 
   void checkWav(const ManifestEntry& e) {
@@ -378,9 +447,14 @@ struct Checker {
     checkSeconds(e, double(data) / (rate * channels * (bits / 8)));
     if (bits == 16) {
       int peak = 0;
-      for (size_t k = 44; k + 1 < b.size() && k < 44 + size_t(data); k += 2)
-        peak = std::max(peak, std::abs(int(int16_t(uint16_t(u16(k))))));
+      std::vector<int16_t> s;
+      for (size_t k = 44; k + 1 < b.size() && k < 44 + size_t(data); k += 2) {
+        s.push_back(int16_t(uint16_t(u16(k))));
+        peak = std::max(peak, std::abs(int(s.back())));
+      }
       checkAudible(e, peak);
+      checkClipping(e, s);
+      checkLoopSeam(e, s, s);
     }
   }
 
@@ -424,12 +498,14 @@ struct Checker {
   }
 
   // String literals in the code that name files of the tree.
-  void checkCode() {
-    std::set<std::string> pending;
+  void readPending() {
     if (fileExists(root + "/content/pending.txt")) {
       for (const auto& l : split(readText(root + "/content/pending.txt"), '\n'))
         if (!l.empty() && l[0] != '#') pending.insert(l);
     }
+  }
+
+  void checkCode() {
     if (!fs::exists(root + "/src")) return;
     for (auto& it : fs::recursive_directory_iterator(root + "/src")) {
       if (!it.is_regular_file()) continue;
@@ -478,7 +554,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "contentcheck: %s\n", e.what());
     return 1;
   }
+  c.readPending();
   for (const auto& e : m.entries()) c.checkEntry(e);
+  RosterCheck(m, c.tree, c.pending).run(c.faults);
   c.checkUnlisted(m);
   c.checkCode();
   if (TTF_WasInit()) TTF_Quit();

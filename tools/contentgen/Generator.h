@@ -45,6 +45,8 @@ void registerImageRecipes();
 void registerFontRecipes();
 void registerSoundRecipes();
 void registerArtRecipes();
+void registerGlurbArt();
+void registerGameSounds();
 void registerUiKitRecipes();
 
 }  // namespace content

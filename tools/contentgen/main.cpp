@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
     content::registerFontRecipes();
     content::registerSoundRecipes();
     content::registerArtRecipes();
+    content::registerGlurbArt();
+    content::registerGameSounds();
     content::registerUiKitRecipes();
     if (manifestPath.empty()) manifestPath = source + "/content/manifest.txt";
     auto manifest = content::Manifest::read(manifestPath);

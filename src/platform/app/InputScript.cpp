@@ -9,6 +9,68 @@
 
 namespace platform {
 
+namespace {
+
+// The words after "joy" into a joystick command.
+template <class Number, class Fail>
+void parseJoystick(InputCommand& c, std::istringstream& words, Number&& number, Fail&& fail) {
+  using Joy = InputCommand::Joy;
+  c.kind = InputCommand::Kind::Joystick;
+  std::string what;
+  if (!(words >> what)) fail("missing joystick action (add, remove, down, up, axis, hat or ball)");
+  auto decimal = [&](const char* name, double lo, double hi) {
+    std::string word;
+    if (!(words >> word)) fail(std::string("missing ") + name);
+    size_t n = 0;
+    double v = 0;
+    try {
+      v = std::stod(word, &n);
+    } catch (...) {
+      n = 0;
+    }
+    if (n != word.size() || !(v >= lo && v <= hi)) fail(std::string("bad ") + name + " \"" + word + "\"");
+    return v;
+  };
+  if (what == "add") c.joy = Joy::Add;
+  else if (what == "remove") c.joy = Joy::Remove;
+  else if (what == "down") c.joy = Joy::Down;
+  else if (what == "up") c.joy = Joy::Up;
+  else if (what == "axis") c.joy = Joy::Axis;
+  else if (what == "hat") c.joy = Joy::Hat;
+  else if (what == "ball") c.joy = Joy::Ball;
+  else fail("unknown joystick action \"" + what + "\" (add, remove, down, up, axis, hat or ball)");
+  c.device = int(number("joystick number", 0, 63));
+  switch (c.joy) {
+    case Joy::Add: {
+      std::string model;
+      if (!(words >> model)) break;
+      static const char* const names[] = {"xinput", "unknown", "ps4", "ouya", "mayflash", "wii"};
+      c.id = -1;
+      for (int i = 0; i < 6; ++i)
+        if (model == names[i] || model == std::to_string(i)) c.id = i;
+      if (c.id < 0) fail("unknown joystick model \"" + model + "\"");
+      break;
+    }
+    case Joy::Remove: break;
+    case Joy::Down:
+    case Joy::Up: c.id = int(number("joystick button", 0, 255)); break;
+    case Joy::Axis:
+      c.id = int(number("joystick axis", 0, 63));
+      c.x = decimal("axis value", -1, 1);
+      break;
+    case Joy::Hat:
+      c.x = double(number("hat x", -1, 1));
+      c.y = double(number("hat y", -1, 1));
+      break;
+    case Joy::Ball:
+      c.x = double(number("ball x", -1000, 1000));
+      c.y = double(number("ball y", -1000, 1000));
+      break;
+  }
+}
+
+}  // namespace
+
 InputScript InputScript::parse(const std::string& text, const std::string& fileName) {
   InputScript s;
   std::istringstream in(text);
@@ -44,7 +106,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
       used = 0;
     }
     if (used != frameText.size() || frame < 1 || frame > 100000000) fail("bad frame number \"" + frameText + "\"");
-    if (!(words >> action)) fail("missing action (down, up, quit, move, press, release or wheel)");
+    if (!(words >> action)) fail("missing action (down, up, quit, move, press, release, wheel or joy)");
     InputCommand c;
     c.frame = int(frame);
     if (action == "quit") {
@@ -71,8 +133,10 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
     } else if (action == "wheel") {
       c.kind = InputCommand::Kind::MouseWheel;
       c.wheel = int(number("wheel notches", -1000, 1000));
+    } else if (action == "joy") {
+      parseJoystick(c, words, number, fail);
     } else {
-      fail("unknown action \"" + action + "\" (down, up, quit, move, press, release or wheel)");
+      fail("unknown action \"" + action + "\" (down, up, quit, move, press, release, wheel or joy)");
     }
     if (words >> extra) fail("unexpected \"" + extra + "\"");
     s.commands_.push_back(c);

@@ -11,6 +11,14 @@
 //                          when omitted)
 //   <frame> release [BUTTON]
 //   <frame> wheel <N>      turn the mouse wheel by N notches (positive: away from the player)
+//   <frame> joy add <DEV> [MODEL]      connect scripted joystick DEV (0-63); MODEL is a model code
+//                                      (0-5) or xinput, unknown, ps4, ouya, mayflash, wii (xinput)
+//   <frame> joy remove <DEV>           disconnect it
+//   <frame> joy down <DEV> <BUTTON>    press button BUTTON (0-255); `joy up` releases it
+//   <frame> joy axis <DEV> <AXIS> <V>  move axis AXIS (0-63) to V (-1 to 1)
+//   <frame> joy hat <DEV> <X> <Y>      move the hat to X, Y (each -1, 0 or 1; Y -1 is up)
+//   <frame> joy ball <DEV> <DX> <DY>   roll the ball by DX, DY
+// A joystick used before `joy add` is connected as model 0 first.
 // <frame> counts from 1 (the first frame); <KEY> is an engine key name (A–Z, ZERO–NINE, F1–F12,
 // NUMPADZERO–NUMPADNINE, SPACE, ENTER, ESCAPE, LEFT, RIGHT, UP, DOWN, SHIFT, CONTROL, ALT, …;
 // any case). Commands of one frame run in file order. A malformed line raises a pm::Error naming
@@ -23,7 +31,8 @@
 namespace platform {
 
 struct InputCommand {
-  enum class Kind { KeyDown, KeyUp, Quit, MouseMove, MouseDown, MouseUp, MouseWheel };
+  enum class Kind { KeyDown, KeyUp, Quit, MouseMove, MouseDown, MouseUp, MouseWheel, Joystick };
+  enum class Joy { Add, Remove, Down, Up, Axis, Hat, Ball };
   enum class Button { Left, Middle, Right };
   int frame = 0;
   Kind kind = Kind::KeyDown;
@@ -34,6 +43,11 @@ struct InputCommand {
   double y = 0;
   Button button = Button::Left;
   int wheel = 0;
+  // Joystick commands: what happens, to which device; `id` is the button, axis index or model
+  // code; x and y the axis value, hat position or ball motion.
+  Joy joy = Joy::Add;
+  int device = 0;
+  int id = 0;
 };
 
 class InputScript {

@@ -9,6 +9,7 @@
 #include "core/Error.h"
 #include "core/Numbers.h"
 #include "platform/app/InputScript.h"
+#include "platform/app/Joysticks.h"
 #include "platform/app/KeyMap.h"
 #include "platform/app/SdlWindow.h"
 #include "platform/sound/SoundMixer.h"
@@ -28,6 +29,7 @@ class Application : public StageHost {
   pm::Ref<BitmapData> frame;
   std::unique_ptr<SdlWindow> window;
   std::optional<InputScript> script;
+  std::unique_ptr<Joysticks> joysticks;
   bool created = false;
   bool closed = false;
   int frameNumber = 0;
@@ -135,9 +137,28 @@ class Application : public StageHost {
             default: break;
           }
           break;
-        default: break;
+        default:
+          if (joysticks) guarded([&] { joysticks->handleSdlEvent(*stage, ev); });
+          break;
       }
     }
+  }
+
+  void playJoystick(const InputCommand& c) {
+    using Joy = InputCommand::Joy;
+    if (!joysticks) joysticks = std::make_unique<Joysticks>();
+    Joysticks& j = *joysticks;
+    guarded([&] {
+      switch (c.joy) {
+        case Joy::Add: j.add(*stage, c.device, c.id); break;
+        case Joy::Remove: j.remove(*stage, c.device); break;
+        case Joy::Down:
+        case Joy::Up: j.button(*stage, c.device, c.id, c.joy == Joy::Down); break;
+        case Joy::Axis: j.axis(*stage, c.device, c.id, c.x); break;
+        case Joy::Hat: j.hat(*stage, c.device, int(c.x), int(c.y)); break;
+        case Joy::Ball: j.ball(*stage, c.device, c.x, c.y); break;
+      }
+    });
   }
 
   void playScript() {
@@ -161,6 +182,7 @@ class Application : public StageHost {
         case InputCommand::Kind::MouseWheel:
           guarded([&] { stage->deliverMouse(MouseEvent::MOUSE_WHEEL, stage->pointerX(), stage->pointerY(), c.wheel); });
           break;
+        case InputCommand::Kind::Joystick: playJoystick(c); break;
       }
     }
   }
@@ -260,6 +282,9 @@ void Lib::create(std::function<void()> ready, int width, int height, double fram
     a.window->clientSize(width, height);
     // Without a sound device the mixer stays on its fixed clock (silent, one step per frame).
     ownDevice = !SoundMixer::instance().deviceOpen() && SoundMixer::instance().openDevice();
+    // Joysticks report through SDL's events; without its joystick subsystem the game still runs.
+    a.joysticks = std::make_unique<Joysticks>();
+    if (!a.joysticks->openSdl()) a.joysticks.reset();
   }
   a.stage = pm::make<Stage>(width, height, bgColor);
   a.stage->frameRate = frameRate;
@@ -271,6 +296,7 @@ void Lib::create(std::function<void()> ready, int width, int height, double fram
   a.guarded([&] { ready(); });
   a.stage->deliverPendingResize();
   a.run();
+  a.joysticks.reset();
   if (a.window) a.window->close();
   if (ownDevice) SoundMixer::instance().closeDevice();
 }
@@ -303,6 +329,7 @@ void Lib::reset() {
   a.current = nullptr;
   a.frame = nullptr;
   a.script.reset();
+  a.joysticks.reset();
   a.created = false;
   a.closed = false;
   a.frameNumber = 0;

@@ -100,8 +100,9 @@ class TouchEvent : public Event {
   double stageX = 0, stageY = 0;
 };
 
-// Registered by the engine's gamepad manager; the layer never dispatches them (pads are read
-// through the input-device reader instead).
+// Joystick events, dispatched on the stage between steps (see Joysticks): from SDL's joystick
+// devices in a window and from scripted joystick commands. The engine's gamepad manager listens;
+// the game reads its own pads through the input-device reader.
 class JoystickEvent : public Event {
  public:
   static constexpr const char* AXIS_MOVE = "axisMove";

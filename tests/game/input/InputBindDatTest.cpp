@@ -201,7 +201,9 @@ class SaveToFile : public ::testing::Test {
  protected:
   std::string dir, file, saved;
   void SetUp() override {
-    dir = std::string(GLURB_BINARY_DIR) + "/bindings_save_test";
+    // One folder per test: CTest runs the tests of this fixture side by side.
+    dir = std::string(GLURB_BINARY_DIR) + "/bindings_save_test_" +
+          ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
     file = dir + "/custombindings.xml";
     saved = InputBindDat::customBindingsFile;

@@ -45,7 +45,9 @@ TEST_F(ContentTree, SoundsDecodeWithTheirLengths) {
       {"pebblemint/sounds/pebblemint.ogg", 1000, 4000},
       {"pebblemint/sounds/beep.ogg", 50, 500},
       {"assets/Sound/wav/glurb_keyboard_select.wav", 50, 500},
-      {"assets/Sound/Title_Screen_InGame.ogg", 6000, 10000},
+      {"assets/Sound/Title_Screen_InGame.ogg", 14900, 15100},
+      {"assets/Sound/menu_music/VPX_Main_Menu_Layer3.ogg", 34200, 34400},
+      {"assets/Sound/wav/punch.wav", 40, 1500},
   };
   for (const auto& c : cases) {
     auto sound = Assets::getSound(c.id, false);

@@ -1,0 +1,22 @@
+#include "pebblemint/input/gamepad/id/WiiRemoteID.h"
+
+#include "core/Ref.h"
+#include "pebblemint/input/gamepad/PmGamepadAnalogStick.h"
+
+PmGamepadAnalogStick* WiiRemoteID::REMOTE_DPAD() {
+  static const pm::Ref<PmGamepadAnalogStick> stick = pm::make<PmGamepadAnalogStick>(
+      0, 1, PmAnalogStickSettings{.up = 14, .down = 15, .left = 16, .right = 17, .threshold = 0.5, .mode = PmAnalogToDigitalMode::ONLY_DIGITAL});
+  return stick.get();
+}
+
+PmGamepadAnalogStick* WiiRemoteID::LEFT_ANALOG_STICK() {
+  static const pm::Ref<PmGamepadAnalogStick> stick = pm::make<PmGamepadAnalogStick>(
+      0, 1, PmAnalogStickSettings{.up = 32, .down = 33, .left = 34, .right = 35});
+  return stick.get();
+}
+
+PmGamepadAnalogStick* WiiRemoteID::RIGHT_ANALOG_STICK() {
+  static const pm::Ref<PmGamepadAnalogStick> stick = pm::make<PmGamepadAnalogStick>(
+      2, 3, PmAnalogStickSettings{.up = 36, .down = 37, .left = 38, .right = 39});
+  return stick.get();
+}
