@@ -13,6 +13,7 @@ case "${1:-}" in
   --tsan) kind=tsan; ctest_args+=(-L threads); shift ;;
 esac
 "$root/scripts/setup.sh"
+# build.sh shows its progress and errors on standard error and names the build folder last.
 dir="$("$root/scripts/build.sh" "$kind" | tail -n 1)"
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"

@@ -63,36 +63,22 @@ class Dynamic {
   Dynamic(bool b) : v_(b) {}
   Dynamic(int32_t i) : v_(i) {}
   // Wider integers stay ints when they fit 32 bits, else become floats.
-  Dynamic(int64_t i) {
-    if (i >= INT32_MIN && i <= INT32_MAX) v_ = static_cast<int32_t>(i);
-    else v_ = static_cast<double>(i);
-  }
-  Dynamic(uint64_t i) {
-    if (i <= INT32_MAX) v_ = static_cast<int32_t>(i);
-    else v_ = static_cast<double>(i);
-  }
+  Dynamic(int64_t i)
+      : v_(i >= INT32_MIN && i <= INT32_MAX ? Storage(static_cast<int32_t>(i)) : Storage(static_cast<double>(i))) {}
+  Dynamic(uint64_t i) : v_(i <= INT32_MAX ? Storage(static_cast<int32_t>(i)) : Storage(static_cast<double>(i))) {}
   // A 32-bit unsigned value (a colour, say) keeps its bits as a signed int.
   Dynamic(uint32_t i) : v_(static_cast<int32_t>(i)) {}
   Dynamic(double d) : v_(d) {}
   Dynamic(float f) : v_(static_cast<double>(f)) {}
-  Dynamic(const char* s) : v_(std::string(s ? s : "")) {
-    if (!s) v_ = std::monostate{};
-  }
+  Dynamic(const char* s) : v_(s ? Storage(std::string(s)) : Storage()) {}
   Dynamic(std::string s) : v_(std::move(s)) {}
-  Dynamic(std::shared_ptr<DynamicArray> a) : v_(std::move(a)) {
-    if (!std::get<std::shared_ptr<DynamicArray>>(v_)) v_ = std::monostate{};
-  }
-  Dynamic(std::shared_ptr<DynamicObject> o) : v_(std::move(o)) {
-    if (!std::get<std::shared_ptr<DynamicObject>>(v_)) v_ = std::monostate{};
-  }
+  Dynamic(std::shared_ptr<DynamicArray> a) : v_(a ? Storage(std::move(a)) : Storage()) {}
+  Dynamic(std::shared_ptr<DynamicObject> o) : v_(o ? Storage(std::move(o)) : Storage()) {}
   Dynamic(EnumValue e) : v_(std::make_shared<const EnumValue>(std::move(e))) {}
   template <class T>
-  Dynamic(const Ref<T>& r) {
-    if (r) v_ = Ref<Object>(detail::objectOf(r.get()));
-  }
-  Dynamic(Object* o) {
-    if (o) v_ = Ref<Object>(o);
-  }
+  Dynamic(const Ref<T>& r)
+      : v_(r ? Storage(std::in_place_type<Ref<Object>>, detail::objectOf(r.get())) : Storage()) {}
+  Dynamic(Object* o) : v_(o ? Storage(std::in_place_type<Ref<Object>>, o) : Storage()) {}
 
   static Dynamic array(DynamicArray items = {}) { return Dynamic(std::make_shared<DynamicArray>(std::move(items))); }
   static Dynamic object() { return Dynamic(std::make_shared<DynamicObject>()); }
@@ -136,9 +122,12 @@ class Dynamic {
   bool operator!=(const Dynamic& o) const { return !(*this == o); }
 
  private:
-  std::variant<std::monostate, bool, int32_t, double, std::string, std::shared_ptr<DynamicArray>,
-               std::shared_ptr<DynamicObject>, std::shared_ptr<const EnumValue>, Ref<Object>>
-      v_;
+  using Storage = std::variant<std::monostate, bool, int32_t, double, std::string, std::shared_ptr<DynamicArray>,
+                               std::shared_ptr<DynamicObject>, std::shared_ptr<const EnumValue>, Ref<Object>>;
+  // Every constructor picks the alternative in its initialiser: assigning to the freshly made
+  // variant in the body instead makes GCC 12 warn (falsely) that the old alternative may be read
+  // uninitialised.
+  Storage v_;
 };
 
 }  // namespace pm

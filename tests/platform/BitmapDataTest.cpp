@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/Error.h"
+#include "platform/BoundedRun.h"
 #include "platform/display/BitmapData.h"
 
 using namespace platform;
@@ -15,6 +20,42 @@ pm::Ref<BitmapData> numbered(int w, int h) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) bd->setPixel32(x, y, 0xFF000000u | uint32_t(y * 16 + x));
   return bd;
+}
+
+void putBig32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int i = 3; i >= 0; --i) out.push_back(uint8_t(v >> (8 * i)));
+}
+
+// One PNG chunk with its length and a correct CRC.
+void chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+  putBig32(out, uint32_t(data.size()));
+  std::vector<uint8_t> body(type, type + 4);
+  body.insert(body.end(), data.begin(), data.end());
+  out.insert(out.end(), body.begin(), body.end());
+  putBig32(out, uint32_t(crc32(0, body.data(), uInt(body.size()))));
+}
+
+// A well-formed grey-scale PNG whose header claims width × height, with a few compressed rows.
+std::vector<uint8_t> pngClaiming(uint32_t width, uint32_t height) {
+  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<uint8_t> ihdr;
+  putBig32(ihdr, width);
+  putBig32(ihdr, height);
+  ihdr.insert(ihdr.end(), {8, 0, 0, 0, 0});
+  chunk(out, "IHDR", ihdr);
+  std::vector<uint8_t> raw(4 * (size_t(std::min(width, 64u)) + 1), 0);
+  std::vector<uint8_t> z(compressBound(uLong(raw.size())));
+  uLongf zlen = uLongf(z.size());
+  compress(z.data(), &zlen, raw.data(), uLong(raw.size()));
+  z.resize(zlen);
+  chunk(out, "IDAT", z);
+  chunk(out, "IEND", {});
+  return out;
+}
+
+std::vector<uint8_t> readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -257,4 +298,60 @@ TEST(BitmapData, CopyPixelsWithAnAlphaBitmap) {
   Point far(-2147483647.0, 0);
   dst->copyPixels(*src, src->rect(), Point(0, 0), mask.get(), &far);  // reads outside the mask: alpha 0
   EXPECT_EQ(dst->getPixel32(0, 0), 0x00112233u);
+}
+
+// Files that only claim to be huge are refused from their first bytes: each case runs in a child
+// limited to 20 s and 1 GB, and must fail with the error that names the reason (not an
+// out-of-memory failure after a huge allocation).
+TEST(BitmapData, ImageBombsAreRefusedBeforeDecoding) {
+  auto one = BitmapData::create(1, 1, true, 0xFF336699);
+  const std::string path = std::string(GLURB_BINARY_DIR) + "/bitmapdata_one.png";
+  one->savePng(path);
+  auto valid = readBytes(path);
+  std::remove(path.c_str());
+  ASSERT_GT(valid.size(), 33u);
+  // The IDAT that follows the IHDR claims 1,014,199,911 bytes.
+  auto longChunk = valid;
+  size_t idat = 8 + 25;
+  while (idat + 8 <= longChunk.size() && std::string(longChunk.begin() + long(idat) + 4, longChunk.begin() + long(idat) + 8) != "IDAT")
+    idat += 12 + ((size_t(longChunk[idat]) << 24) | (size_t(longChunk[idat + 1]) << 16) | (size_t(longChunk[idat + 2]) << 8) | longChunk[idat + 3]);
+  ASSERT_LT(idat + 8, longChunk.size());
+  const uint32_t huge = 1014199911u;
+  for (int i = 0; i < 4; ++i) longChunk[idat + size_t(i)] = uint8_t(huge >> (8 * (3 - i)));
+
+  const std::string pnm = std::string("P177777777P111\xff\xff\x00", 17);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"PNM header with absurd size", std::vector<uint8_t>(pnm.begin(), pnm.end()), "not a PNG file"},
+      {"XCF header", std::vector<uint8_t>({'g', 'i', 'm', 'p', ' ', 'x', 'c', 'f', ' ', 'v', '0', '1', '1', 0, 0x7F,
+                                           0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}),
+       "not a PNG file"},
+      {"SVG", std::vector<uint8_t>({'<', 's', 'v', 'g'}), "not a PNG file"},
+      {"23000 x 23000 PNG", pngClaiming(23000, 23000), "unsupported image size 23000x23000"},
+      {"9000 x 9000 PNG", pngClaiming(9000, 9000), "unsupported image size 9000x9000"},
+      {"zero-width PNG", pngClaiming(0, 4), "unsupported image size 0x4"},
+      {"chunk longer than the file", longChunk, "PNG chunk longer than the file"},
+      {"cut after the header", std::vector<uint8_t>(valid.begin(), valid.begin() + 40), "PNG chunk"},
+  };
+  for (const auto& c : cases) {
+    const std::string result = testsupport::boundedRun([&] {
+      try {
+        BitmapData::decode(c.bytes, "bomb.png");
+      } catch (const pm::Error& e) {
+        const std::string msg = e.what();
+        return msg.find("Cannot decode bomb.png") == 0 && msg.find(c.error) != std::string::npos;
+      }
+      return false;
+    });
+    EXPECT_EQ(result, "ok") << c.name;
+  }
+  // A PNG just inside the limits still decodes.
+  auto wide = BitmapData::decode(pngClaiming(64, 4), "wide.png");
+  EXPECT_EQ(wide->width(), 64);
+  EXPECT_EQ(wide->height(), 4);
+  EXPECT_EQ(wide->getPixel32(10, 2), 0xFF000000u);
 }

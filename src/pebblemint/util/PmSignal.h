@@ -5,7 +5,9 @@
 // operation but dispatch, PmSignal0 ... PmSignal4 add the dispatch with 0 to 4 arguments.
 // Listeners are pm::Callback values: a bound method equals any other binding of the same method
 // to the same object, a closure only itself. Removals made while a dispatch runs wait until the
-// outermost dispatch of the signal has ended (also when a listener throws).
+// outermost dispatch of the signal has ended (also when a listener throws): a listener removed by
+// another one is still called later in that walk. A listener added with addOnce is called once,
+// also when a listener dispatches the signal again from inside the dispatch.
 #include <string>
 #include <vector>
 
@@ -29,6 +31,8 @@ class PmSignalHandler : public pm::Object, public IPmDestroyable {
   using Listener = pm::Callback<void(A...)>;
   Listener listener;
   bool dispatchOnce = false;
+  // Set when a once-listener has been called: no walk of the running dispatch calls it again.
+  bool dispatched = false;
 
   void construct(Listener l = nullptr, bool once = false) {
     listener = std::move(l);
@@ -142,9 +146,13 @@ class PmBaseSignal : public pm::Object, public IPmSignal<A...> {
     } end{this};
     for (size_t i = 0; i < handlers.size(); ++i) {
       pm::Ref<Handler> h = handlers[i];
+      if (h->dispatchOnce) {
+        if (h->dispatched) continue;
+        h->dispatched = true;
+        remove(h->listener);  // takes effect when the outermost dispatch ends, also if it throws
+      }
       Listener l = h->listener;
       l(args...);
-      if (h->dispatchOnce) remove(h->listener);
     }
   }
 

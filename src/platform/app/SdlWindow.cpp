@@ -9,10 +9,30 @@ namespace platform {
 
 SdlWindow::~SdlWindow() { close(); }
 
+namespace {
+
+// True when the video system runs on a driver that shows nothing ("offscreen", "dummy") which the
+// user did not ask for by name in SDL_VIDEODRIVER: with no window system, SDL falls back to one of
+// them, and the game would run for ever with no window.
+bool fellBackToInvisibleDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return true;
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return false;
+  const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+  return !(wanted && std::strstr(wanted, name.c_str()));
+}
+
+}  // namespace
+
 void SdlWindow::open(const std::string& title, int width, int height, bool fullscreen) {
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    throw pm::Error(std::string("Cannot start the video system: ") + SDL_GetError() +
-                    " (--headless runs without a display)");
+    throw pm::Error(std::string("no display found; use --headless to run without a window (") + SDL_GetError() +
+                    ")");
+  if (fellBackToInvisibleDriver()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw pm::Error("no display found; use --headless to run without a window");
+  }
   Uint32 flags = SDL_WINDOW_SHOWN | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window_) throw pm::Error(std::string("Cannot open the window: ") + SDL_GetError());

@@ -6,10 +6,20 @@
 
 namespace platform {
 
-void AssetCache::removeBitmapData(const std::string& id) { bitmaps.erase(id); }
-void AssetCache::removeSound(const std::string& id) { sounds.erase(id); }
-void AssetCache::removeFont(const std::string& id) { fonts.erase(id); }
+void AssetCache::removeBitmapData(const std::string& id) {
+  bitmaps.erase(id);
+  failed.erase(id);
+}
+void AssetCache::removeSound(const std::string& id) {
+  sounds.erase(id);
+  failed.erase(id);
+}
+void AssetCache::removeFont(const std::string& id) {
+  fonts.erase(id);
+  failed.erase(id);
+}
 void AssetCache::clear() {
+  failed.clear();
   bitmaps.clear();
   sounds.clear();
   fonts.clear();

@@ -10,11 +10,14 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <new>
 #include <set>
 
 #include "core/Trace.h"
 #include "platform/display/BitmapData.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/sound/PcmBuffer.h"
 #include "platform/sound/Sound.h"
 #include "platform/text/Font.h"
 
@@ -152,7 +155,7 @@ pm::Ref<BitmapData> Assets::getBitmapData(const std::string& id, bool useCache) 
     auto it = cache.bitmaps.find(id);
     if (it != cache.bitmaps.end()) return it->second;
   }
-  if (!hasType(id, AssetType::IMAGE)) return nullptr;
+  if (!hasType(id, AssetType::IMAGE) || cache.failed.count(id)) return nullptr;
   auto bytes = getBytes(id);
   if (!bytes) return nullptr;
   pm::Ref<BitmapData> bd;
@@ -160,6 +163,7 @@ pm::Ref<BitmapData> Assets::getBitmapData(const std::string& id, bool useCache) 
     bd = BitmapData::decode(*bytes, id);
   } catch (const std::exception& e) {
     PM_TRACE(std::string("Assets: ") + e.what());
+    cache.failed.insert(id);
     return nullptr;
   }
   if (useCache) cache.bitmaps[id] = bd;
@@ -176,13 +180,19 @@ pm::Ref<Sound> Assets::getSound(const std::string& id, bool useCache) {
     auto it = cache.sounds.find(id);
     if (it != cache.sounds.end()) return it->second;
   }
-  if (!hasType(id, AssetType::SOUND)) return nullptr;
+  if (!hasType(id, AssetType::SOUND) || cache.failed.count(id)) return nullptr;
   auto bytes = getBytes(id);
   if (!bytes) return nullptr;
   std::string error;
-  auto pcm = PcmBuffer::decode(bytes->data(), bytes->size(), &error);
+  std::shared_ptr<const PcmBuffer> pcm;
+  try {
+    pcm = PcmBuffer::decode(bytes->data(), bytes->size(), &error);
+  } catch (const std::bad_alloc&) {
+    error = "out of memory";
+  }
   if (!pcm) {
     PM_TRACE("Assets: cannot decode sound " + id + " (" + error + ")");
+    cache.failed.insert(id);
     return nullptr;
   }
   auto sound = pm::make<Sound>(pcm);
@@ -196,9 +206,11 @@ pm::Ref<Font> Assets::getFont(const std::string& id) {
   if (!hasType(id, AssetType::FONT)) return nullptr;
   auto path = resolve(id);
   if (!path) return nullptr;
+  if (cache.failed.count(id)) return nullptr;
   auto font = Font::registerFile(*path);
   if (!font) {
     PM_TRACE("Assets: cannot read font " + id);
+    cache.failed.insert(id);
     return nullptr;
   }
   cache.fonts[id] = font;

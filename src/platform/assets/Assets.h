@@ -41,9 +41,12 @@ class Assets {
   static std::optional<std::string> getText(const std::string& id);
   static std::optional<std::vector<uint8_t>> getBytes(const std::string& id);
   // The decoded image (PNG with alpha), or null when missing or not decodable (with a trace line).
-  // With useCache the library keeps it (cache.removeBitmapData drops it).
+  // With useCache the library keeps it (cache.removeBitmapData drops it). An id that failed to
+  // decode is remembered (cache.failed) and not decoded again, whatever useCache says.
   static pm::Ref<BitmapData> getBitmapData(const std::string& id, bool useCache = true);
-  // The decoded sound (.ogg or .wav), or null when missing or not decodable (with a trace line).
+  // The decoded sound (.ogg or .wav), or null when missing or not decodable (with a trace line):
+  // sample rates outside 8–192 kHz and sounds over 15 minutes are not decodable. Failures are
+  // remembered as for images.
   static pm::Ref<Sound> getSound(const std::string& id, bool useCache = true);
   // The font of a .ttf/.otf asset, whose face becomes usable by its name in text formats.
   static pm::Ref<Font> getFont(const std::string& id);

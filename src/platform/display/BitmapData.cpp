@@ -4,7 +4,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "core/Error.h"
 #include "core/Numbers.h"
@@ -67,13 +70,45 @@ pm::Ref<BitmapData> fromSurface(SDL_Surface* loaded, const std::string& what) {
     throw;
   }
   SDL_LockSurface(s);
-  for (int y = 0; y < s->h; ++y)
-    std::memcpy(bd->pixels() + size_t(y) * s->w, static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch,
-                size_t(s->w) * 4);
+  if (s->w > 0 && s->pixels) {
+    for (int y = 0; y < s->h; ++y)
+      std::memcpy(bd->pixels() + size_t(y) * s->w, static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch,
+                  size_t(s->w) * 4);
+  }
   SDL_UnlockSurface(s);
   SDL_FreeSurface(s);
   bd->markModified();
   return bd;
+}
+
+uint32_t bigEndian32(const uint8_t* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+// Checks what can be checked before any pixel is decoded: the PNG signature, a first IHDR chunk
+// whose size is neither zero nor over the bitmap limit, and chunks that all lie inside the bytes
+// (up to IEND). Raises the usual "Cannot decode" error otherwise, so a file that only claims to be
+// huge costs nothing.
+void checkPng(const std::vector<uint8_t>& bytes, const std::string& what) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto fail = [&](const std::string& why) { throw pm::Error("Cannot decode " + what + ": " + why); };
+  if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) fail("not a PNG file");
+  if (bytes.size() < 8 + 8 + 13 + 4 || bigEndian32(&bytes[8]) != 13 || std::memcmp(&bytes[12], "IHDR", 4) != 0)
+    fail("no PNG header");
+  const uint32_t width = bigEndian32(&bytes[16]);
+  const uint32_t height = bigEndian32(&bytes[20]);
+  if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu ||
+      uint64_t(width) * height > uint64_t(kMaxPixels))
+    fail("unsupported image size " + std::to_string(width) + "x" + std::to_string(height));
+  size_t pos = 8;
+  for (;;) {
+    if (bytes.size() - pos < 12) fail("truncated PNG chunk");
+    const uint32_t length = bigEndian32(&bytes[pos]);
+    if (length > 0x7FFFFFFFu || length > bytes.size() - pos - 12) fail("PNG chunk longer than the file");
+    const bool end = std::memcmp(&bytes[pos + 4], "IEND", 4) == 0;
+    pos += 12 + size_t(length);
+    if (end) break;
+  }
 }
 
 }  // namespace
@@ -93,13 +128,21 @@ pm::Ref<BitmapData> BitmapData::create(int width, int height, bool transparent, 
 }
 
 pm::Ref<BitmapData> BitmapData::loadFile(const std::string& path) {
-  return fromSurface(IMG_Load(path.c_str()), "\"" + path + "\"");
+  const std::string what = "\"" + path + "\"";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw pm::Error("Cannot read " + what);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return decode(bytes, what);
 }
 
 pm::Ref<BitmapData> BitmapData::decode(const std::vector<uint8_t>& bytes, const std::string& what) {
+  checkPng(bytes, what);
+  if (bytes.size() > size_t(INT32_MAX)) throw pm::Error("Cannot decode " + what + ": file too large");
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) throw pm::Error("Cannot decode " + what + ": " + SDL_GetError());
-  return fromSurface(IMG_Load_RW(rw, 1), what);
+  SDL_Surface* loaded = IMG_LoadPNG_RW(rw);
+  SDL_RWclose(rw);
+  return fromSurface(loaded, what);
 }
 
 void BitmapData::savePng(const std::string& path) const {

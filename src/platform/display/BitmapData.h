@@ -36,8 +36,10 @@ class BitmapData : public pm::Object {
   static pm::Ref<BitmapData> create(int width, int height, bool transparent = true,
                                     uint32_t fillColor = 0xFFFFFFFF);
 
-  // Decodes an image file (PNG and the other formats the image library reads) into a transparent
-  // bitmap. Raises an error naming the file when it cannot be read or decoded.
+  // Decodes a PNG file into a transparent bitmap. Raises an error naming the file when it cannot be
+  // read or decoded. Only PNG is read, whatever else the bytes look like; the signature, the size in
+  // the header (neither zero nor over the bitmap limit) and every chunk length (inside the file) are
+  // checked before any pixel is decoded.
   static pm::Ref<BitmapData> loadFile(const std::string& path);
   // The same from the bytes of an image file; `what` names the data in the error message.
   static pm::Ref<BitmapData> decode(const std::vector<uint8_t>& bytes, const std::string& what = "image");

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <sstream>
 
 #include "core/Error.h"
+#include "platform/fs/UserData.h"
 
 namespace platform {
 
@@ -52,27 +54,51 @@ void FileSystem::changeDirectory(const std::string& path) {
 
 bool FileSystem::exists(const std::string& path) {
   struct stat st;
+  if (UserData::isUserPath(path) && ::stat(UserData::userPath(path).c_str(), &st) == 0) return true;
   return ::stat(path.c_str(), &st) == 0;
 }
 
 bool FileSystem::isDirectory(const std::string& path) {
   struct stat st;
+  if (UserData::isUserPath(path) && ::stat(UserData::userPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    return true;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::vector<std::string> FileSystem::listDirectory(const std::string& path) {
+namespace {
+
+// Appends the entries of a folder not already in `names`; false when the folder cannot be opened.
+bool appendEntries(const std::string& path, std::vector<std::string>& names) {
   DIR* d = ::opendir(path.c_str());
-  if (!d) throw pm::Error("Invalid directory");
-  std::vector<std::string> names;
+  if (!d) return false;
+  const size_t before = names.size();
   while (dirent* e = ::readdir(d)) {
     if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    if (std::find(names.begin(), names.begin() + std::ptrdiff_t(before), e->d_name) != names.begin() + std::ptrdiff_t(before))
+      continue;
     names.emplace_back(e->d_name);
   }
   ::closedir(d);
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> FileSystem::listDirectory(const std::string& path) {
+  std::vector<std::string> names;
+  bool found = UserData::isUserPath(path) && appendEntries(UserData::userPath(path), names);
+  found = appendEntries(path, names) || found;
+  if (!found) throw pm::Error("Invalid directory");
   return names;
 }
 
-std::vector<uint8_t> FileSystem::readAllBytes(const std::string& path) {
+std::vector<uint8_t> FileSystem::readAllBytes(const std::string& given) {
+  std::string path = given;
+  if (UserData::isUserPath(given)) {
+    std::string own = UserData::userPath(given);
+    struct stat st;
+    if (::stat(own.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) path = own;
+  }
   std::ifstream f(path, std::ios::binary);
   if (!f || isDirectory(path)) fail("Cannot read", path);
   std::vector<uint8_t> out((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -85,7 +111,14 @@ std::string FileSystem::readAllText(const std::string& path) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-void FileSystem::writeAllBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+void FileSystem::writeAllBytes(const std::string& given, const std::vector<uint8_t>& bytes) {
+  std::string path = given;
+  if (UserData::isUserPath(given)) {
+    path = UserData::userPath(given);
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !createDirectories(path.substr(0, slash)))
+      fail("Cannot write", path);
+  }
   static std::atomic<unsigned> counter{0};
   std::string tmp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -127,6 +160,29 @@ void FileSystem::writeAllText(const std::string& path, const std::string& text) 
 }
 
 void FileSystem::createEmptyFile(const std::string& path) { writeAllBytes(path, {}); }
+
+bool FileSystem::createDirectories(const std::string& dir) {
+  if (dir.empty()) return false;
+  size_t pos = 0;
+  while (pos != std::string::npos) {
+    pos = dir.find('/', pos + 1);
+    const std::string cur = dir.substr(0, pos);
+    if (cur.empty()) continue;
+    if (::mkdir(cur.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  struct stat st;
+  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FileSystem::isPlainFileName(const std::string& name) {
+  if (name.empty() || name.size() > 128 || name[0] == '.') return false;
+  for (char c : name) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+              c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
 
 bool FileSystem::useExecutableDirectoryUnless(const std::string& marker) {
   if (exists(marker)) return false;

@@ -1,6 +1,17 @@
 #pragma once
 // The file system as the game uses it: paths relative to the working directory, case-sensitive,
 // blanks allowed. Safe from any thread. Errors raise pm::Error with the path in the message.
+//
+// The player's own folders, "assets/options/" and "assets/controllers/", are kept in the user's
+// data directory (see UserData), with the folder beside the program as the shipped copy:
+// - reading a file (readAllBytes, readAllText) reads the user's copy when there is one, otherwise
+//   the shipped file;
+// - writing (writeAllBytes, writeAllText, createEmptyFile) writes the user's copy, creating the
+//   user's folders first; the shipped file is never changed;
+// - exists and isDirectory are true when either copy is;
+// - listDirectory lists the user's folder, then the shipped entries the user's folder does not
+//   have; "Invalid directory" only when neither folder exists.
+// Every other path is used as it stands.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +39,12 @@ class FileSystem {
   static void writeAllText(const std::string& path, const std::string& text);
   // Creates an empty file (truncating one that exists).
   static void createEmptyFile(const std::string& path);
+  // Creates a folder and the folders above it that are missing (mode 0700); true when it exists
+  // afterwards. Not redirected.
+  static bool createDirectories(const std::string& path);
+  // True for a name that is safe as one file name: 1 to 128 letters, digits, '.', '_' and '-', not
+  // starting with '.'.
+  static bool isPlainFileName(const std::string& name);
   // The start-up rule for data paths: when `marker` (a data folder such as "assets") is not in the
   // working directory, the executable's folder becomes the working directory if it has it.
   // Failures are ignored. Returns true when the directory changed.

@@ -14,11 +14,33 @@ namespace {
 // Converts interleaved float samples of any rate and channel count to the mixer's format: mono is
 // copied to both sides, more than two channels keep the first two; other rates are resampled by
 // linear interpolation (the output has round(frames × RATE / rate) frames).
+// The number of frames `frames` source frames at `rate` become at the mixer's rate.
+size_t outputFrames(size_t frames, int rate) {
+  if (rate == PcmBuffer::RATE) return frames;
+  const double ratio = static_cast<double>(rate) / PcmBuffer::RATE;
+  return static_cast<size_t>(std::floor(static_cast<double>(frames) / ratio + 0.5));
+}
+
+// Refuses a rate outside the supported range and a length over the cap (before anything is
+// allocated for it).
+bool withinLimits(size_t frames, int rate, std::string* error) {
+  if (rate < PcmBuffer::MIN_SOURCE_RATE || rate > PcmBuffer::MAX_SOURCE_RATE) {
+    if (error) *error = "unsupported sample rate " + std::to_string(rate) + " Hz";
+    return false;
+  }
+  if (frames > PcmBuffer::MAX_FRAMES * 5 || outputFrames(frames, rate) > PcmBuffer::MAX_FRAMES) {
+    if (error) *error = "sound longer than " + std::to_string(PcmBuffer::MAX_FRAMES / PcmBuffer::RATE / 60) + " minutes";
+    return false;
+  }
+  return true;
+}
+
 bool convert(const float* in, size_t frames, int channels, int rate, std::vector<int16_t>& out, std::string* error) {
   if (channels < 1 || rate <= 0) {
     if (error) *error = "unsupported audio layout";
     return false;
   }
+  if (!withinLimits(frames, rate, error)) return false;
   const size_t ch = static_cast<size_t>(channels);
   auto left = [&](size_t f) { return in[f * ch]; };
   auto right = [&](size_t f) { return in[f * ch + (ch > 1 ? 1 : 0)]; };
@@ -31,7 +53,7 @@ bool convert(const float* in, size_t frames, int channels, int rate, std::vector
     return true;
   }
   const double ratio = static_cast<double>(rate) / PcmBuffer::RATE;
-  const size_t outFrames = static_cast<size_t>(std::floor(static_cast<double>(frames) / ratio + 0.5));
+  const size_t outFrames = outputFrames(frames, rate);
   out.resize(outFrames * 2);
   for (size_t i = 0; i < outFrames; ++i) {
     const double t = static_cast<double>(i) * ratio;
@@ -116,6 +138,13 @@ std::shared_ptr<const PcmBuffer> decodeOgg(const uint8_t* data, size_t size, std
     if (error) *error = "unsupported Ogg Vorbis stream";
     return nullptr;
   }
+  const ogg_int64_t total = ov_pcm_total(&vf, -1);
+  if (!withinLimits(total > 0 ? static_cast<size_t>(total) : 0, rate, error)) {
+    ov_clear(&vf);
+    return nullptr;
+  }
+  // Only the first two channels are played: only they are kept.
+  const int kept = std::min(channels, 2);
   std::vector<float> interleaved;
   int section = 0;
   for (;;) {
@@ -128,15 +157,20 @@ std::shared_ptr<const PcmBuffer> decodeOgg(const uint8_t* data, size_t size, std
       return nullptr;
     }
     if (n == 0) break;
+    // The stream may hold more than its header said: stop at the cap all the same.
+    if (!withinLimits(interleaved.size() / static_cast<size_t>(kept) + static_cast<size_t>(n), rate, error)) {
+      ov_clear(&vf);
+      return nullptr;
+    }
     // Chained streams may change their channel count: keep the first stream's layout.
     vorbis_info* cur = ov_info(&vf, section);
     int curChannels = cur ? cur->channels : channels;
     for (long i = 0; i < n; ++i)
-      for (int c = 0; c < channels; ++c) interleaved.push_back(pcm[std::min(c, curChannels - 1)][i]);
+      for (int c = 0; c < kept; ++c) interleaved.push_back(pcm[std::min(c, curChannels - 1)][i]);
   }
   ov_clear(&vf);
   auto buf = std::make_shared<PcmBuffer>();
-  if (!convert(interleaved.data(), interleaved.size() / static_cast<size_t>(channels), channels, rate, buf->samples, error))
+  if (!convert(interleaved.data(), interleaved.size() / static_cast<size_t>(kept), kept, rate, buf->samples, error))
     return nullptr;
   return buf;
 }
@@ -149,6 +183,12 @@ std::shared_ptr<const PcmBuffer> decodeWav(const uint8_t* data, size_t size, std
   Uint32 len = 0;
   if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &raw, &len)) {
     if (error) *error = std::string("cannot decode WAV: ") + SDL_GetError();
+    return nullptr;
+  }
+  const size_t sampleBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(wavFormat.format) / 8);
+  if (sampleBytes > 0 && wavFormat.channels > 0 &&
+      !withinLimits(len / sampleBytes / wavFormat.channels, wavFormat.freq, error)) {
+    SDL_FreeWAV(raw);
     return nullptr;
   }
   std::vector<float> floats;

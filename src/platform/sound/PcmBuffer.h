@@ -14,6 +14,12 @@ class PcmBuffer {
  public:
   static constexpr int RATE = 44100;
   static constexpr int CHANNELS = 2;
+  // Files whose sample rate lies outside MIN_SOURCE_RATE .. MAX_SOURCE_RATE, or whose decoded
+  // length would exceed MAX_FRAMES (15 minutes, about 159 MB), are refused before they are
+  // converted: a small file cannot claim a huge sound.
+  static constexpr int MIN_SOURCE_RATE = 8000;
+  static constexpr int MAX_SOURCE_RATE = 192000;
+  static constexpr size_t MAX_FRAMES = size_t(RATE) * 60 * 15;
 
   std::vector<int16_t> samples;  // left, right, left, right...
 
@@ -26,7 +32,8 @@ class PcmBuffer {
   double lengthMs() const { return static_cast<double>(frames()) * 1000.0 / RATE; }
 
   // Decodes one whole Ogg Vorbis or WAV file held in memory (the kind is told by its first bytes).
-  // Returns null and sets `error` when the bytes are neither or cannot be decoded.
+  // Returns null and sets `error` when the bytes are neither, cannot be decoded, or break the limits
+  // above.
   static std::shared_ptr<const PcmBuffer> decode(const uint8_t* data, size_t size, std::string* error = nullptr);
 };
 

@@ -12,6 +12,8 @@
 
 #include "core/Error.h"
 #include "core/Trace.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/fs/UserData.h"
 
 namespace platform {
 
@@ -21,10 +23,6 @@ namespace {
 
 const char* const kHeader = "glurb-store 1";
 
-std::string& packageName() {
-  static std::string name = "GlurbGame";
-  return name;
-}
 std::string& directoryOverride() {
   static std::string dir;
   return dir;
@@ -32,16 +30,6 @@ std::string& directoryOverride() {
 std::map<std::string, pm::Ref<SharedObject>>& registry() {
   static std::map<std::string, pm::Ref<SharedObject>> objects;
   return objects;
-}
-
-bool validName(const std::string& name) {
-  if (name.empty() || name.size() > 128 || name[0] == '.') return false;
-  for (char c : name) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-              c == '-';
-    if (!ok) return false;
-  }
-  return true;
 }
 
 std::string escape(const std::string& s) {
@@ -77,40 +65,14 @@ bool unescape(const std::string& s, std::string& out) {
   return true;
 }
 
-// mkdir -p; true when the folder exists afterwards.
-bool makeDirectories(const std::string& dir) {
-  if (dir.empty()) return false;
-  std::string cur;
-  size_t pos = 0;
-  while (pos != std::string::npos) {
-    pos = dir.find('/', pos + 1);
-    cur = dir.substr(0, pos);
-    if (cur.empty()) continue;
-    if (::mkdir(cur.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  struct stat st {};
-  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 }  // namespace
 
-void SharedObject::setPackageFileName(const std::string& name) {
-  if (validName(name)) packageName() = name;
-}
+void SharedObject::setPackageFileName(const std::string& name) { UserData::setPackageName(name); }
 
 void SharedObject::setStoreDirectory(const std::string& dir) { directoryOverride() = dir; }
 
 std::string SharedObject::storeDirectory() {
-  if (!directoryOverride().empty()) return directoryOverride();
-  std::string base;
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && xdg[0] == '/') {
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = std::string(home && home[0] ? home : ".") + "/.local/share";
-  }
-  return base + "/" + packageName();
+  return directoryOverride().empty() ? UserData::directory() : directoryOverride();
 }
 
 void SharedObject::resetForTests() { registry().clear(); }
@@ -118,7 +80,7 @@ void SharedObject::resetForTests() { registry().clear(); }
 pm::Ref<SharedObject> SharedObject::getLocal(const std::string& name, const std::string* localPath, bool secure) {
   (void)localPath;
   (void)secure;
-  if (!validName(name)) throw pm::Error("SharedObject: invalid store name \"" + name + "\"");
+  if (!FileSystem::isPlainFileName(name)) throw pm::Error("SharedObject: invalid store name \"" + name + "\"");
   auto& objects = registry();
   auto it = objects.find(name);
   if (it != objects.end()) return it->second;
@@ -213,7 +175,7 @@ int SharedObject::flush(int minDiskSpace) {
   (void)minDiskSpace;
   if (_path.empty()) return FLUSHED;
   std::string dir = _path.substr(0, _path.rfind('/'));
-  if (!makeDirectories(dir)) throw pm::Error("SharedObject: cannot create " + dir);
+  if (!FileSystem::createDirectories(dir)) throw pm::Error("SharedObject: cannot create " + dir);
   std::string tmp = _path + ".tmp" + std::to_string(static_cast<long>(::getpid()));
   std::string bytes = encode(*_data);
   FILE* f = std::fopen(tmp.c_str(), "wb");

@@ -134,34 +134,48 @@ std::string Xml::printCompact(const XmlNode& node) {
   return out;
 }
 
-std::string Xml::escapeAttribute(std::string_view value) {
+namespace {
+
+// Characters the reader would not give back as written are printed as character references: in
+// attribute values tab, line feed and carriage return (read back as blanks), in text carriage
+// return (read back as a line feed or dropped), and U+FEFF anywhere (dropped when it leads the
+// document).
+std::string escape(std::string_view value, bool attribute) {
+  static const std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   std::string out;
   out.reserve(value.size());
-  for (char c : value) {
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#039;"; break;
-      default: out += c;
+      case '&': out += "&amp;"; continue;
+      case '<': out += "&lt;"; continue;
+      case '>': out += "&gt;"; continue;
+      case '\r': out += "&#13;"; continue;
+      default: break;
     }
+    if (attribute) {
+      switch (c) {
+        case '"': out += "&quot;"; continue;
+        case '\'': out += "&#039;"; continue;
+        case '\t': out += "&#9;"; continue;
+        case '\n': out += "&#10;"; continue;
+        default: break;
+      }
+    }
+    if (value.substr(i, 3) == kByteOrderMark) {
+      out += "&#xFEFF;";
+      i += 2;
+      continue;
+    }
+    out += c;
   }
   return out;
 }
 
-std::string Xml::escapeText(std::string_view value) {
-  std::string out;
-  out.reserve(value.size());
-  for (char c : value) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+}  // namespace
+
+std::string Xml::escapeAttribute(std::string_view value) { return escape(value, true); }
+
+std::string Xml::escapeText(std::string_view value) { return escape(value, false); }
 
 }  // namespace platform

@@ -8,7 +8,8 @@
 // Text that is not well-formed raises pm::Error with a message.
 //
 // Printers (both escape attribute values as & -> &amp;, < -> &lt;, > -> &gt;, " -> &quot;,
-// ' -> &#039;, and text as &, <, >):
+// ' -> &#039;, tab -> &#9;, LF -> &#10;, CR -> &#13;, and text as &, <, > and CR -> &#13;; U+FEFF
+// prints as &#xFEFF; in both, so every value reads back exactly as it was):
 // - printPretty: no declaration, one node per line, one tab per nesting level, every line ended by
 //   one LF; a childless element ends with "/>" right after its last attribute; an element with
 //   children ends its first line with ">" and closes with "</name>" on a line of its own. Empty

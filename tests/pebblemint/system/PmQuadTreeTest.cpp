@@ -514,8 +514,12 @@ TEST_F(QuadTree, RandomMovingScenesLieBetweenCurrentAndSweptPairs) {
     for (size_t i = 0; i < va.size(); ++i) {
       for (size_t j = i + 1; j < va.size(); ++j) {
         bool reported = got.count({va[i], va[j]}) > 0;
-        if (inRoot(va[i]) && inRoot(va[j]) && meets(va[i], va[j])) EXPECT_TRUE(reported) << i << "," << j;
-        if (reported) EXPECT_TRUE(sweptMeet(va[i], va[j])) << i << "," << j;
+        if (inRoot(va[i]) && inRoot(va[j]) && meets(va[i], va[j])) {
+          EXPECT_TRUE(reported) << i << "," << j;
+        }
+        if (reported) {
+          EXPECT_TRUE(sweptMeet(va[i], va[j])) << i << "," << j;
+        }
       }
     }
   }

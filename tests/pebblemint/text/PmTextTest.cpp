@@ -161,7 +161,9 @@ TEST_F(PmTextTest, BordersAreCopiesAtOffsets) {
     for (int y = 0; y < b.height(); ++y) {
       for (int x = 0; x < b.width(); ++x) {
         uint32_t p = b.getPixel32(x, y);
-        if (inkAt(x, y)) EXPECT_EQ(p, 0xFFFFFFFFu) << c.name;  // the text lies over its border
+        if (inkAt(x, y)) {
+          EXPECT_EQ(p, 0xFFFFFFFFu) << c.name;  // the text lies over its border
+        }
         if (p != 0xFFFF0000u) continue;
         ++red;
         bool fromInk = false;

@@ -29,7 +29,9 @@ TEST(PmColor, FromString) {
   for (auto& c : cases) {
     auto got = PmColor::fromString(c.text);
     ASSERT_EQ(got.has_value(), c.color.has_value()) << c.text;
-    if (got) EXPECT_EQ(u(*got), *c.color) << c.text;
+    if (got) {
+      EXPECT_EQ(u(*got), *c.color) << c.text;
+    }
   }
 }
 

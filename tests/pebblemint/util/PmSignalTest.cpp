@@ -75,6 +75,40 @@ TEST(PmSignal, OnceListener) {
   EXPECT_FALSE(s->has(once));
 }
 
+// A listener that dispatches the signal again: the once-listener runs in the inner walk only, and
+// a listener removed by another during the dispatch is still called later in the walk.
+TEST(PmSignal, OnceListenerInANestedDispatch) {
+  std::vector<std::string> log;
+  auto s = pm::make<PmSignal1<int>>();
+  pm::Callback<void(int)> late([&](int depth) { log.push_back("late" + std::to_string(depth)); });
+  s->add([&](int depth) {
+    log.push_back("outer" + std::to_string(depth));
+    if (depth == 0) {
+      s->remove(late);
+      s->dispatch(1);
+    }
+  });
+  s->addOnce([&](int depth) { log.push_back("once" + std::to_string(depth)); });
+  s->add(late);
+  s->dispatch(0);
+  EXPECT_EQ(log, (std::vector<std::string>{"outer0", "outer1", "once1", "late1", "late0"}));
+  EXPECT_EQ(s->handlers.size(), 1u);
+  log.clear();
+  s->dispatch(5);
+  EXPECT_EQ(log, (std::vector<std::string>{"outer5"}));
+
+  // A once-listener that dispatches again from inside itself is not called by the inner walk.
+  auto t = pm::make<PmSignal0>();
+  int calls = 0;
+  t->addOnce(Cb([&] {
+    ++calls;
+    t->dispatch();
+  }));
+  t->dispatch();
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(t->handlers.empty());
+}
+
 TEST(PmSignal, AddedDuringDispatchRunsLast) {
   std::vector<std::string> log;
   auto s = pm::make<PmSignal0>();

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 
 #include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
@@ -197,4 +199,36 @@ TEST_F(AssetsTest, BitmapsDecodeOrReadAsMissing) {
   EXPECT_FALSE(Assets::getBitmapData("assets/img/missing.png"));
   EXPECT_FALSE(Assets::getBitmapData("assets/localization.csv"));
   EXPECT_FALSE(Assets::getBitmapData("/usr/share/pixmaps/debian-logo.png"));
+}
+
+// A file that cannot be decoded costs its decoding once: the id is remembered as failed (even
+// without caching) until the cache forgets it.
+TEST_F(AssetsTest, FailedDecodingIsRemembered) {
+  auto goodPng = [&] {
+    std::ifstream in(root / "pebblemint/images/small.png", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }();
+  write("assets/img/bad.png", std::string("P177777777P111\xff\xff\x00", 17));
+  write("assets/Sound/slow.wav", soundtest::wavBytes(1, 1, 6000));  // 1 Hz: refused, not resampled
+  EXPECT_FALSE(Assets::getBitmapData("assets/img/bad.png", false));
+  EXPECT_FALSE(Assets::getSound("assets/Sound/broken.ogg"));
+  EXPECT_FALSE(Assets::getSound("assets/Sound/slow.wav", false));
+  EXPECT_EQ(Assets::cache.failed,
+            (std::set<std::string>{"assets/Sound/broken.ogg", "assets/Sound/slow.wav", "assets/img/bad.png"}));
+
+  // The files are mended on disk: the library still answers from what it remembers...
+  write("assets/img/bad.png", goodPng);
+  write("assets/Sound/broken.ogg", soundtest::wavBytes(44100, 2, 441));
+  write("assets/Sound/slow.wav", soundtest::wavBytes(44100, 2, 441));
+  EXPECT_FALSE(Assets::getBitmapData("assets/img/bad.png", false));
+  EXPECT_FALSE(Assets::getSound("assets/Sound/broken.ogg", false));
+  // ...until the cache forgets the id.
+  Assets::cache.removeBitmapData("assets/img/bad.png");
+  Assets::cache.removeSound("assets/Sound/broken.ogg");
+  EXPECT_TRUE(Assets::getBitmapData("assets/img/bad.png", false));
+  EXPECT_TRUE(Assets::getSound("assets/Sound/broken.ogg"));
+  EXPECT_FALSE(Assets::getSound("assets/Sound/slow.wav"));
+  Assets::cache.clear();
+  EXPECT_TRUE(Assets::cache.failed.empty());
+  EXPECT_TRUE(Assets::getSound("assets/Sound/slow.wav"));
 }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/BoundedRun.h"
 #include "platform/sound/SoundMixer.h"
 #include "platform/sound/SoundTestUtil.h"
 
@@ -253,6 +254,40 @@ TEST_F(SoundTest, DecodersWavAndOgg) {
   auto cut = pm::make<Sound>();
   cut->loadCompressedDataFromByteArray(bytes, 10);
   EXPECT_EQ(cut->get_length(), 0.0);
+}
+
+// Sample rates outside 8–192 kHz and sounds longer than 15 minutes are refused before they are
+// converted, so a small file cannot become a sound of gigabytes. Each case runs in a child limited
+// to 20 s and 1 GB.
+TEST_F(SoundTest, SoundBombsAreRefused) {
+  const auto ogg = readFile("tests/platform/sound/fixtures/tone-1s-22050-mono.ogg");
+  ASSERT_FALSE(ogg.empty());
+  const size_t tooLong = PcmBuffer::MAX_FRAMES / 44100 * 8000 + 8000;  // just over at 8 kHz
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* error;  // nullptr: decodes
+  };
+  const std::vector<Case> cases = {
+      {"12 KB WAV at 1 Hz", soundtest::wavBytes(1, 1, 6000), "unsupported sample rate 1 Hz"},
+      {"WAV at 7999 Hz", soundtest::wavBytes(7999, 1, 100), "unsupported sample rate 7999 Hz"},
+      {"WAV at 8000 Hz", soundtest::wavBytes(8000, 1, 800), nullptr},
+      {"WAV at 192000 Hz", soundtest::wavBytes(192000, 2, 1920), nullptr},
+      {"WAV at 192001 Hz", soundtest::wavBytes(192001, 1, 100), "unsupported sample rate 192001 Hz"},
+      {"WAV over 15 minutes", soundtest::wavBytes(8000, 1, int(tooLong)), "longer than 15 minutes"},
+      {"Ogg claiming 1 Hz", soundtest::oggClaimingRate(ogg, 1), "unsupported sample rate 1 Hz"},
+      {"Ogg claiming 200 kHz", soundtest::oggClaimingRate(ogg, 200000), "unsupported sample rate 200000 Hz"},
+      {"Ogg claiming 8 kHz", soundtest::oggClaimingRate(ogg, 8000), nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::string result = testsupport::boundedRun([&] {
+      std::string err;
+      auto pcm = PcmBuffer::decode(c.bytes.data(), c.bytes.size(), &err);
+      if (!c.error) return pcm != nullptr && pcm->frames() > 0;
+      return !pcm && err.find(c.error) != std::string::npos;
+    });
+    EXPECT_EQ(result, "ok") << c.name;
+  }
 }
 
 TEST_F(SoundTest, RecordingWritesTheFixedClockOutput) {

@@ -186,6 +186,37 @@ TEST(XmlPrint, EscapingAndDeepIndent) {
             "\t</Set>\n</Bindings>\n");
 }
 
+// Values holding characters the reader would change (tab, line feed and carriage return in
+// attributes, carriage return in text, U+FEFF) are printed as character references and read back
+// exactly as they were.
+TEST(XmlPrint, EveryValueSurvivesARoundTrip) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::vector<std::string> values = {"Tab\there", "two\nlines", "cr\rhere", "crlf\r\nend", bom + "Player",
+                                           "in" + bom + "side", " spaced  out ", "\t\n\r", "<&>\"'"};
+  for (const auto& v : values) {
+    auto root = Xml::createElement("Player");
+    root->set("name", v);
+    for (bool pretty : {true, false}) {
+      const std::string printed = pretty ? Xml::printPretty(*root) : Xml::printCompact(*root);
+      auto back = Xml::parse(printed)->firstElement("Player");
+      ASSERT_TRUE(back) << printed;
+      EXPECT_EQ(back->get("name"), v) << printed;
+    }
+    // Text, printed compactly (pretty printing indents text) at the start of a document.
+    auto doc = Xml::createDocument();
+    doc->addChild(pm::make<XmlNode>(XmlNodeKind::Text, v));
+    doc->addChild(Xml::createElement("End"));
+    const std::string printed = Xml::printCompact(*doc);
+    auto back = Xml::parse(printed);
+    ASSERT_FALSE(back->children().empty()) << printed;
+    EXPECT_EQ(back->children()[0]->value(), v) << printed;
+  }
+  auto e = Xml::createElement("a");
+  e->set("v", "\t\n\r" + bom);
+  EXPECT_EQ(Xml::printCompact(*e), "<a v=\"&#9;&#10;&#13;&#xFEFF;\"/>");
+  EXPECT_EQ(Xml::escapeText("\t\n\r" + bom), "\t\n&#13;&#xFEFF;");
+}
+
 TEST(XmlPrint, TextWalkThenPrintKeepsCommentsAndCData) {
   auto doc = Xml::parse(
       "<Set name=\"a\">\n  hello\n  <!-- keep me --><Key Jump=\"A\">deep text</Key><![CDATA[raw <x>]]>\n</Set>");
