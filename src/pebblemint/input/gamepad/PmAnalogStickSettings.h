@@ -13,4 +13,14 @@ struct PmAnalogStickSettings {
   std::optional<int32_t> right;
   std::optional<double> threshold;
   std::optional<PmAnalogToDigitalMode> mode;
+
+  // The four direction raw ids only; threshold and mode stay the stick's defaults.
+  static PmAnalogStickSettings directions(int32_t up, int32_t down, int32_t left, int32_t right) {
+    PmAnalogStickSettings s;
+    s.up = up;
+    s.down = down;
+    s.left = left;
+    s.right = right;
+    return s;
+  }
 };

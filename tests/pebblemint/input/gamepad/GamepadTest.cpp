@@ -73,8 +73,11 @@ TEST(GamepadInputIDTest, NamesAndValues) {
   EXPECT_FALSE(I::toString(-1));
   EXPECT_FALSE(I::toString(42));
   EXPECT_EQ(I::fromStringMap().size(), 43u);
-  for (int32_t v = -2; v <= 41; ++v)
-    if (v != -1) EXPECT_EQ(I::fromString(*I::toString(v)), v);
+  for (int32_t v = -2; v <= 41; ++v) {
+    if (v != -1) {
+      EXPECT_EQ(I::fromString(*I::toString(v)), v);
+    }
+  }
 }
 
 TEST(GamepadStickTest, SettingsAndText) {
@@ -83,12 +86,12 @@ TEST(GamepadStickTest, SettingsAndText) {
   EXPECT_EQ(plain->rawRight, -1);
   EXPECT_EQ(plain->digitalThreshold, 0.5);
   EXPECT_EQ(plain->mode, PmAnalogToDigitalMode::BOTH);
-  auto part = pm::make<PmGamepadAnalogStick>(0, 1, PmAnalogStickSettings{.up = 3, .down = 4});
+  auto part = pm::make<PmGamepadAnalogStick>(0, 1, [] { PmAnalogStickSettings s; s.up = 3; s.down = 4; return s; }());
   EXPECT_EQ(part->rawUp, 3);
   EXPECT_EQ(part->rawDown, 4);
   EXPECT_EQ(part->rawLeft, -1);
   EXPECT_EQ(part->digitalThreshold, 0.5);
-  auto zero = pm::make<PmGamepadAnalogStick>(0, 1, PmAnalogStickSettings{.threshold = 0});
+  auto zero = pm::make<PmGamepadAnalogStick>(0, 1, [] { PmAnalogStickSettings s; s.threshold = 0; return s; }());
   EXPECT_EQ(zero->digitalThreshold, 0);
   auto cell = pm::make<PmGamepadButton>(5);
   EXPECT_EQ(cell->ID, 5);
@@ -100,7 +103,7 @@ TEST_F(GamepadTest, DebugTexts) {
   EXPECT_EQ(XInputID::LEFT_ANALOG_STICK()->toString(),
             "(x: 0 | y: 1 | rawUp: 21 | rawDown: 22 | rawLeft: 23 | rawRight: 24 | digitalThreshold: 0.5 | mode: BOTH)");
   auto digital = pm::make<PmGamepadAnalogStick>(
-      0, 1, PmAnalogStickSettings{.mode = PmAnalogToDigitalMode::ONLY_DIGITAL});
+      0, 1, [] { PmAnalogStickSettings s; s.mode = PmAnalogToDigitalMode::ONLY_DIGITAL; return s; }());
   EXPECT_TRUE(digital->toString().ends_with("mode: ONLY_DIGITAL)"));
   auto g = pm::make<PmGamepad>(0, manager.get());
   EXPECT_EQ(g->toString(), "(id: 0 | model: XINPUT | deadZone: 0.15)");
@@ -244,8 +247,11 @@ TEST_F(GamepadTest, StickDigitalDirections) {
   EXPECT_TRUE(g->checkStatusRaw(left->rawUp, -1));
 
   // A stick that only reports analog values leaves its direction cells alone.
-  auto analogOnly = pm::make<PmGamepadAnalogStick>(0, 1, PmAnalogStickSettings{
-      .up = 30, .down = 31, .left = 32, .right = 33, .mode = PmAnalogToDigitalMode::ONLY_ANALOG});
+  auto analogOnly = pm::make<PmGamepadAnalogStick>(0, 1, [] {
+        PmAnalogStickSettings s = PmAnalogStickSettings::directions(30, 31, 32, 33);
+        s.mode = PmAnalogToDigitalMode::ONLY_ANALOG;
+        return s;
+      }());
   g->mapping->leftStick = analogOnly;
   g->handleAxisMove(0, 0.9, 0);
   EXPECT_EQ(g->buttons.size() > 33 ? g->buttons[33].get() : nullptr, nullptr);

@@ -5,12 +5,12 @@
 
 PmGamepadAnalogStick* LogitechID::LEFT_ANALOG_STICK() {
   static const pm::Ref<PmGamepadAnalogStick> stick = pm::make<PmGamepadAnalogStick>(
-      0, 1, PmAnalogStickSettings{.up = 24, .down = 25, .left = 26, .right = 27});
+      0, 1, PmAnalogStickSettings::directions(24, 25, 26, 27));
   return stick.get();
 }
 
 PmGamepadAnalogStick* LogitechID::RIGHT_ANALOG_STICK() {
   static const pm::Ref<PmGamepadAnalogStick> stick = pm::make<PmGamepadAnalogStick>(
-      2, 3, PmAnalogStickSettings{.up = 28, .down = 29, .left = 30, .right = 31});
+      2, 3, PmAnalogStickSettings::directions(28, 29, 30, 31));
   return stick.get();
 }

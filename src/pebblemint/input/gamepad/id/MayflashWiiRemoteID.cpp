@@ -11,12 +11,12 @@ PmGamepadAnalogStick* MayflashWiiRemoteID::REMOTE_DPAD() {
 
 PmGamepadAnalogStick* MayflashWiiRemoteID::LEFT_ANALOG_STICK() {
   static const pm::Ref<PmGamepadAnalogStick> stick = pm::make<PmGamepadAnalogStick>(
-      0, 1, PmAnalogStickSettings{.up = 26, .down = 27, .left = 28, .right = 29});
+      0, 1, PmAnalogStickSettings::directions(26, 27, 28, 29));
   return stick.get();
 }
 
 PmGamepadAnalogStick* MayflashWiiRemoteID::RIGHT_ANALOG_STICK() {
   static const pm::Ref<PmGamepadAnalogStick> stick = pm::make<PmGamepadAnalogStick>(
-      2, 3, PmAnalogStickSettings{.up = 30, .down = 31, .left = 32, .right = 33});
+      2, 3, PmAnalogStickSettings::directions(30, 31, 32, 33));
   return stick.get();
 }

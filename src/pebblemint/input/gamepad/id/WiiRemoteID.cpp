@@ -11,12 +11,12 @@ PmGamepadAnalogStick* WiiRemoteID::REMOTE_DPAD() {
 
 PmGamepadAnalogStick* WiiRemoteID::LEFT_ANALOG_STICK() {
   static const pm::Ref<PmGamepadAnalogStick> stick = pm::make<PmGamepadAnalogStick>(
-      0, 1, PmAnalogStickSettings{.up = 32, .down = 33, .left = 34, .right = 35});
+      0, 1, PmAnalogStickSettings::directions(32, 33, 34, 35));
   return stick.get();
 }
 
 PmGamepadAnalogStick* WiiRemoteID::RIGHT_ANALOG_STICK() {
   static const pm::Ref<PmGamepadAnalogStick> stick = pm::make<PmGamepadAnalogStick>(
-      2, 3, PmAnalogStickSettings{.up = 36, .down = 37, .left = 38, .right = 39});
+      2, 3, PmAnalogStickSettings::directions(36, 37, 38, 39));
   return stick.get();
 }

@@ -5,12 +5,12 @@
 
 PmGamepadAnalogStick* XInputID::LEFT_ANALOG_STICK() {
   static const pm::Ref<PmGamepadAnalogStick> stick = pm::make<PmGamepadAnalogStick>(
-      0, 1, PmAnalogStickSettings{.up = 21, .down = 22, .left = 23, .right = 24});
+      0, 1, PmAnalogStickSettings::directions(21, 22, 23, 24));
   return stick.get();
 }
 
 PmGamepadAnalogStick* XInputID::RIGHT_ANALOG_STICK() {
   static const pm::Ref<PmGamepadAnalogStick> stick = pm::make<PmGamepadAnalogStick>(
-      3, 4, PmAnalogStickSettings{.up = 25, .down = 26, .left = 27, .right = 28});
+      3, 4, PmAnalogStickSettings::directions(25, 26, 27, 28));
   return stick.get();
 }
