@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "../common/Draw.h"
+#include "AttackArt.h"
 #include "GlurbLooks.h"
 #include "Generator.h"
 
@@ -398,7 +399,17 @@ void glurbSheet(const ManifestEntry& e, Generator& g) {
   auto poses = framePoses(r);
   Box rest = standingBox(r, look);
   Image img(w, h);
+  // Cells an attack plays from this sheet (the Knight's lance charge) hold that attack's frames.
+  std::vector<int> played;
+  for (const auto& kv : poses) played.push_back(kv.first);
+  Image attacks(w, h);
+  attackart::drawSheetCells(attacks, e.path, fw, g.sourcePath(e.get("attacks", "content/attacks/attacks.xml")), played);
+  img.draw(attacks, 0, 0);
   for (int k = 0; k < cells; ++k) {
+    bool attackCell = false;
+    for (int y = 0; y < fh && !attackCell; ++y)
+      for (int x = 0; x < fw && !attackCell; ++x) attackCell = alphaOf(attacks.get((k % cols) * fw + x, (k / cols) * fh + y)) != 0;
+    if (attackCell) continue;
     // Cells no animation plays hold the standing glurb, so the whole grid shows something.
     auto it = poses.find(k);
     Pose pose = it == poses.end() ? Pose{"stand", 0, 1} : it->second;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "../common/Manifest.h"
+#include "AttackArt.h"
 #include "Generator.h"
 
 int main(int argc, char** argv) {
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     content::registerGameSounds();
     content::registerUiKitRecipes();
     content::registerInputRecipes();
+    content::registerAttackArt();
     if (manifestPath.empty()) manifestPath = source + "/content/manifest.txt";
     auto manifest = content::Manifest::read(manifestPath);
     content::Generator gen(source, out);
