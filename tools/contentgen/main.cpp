@@ -14,6 +14,7 @@
 #include "../common/Manifest.h"
 #include "AttackArt.h"
 #include "Generator.h"
+#include "MenuArt.h"
 
 int main(int argc, char** argv) {
   std::string source = ".", out, manifestPath;
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     content::registerUiKitRecipes();
     content::registerInputRecipes();
     content::registerAttackArt();
+    content::registerMenuArt();
     if (manifestPath.empty()) manifestPath = source + "/content/manifest.txt";
     auto manifest = content::Manifest::read(manifestPath);
     content::Generator gen(source, out);
