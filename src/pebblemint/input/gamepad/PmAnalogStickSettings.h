@@ -7,10 +7,10 @@
 #include "pebblemint/input/gamepad/PmAnalogToDigitalMode.h"
 
 struct PmAnalogStickSettings {
-  std::optional<int32_t> up;
-  std::optional<int32_t> down;
-  std::optional<int32_t> left;
-  std::optional<int32_t> right;
-  std::optional<double> threshold;
-  std::optional<PmAnalogToDigitalMode> mode;
+  std::optional<int32_t> up = std::nullopt;
+  std::optional<int32_t> down = std::nullopt;
+  std::optional<int32_t> left = std::nullopt;
+  std::optional<int32_t> right = std::nullopt;
+  std::optional<double> threshold = std::nullopt;
+  std::optional<PmAnalogToDigitalMode> mode = std::nullopt;
 };

@@ -74,7 +74,9 @@ TEST(GamepadInputIDTest, NamesAndValues) {
   EXPECT_FALSE(I::toString(42));
   EXPECT_EQ(I::fromStringMap().size(), 43u);
   for (int32_t v = -2; v <= 41; ++v)
-    if (v != -1) EXPECT_EQ(I::fromString(*I::toString(v)), v);
+    if (v != -1) {
+      EXPECT_EQ(I::fromString(*I::toString(v)), v);
+    }
 }
 
 TEST(GamepadStickTest, SettingsAndText) {
