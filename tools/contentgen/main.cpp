@@ -14,6 +14,7 @@
 #include "../common/Manifest.h"
 #include "AttackArt.h"
 #include "Generator.h"
+#include "LocalizedArt.h"
 #include "MenuArt.h"
 
 int main(int argc, char** argv) {
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     content::registerInputRecipes();
     content::registerAttackArt();
     content::registerMenuArt();
+    content::registerLocalizedArt();
     if (manifestPath.empty()) manifestPath = source + "/content/manifest.txt";
     auto manifest = content::Manifest::read(manifestPath);
     content::Generator gen(source, out);
