@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "../common/Charset.h"
 #include "../common/Csv.h"
@@ -173,11 +175,156 @@ void becomeStrip(const ManifestEntry& e, Generator& g) {
   g.writeImage(e, out);
 }
 
+// Small letters for running text: misc-fixed 6x10 (Latin, Cyrillic), WenQuanYi 9 pt (Japanese, Chinese).
+const Lettering& smallLettering(const std::string& folder) {
+  static std::map<std::string, Lettering> cache;
+  std::string id = cjk(folder) ? "cjk" : "latin";
+  auto it = cache.find(id);
+  if (it != cache.end()) return it->second;
+  Lettering l;
+  if (cjk(folder)) {
+    l.main = std::make_unique<GlyphSource>(findFontFile("wenquanyi_9pt.pcf"), 12, true);
+    l.fallback = std::make_unique<GlyphSource>(findFontFile("DroidSansFallbackFull.ttf"), 12, true);
+  } else {
+    l.main = std::make_unique<GlyphSource>(findFontFile("/usr/share/fonts/X11/misc/6x10.pcf.gz"), 10, true);
+  }
+  l.ascent = l.main->ascender();
+  return cache.emplace(id, std::move(l)).first->second;
+}
+
+int advanceOf(const Lettering& f, const std::u32string& t) {
+  int w = 0;
+  for (char32_t c : t) w += f.glyph(c).advance;
+  return w;
+}
+
+// Breaks text into lines no wider than `width`: at spaces for Latin and Cyrillic, between any two
+// characters for Japanese and Chinese (never before closing punctuation).
+std::vector<std::u32string> wrap(const Lettering& f, const std::string& text, int width, bool anyBreak) {
+  std::vector<char32_t> cs = decodeUtf8(text);
+  std::vector<std::u32string> lines;
+  std::u32string line;
+  if (anyBreak) {
+    static const std::u32string closing = U"。、，：；！？）」』";
+    for (char32_t c : cs) {
+      std::u32string next = line + c;
+      if (advanceOf(f, next) > width && !line.empty() && closing.find(c) == std::u32string::npos) {
+        lines.push_back(line);
+        line = std::u32string(1, c);
+      } else {
+        line = next;
+      }
+    }
+  } else {
+    std::u32string word;
+    auto flushWord = [&]() {
+      std::u32string next = line.empty() ? word : line + U' ' + word;
+      if (advanceOf(f, next) > width && !line.empty()) {
+        lines.push_back(line);
+        line = word;
+      } else {
+        line = next;
+      }
+      word.clear();
+    };
+    for (char32_t c : cs) {
+      if (c == U' ') flushWord();
+      else word += c;
+    }
+    if (!word.empty()) flushWord();
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// Draws a line of small text with its top at (x, y) in colour c.
+void smallText(Image& img, const Lettering& f, const std::u32string& t, int x, int y, Argb c) {
+  int pen = x;
+  for (char32_t ch : t) {
+    GlyphBitmap b = f.glyph(ch);
+    for (int yy = 0; yy < b.height; ++yy)
+      for (int xx = 0; xx < b.width; ++xx)
+        if (b.ink(xx, yy)) {
+          int px = pen + b.left + xx, py = y + f.ascent - b.top + yy;
+          img.set(px, py, c);
+        }
+    pen += b.advance;
+  }
+}
+
+// The tutorial picture (320 x 180): a board with the title and the four kinds of jump explained,
+// a little stage where the program's figures jump (ground at y 153, buttons below it), a platform
+// under the professor (drawn by the program at (213, 38)) and how to go back. The rest is clear,
+// so the menu background shows through.
+void tutorialCard(const ManifestEntry& e, Generator& g) {
+  std::string folder = e.get("lang");
+  std::string texts = e.get("texts", "content/localization/tutorial.csv");
+  std::string table = e.get("csv", "content/localization/localization.csv");
+  Image img(320, 180);
+  bool anyBreak = cjk(folder);
+  // The board: a wooden frame around a dark slate.
+  auto roundedPanel = [&](int x, int y, int w, int h, Argb edge, Argb rim, Argb fill) {
+    for (int yy = 0; yy < h; ++yy)
+      for (int xx = 0; xx < w; ++xx) {
+        bool corner = (xx < 2 || xx >= w - 2) && (yy < 2 || yy >= h - 2) && !((xx == 1 || xx == w - 2) && (yy == 1 || yy == h - 2));
+        if (corner) continue;
+        bool border = xx == 0 || yy == 0 || xx == w - 1 || yy == h - 1;
+        bool frame = xx < 4 || yy < 4 || xx >= w - 4 || yy >= h - 4;
+        img.set(x + xx, y + yy, border ? edge : frame ? rim : fill);
+      }
+  };
+  const Argb wood = opaque(0xB07A4A), slate = opaque(0x24304A);
+  roundedPanel(4, 4, 204, 120, pal::ink, wood, slate);
+  for (int x = 8; x < 204; x += 9) img.set(x, 5, opaque(0xD49A63));  // the frame's grain
+  // Title.
+  const Lettering& big = lettering(folder, true);
+  Letters title = layOut(big, translation(g, table, "Tutorial", folder));
+  Image mask(title.width, title.height);
+  for (size_t i = 0; i < title.glyphs.size(); ++i) mask.draw(title.glyphs[i], title.x[i], 0);
+  decorate(img, mask, 4 + (204 - title.width) / 2, 8, pal::sunRamp, true);
+  // The four jumps, each with a bullet in the colour of its kind of glurb.
+  const Lettering& small = smallLettering(folder);
+  int lineStep = anyBreak ? 12 : 11, y = 8 + title.height + 4;
+  const char* keys[4] = {"Tutorial hop", "Tutorial bounce", "Tutorial flutter", "Tutorial stomp"};
+  const Argb bullets[4] = {pal::mint, opaque(0xA9A2D6), opaque(0xFF9FCF), opaque(0x6FB3F2)};
+  for (int k = 0; k < 4; ++k) {
+    auto lines = wrap(small, translation(g, texts, keys[k], folder), 184, anyBreak);
+    if (lines.empty()) throw std::runtime_error("no tutorial text " + std::string(keys[k]));
+    draw::fillEllipse(img, 11, y + 2, 6, 6, bullets[k]);
+    img.set(12, y + 3, pal::white);
+    for (const auto& l : lines) {
+      if (y + lineStep > 121) throw std::runtime_error("the tutorial text of " + folder + " does not fit the board");
+      smallText(img, small, l, 20, y, pal::cloud);
+      y += lineStep;
+    }
+    y += 2;
+  }
+  // The stage of the figures: a panel with grass at y 153 and a dark tray for the buttons.
+  roundedPanel(8, 128, 136, 46, pal::ink, pal::dusk, pal::night);
+  for (int x = 12; x < 140; ++x) {
+    img.set(x, 153, pal::mint), img.set(x, 154, pal::mintDark);
+    if (x % 5 == 0) img.set(x, 152, pal::mintLight);
+  }
+  // The professor's platform.
+  roundedPanel(206, 112, 112, 10, pal::ink, wood, opaque(0x8A5A36));
+  // How to go back, under the platform, right-aligned.
+  auto back = wrap(small, translation(g, texts, "Tutorial back", folder), 160, anyBreak);
+  int by = 180 - 4 - int(back.size()) * lineStep, widest = 0;
+  for (const auto& l : back) widest = std::max(widest, advanceOf(small, l));
+  roundedPanel(316 - widest - 6, by - 3, widest + 8, int(back.size()) * lineStep + 5, pal::ink, pal::night, pal::night);
+  for (const auto& l : back) {
+    smallText(img, small, l, 316 - advanceOf(small, l), by, pal::white);
+    by += lineStep;
+  }
+  g.writeImage(e, img);
+}
+
 }  // namespace
 
 void registerLocalizedArt() {
   Generator::recipes()["localized-banner"] = banner;
   Generator::recipes()["become-strip"] = becomeStrip;
+  Generator::recipes()["tutorial-card"] = tutorialCard;
 }
 
 }  // namespace content
