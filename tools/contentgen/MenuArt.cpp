@@ -266,7 +266,7 @@ void awardIcon(Image& c, int k) {
 }
 
 // A game-over prompt button of 18 x 15 in 12 frames: 0 up, 1 pressed, 1-11 the hold ring filling.
-void promptButton(Image& c, int k, const std::string& which) {
+void promptButton(Image& c, int k, const std::string& which, bool hold = true) {
   int sink = k > 0 ? 1 : 0;
   Image l(18, 15);
   fillEllipse(l, 1, 3, 16, 11, pal::stoneDark);  // the socket
@@ -286,7 +286,7 @@ void promptButton(Image& c, int k, const std::string& which) {
     fillPolygon(l, {{7, cy - 3.0}, {12, cy + 0.5}, {7, cy + 4.0}}, pal::white);
   }
   c.draw(l, 0, 0);
-  if (k >= 1) {  // the hold ring: a bar under the button filling over frames 1-11
+  if (hold && k >= 1) {  // the hold ring: a bar under the button filling over frames 1-11
     int fill = int(std::lround(16.0 * k / 11));
     for (int x = 1; x < 17; ++x) c.set(x, 14, x <= fill ? pal::sun : pal::night);
   }
@@ -335,6 +335,8 @@ void overlayImage(const ManifestEntry& e, Generator& g) {
     });
   } else if (kind == "prompt") {
     frames(img, 18, 15, 12, [&](Image& c, int k) { promptButton(c, k, e.get("button")); });
+  } else if (kind == "tutorial-button") {  // up, then pressed
+    frames(img, 18, 15, 2, [&](Image& c, int k) { promptButton(c, k, e.get("button"), false); });
   } else if (kind == "awards") {
     frames(img, 18, 18, 14, awardIcon);
   } else if (kind == "stars") {  // three stars; frames 1-3 a twinkle passing along

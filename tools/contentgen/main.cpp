@@ -16,6 +16,7 @@
 #include "Generator.h"
 #include "LocalizedArt.h"
 #include "MenuArt.h"
+#include "TutorialArt.h"
 
 int main(int argc, char** argv) {
   std::string source = ".", out, manifestPath;
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     content::registerAttackArt();
     content::registerMenuArt();
     content::registerLocalizedArt();
+    content::registerTutorialArt();
     if (manifestPath.empty()) manifestPath = source + "/content/manifest.txt";
     auto manifest = content::Manifest::read(manifestPath);
     content::Generator gen(source, out);
