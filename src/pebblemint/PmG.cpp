@@ -31,6 +31,7 @@
 #include "pebblemint/system/frontEnds/VCRFrontEnd.h"
 #include "pebblemint/system/frontEnds/WatchFrontEnd.h"
 #include "pebblemint/system/scaleModes/RatioScaleMode.h"
+#include "pebblemint/util/PmCollision.h"
 #include "pebblemint/util/PmSave.h"
 #include "platform/app/Lib.h"
 #include "platform/display/Stage.h"
@@ -207,6 +208,10 @@ bool PmG::overlap(PmBasic* first, PmBasic* second, const pm::Callback<void(PmObj
 bool PmG::collide(PmBasic* first, PmBasic* second, const pm::Callback<void(PmObject*, PmObject*)>& notify) {
   static const pm::Callback<bool(PmObject*, PmObject*)> separate(&PmObject::separate);
   return overlap(first, second, notify, separate);
+}
+
+bool PmG::pixelPerfectOverlap(PmSprite* sprite1, PmSprite* sprite2, int32_t alphaTolerance, PmCamera* camera) {
+  return PmCollision::pixelPerfectCheck(sprite1, sprite2, alphaTolerance, camera);
 }
 
 pm::Ref<PmMouse> PmG::set_mouse(const pm::Ref<PmMouse>& newMouse) {

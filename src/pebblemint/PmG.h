@@ -145,6 +145,10 @@ class PmG {
   // An overlap query that separates every overlapping pair (PmObject::separate as the process).
   static bool collide(PmBasic* first = nullptr, PmBasic* second = nullptr,
                       const pm::Callback<void(PmObject*, PmObject*)>& notify = nullptr);
+  // Whether the two sprites overlap on a pixel whose alpha reaches the tolerance in both
+  // (PmCollision::pixelPerfectCheck; fully opaque pixels only by default).
+  static bool pixelPerfectOverlap(PmSprite* sprite1, PmSprite* sprite2, int32_t alphaTolerance = 255,
+                                  PmCamera* camera = nullptr);
 
   // Replaces the mouse (see the input list's replace); returns the mouse now in use.
   static pm::Ref<PmMouse> set_mouse(const pm::Ref<PmMouse>& newMouse);

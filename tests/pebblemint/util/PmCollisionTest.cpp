@@ -11,6 +11,7 @@
 #include "pebblemint/math/PmVector.h"
 #include "pebblemint/tile/PmTileblock.h"
 #include "pebblemint/util/PmBitmapDataPool.h"
+#include "pebblemint/PmG.h"
 #include "pebblemint/util/PmCollision.h"
 
 using platform::BitmapData;
@@ -192,6 +193,19 @@ TEST_F(PmCollisionTest, EdgesTolerancesAndReadOrder) {
   e->get_pixels()->setPixel32(0, 0, 0xFFFFFFFFu);
   EXPECT_TRUE(PmCollision::pixelPerfectCheck(e, f));
   EXPECT_EQ(PmCollision::lastPixelsRead, 1);
+}
+
+TEST_F(PmCollisionTest, TheGlobalQueryCountsFullyOpaquePixelsByDefault) {
+  PmSprite* half1 = solid(0, 0, 4, 4, 0x80FFFFFFu);
+  PmSprite* half2 = solid(2, 0, 4, 4, 0x80FFFFFFu);
+  EXPECT_FALSE(PmG::pixelPerfectOverlap(half1, half2));
+  EXPECT_TRUE(PmG::pixelPerfectOverlap(half1, half2, 0x80));
+  EXPECT_TRUE(PmCollision::pixelPerfectCheck(half1, half2));  // the collision class's own default is 1
+  PmSprite* opaque1 = solid(0, 20, 4, 4);
+  PmSprite* opaque2 = solid(3, 23, 4, 4);
+  EXPECT_TRUE(PmG::pixelPerfectOverlap(opaque1, opaque2));
+  opaque2->set_x(4);
+  EXPECT_FALSE(PmG::pixelPerfectOverlap(opaque1, opaque2));
 }
 
 TEST_F(PmCollisionTest, ScaleIsIgnoredAndScrollFactorsPlaceTheSprites) {
