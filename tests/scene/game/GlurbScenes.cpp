@@ -3,8 +3,8 @@
 // (jump), X (attack) and C (swap); player 2 with A/D/W/S, G, H and J. The scene's match runs the
 // glurbs' collision passes itself.
 //
-// The attack scripts are not part of the program yet: the scene registers, for the scripts its
-// two glurbs name, a script that spawns nothing, so that attack presses show the attack pose only.
+// The attack file has not landed yet: the scene stands in, for the scripts its glurbs name, a
+// script that spawns nothing, so that attack presses show the attack pose only.
 #include <memory>
 
 #include "scene/engine/EngineScenes.h"
@@ -57,9 +57,8 @@ class GlurbFightScene : public GameState {
     auto roster = CharacterDataMap::get_Instance();
     // Stand-in attack scripts for the two glurbs (see the file comment).
     for (const auto& entry : roster->array)
-      if (!AttackFunctions::exists(entry->attackFunction))
-        AttackFunctions::registerScript(entry->attackFunction,
-                                        [](double, const pm::Ref<PmTypedGroup>& g, GlurbCharacter*) { return g; });
+      AttackFunctions::registerScript(entry->attackFunction,
+                                      [](double, const pm::Ref<PmTypedGroup>& g, GlurbCharacter*) { return g; });
     match.build(this);
     match.settings->gameMode = GameMode::Swap;
     match.settings->swapFunction = SwitchFunctions::freeSwitch;
