@@ -32,6 +32,7 @@
 #include "../common/Image.h"
 #include "../common/Manifest.h"
 #include "RosterCheck.h"
+#include "StageCheck.h"
 #include "TranslationTable.h"
 
 namespace fs = std::filesystem;
@@ -641,6 +642,7 @@ int main(int argc, char** argv) {
   c.readPending();
   for (const auto& e : m.entries()) c.checkEntry(e);
   RosterCheck(m, c.tree, c.pending).run(c.faults);
+  StageCheck(m, c.tree).run(c.faults);
   c.checkUnlisted(m);
   c.checkCode();
   if (TTF_WasInit()) TTF_Quit();

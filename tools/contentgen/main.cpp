@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
     content::registerGameSounds();
     content::registerUiKitRecipes();
     content::registerInputRecipes();
+    content::registerStageArt();
+    content::registerStageMusic();
     if (manifestPath.empty()) manifestPath = source + "/content/manifest.txt";
     auto manifest = content::Manifest::read(manifestPath);
     content::Generator gen(source, out);
