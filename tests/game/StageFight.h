@@ -61,6 +61,7 @@ struct Tally {
   int jumps = 0;
   int attacks = 0;
   double lowestY = 0;  // the lowest any glurb came (largest y)
+  int longestAway = 0;  // the most frames in a row a glurb (not respawning) spent out of view
 };
 
 // The four glurbs of a stage: a different foursome of the roster for each stage.
@@ -82,6 +83,7 @@ class StageFightState : public GameState {
   std::vector<pm::Ref<GlurbCharacter_Local>> glurbs;
   Tally tally;
   size_t stageIndex = 0;
+  std::vector<int> away;  // frames in a row each glurb has been out of view
 
   void create() override {
     GameState::create();
@@ -91,12 +93,12 @@ class StageFightState : public GameState {
     for (size_t i = 0; i < records.size(); ++i)
       if (records[i]->folder == std::string(LevelDataMap::LEVELS) + config().stage + "/") record = records[i].get(), stageIndex = i;
     if (!record) throw pm::Error("no valid stage named " + config().stage);
-    level = record->makeLevel();
-    add(level);
-    // The stage's view of the match.
+    // The stage's view of the match, set before the stage is built (its sun starts watching then).
     LevelMatchLink::matchRunning = true;
     LevelMatchLink::playerCount = config().players;
     LevelMatchLink::glurbKilled = pm::make<PmSignal1<PmSprite*>>();
+    level = record->makeLevel();
+    add(level);
     glurbKilled->add([](GlurbCharacter* g) {
       if (LevelMatchLink::glurbKilled) LevelMatchLink::glurbKilled->dispatch(g);
     });
@@ -118,6 +120,7 @@ class StageFightState : public GameState {
       auto in = pm::make<PlayerInputObject>();
       auto g = pm::make<GlurbCharacter_Local>(at->x - 6, at->y - 40, i, in, settings, this);
       at->put();
+      g->health = 1000;  // a minute's fight never runs out of stock
       charArray.push_back(g);
       characters->add(g);
       glurbs.push_back(g);
@@ -147,10 +150,15 @@ class StageFightState : public GameState {
     for (auto& g : glurbs) g->footBox->update(elapsed);
     PmState::update(elapsed);
     collide(elapsed);
-    for (auto& g : glurbs) {
+    away.resize(glurbs.size(), 0);
+    for (size_t i = 0; i < glurbs.size(); ++i) {
+      auto& g = glurbs[i];
       auto& in = *g->input;
       in.jumpPressed = in.attackPressed = in.swapPressed = in.downPressed = false;
       if (!g->isRespawning) tally.lowestY = std::max(tally.lowestY, g->y);
+      bool out = !g->isRespawning && (g->x + g->width < -10 || g->x > 330 || g->y + g->height < -10 || g->y > 190);
+      away[i] = out ? away[i] + 1 : 0;
+      tally.longestAway = std::max(tally.longestAway, away[i]);
     }
   }
 

@@ -288,17 +288,18 @@ class OneStage {
     if (m.seconds < kMinSeconds || m.seconds > kMaxSeconds)
       fault(what + " lasts " + std::to_string(m.seconds) + " s, not 60 to 120 s");
     if (loop < 0 || m.atLoop.empty()) return fault("loop point " + std::to_string(loop) + " s lies outside its music");
-    // The step from the last sample to the loop point's, against the music's own steps there.
+    // The step from the music's last sample to the loop point's, against the music's own steps
+    // there (a larger one is a click).
     std::vector<int> steps;
     for (const auto* part : {&m.atLoop, &m.tail})
       for (size_t i = 0; i + 1 < part->size(); ++i) steps.push_back(std::abs(int((*part)[i + 1]) - int((*part)[i])));
     if (steps.empty() || m.tail.empty()) return;
-    std::nth_element(steps.begin(), steps.begin() + long(steps.size() * 999 / 1000), steps.end());
-    int usual = steps[steps.size() * 999 / 1000];
+    std::nth_element(steps.begin(), steps.begin() + long(steps.size() * 99 / 100), steps.end());
+    int usual = steps[steps.size() * 99 / 100];
     int seam = std::abs(int(m.atLoop.front()) - int(m.tail.back()));
     if (seam > std::max(usual, 32768 / 100))
       fault("its music clicks at the loop point " + std::to_string(loop) + " s: a step of " + std::to_string(seam) +
-            " (its own steps stay under " + std::to_string(usual) + ")");
+            " where the music's own steps stay under " + std::to_string(usual));
   }
 };
 

@@ -840,6 +840,11 @@ void jungleBg(Image& img, const Layout& l) {
     fillRect(img, x + 2, 30, 2, 170, opaque(0x8A6A3A));
     for (int k = 0; k < 4; ++k) fillEllipse(img, x - 20 + k * 10, 14 + (k % 2) * 6, 22, 16, k % 2 ? pal::mint : pal::mintDark);
   }
+  // The parrot's branch, off the second trunk.
+  outlined(img, [](Image& l2) {
+    fillRect(l2, 104, 82, 18, 3, opaque(0x6A4A2A));
+    fillEllipse(l2, 100, 78, 8, 6, pal::mint);
+  });
   // Hanging vines.
   Rng rng(7);
   for (int x = 8; x < 340; x += 17 + rng.next(10)) {
@@ -1165,17 +1170,28 @@ void sprinkles(Image& img) {
   }
 }
 
-// Candy canes at the front corners.
+// Candy canes at the front corners, their hooks turned inwards.
 void sweetsFg(Image& img) {
-  for (int x : {2, 322}) {
+  for (auto [x, dir] : {std::pair{2, 1}, std::pair{322, -1}}) {
+    int cx = dir > 0 ? x + 9 : x - 3, cy = 152;
     outlined(img, [&](Image& l2) {
-      fillRect(l2, x, 150, 8, 50, pal::white);
-      for (int a = 0; a <= 180; a += 5) {
-        double t = a * M_PI / 180;
-        fillRect(l2, x + 8 + int(std::cos(t) * 8) - 4 - (x > 100 ? 16 : 0) + (x > 100 ? 16 : 0), 150 - int(std::sin(t) * 8), 8, 4, pal::white);
-      }
+      fillRect(l2, x, cy, 6, 200 - cy, pal::white);
+      for (int y = cy - 9; y <= cy; ++y)
+        for (int px = cx - 9; px <= cx + 9; ++px) {
+          double d = std::hypot(px + 0.5 - cx, y + 0.5 - cy);
+          if (d >= 3 && d <= 9) l2.set(px, y, pal::white);
+        }
     });
-    for (int y = 144; y < 200; y += 6) fillRect(img, x, y, 8, 3, pal::coral);
+    // Red stripes: slanted bands down the stick and round the hook.
+    for (int y = cy; y < 200; ++y)
+      for (int px = x; px < x + 6; ++px)
+        if (((y + (px - x) * dir) / 3) % 2 == 0) img.set(px, y, pal::coral);
+    for (int y = cy - 9; y < cy; ++y)
+      for (int px = cx - 9; px <= cx + 9; ++px) {
+        double d = std::hypot(px + 0.5 - cx, y + 0.5 - cy);
+        double a = std::atan2(cy - y, px - cx);
+        if (d >= 3 && d <= 9 && int(a * 6 / M_PI) % 2 == 0) img.set(px, y, pal::coral);
+      }
   }
 }
 
@@ -1310,14 +1326,14 @@ void throneBg(Image& img, const Layout& l) {
   }
   // The throne on the dais.
   outlined(img, [](Image& l2) {
-    fillRect(l2, 156, 70, 28, 42, pal::sunDark);
-    fillEllipse(l2, 156, 60, 28, 22, pal::sunDark);
-    fillRect(l2, 160, 74, 20, 30, pal::coral);
-    fillRect(l2, 152, 96, 36, 6, pal::sun);
-    fillRect(l2, 152, 102, 6, 18, pal::sunDark);
-    fillRect(l2, 182, 102, 6, 18, pal::sunDark);
+    fillRect(l2, 156, 84, 28, 42, pal::sunDark);
+    fillEllipse(l2, 156, 74, 28, 22, pal::sunDark);
+    fillRect(l2, 160, 88, 20, 30, pal::coral);
+    fillRect(l2, 152, 110, 36, 6, pal::sun);
+    fillRect(l2, 152, 116, 6, 18, pal::sunDark);
+    fillRect(l2, 182, 116, 6, 18, pal::sunDark);
   });
-  fillEllipse(img, 166, 62, 8, 8, pal::coralLight);
+  fillEllipse(img, 166, 76, 8, 8, pal::coralLight);
   Material marble{[](Image& im, Rect r, Rng& rng2) {
                     fillRect(im, r.x, r.y, r.w, r.h, opaque(0xE4DCEE));
                     for (int i = 0; i < r.w * r.h / 60; ++i) {
@@ -1373,11 +1389,6 @@ void wormBg(Image& img, const Layout& l) {
     fillRect(l2, 294, 112, 6, 3, pal::mintDark);
     fillRect(l2, 294, 106, 3, 8, pal::mintDark);
   });
-  // A ribcage in the sand.
-  for (int k = 0; k < 5; ++k) {
-    int x = 150 + k * 7;
-    for (int a = 0; a < 10; ++a) img.set(x + a / 3, 140 - int(std::sin(a * 0.3) * 12), pal::cloud);
-  }
   Material sand = sandMaterial();
   Material rocky{sand.box, [](Image& im, Rect r, Rng&) {
                    const pal::Ramp rk{opaque(0x7A4A3A), opaque(0xA86A4A), opaque(0xD09A6A)};

@@ -198,6 +198,8 @@ TEST_P(StageFightTest, FourGlurbsFightAMinuteWithoutError) {
   EXPECT_GE(fight->tally.frames, 3600);
   EXPECT_GT(fight->tally.jumps, 20);
   EXPECT_GE(fight->tally.knockouts, 3);
+  // A glurb thrown out of view comes back soon: caught below the screen, or put back by its rescue.
+  EXPECT_LT(fight->tally.longestAway, 5 * 60) << name;
   for (const auto& g : fight->glurbs) {
     EXPECT_TRUE(g->alive);
     // Nobody fell through the world: a glurb below the screen is caught and carried back.
@@ -217,8 +219,10 @@ TEST_P(StageFightTest, FourGlurbsFightAMinuteWithoutError) {
   } else if (name == "casino") {
     EXPECT_GE(spins, 1) << "nobody pulled the lever";
   } else if (name == "arena") {
+    // Knock-outs come every six seconds: the sun gets bored between them and wakes at each.
     EXPECT_TRUE(sunMoods.count("mild")) << "the sun never showed";
-    EXPECT_TRUE(sunMoods.count("excited")) << "the sun never cheered a knock-out";
+    EXPECT_TRUE(sunMoods.count("bored")) << "the sun never got bored";
+    EXPECT_TRUE(sunMoods.count("boredOut")) << "the sun never woke at a knock-out";
   } else if (name == "factory") {
     EXPECT_TRUE(moved("crusher", yRange)) << "the crusher never came down";
   } else if (name == "worm") {
