@@ -1172,7 +1172,7 @@ void sprinkles(Image& img) {
 
 // Candy canes at the front corners, their hooks turned inwards.
 void sweetsFg(Image& img) {
-  for (auto [x, dir] : {std::pair{2, 1}, std::pair{322, -1}}) {
+  for (auto [x, dir] : {std::pair{12, 1}, std::pair{318, -1}}) {
     int cx = dir > 0 ? x + 9 : x - 3, cy = 152;
     outlined(img, [&](Image& l2) {
       fillRect(l2, x, cy, 6, 200 - cy, pal::white);

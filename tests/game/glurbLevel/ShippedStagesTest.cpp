@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <set>
@@ -106,6 +108,27 @@ TEST_F(ShippedStages, TheTwelveFoldersLoadWithNamesInEveryLanguage) {
   EXPECT_EQ(record("station")->names.at("English"), "Country Glurb Station");
   EXPECT_EQ(packed, 1);
   EXPECT_TRUE(record("worm")->packed);
+}
+
+// The Japanese and Chinese fonts hold the characters of these files (the asset checker verifies
+// it), so every stage text in those languages must be in them.
+TEST_F(ShippedStages, TheFontsHoldTheStageTextsOfEveryScript) {
+  LevelDataMap::loadLevelData();
+  auto read = [](const std::string& rel) {
+    std::ifstream in(stagetest::sourceDir() + "/" + rel);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string japanese = read("content/texts/stages-japanese.txt");
+  const std::string chinese = read("content/texts/stages-chinese.txt");
+  for (const auto& r : LevelDataMap::get_array()) {
+    for (const auto& [lang, text] : {std::pair<std::string, const std::string*>{"Japanese", &japanese},
+                                     {"Chinese (T)", &chinese}, {"Chinese (S)", &chinese}})
+      for (const auto* map : {&r->names, &r->flavors}) {
+        ASSERT_TRUE(map->count(lang)) << r->folder << " " << lang;
+        EXPECT_NE(text->find(map->at(lang) + "\n"), std::string::npos)
+            << r->folder << ": \"" << map->at(lang) << "\" is not a line of the " << lang << " font texts";
+      }
+  }
 }
 
 TEST_F(ShippedStages, TogetherTheyUseEveryStageFeature) {
