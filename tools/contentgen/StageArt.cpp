@@ -1443,8 +1443,6 @@ using Painter = std::function<void(Image&, const Layout&)>;
 struct StageLook {
   Painter bg;
   std::map<std::string, std::function<void(Image&)>> pieces;
-  // Where the icon crops the backdrop (image coordinates), and an optional piece drawn on top.
-  int iconX, iconY;
 };
 
 const std::map<std::string, StageLook>& looks() {
@@ -1452,38 +1450,58 @@ const std::map<std::string, StageLook>& looks() {
       {"arena",
        {arenaBg,
         {{"crowd", arenaCrowd}, {"sun", arenaSun}, {"torch", flame}, {"fg", arenaFg},
-         {"plank", [](Image& i) { plankPlatform(i, {1, 1, i.width() - 2, 1}, {opaque(0x7A4A2A), opaque(0xA8693C), opaque(0xD6995E)}, true); }}},
-        145, 95}},
+         {"plank", [](Image& i) { plankPlatform(i, {1, 1, i.width() - 2, 1}, {opaque(0x7A4A2A), opaque(0xA8693C), opaque(0xD6995E)}, true); }}}}},
       {"casino",
        {casinoBg,
         {{"cabinet", casinoCabinet}, {"icons", casinoIcons}, {"reels", casinoReels}, {"lever", casinoLever},
-         {"bumper", casinoBumper}, {"cat", casinoCat}, {"coin", coinSheet}},
-        20, 100}},
-      {"clock", {clockBg, {{"hands", clockHands}, {"gear", gearPlatform}, {"twinkle", twinkles}, {"pendulum", pendulum}}, 145, 60}},
+         {"bumper", casinoBumper}, {"cat", casinoCat}, {"coin", coinSheet}}}},
+      {"clock", {clockBg, {{"hands", clockHands}, {"gear", gearPlatform}, {"twinkle", twinkles}, {"pendulum", pendulum}}}},
       {"deep",
        {deepBg,
         {{"seaweed", seaweed}, {"bubble", bubbles}, {"fish", fishSheet}, {"puffer", pufferSheet},
-         {"glow", [](Image& i) { glow(i, pal::sunLight); }}},
-        215, 115}},
-      {"factory", {factoryBg, {{"belt", belt}, {"crusher", crusher}, {"crate", crate}, {"lamp", warnLamp}}, 10, 12}},
-      {"jungle", {jungleBg, {{"firefly", fireflies}, {"swing", swingPlatform}, {"parrot", parrot}, {"fg", jungleFg}}, 120, 50}},
+         {"glow", [](Image& i) { glow(i, pal::sunLight); }}}}},
+      {"factory", {factoryBg, {{"belt", belt}, {"crusher", crusher}, {"crate", crate}, {"lamp", warnLamp}}}},
+      {"jungle", {jungleBg, {{"firefly", fireflies}, {"swing", swingPlatform}, {"parrot", parrot}, {"fg", jungleFg}}}},
       {"seige",
        {seigeBg,
-        {{"flag", [](Image& i) { flag(i, pal::coral); }}, {"catapult", catapult}, {"boulder", boulder}},
-        165, 70}},
+        {{"flag", [](Image& i) { flag(i, pal::coral); }}, {"catapult", catapult}, {"boulder", boulder}}}},
       {"station",
-       {stationBg, {{"locomotive", locomotive}, {"carriage", carriage}, {"signal", signal}, {"steam", steam}}, 225, 80}},
+       {stationBg, {{"locomotive", locomotive}, {"carriage", carriage}, {"signal", signal}, {"steam", steam}}}},
       {"sweets",
        {sweetsBg,
         {{"gumdrop", [](Image& i) { gumdrop(i, pal::mintRamp); }}, {"gumdrop2", [](Image& i) { gumdrop(i, pal::coralRamp); }},
-         {"sprinkles", sprinkles}, {"fg", sweetsFg}},
-        105, 70}},
+         {"sprinkles", sprinkles}, {"fg", sweetsFg}}}},
       {"theater",
        {theaterBg,
-        {{"ghost", ghost}, {"spotlight", spotlight}, {"chandelier", chandelier}, {"audience", audience}, {"fg", theaterFg}},
-        145, 25}},
-      {"throne", {throneBg, {{"candle", candle}, {"chandelier", chandelier}}, 145, 55}},
-      {"worm", {wormBg, {{"worm", worm}, {"dust", dust}, {"burst", sandBurst}}, 205, 40}},
+        {{"ghost", ghost}, {"spotlight", spotlight}, {"chandelier", chandelier}, {"audience", audience}, {"fg", theaterFg}}}},
+      {"throne", {throneBg, {{"candle", candle}, {"chandelier", chandelier}}}},
+      {"worm", {wormBg, {{"worm", worm}, {"dust", dust}, {"burst", sandBurst}}}},
+  };
+  return all;
+}
+
+// The prop drawn on a stage's icon: the first frame of one of its pieces (drawn at the piece's size
+// w x h, frame width fw) at (x, y) of the icon frame; and where the icon crops the backdrop.
+struct IconLook {
+  int cropX, cropY;
+  const char* piece;
+  int w, h, fw, x, y;
+};
+
+const std::map<std::string, IconLook>& iconLooks() {
+  static const std::map<std::string, IconLook> all = {
+      {"arena", {150, 44, "sun", 192, 32, 32, 9, -2}},
+      {"casino", {120, 100, "cat", 112, 28, 28, 11, 2}},
+      {"clock", {145, 48, "pendulum", 16, 20, 16, 17, 8}},
+      {"deep", {215, 110, "fish", 40, 10, 20, 6, 5}},
+      {"factory", {10, 12, "crusher", 48, 24, 48, 1, 4}},
+      {"jungle", {110, 40, "parrot", 80, 20, 20, 20, 8}},
+      {"seige", {165, 55, "catapult", 192, 32, 48, 1, -1}},
+      {"station", {225, 80, "locomotive", 96, 32, 96, -40, 0}},
+      {"sweets", {105, 70, "gumdrop2", 48, 14, 24, 13, 15}},
+      {"theater", {145, 25, "ghost", 96, 24, 24, 13, 4}},
+      {"throne", {145, 64, nullptr, 0, 0, 0, 0, 0}},
+      {"worm", {205, 40, "worm", 40, 96, 40, 5, 3}},
   };
   return all;
 }
@@ -1507,8 +1525,14 @@ void stageArt(const ManifestEntry& e, Generator& g) {
     Image bg(340, 200);
     look.bg(bg, readLayout(g.sourcePath(e.get("level"))));
     int fw = w / 2;
+    const IconLook& il = iconLooks().at(e.get("stage"));
     for (int f = 0; f < 2; ++f) {
-      Image fr = bg.crop(look.iconX, look.iconY, fw, h);
+      Image fr = bg.crop(il.cropX, il.cropY, fw, h);
+      if (il.piece) {
+        Image prop(il.w, il.h);
+        look.pieces.at(il.piece)(prop);
+        fr.draw(prop.crop(0, 0, il.fw, il.h), il.x, il.y);
+      }
       if (f == 1)
         for (int y = 0; y < h; ++y)
           for (int x = 0; x < fw; ++x) fr.set(x, y, mix(fr.get(x, y), pal::night, 0.45));
