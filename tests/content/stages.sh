@@ -18,19 +18,6 @@ grep -E '^"?assets/(levels/|localization\.csv)' "$root/content/manifest.txt" > "
 if out="$("$check" --root "$tmp" --tree "$tmp/a" 2>&1)"; then ok; else fail "a fresh tree fails: $out"; fi
 M="$fake/content/manifest.txt"
 
-# expect_fault NAME EXPECTED-TEXT SETUP: breaks a copy of the tree (cwd) or of content/ ($M), then
-# the checker must fail saying EXPECTED-TEXT.
-expect_fault() {
-  local name="$1" expected="$2" setup="$3"
-  rm -rf "$tmp/t" && cp -r "$tmp/a" "$tmp/t"
-  rm -rf "$fake/content" && cp -r "$tmp/content" "$fake/content"
-  (cd "$tmp/t" && eval "$setup")
-  local out rc
-  out="$("$check" --root "$fake" --tree "$tmp/t" 2>&1)"; rc=$?
-  if [ $rc -eq 0 ]; then fail "$name: checker passed"; return; fi
-  if ! grep -qF -- "$expected" <<<"$out"; then fail "$name: expected \"$expected\" in: $out"; return; fi
-  ok
-}
 
 A=assets/levels/arena/level.xml
 expect_fault "missing language" "arena/level.xml: has no name for German" "sed -i '/language=\"German\"/d' $A"
