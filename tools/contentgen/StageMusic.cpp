@@ -461,14 +461,15 @@ void stagePackRecipe(const ManifestEntry& e, Generator& g) {
   size_t loop = 0;
   auto s = renderStage(e.get("song"), loop);
   auto audio = encodeOgg(s, float(e.getDouble("quality", 0.3)), e.get("song") + ".ogg");
-  std::vector<uint8_t> out;
-  auto i32 = [&](size_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(uint32_t(v) >> (8 * i)));
+  // int32 LE length, text, int32 LE length, audio.
+  std::vector<uint8_t> out(8 + text.size() + audio.size());
+  auto i32 = [&](size_t at, size_t v) {
+    for (size_t i = 0; i < 4; ++i) out[at + i] = uint8_t(uint32_t(v) >> (8 * i));
   };
-  i32(text.size());
-  out.insert(out.end(), text.begin(), text.end());
-  i32(audio.size());
-  out.insert(out.end(), audio.begin(), audio.end());
+  i32(0, text.size());
+  std::copy(text.begin(), text.end(), out.begin() + 4);
+  i32(4 + text.size(), audio.size());
+  std::copy(audio.begin(), audio.end(), out.begin() + long(8 + text.size()));
   g.write(e.path, out);
 }
 
