@@ -31,6 +31,7 @@
 #include "../common/Glyphs.h"
 #include "../common/Image.h"
 #include "../common/Manifest.h"
+#include "AttackCheck.h"
 #include "RosterCheck.h"
 #include "StageCheck.h"
 #include "TranslationTable.h"
@@ -643,6 +644,7 @@ int main(int argc, char** argv) {
   for (const auto& e : m.entries()) c.checkEntry(e);
   RosterCheck(m, c.tree, c.pending).run(c.faults);
   StageCheck(m, c.tree).run(c.faults);
+  AttackCheck(m, c.tree, c.pending).run(c.faults);
   c.checkUnlisted(m);
   c.checkCode();
   if (TTF_WasInit()) TTF_Quit();
