@@ -49,5 +49,6 @@ void registerGlurbArt();
 void registerGameSounds();
 void registerUiKitRecipes();
 void registerInputRecipes();
+void registerOptionsRecipes();
 
 }  // namespace content
