@@ -24,7 +24,9 @@ void OptionSelectBackground::select(double x, double y, double width) {
   set_visible(true);
   PmTween::tween(_lCap.get(), VarTween::values({{"x", x}, {"y", y}}), SLIDE_TIME);
   PmTween::tween(_center.get(), VarTween::values({{"x", x + 4}, {"y", y}}), SLIDE_TIME);
-  PmTween::tween(_center->scale, VarTween::values({{"x", width - 8}}), SLIDE_TIME);
+  // The scale is a pooled point the sprite owns: tweened as a number, the sprite held meanwhile.
+  pm::Ref<PmSprite> center = _center;
+  PmTween::num(center->scale->x, width - 8, SLIDE_TIME, {}, [center](double v) { center->scale->x = v; });
   PmTween::tween(_rCap.get(), VarTween::values({{"x", x + width - 4}, {"y", y}}), SLIDE_TIME);
 }
 
