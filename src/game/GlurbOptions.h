@@ -32,6 +32,7 @@
 #include "game/enums/GameMode.h"
 #include "game/enums/GlurbSubset.h"
 #include "game/enums/MatchType.h"
+#include "game/networking/NetworkingSettings.h"
 
 class Networking;
 namespace platform {
@@ -41,8 +42,9 @@ class XmlNode;
 class GlurbOptions : public pm::Object {
   PM_CLASS(GlurbOptions)
  public:
-  static constexpr const char* OPTIONS_PATH = "assets/options/options.xml";
-  static constexpr const char* VIDEO_PATH = "assets/options/vidoptions.xml";
+  // The player's files in the options folder (FileSystem keeps them in the user's data directory).
+  static inline const std::string OPTIONS_PATH = std::string(NetworkingSettings::kOptionsFolder) + "options.xml";
+  static inline const std::string VIDEO_PATH = std::string(NetworkingSettings::kOptionsFolder) + "vidoptions.xml";
   // The ranges the gameplay page offers; values read from the file are brought into them.
   static constexpr double MIN_FACTOR = 0.5;
   static constexpr double MAX_FACTOR = 5.0;

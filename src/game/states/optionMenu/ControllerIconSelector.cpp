@@ -26,10 +26,12 @@ void ControllerIconSelector::construct(int32_t x, int32_t y) {
   setPosition(x, y);
 }
 
-int32_t ControllerIconSelector::get_iconIndex() { return _icon->animation->get_frameIndex(); }
+int32_t ControllerIconSelector::get_iconIndex() { return _iconIndex; }
 
 int32_t ControllerIconSelector::set_iconIndex(int32_t value) {
-  _icon->animation->set_frameIndex(pm::mod32(pm::add32(value, ICONCOUNT), ICONCOUNT));
+  // Any index wraps into the sheet (one from a binding file may be anything).
+  _iconIndex = pm::mod32(pm::add32(pm::mod32(value, ICONCOUNT), ICONCOUNT), ICONCOUNT);
+  _icon->animation->set_frameIndex(_iconIndex);
   return value;
 }
 

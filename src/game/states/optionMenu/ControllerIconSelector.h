@@ -15,6 +15,8 @@ class ControllerIconSelector : public GlurbInteractable {
 
   pm::Ref<PmSprite> _arrows;
   pm::Ref<PmSprite> _icon;
+  // The chosen picture (kept here: the sheet's frame follows it).
+  int32_t _iconIndex = 0;
 
   void construct(int32_t x = 0, int32_t y = 0);
   int32_t get_iconIndex();
