@@ -6,74 +6,71 @@
 
 #include "core/Numbers.h"
 #include "pebblemint/PmG.h"
-#include "pebblemint/sound/PmSound.h"
-#include "pebblemint/sound/PmSoundGroup.h"
 #include "pebblemint/system/frontEnds/SoundFrontEnd.h"
 #include "platform/xml/Xml.h"
-#include "platform/xml/XmlNode.h"
 
-namespace {
-
-double clampVolume(double value) {
-  if (std::isnan(value)) return 1;
-  return std::clamp(value, 0.0, 1.0);
+double GlurbSound::clampVolume(double volume, double current) {
+  if (std::isnan(volume)) return current;
+  return std::clamp(volume, 0.0, 1.0);
 }
 
-}  // namespace
-
-double GlurbSound::set_MasterVolume(double value) {
-  MasterVolume = clampVolume(value);
+double GlurbSound::set_MasterVolume(double volume) {
+  _masterVolume = clampVolume(volume, _masterVolume);
   setVolumes();
-  return MasterVolume;
+  return _masterVolume;
 }
 
-double GlurbSound::set_MusicVolume(double value) {
-  MusicVolume = clampVolume(value);
+double GlurbSound::set_MusicVolume(double volume) {
+  _musicVolume = clampVolume(volume, _musicVolume);
   setVolumes();
-  return MusicVolume;
+  return _musicVolume;
 }
 
-double GlurbSound::set_SoundVolume(double value) {
-  SoundVolume = clampVolume(value);
+double GlurbSound::set_SoundVolume(double volume) {
+  _soundVolume = clampVolume(volume, _soundVolume);
   setVolumes();
-  return SoundVolume;
+  return _soundVolume;
 }
 
-bool GlurbSound::set_MasterMute(bool value) {
-  MasterMute = value;
+bool GlurbSound::set_MasterMute(bool mute) {
+  _masterMute = mute;
   setVolumes();
-  return value;
+  return mute;
 }
 
-bool GlurbSound::set_MusicMute(bool value) {
-  MusicMute = value;
+bool GlurbSound::set_MusicMute(bool mute) {
+  _musicMute = mute;
   setVolumes();
-  return value;
+  return mute;
 }
 
-bool GlurbSound::set_SoundMute(bool value) {
-  SoundMute = value;
+bool GlurbSound::set_SoundMute(bool mute) {
+  _soundMute = mute;
   setVolumes();
-  return value;
+  return mute;
+}
+
+void GlurbSound::resetSettings() {
+  _masterVolume = _musicVolume = _soundVolume = 1;
+  _masterMute = _musicMute = _soundMute = false;
 }
 
 void GlurbSound::setVolumes() {
   if (!PmG::sound) return;
-  const double master = MasterMute ? 0 : MasterVolume;
-  if (PmG::sound->defaultMusicGroup)
-    adjustGroupVolume(*PmG::sound->defaultMusicGroup, (MusicMute ? 0 : MusicVolume) * master);
-  if (PmG::sound->defaultSoundGroup)
-    adjustGroupVolume(*PmG::sound->defaultSoundGroup, (SoundMute ? 0 : SoundVolume) * master * 0.45);
+  const double master = _masterMute ? 0 : _masterVolume;
+  adjustGroupVolume(PmG::sound->defaultMusicGroup.get(), (_musicMute ? 0 : _musicVolume) * master);
+  adjustGroupVolume(PmG::sound->defaultSoundGroup.get(), (_soundMute ? 0 : _soundVolume) * master * 0.45);
 }
 
-void GlurbSound::adjustGroupVolume(PmSoundGroup& group, double volume) {
-  const std::vector<PmSound*> copy = group.sounds;
+void GlurbSound::adjustGroupVolume(PmSoundGroup* group, double volume) {
+  if (!group) return;
+  const std::vector<PmSound*> copy = group->sounds;
   for (PmSound* s : copy) {
     if (s->exists) continue;
-    auto it = std::find(group.sounds.begin(), group.sounds.end(), s);
-    if (it != group.sounds.end()) group.sounds.erase(it);
+    auto it = std::find(group->sounds.begin(), group->sounds.end(), s);
+    if (it != group->sounds.end()) group->sounds.erase(it);
   }
-  group.set_volume(volume);
+  group->set_volume(volume);
 }
 
 pm::Ref<PmSound> GlurbSound::play(const std::string& path, double volume) {
@@ -84,12 +81,12 @@ pm::Ref<PmSound> GlurbSound::play(const std::string& path, double volume) {
 void GlurbSound::SaveAudioOptions(platform::XmlNode& document) {
   auto e = platform::Xml::createElement("AudioOptions");
   auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
-  e->set("MasterVolume", pm::formatFloat(MasterVolume));
-  e->set("MasterMute", flag(MasterMute));
-  e->set("MusicVolume", pm::formatFloat(MusicVolume));
-  e->set("MusicMute", flag(MusicMute));
-  e->set("SoundVolume", pm::formatFloat(SoundVolume));
-  e->set("SoundMute", flag(SoundMute));
+  e->set("MasterVolume", pm::formatFloat(_masterVolume));
+  e->set("MasterMute", flag(_masterMute));
+  e->set("MusicVolume", pm::formatFloat(_musicVolume));
+  e->set("MusicMute", flag(_musicMute));
+  e->set("SoundVolume", pm::formatFloat(_soundVolume));
+  e->set("SoundMute", flag(_soundMute));
   document.addChild(e);
 }
 
@@ -106,18 +103,9 @@ void GlurbSound::LoadAudioOptions(const platform::XmlNode& node) {
   auto volume = [&](const char* name) { return pm::parseFloat(element->get(name).value_or("")); };
   auto flag = [&](const char* name) { return element->get(name) == std::optional<std::string>("true"); };
   set_MasterVolume(volume("MasterVolume"));
-  MasterMute = flag("MasterMute");
-  setVolumes();
+  set_MasterMute(flag("MasterMute"));
   set_MusicVolume(volume("MusicVolume"));
-  MusicMute = flag("MusicMute");
-  setVolumes();
+  set_MusicMute(flag("MusicMute"));
   set_SoundVolume(volume("SoundVolume"));
-  SoundMute = flag("SoundMute");
-  setVolumes();
-}
-
-void GlurbSound::resetDefaults() {
-  MasterVolume = MusicVolume = SoundVolume = 1;
-  MasterMute = MusicMute = SoundMute = false;
-  setVolumes();
+  set_SoundMute(flag("SoundMute"));
 }

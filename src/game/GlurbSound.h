@@ -1,55 +1,58 @@
 #pragma once
-// GlurbSound: the game's sound front end. Plays the game's sound effects (a sound file of the asset
-// library, once, through the engine's sound front end), and keeps the player's three volumes
-// (master, music, effects) with a mute flag each, which it turns into the volumes of the engine's
-// two default sound groups: music plays at music × master, effects at sound × master × 0.45, and a
-// mute flag makes its product 0 without changing the stored volume. It also writes and reads these
-// settings as the `AudioOptions` element of the options file. Static members only; main thread only.
+// GlurbSound: the game's sound front end (static members only). It keeps the player's master,
+// music and effects volumes, each with a mute flag, and turns them into the volumes of the
+// engine's two default sound groups: music plays at music × master, effects at
+// effects × master × 0.45 (a mute flag counts as 0 without changing the stored volume). Every
+// setter clamps to 0..1 and reapplies both group volumes; a not-a-number volume keeps the current
+// value. It plays the game's sound effects, and reads and writes its settings as the
+// `AudioOptions` element of the options file.
 #include <string>
 
 #include "core/Ref.h"
-
 #include "pebblemint/sound/PmSound.h"
-
-class PmSoundGroup;
-namespace platform {
-class XmlNode;
-}
+#include "pebblemint/sound/PmSoundGroup.h"
+#include "platform/xml/XmlNode.h"
 
 class GlurbSound {
  public:
-  // The settings (0 to 1, and the flags). Read them freely; write them through the setters.
-  static inline double MasterVolume = 1;
-  static inline bool MasterMute = false;
-  static inline double MusicVolume = 1;
-  static inline bool MusicMute = false;
-  static inline double SoundVolume = 1;
-  static inline bool SoundMute = false;
+  GlurbSound() = delete;
 
-  // Store the volume clamped to 0..1 (not-a-number stores 1, the default) and apply the group
-  // volumes; return the stored value.
-  static double set_MasterVolume(double value);
-  static double set_MusicVolume(double value);
-  static double set_SoundVolume(double value);
-  // Store the flag and apply the group volumes; return the flag.
-  static bool set_MasterMute(bool value);
-  static bool set_MusicMute(bool value);
-  static bool set_SoundMute(bool value);
-  // Sets both default groups' volumes from the settings (nothing without the engine's sound).
+  static double get_MasterVolume() { return _masterVolume; }
+  static bool get_MasterMute() { return _masterMute; }
+  static double get_MusicVolume() { return _musicVolume; }
+  static bool get_MusicMute() { return _musicMute; }
+  static double get_SoundVolume() { return _soundVolume; }
+  static bool get_SoundMute() { return _soundMute; }
+  static double set_MasterVolume(double volume);
+  static bool set_MasterMute(bool mute);
+  static double set_MusicVolume(double volume);
+  static bool set_MusicMute(bool mute);
+  static double set_SoundVolume(double volume);
+  static bool set_SoundMute(bool mute);
+  // Puts the six settings back to their defaults without touching the groups (tests).
+  static void resetSettings();
+
+  // Sets both group volumes from the settings.
   static void setVolumes();
-  // Drops the sounds that no longer exist from the group's list, then sets the group's volume.
-  static void adjustGroupVolume(PmSoundGroup& group, double volume);
+  // Drops the sounds that no longer exist from the group, then sets its volume.
+  static void adjustGroupVolume(PmSoundGroup* group, double volume);
 
-  // Plays the sound once (not looped) at the volume; the playing sound, or null when the file is
-  // missing or sound is off.
+  // Plays a sound effect once in the default sound group; null when the file is missing or sound
+  // is off.
   static pm::Ref<PmSound> play(const std::string& path, double volume = 1);
 
-  // Appends <AudioOptions MasterVolume=".." MasterMute=".." .../> to the document.
+  // Appends the AudioOptions element to the options document.
   static void SaveAudioOptions(platform::XmlNode& document);
-  // Reads the document's first top-level AudioOptions element (or the element itself); without
-  // one nothing changes. A volume that is missing or not a number reads as the default 1; a mute
-  // flag is set exactly when its attribute is "true".
+  // Reads the AudioOptions element of a document (its first top-level one) or the element itself;
+  // without one nothing changes.
   static void LoadAudioOptions(const platform::XmlNode& node);
-  // Puts every setting back to its default (tests).
-  static void resetDefaults();
+
+ private:
+  static inline double _masterVolume = 1;
+  static inline bool _masterMute = false;
+  static inline double _musicVolume = 1;
+  static inline bool _musicMute = false;
+  static inline double _soundVolume = 1;
+  static inline bool _soundMute = false;
+  static double clampVolume(double volume, double current);
 };

@@ -42,7 +42,7 @@ class OptionsFiles : public ::testing::Test {
     platform::UserData::setDirectory(dir);
     GlurbOptions::network = &net;
     GlurbOptions::reset();
-    GlurbSound::resetDefaults();
+    GlurbSound::resetSettings();
     AVOptionPage::Resolution = 3;
     LocalizationStrings::unload();
     LocalizationStrings::loadTable(TABLE);
@@ -54,7 +54,7 @@ class OptionsFiles : public ::testing::Test {
     pm::setTraceFunction(old_);
     GlurbOptions::network = nullptr;
     GlurbOptions::reset();
-    GlurbSound::resetDefaults();
+    GlurbSound::resetSettings();
     AVOptionPage::Resolution = 3;
     LocalizationStrings::unload();
     platform::UserData::setDirectory("");
@@ -156,7 +156,7 @@ TEST_F(OptionsFiles, EveryFieldRoundTrips) {
   ASSERT_TRUE(GlurbOptions::SaveOptionsFile());
 
   GlurbOptions::reset();
-  GlurbSound::resetDefaults();
+  GlurbSound::resetSettings();
   LocalizationStrings::set_language(0);
   net.SessionName = "";
   AVOptionPage::Resolution = 3;
@@ -173,8 +173,8 @@ TEST_F(OptionsFiles, EveryFieldRoundTrips) {
   EXPECT_EQ(r->FinalFever, 7);
   EXPECT_TRUE(r->BigHeadMode);
   EXPECT_EQ(GlurbOptions::_options.size(), 1u);  // modes the file does not name get no entry
-  EXPECT_DOUBLE_EQ(GlurbSound::MasterVolume, 0.37);
-  EXPECT_TRUE(GlurbSound::MusicMute);
+  EXPECT_DOUBLE_EQ(GlurbSound::get_MasterVolume(), 0.37);
+  EXPECT_TRUE(GlurbSound::get_MusicMute());
   EXPECT_EQ(LocalizationStrings::language, 1);
   EXPECT_EQ(net.SessionName, "Ann & \"Bo\" <3 'x'");
   const auto video = GlurbOptions::LoadVideoOptions();
@@ -239,13 +239,13 @@ TEST_F(OptionsFiles, AMissingOrEmptyFileDetectsTheLanguageAndChangesNothingElse)
   GlurbOptions::LoadOptionsFile();
   EXPECT_TRUE(LocalizationStrings::autoDetected);
   EXPECT_TRUE(GlurbOptions::_options.empty());
-  EXPECT_DOUBLE_EQ(GlurbSound::SoundVolume, 0.25);
+  EXPECT_DOUBLE_EQ(GlurbSound::get_SoundVolume(), 0.25);
   LocalizationStrings::autoDetected = false;
   writeOptions("");
   GlurbOptions::LoadOptionsFile();
   EXPECT_TRUE(LocalizationStrings::autoDetected);
   EXPECT_TRUE(GlurbOptions::_options.empty());
-  EXPECT_DOUBLE_EQ(GlurbSound::SoundVolume, 0.25);
+  EXPECT_DOUBLE_EQ(GlurbSound::get_SoundVolume(), 0.25);
 }
 
 TEST_F(OptionsFiles, AFileThatDoesNotParseIsKeptAndTheDefaultsServe) {
@@ -282,11 +282,11 @@ TEST_F(OptionsFiles, BadModeElementsAreSkippedAndTheRestIsRead) {
   EXPECT_TRUE(traced("\"stock\""));
   EXPECT_TRUE(traced("skipped GlurbRush"));
   EXPECT_EQ(LocalizationStrings::language, 1);
-  EXPECT_DOUBLE_EQ(GlurbSound::MasterVolume, 0.5);
-  EXPECT_TRUE(GlurbSound::MasterMute);
-  EXPECT_DOUBLE_EQ(GlurbSound::MusicVolume, 0.25);
-  EXPECT_DOUBLE_EQ(GlurbSound::SoundVolume, 1);
-  EXPECT_FALSE(GlurbSound::SoundMute);
+  EXPECT_DOUBLE_EQ(GlurbSound::get_MasterVolume(), 0.5);
+  EXPECT_TRUE(GlurbSound::get_MasterMute());
+  EXPECT_DOUBLE_EQ(GlurbSound::get_MusicVolume(), 0.25);
+  EXPECT_DOUBLE_EQ(GlurbSound::get_SoundVolume(), 1);
+  EXPECT_FALSE(GlurbSound::get_SoundMute());
   EXPECT_EQ(read(std::string(GlurbOptions::OPTIONS_PATH) + ".unreadable"), text);
 }
 
@@ -370,18 +370,18 @@ TEST_F(OptionsFiles, NetworkSettingsAreCarriedOnlyWhenChanged) {
 }
 
 TEST(GlurbSoundVolumes, SettersClampAndMutesKeepTheVolumes) {
-  GlurbSound::resetDefaults();
+  GlurbSound::resetSettings();
   EXPECT_EQ(GlurbSound::set_SoundVolume(1.7), 1.0);
   EXPECT_EQ(GlurbSound::set_MusicVolume(-0.2), 0.0);
   EXPECT_EQ(GlurbSound::set_MasterVolume(std::nan("")), 1.0);
   GlurbSound::set_MasterMute(true);
-  EXPECT_EQ(GlurbSound::SoundVolume, 1.0);
+  EXPECT_EQ(GlurbSound::get_SoundVolume(), 1.0);
   auto doc = platform::Xml::createDocument();
   GlurbSound::SaveAudioOptions(*doc);
   EXPECT_EQ(platform::Xml::printCompact(*doc),
             "<AudioOptions MasterVolume=\"1\" MasterMute=\"true\" MusicVolume=\"0\" MusicMute=\"false\" "
             "SoundVolume=\"1\" SoundMute=\"false\"/>");
-  GlurbSound::resetDefaults();
+  GlurbSound::resetSettings();
 }
 
 }  // namespace

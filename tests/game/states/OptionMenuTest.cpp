@@ -47,7 +47,7 @@ class OptionMenuTest : public inputtest::PadTest {
     InputBindDat::customBindingsFile = "assets/controllers/custombindings.xml";
     GlurbOptions::network = &net;
     GlurbOptions::reset();
-    GlurbSound::resetDefaults();
+    GlurbSound::resetSettings();
     AVOptionPage::Resolution = 3;
     GlurbInteractable::resetStatics();
     PmTween::globalManager = pm::make<PmTweenManager>();
@@ -69,7 +69,7 @@ class OptionMenuTest : public inputtest::PadTest {
     TitleRoute::makeTitle = nullptr;
     GlurbOptions::network = nullptr;
     GlurbOptions::reset();
-    GlurbSound::resetDefaults();
+    GlurbSound::resetSettings();
     AVOptionPage::Resolution = 3;
     InputBindDat::customBindingsFile = savedBindings;
     platform::UserData::setDirectory("");
@@ -284,7 +284,7 @@ TEST_F(OptionMenuTest, AudioVideoAndLanguageRows) {
   }
   // Volumes and mutes.
   av._masterVolRow->setValue(37);
-  EXPECT_DOUBLE_EQ(GlurbSound::MasterVolume, 0.37);
+  EXPECT_DOUBLE_EQ(GlurbSound::get_MasterVolume(), 0.37);
   int calls = 0;
   av._soundVolRow->_change = [&](int32_t v) {
     ++calls;
@@ -294,10 +294,10 @@ TEST_F(OptionMenuTest, AudioVideoAndLanguageRows) {
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(av._soundVolRow->_display->text, "0%");
   av._musicVolRow->press();
-  EXPECT_TRUE(GlurbSound::MusicMute);
+  EXPECT_TRUE(GlurbSound::get_MusicMute());
   EXPECT_EQ(av._musicMuteIcon->animation->get_frameIndex(), 1);
   av._musicVolRow->press();
-  EXPECT_FALSE(GlurbSound::MusicMute);
+  EXPECT_FALSE(GlurbSound::get_MusicMute());
   // Languages wrap at both ends; the row shows the new language's own name.
   LocalizationStrings::autoDetected = true;
   LocalizationStrings::set_language(LocalizationStrings::languageCount - 1);

@@ -40,18 +40,18 @@ void AVOptionPage::construct(const pm::Ref<GlurbInteractable>& categoryButton, b
     int32_t y;
     double (*set)(double);
     bool (*setMute)(bool);
-    bool* mute;
-    double* volume;
+    bool (*mute)();
+    double (*volume)();
     pm::Ref<SliderOptionRow>* row;
     pm::Ref<PmSprite>* icon;
   };
   const Volume volumes[] = {
-      {"Master", 47, GlurbSound::set_MasterVolume, GlurbSound::set_MasterMute, &GlurbSound::MasterMute,
-       &GlurbSound::MasterVolume, &_masterVolRow, &_masterMuteIcon},
-      {"Music Volume", 64, GlurbSound::set_MusicVolume, GlurbSound::set_MusicMute, &GlurbSound::MusicMute,
-       &GlurbSound::MusicVolume, &_musicVolRow, &_musicMuteIcon},
-      {"Sound Volume", 81, GlurbSound::set_SoundVolume, GlurbSound::set_SoundMute, &GlurbSound::SoundMute,
-       &GlurbSound::SoundVolume, &_soundVolRow, &_soundMuteIcon},
+      {"Master", 47, GlurbSound::set_MasterVolume, GlurbSound::set_MasterMute, GlurbSound::get_MasterMute,
+       GlurbSound::get_MasterVolume, &_masterVolRow, &_masterMuteIcon},
+      {"Music Volume", 64, GlurbSound::set_MusicVolume, GlurbSound::set_MusicMute, GlurbSound::get_MusicMute,
+       GlurbSound::get_MusicVolume, &_musicVolRow, &_musicMuteIcon},
+      {"Sound Volume", 81, GlurbSound::set_SoundVolume, GlurbSound::set_SoundMute, GlurbSound::get_SoundMute,
+       GlurbSound::get_SoundVolume, &_soundVolRow, &_soundMuteIcon},
   };
   GlurbInteractable* above = categoryButton.get();
   pm::Ref<PmSprite> previousIcon;
@@ -64,16 +64,16 @@ void AVOptionPage::construct(const pm::Ref<GlurbInteractable>& categoryButton, b
       icon = previousIcon->clone();
       icon->setPosition(282, v.y);
     }
-    icon->animation->set_frameIndex(*v.mute ? 1 : 0);
+    icon->animation->set_frameIndex(v.mute() ? 1 : 0);
     PmSprite* shown = icon.get();
     auto set = v.set;
     auto setMute = v.setMute;
-    bool* mute = v.mute;
-    auto row = pm::make<SliderOptionRow>(11, v.y, 300, v.label, 0xFF5D7EA8, percent(*v.volume),
+    auto mute = v.mute;
+    auto row = pm::make<SliderOptionRow>(11, v.y, 300, v.label, 0xFF5D7EA8, percent(v.volume()),
                                          [set](int32_t value) { set(value / 100.0); },
                                          [setMute, mute, shown] {
-                                           setMute(!*mute);
-                                           shown->animation->set_frameIndex(*mute ? 1 : 0);
+                                           setMute(!mute());
+                                           shown->animation->set_frameIndex(mute() ? 1 : 0);
                                          });
     if (above) {
       above->down = row;
