@@ -31,6 +31,7 @@
 #include "../common/Glyphs.h"
 #include "../common/Image.h"
 #include "../common/Manifest.h"
+#include "AttackCheck.h"
 #include "RosterCheck.h"
 #include "TranslationTable.h"
 
@@ -641,6 +642,7 @@ int main(int argc, char** argv) {
   c.readPending();
   for (const auto& e : m.entries()) c.checkEntry(e);
   RosterCheck(m, c.tree, c.pending).run(c.faults);
+  AttackCheck(m, c.tree, c.pending).run(c.faults);
   c.checkUnlisted(m);
   c.checkCode();
   if (TTF_WasInit()) TTF_Quit();

@@ -49,6 +49,5 @@ void registerGlurbArt();
 void registerGameSounds();
 void registerUiKitRecipes();
 void registerInputRecipes();
-void registerOptionsRecipes();
 
 }  // namespace content

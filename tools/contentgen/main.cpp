@@ -12,7 +12,11 @@
 #include <string>
 
 #include "../common/Manifest.h"
+#include "AttackArt.h"
 #include "Generator.h"
+#include "LocalizedArt.h"
+#include "MenuArt.h"
+#include "TutorialArt.h"
 
 int main(int argc, char** argv) {
   std::string source = ".", out, manifestPath;
@@ -46,7 +50,10 @@ int main(int argc, char** argv) {
     content::registerGameSounds();
     content::registerUiKitRecipes();
     content::registerInputRecipes();
-    content::registerOptionsRecipes();
+    content::registerAttackArt();
+    content::registerMenuArt();
+    content::registerLocalizedArt();
+    content::registerTutorialArt();
     if (manifestPath.empty()) manifestPath = source + "/content/manifest.txt";
     auto manifest = content::Manifest::read(manifestPath);
     content::Generator gen(source, out);
