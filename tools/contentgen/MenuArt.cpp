@@ -9,6 +9,7 @@
 
 #include "../common/Draw.h"
 #include "Generator.h"
+#include "GlurbLooks.h"
 #include "MenuArt.h"
 
 namespace content {
@@ -424,11 +425,248 @@ void overlayImage(const ManifestEntry& e, Generator& g) {
   g.writeImage(e, img);
 }
 
+// The menus' own pieces: main menu bar (body, outline, eyes), the beta badge, the game mode buttons'
+// faces, the mode description bubble, the player plate, the rating star, the info card, the stage
+// select window, its name plate and the random-stage button.
+void menuImage(const ManifestEntry& e, Generator& g) {
+  Image img = sizedImage(e);
+  int w = img.width(), h = img.height();
+  std::string kind = e.get("image");
+  if (kind == "bar-body") {  // white pill, tinted at run time: light top, shaded foot
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int d = roundedDepth(x, y, w, h, h / 2.0);
+        if (d < 0) continue;
+        img.set(x, y, y < 3 && d <= 1 ? pal::white : y >= h - 4 ? pal::grey(200) : pal::grey(235));
+      }
+  } else if (kind == "bar-border") {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int d = roundedDepth(x, y, w, h, h / 2.0);
+        if (d == 0) img.set(x, y, pal::ink);
+        if (d == 1) img.set(x, y, pal::white);
+      }
+  } else if (kind == "bar-eyes") {  // 0-2 happy with blush, 3 open, 4 half shut, 5 shut
+    frames(img, 9, 9, 6, [&](Image& c, int k) {
+      if (k <= 2) {
+        line(c, 2, 4, 4, 2, pal::ink), line(c, 4, 2, 6, 4, pal::ink);  // a happy arc
+        int bx = k == 1 ? 0 : k == 2 ? 2 : 1;
+        fillRect(c, bx, 6, 3, 1, pal::coralLight), fillRect(c, bx + 5, 6, 2, 1, pal::coralLight);
+      } else if (k == 3) {
+        fillEllipse(c, 2, 1, 5, 7, pal::white);
+        fillEllipse(c, 3, 2, 3, 5, pal::ink);
+        c.set(3, 3, pal::white);
+        outline(c, pal::ink);
+      } else if (k == 4) {
+        fillEllipse(c, 2, 3, 5, 4, pal::white);
+        fillRect(c, 3, 4, 3, 2, pal::ink);
+        outline(c, pal::ink);
+      } else {
+        line(c, 2, 5, 6, 5, pal::ink), c.set(1, 4, pal::ink), c.set(7, 4, pal::ink);
+      }
+    });
+  } else if (kind == "escape-key") {  // two frames: the ESC keycap up, then pressed
+    frames(img, w / 2, h, 2, [&](Image& c, int k) {
+      int fw = w / 2, sink = k;
+      for (int y = 0; y < h - 2; ++y)
+        for (int x = 0; x < fw; ++x) {
+          int d = roundedDepth(x, y, fw, h - 2, 4);
+          if (d < 0) continue;
+          c.set(x, y + sink, d == 0 ? pal::ink : (d == 1 && y < 6 ? pal::cloud : pal::stoneLight));
+        }
+      if (!sink)
+        for (int x = 2; x < fw - 2; ++x) c.set(x, h - 2, pal::stoneDark);
+      std::string t = "ESC";
+      tinyText(c, (fw - tinyTextWidth(t)) / 2, (h - 2 - 5) / 2 + sink, t, sink ? pal::coralDark : pal::night);
+    });
+  } else if (kind == "cauldron-back") {  // the far rim of the join screen's cauldron and its brew
+    const Argb iron = opaque(0x3A3550), ironLight = opaque(0x5C5678);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        double dx = (x + 0.5 - w / 2.0) / (w / 2.0 + 8), dy = (y + 0.5 - 22) / 20.0, d = dx * dx + dy * dy;
+        if (d > 1 || y > 30) continue;
+        bool rim = d > 0.82;
+        Argb c = rim ? (y < 8 ? ironLight : iron) : (y < 14 ? opaque(0x2E9E6E) : pal::mint);
+        img.set(x, y, c);
+      }
+    for (int k = 0; k < 24; ++k) {  // bubbles and light on the brew
+      int x = 18 + (k * 53) % (w - 36), y = 15 + (k * 7) % 12;
+      img.set(x, y, pal::mintLight), img.set(x + 1, y, pal::mintLight);
+      if (k % 3 == 0) img.set(x, y - 1, pal::white);
+    }
+    outline(img, pal::ink);
+  } else if (kind == "cauldron-front") {  // the near wall of the cauldron, with its lip and rivets
+    const Argb iron = opaque(0x3A3550), ironLight = opaque(0x5C5678), ironDark = opaque(0x24203A);
+    Image l(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        double dx = (x + 0.5 - w / 2.0) / (w / 2.0 + 8);
+        double top = 22 + 20 * std::sqrt(std::max(0.0, 1 - dx * dx)) * 0.45;  // the lip's front curve
+        if (y < top - 6) continue;
+        bool lip = y < top;
+        // The belly: a shine band on the left, shadow on the right, dithered where they meet.
+        int band = x - w * 2 / 3;
+        bool dark = band > 12 || (band > 0 && (x + y) % 2 == 0);
+        bool shine = x > w / 8 && x < w / 8 + 10 && (x < w / 8 + 8 || (x + y) % 2 == 0);
+        Argb c = lip ? (y < top - 4 ? ironLight : iron) : shine ? ironLight : dark ? ironDark : iron;
+        if (!lip && y > h - 10) c = ironDark;
+        l.set(x, y, c);
+      }
+    for (int x = 8; x < w; x += 26) {  // rivets under the lip
+      double dx = (x + 0.5 - w / 2.0) / (w / 2.0 + 8);
+      int y = int(22 + 20 * std::sqrt(std::max(0.0, 1 - dx * dx)) * 0.45) + 3;
+      l.set(x, y, ironLight), l.set(x + 1, y, ironLight), l.set(x, y + 1, ironDark);
+    }
+    for (int x = 0; x < w; x += 3) {  // a warm glow from the fire below
+      int y = h - 3 - (x * 7) % 3;
+      l.set(x, y, pal::sunDark);
+      if (x % 9 == 0) l.set(x, y - 1, pal::sun);
+    }
+    outline(l, pal::ink);
+    img.draw(l, 0, 0);
+  } else if (kind == "brew-bubble") {  // six frames: a bubble, wobbling, bursting into drops
+    int fs = h;
+    frames(img, fs, fs, 6, [&](Image& c, int k) {
+      double r = fs / 2.0 - 1.5;
+      if (k <= 2) {
+        Image l(fs, fs);
+        int sq = k == 1 ? 1 : 0;
+        fillEllipse(l, 1 - sq, 1 + sq, fs - 2 + 2 * sq, fs - 2 - 2 * sq, 0x90000000u | (glurb::mix(pal::mint, pal::mintLight, 0.4) & 0xFFFFFFu));
+        outline(l, pal::mintDark);
+        c.draw(l, 0, 0);
+        c.set(fs / 3, fs / 3, pal::white), c.set(fs / 3 + 1, fs / 3, pal::white);
+        if (k == 2) c.set(fs / 2, 1, 0), c.set(fs / 2 + 1, 1, 0), c.set(fs / 2, 2, pal::white);
+      } else {
+        double spread = r * (0.6 + 0.25 * (k - 3));
+        for (int i = 0; i < 6; ++i) {
+          double a = i * 1.047 + 0.5;
+          int x = int(fs / 2.0 + spread * std::cos(a)), y = int(fs / 2.0 + spread * std::sin(a));
+          c.set(x, y, k == 5 ? pal::mintLight : pal::mint);
+          if (k == 3 && fs > 16) c.set(x + 1, y, pal::mint);
+        }
+      }
+    });
+  } else if (kind == "beta") {  // a coral ribbon badge
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int d = roundedDepth(x, y, w, h, 3);
+        if (d < 0) continue;
+        img.set(x, y, d == 0 ? pal::ink : y < 3 ? pal::coralLight : y >= h - 3 ? pal::coralDark : pal::coral);
+      }
+    std::string t = "BETA";
+    int tw = tinyTextWidth(t);
+    tinyText(img, (w - tw) / 2, (h - 5) / 2, t, pal::white);
+  } else if (kind == "mode-face") {  // a tileable face for a mode button, in the mode's colours
+    std::string mode = e.get("mode");
+    pal::Ramp r = mode == "elimination" ? pal::coralRamp : mode == "shuffle" ? pal::mintRamp : mode == "swap" ? pal::skyRamp
+                : mode == "monobattle" ? pal::lilacRamp : mode == "glurbrush" ? pal::sunRamp : pal::stoneRamp;
+    Argb alt = glurb::mix(r.base, r.light, 0.35);
+    int end = e.getInt("repeat-from", 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int px = end > 0 && x >= end ? (x - end) : x;  // the repeated tail starts its pattern afresh
+        bool mark;
+        if (mode == "elimination") mark = ((px + y) / 4) % 2 == 0;             // diagonal stripes
+        else if (mode == "shuffle") mark = (px % 8 == 3 || px % 8 == 4) && (y % 8 == 3 || y % 8 == 4) ; // dots
+        else if (mode == "swap") mark = std::abs((px % 12) - 6) == (y % 12) / 2;  // zigzags
+        else if (mode == "monobattle") mark = (px / 6) % 2 == 0;                // bands
+        else if (mode == "glurbrush") mark = ((px + std::abs(y - h / 2)) / 4) % 2 == 0;  // chevrons
+        else mark = (px + y) % 6 == 0;
+        Argb c = mark ? alt : r.base;
+        if (y < 3) c = r.light;
+        if (y >= h - 4) c = r.dark;
+        img.set(x, y, c);
+      }
+    if (end > 0) {  // the start of the bar carries a glurb badge: everyone the same glurb
+      Image badge(w, h);
+      for (int k = 0; k < 3; ++k) blob(badge, 4 + k * 9, h / 2 - 5, 10, 10, pal::mintRamp);
+      for (int k = 0; k < 3; ++k) badge.set(7 + k * 9, h / 2 - 1, pal::ink), badge.set(10 + k * 9, h / 2 - 1, pal::ink);
+      img.draw(badge, 0, 0);
+    }
+  } else if (kind == "bubble") {  // a speech bubble, its tail pointing down-left towards the buttons
+    int bh = h - 8;
+    const Argb paper = opaque(0xFBF8FF);
+    Image tail(w, h);
+    fillPolygon(tail, {{10, bh - 2.0}, {1, h - 0.5}, {22, bh - 2.0}}, paper);
+    outline(tail, pal::ink);
+    img.draw(tail, 0, 0);
+    for (int y = 0; y < bh; ++y)
+      for (int x = 0; x < w; ++x) {
+        int d = roundedDepth(x, y, w, bh, 6);
+        if (d < 0) continue;
+        bool joint = y >= bh - 2 && x >= 10 && x <= 19;  // the tail runs into the bubble here
+        img.set(x, y, joint ? paper : d == 0 ? pal::ink : d == 1 && y < bh / 2 ? pal::white : y >= bh - 3 ? pal::cloud : paper);
+      }
+  } else if (kind == "player-plate") {  // greys, tinted with the player colour
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int d = roundedDepth(x, y, w, h, 4);
+        if (d < 0) continue;
+        img.set(x, y, d == 0 ? pal::grey(60) : y < 3 ? pal::grey(255) : y >= h - 4 ? pal::grey(170) : pal::grey(220));
+      }
+    for (int x = 3; x < w - 3; ++x) img.set(x, h - 4, pal::grey(150));
+  } else if (kind == "star") {  // greys, tinted at run time
+    Image l(w, h);
+    star(l, w / 2.0, h / 2.0 + 0.3, w / 2.0, pal::grey(240));
+    shade(l, pal::grey(170), pal::white);
+    outline(l, pal::grey(60));
+    img.draw(l, 0, 0);
+  } else if (kind == "card") {  // the info card: a cream card with an ink border and a shaded foot
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int d = roundedDepth(x, y, w, h, 3);
+        if (d < 0) continue;
+        img.set(x, y, d == 0 ? pal::ink : d == 1 && y < 3 ? pal::white : y >= h - 3 ? pal::lilac : pal::cloud);
+      }
+  } else if (kind == "stage-window") {  // a framed window around the stage grid; clear inside
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int d = roundedDepth(x, y, w, h, 6);
+        if (d < 0) continue;
+        Argb c = d == 0 ? pal::ink : d <= 2 ? (y < h / 2 ? pal::lilac : pal::dusk) : d == 3 ? pal::ink : 0xB02E2550;
+        img.set(x, y, c);
+      }
+    for (int x = 10; x < w - 10; x += 12) img.set(x, 1, pal::cloud);
+  } else if (kind == "name-plate") {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int d = roundedDepth(x, y, w, h, h / 2.0);
+        if (d < 0) continue;
+        img.set(x, y, d == 0 ? pal::ink : d == 1 && y < h / 2 ? pal::lilac : pal::night);
+      }
+  } else if (kind == "shuffle-button") {  // frame 0 selected, frame 1 not: a die with a question mark
+    frames(img, 50, 30, 2, [&](Image& c, int k) {
+      pal::Ramp r = k == 0 ? pal::sunRamp : pal::stoneRamp;
+      for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 50; ++x) {
+          int d = roundedDepth(x, y, 50, 30, 4);
+          if (d < 0) continue;
+          c.set(x, y, d == 0 ? pal::ink : d == 1 ? (k == 0 ? pal::white : pal::stoneLight) : (y < 15 ? pal::dusk : pal::night));
+        }
+      Image die(50, 30);
+      fillRect(die, 17, 7, 16, 16, r.base);
+      shade(die, r.dark, r.light);
+      outline(die, pal::ink);
+      c.draw(die, 0, 0);
+      // A question mark of pixels on the die.
+      const char* q[] = {".###.", "#...#", "...#.", "..#..", ".....", "..#.."};
+      for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 5; ++x)
+          if (q[y][x] == '#') c.set(23 + x, 10 + y + (y == 5 ? 1 : 0), pal::ink);
+      for (int s : {0, 1}) sparkleAt(c, s ? 41 : 9, s ? 8 : 22, k == 0 ? 2 : 1, r.light);
+    });
+  } else {
+    throw std::runtime_error("unknown menu image " + kind);
+  }
+  g.writeImage(e, img);
+}
+
 }  // namespace
 
 void registerMenuArt() {
   Generator::recipes()["options-image"] = optionsImage;
   Generator::recipes()["overlay-image"] = overlayImage;
+  Generator::recipes()["menu-image"] = menuImage;
 }
 
 }  // namespace content
