@@ -3,6 +3,7 @@
 // slider knob, the rotate arrow, the mute icon, the press icon, the timer frame, the icon selector's
 // arrows and the mode plate. All in the palette's ink outlines and light top edges.
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -425,6 +426,126 @@ void overlayImage(const ManifestEntry& e, Generator& g) {
   g.writeImage(e, img);
 }
 
+// One controller picture of 32 x 32 for the binding sets' icons, by shape, in a body colour with
+// buttons of an accent colour.
+void controllerIcon(Image& c, const std::string& shape, const pal::Ramp& body, Argb accent) {
+  Image l(32, 32);
+  auto key = [&](int x, int y, int w, int h) { fillRect(l, x, y, w, h, pal::cloud); };
+  if (shape == "arrows" || shape == "wasd" || shape == "keyboard") {
+    fillRect(l, 2, 9, 28, 16, body.base);  // the board
+    shade(l, body.dark, body.light);
+    for (int x = 4; x < 28; x += 4) key(x, 11, 3, 3);
+    if (shape == "arrows") {
+      key(14, 16, 4, 3), key(10, 20, 4, 3), key(14, 20, 4, 3), key(18, 20, 4, 3);
+      fillRect(l, 15, 17, 2, 1, accent), fillRect(l, 11, 21, 2, 1, accent), fillRect(l, 15, 21, 2, 1, accent), fillRect(l, 19, 21, 2, 1, accent);
+    } else if (shape == "wasd") {
+      key(8, 16, 4, 3), key(4, 20, 4, 3), key(8, 20, 4, 3), key(12, 20, 4, 3);
+      fillRect(l, 9, 17, 2, 1, accent), fillRect(l, 5, 21, 2, 1, accent), fillRect(l, 9, 21, 2, 1, accent), fillRect(l, 13, 21, 2, 1, accent);
+    } else {
+      for (int x = 4; x < 28; x += 4) key(x, 16, 3, 3);
+      key(8, 21, 16, 2);
+    }
+  } else if (shape == "classic" || shape == "dogbone" || shape == "sixbutton") {
+    if (shape == "dogbone") fillRect(l, 2, 10, 28, 13, body.base);
+    else fillEllipse(l, 1, 9, 12, 15, body.base), fillEllipse(l, 19, 9, 12, 15, body.base), fillRect(l, 7, 10, 18, 12, body.base);
+    shade(l, body.dark, body.light);
+    fillRect(l, 5, 15, 6, 2, pal::ink), fillRect(l, 7, 13, 2, 6, pal::ink);  // the cross
+    if (shape == "sixbutton")
+      for (int k = 0; k < 3; ++k) fillRect(l, 19 + 3 * k, 13, 2, 2, accent), fillRect(l, 19 + 3 * k, 17, 2, 2, accent);
+    else
+      fillEllipse(l, 19, 15, 3, 3, accent), fillEllipse(l, 23, 12, 3, 3, accent), fillEllipse(l, 23, 18, 3, 3, accent),
+          fillEllipse(l, 27, 15, 3, 3, accent);
+  } else if (shape == "twin" || shape == "grips") {
+    fillPolygon(l, {{4, 10}, {28, 10}, {31, 24}, {26, 27}, {21, 21}, {11, 21}, {6, 27}, {1, 24}}, body.base);
+    shade(l, body.dark, body.light);
+    fillEllipse(l, shape == "grips" ? 9 : 6, shape == "grips" ? 16 : 12, 5, 5, pal::ink);   // left stick
+    fillEllipse(l, 18, 16, 5, 5, pal::ink);                                                   // right stick
+    fillRect(l, shape == "grips" ? 5 : 9, shape == "grips" ? 13 : 17, 4, 1, pal::ink);       // the cross
+    for (int k = 0; k < 4; ++k) l.set(24 + (k % 2 ? 0 : (k ? 2 : -2)), 13 + (k % 2 ? (k == 1 ? -2 : 2) : 0), accent);
+    fillRect(l, 24, 12, 1, 1, accent), fillRect(l, 22, 14, 1, 1, accent), fillRect(l, 26, 14, 1, 1, accent),
+        fillRect(l, 24, 16, 1, 1, accent);
+  } else if (shape == "trident") {
+    fillPolygon(l, {{2, 9}, {30, 9}, {30, 14}, {22, 16}, {19, 28}, {13, 28}, {10, 16}, {2, 14}}, body.base);
+    shade(l, body.dark, body.light);
+    fillEllipse(l, 14, 15, 4, 4, pal::ink), fillRect(l, 4, 11, 5, 1, pal::ink), fillEllipse(l, 23, 10, 3, 3, accent);
+  } else if (shape == "flight") {
+    fillRect(l, 6, 22, 20, 6, body.base);
+    fillRect(l, 14, 6, 4, 17, body.base), fillEllipse(l, 11, 3, 10, 8, body.base);
+    shade(l, body.dark, body.light);
+    fillRect(l, 15, 5, 2, 2, accent), fillRect(l, 9, 24, 3, 2, accent);
+  } else if (shape == "arcade") {
+    fillPolygon(l, {{2, 18}, {30, 18}, {28, 28}, {4, 28}}, body.base);
+    shade(l, body.dark, body.light);
+    fillRect(l, 9, 8, 2, 11, pal::stone), fillEllipse(l, 6, 4, 8, 8, accent);
+    for (int k = 0; k < 3; ++k) fillEllipse(l, 17 + 4 * k, 20, 3, 3, accent);
+  } else if (shape == "turntable") {
+    fillRect(l, 2, 10, 28, 16, body.base);
+    shade(l, body.dark, body.light);
+    fillEllipse(l, 6, 11, 14, 14, pal::ink), fillEllipse(l, 11, 16, 4, 4, accent), fillRect(l, 24, 13, 3, 9, pal::stone);
+  } else if (shape == "rod") {
+    line(l, 3, 28, 28, 4, body.base), line(l, 4, 28, 29, 4, body.dark);
+    fillEllipse(l, 6, 19, 8, 8, accent), fillEllipse(l, 8, 21, 4, 4, pal::ink);
+    line(l, 28, 4, 28, 16, pal::cloud);
+  } else if (shape == "remote") {
+    fillRect(l, 12, 2, 8, 28, body.base);
+    shade(l, body.dark, body.light);
+    fillRect(l, 14, 6, 4, 1, pal::ink), fillRect(l, 15, 5, 2, 3, pal::ink), fillEllipse(l, 14, 11, 4, 4, accent);
+    fillRect(l, 15, 22, 2, 2, pal::ink), fillRect(l, 15, 25, 2, 2, pal::ink);
+  } else if (shape == "wheel") {
+    fillEllipse(l, 2, 2, 28, 28, body.base);
+    Image hole(32, 32);
+    fillEllipse(hole, 6, 6, 20, 20, body.base);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x)
+        if (alphaOf(hole.get(x, y))) l.set(x, y, 0);
+    fillRect(l, 6, 14, 20, 5, body.base), fillEllipse(l, 12, 12, 8, 8, accent);
+    shade(l, body.dark, body.light);
+  } else if (shape == "guitar") {
+    fillEllipse(l, 2, 14, 14, 14, body.base), fillEllipse(l, 9, 10, 10, 10, body.base);
+    fillRect(l, 16, 7, 13, 4, body.dark);
+    shade(l, body.dark, body.light);
+    for (int k = 0; k < 4; ++k) fillRect(l, 19 + 2 * k, 7, 1, 4, k % 2 ? accent : pal::coral);
+    fillRect(l, 7, 19, 6, 2, pal::ink);
+  } else if (shape == "bongos") {
+    fillRect(l, 2, 12, 12, 16, body.base), fillRect(l, 17, 10, 13, 18, body.base);
+    shade(l, body.dark, body.light);
+    fillEllipse(l, 2, 9, 12, 6, pal::cloud), fillEllipse(l, 17, 7, 13, 6, pal::cloud);
+    fillEllipse(l, 14, 16, 4, 4, accent);
+  } else {
+    throw std::runtime_error("unknown controller shape " + shape);
+  }
+  outline(l, pal::ink);
+  c.draw(l, 0, 0);
+}
+
+void controllerIcons(Image& img) {
+  // Shapes and colours for the icon numbers the shipped binding sets use; the others vary them.
+  struct Spec { const char* shape; uint32_t body; uint32_t accent; };
+  std::map<int, Spec> given = {
+      {0, {"classic", 0xC9C6D8, 0xF2566E}}, {1, {"arrows", 0x6E7288, 0xFFC53D}}, {2, {"classic", 0xB9B3E0, 0x8E7FD0}},
+      {3, {"dogbone", 0xC9C6D8, 0xE8414D}}, {4, {"twin", 0xEDEDF2, 0x3CD394}}, {5, {"grips", 0x2F3A6A, 0x47B0FF}},
+      {6, {"flight", 0x4D4A5C, 0xF2566E}}, {7, {"turntable", 0x4D4A5C, 0xFFC53D}}, {8, {"wasd", 0x6E7288, 0x3CD394}},
+      {10, {"twin", 0x4D4A5C, 0x47B0FF}}, {11, {"dogbone", 0xB8323C, 0xFFC53D}}, {12, {"trident", 0x8A879C, 0x3CD394}},
+      {13, {"classic", 0xC9C6D8, 0x47B0FF}}, {14, {"classic", 0x6B4FC4, 0x3CD394}}, {15, {"grips", 0x2A2A35, 0xF2566E}},
+      {27, {"twin", 0xF4F4F8, 0xFF7A35}}, {28, {"rod", 0x5E3A26, 0xC9C6D8}}, {29, {"classic", 0x2A2A35, 0xF2566E}},
+      {30, {"twin", 0x2A2A35, 0x3CD394}}, {31, {"classic", 0x8A879C, 0xFFC53D}}, {32, {"remote", 0xF4F4F8, 0x47B0FF}},
+      {35, {"wheel", 0xF4F4F8, 0x47B0FF}}, {38, {"guitar", 0x3CD394, 0xFFC53D}}, {42, {"bongos", 0xB07A4A, 0xF2566E}},
+      {44, {"twin", 0x2A2A35, 0xF2566E}}, {49, {"sixbutton", 0x2A2A35, 0x8E7FD0}}, {50, {"arcade", 0x2A2A35, 0xF2566E}},
+      {62, {"twin", 0x47B0FF, 0xFFC53D}}};
+  const char* shapes[] = {"classic", "twin", "grips", "dogbone", "sixbutton", "arcade", "trident", "keyboard",
+                          "flight", "remote", "wheel", "guitar", "bongos", "turntable", "rod", "arrows"};
+  const uint32_t bodies[] = {0xF2566E, 0x3CD394, 0xFFC53D, 0x47B0FF, 0x8E7FD0, 0xC9C6D8, 0x2A2A35, 0xFF9FCF, 0xB07A4A};
+  const uint32_t accents[] = {0xFFFFFF, 0xFFC53D, 0x2E2550, 0xF2566E, 0x3CD394};
+  for (int k = 0; k < 96; ++k) {
+    Spec sp = given.count(k) ? given.at(k)
+                             : Spec{shapes[(k * 5) % 16], bodies[(k * 7) % 9], accents[(k * 3) % 5]};
+    if (!given.count(k) && sp.accent == sp.body) sp.accent = 0xFFFFFF;
+    Image cell(32, 32);
+    controllerIcon(cell, sp.shape, glurb::rampOf(sp.body), opaque(sp.accent));
+    img.draw(cell, (k % 8) * 32, (k / 8) * 32);
+  }
+}
+
 // The menus' own pieces: main menu bar (body, outline, eyes), the beta badge, the game mode buttons'
 // faces, the mode description bubble, the player plate, the rating star, the info card, the stage
 // select window, its name plate and the random-stage button.
@@ -546,6 +667,93 @@ void menuImage(const ManifestEntry& e, Generator& g) {
         }
       }
     });
+  } else if (kind == "list-row") {  // a row of the game list
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int d = roundedDepth(x, y, w, h, 3);
+        if (d < 0) continue;
+        img.set(x, y, d == 0 ? pal::ink : d == 1 && y < h / 2 ? pal::lilac : y >= h - 3 ? pal::night : pal::dusk);
+      }
+  } else if (kind == "padlock") {
+    Image l(w, h);
+    fillRect(l, 1, h / 2 - 1, w - 2, h / 2 + 1, pal::sun);
+    shade(l, pal::sunDark, pal::sunLight);
+    Image shackle(w, h);
+    fillEllipse(shackle, 2, 0, w - 4, h / 2 + 2, pal::stoneLight);
+    fillEllipse(shackle, 4, 2, w - 8, h / 2 - 2, 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (shackle.get(x, y) == 0 || alphaOf(shackle.get(x, y)) != 255) shackle.set(x, y, 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 4; x < w - 4; ++x)
+        if (y >= 2 && y < h / 2) shackle.set(x, y, 0);
+    shackle.draw(l, 0, 0);
+    outline(shackle, pal::ink);
+    img.draw(shackle, 0, 0);
+    img.set(w / 2, h * 3 / 4 - 1, pal::ink), img.set(w / 2, h * 3 / 4, pal::ink);
+  } else if (kind == "refresh") {  // two frames: normal, selected; circling arrows on a button
+    frames(img, w / 2, h, 2, [&](Image& c, int k) {
+      int fw = w / 2;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < fw; ++x) {
+          int d = roundedDepth(x, y, fw, h, 5);
+          if (d < 0) continue;
+          c.set(x, y, d == 0 ? pal::ink : d == 1 ? (k ? pal::white : pal::skyLight) : y < h / 2 ? pal::sky : pal::skyDark);
+        }
+      Image a(fw, h);
+      double cx = fw / 2.0, cy = h / 2.0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < fw; ++x) {
+          double dx = x + 0.5 - cx, dy = y + 0.5 - cy, d = std::sqrt(dx * dx + dy * dy);
+          double ang = std::atan2(dy, dx);
+          if (d <= 8 && d >= 5.5 && std::fmod(ang + 6.2832, 3.14159) > 0.7) a.set(x, y, pal::white);
+        }
+      fillPolygon(a, {{cx + 4, cy - 10.5}, {cx + 9.5, cy - 6}, {cx + 3, cy - 3}}, pal::white);
+      fillPolygon(a, {{cx - 4, cy + 10.5}, {cx - 9.5, cy + 6}, {cx - 3, cy + 3}}, pal::white);
+      outline(a, pal::ink);
+      c.draw(a, 0, 0);
+    });
+  } else if (kind == "kick") {  // a small red button with a white cross
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int d = roundedDepth(x, y, w, h, 3);
+        if (d < 0) continue;
+        img.set(x, y, d == 0 ? pal::ink : y < h / 2 ? pal::coral : pal::coralDark);
+      }
+    line(img, 3, 3, w - 4, h - 4, pal::white), line(img, w - 4, 3, 3, h - 4, pal::white);
+  } else if (kind == "adjust-left" || kind == "adjust-right") {
+    int dir = kind == "adjust-left" ? -1 : 1;
+    Image l(w, h);
+    double tip = dir < 0 ? 0.5 : w - 0.5, base = dir < 0 ? w - 1.5 : 1.5;
+    fillPolygon(l, {{base, 0.5}, {tip, h / 2.0}, {base, h - 0.5}}, pal::sun);
+    shade(l, pal::sunDark, pal::sunLight);
+    outline(l, pal::ink);
+    img.draw(l, 0, 0);
+  } else if (kind == "connecting") {  // 66 frames: three glurbs hopping in turn beside a signal
+    int fw = 112, fh = 16;
+    frames(img, fw, fh, 66, [&](Image& c, int k) {
+      for (int i = 0; i < 3; ++i) {
+        double t = std::fmod(k / 66.0 * 3 - i * 0.33 + 3, 1.0);
+        int lift = t < 0.3 ? int(std::lround(5 * std::sin(t / 0.3 * 3.14159))) : 0;
+        pal::Ramp r = i == 0 ? pal::mintRamp : i == 1 ? pal::skyRamp : pal::coralRamp;
+        Image g(fw, fh);
+        blob(g, 34 + i * 16, fh - 9 - lift, 11, 9, r);
+        g.set(37 + i * 16, fh - 6 - lift, pal::ink), g.set(41 + i * 16, fh - 6 - lift, pal::ink);
+        c.draw(g, 0, 0);
+      }
+      // Signal waves going out from the right, one every 22 frames.
+      for (int wv = 0; wv < 3; ++wv) {
+        int r = (k + wv * 22) % 66 / 6;
+        for (int dy = -r; dy <= r; ++dy)
+          if (std::abs(dy) >= r - 1 && r > 0) {
+            int x = 88 + int(std::sqrt(double(r * r - std::min(r * r, dy * dy))));
+            if (x < fw && fh / 2 + dy >= 0 && fh / 2 + dy < fh) c.set(x, fh / 2 + dy, pal::skyLight);
+          }
+      }
+      fillRect(c, 86, fh / 2 - 1, 3, 3, pal::white);
+    });
+  } else if (kind == "control-icons") {
+    controllerIcons(img);
   } else if (kind == "beta") {  // a coral ribbon badge
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
