@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "core/Error.h"
+#include "game/AttackDataMap.h"
+#include "game/AttackFunctions.h"
 #include "platform/assets/Assets.h"
 #include "platform/xml/Xml.h"
 #include "platform/xml/XmlNode.h"
@@ -86,8 +88,10 @@ void CharacterDataMap::construct(const std::optional<std::string>& xml) {
 
 CharacterDataMap* CharacterDataMap::get_Instance() {
   if (!_instance) {
-    // Stored only once the load has succeeded.
+    // Stored only once the load has succeeded, and the attack scripts the entries name have found
+    // their arguments and attack definitions (what a match would otherwise meet at a first attack).
     auto roster = pm::make<CharacterDataMap>();
+    AttackFunctions::checkRoster(*roster, *AttackDataMap::get_Instance());
     _instance = roster;
   }
   return _instance.get();

@@ -5,8 +5,10 @@
 //
 // The loader checks at load what the glurbs would otherwise only find out in a match: a dance
 // animation needs a speed above 0 (its length is frames / speed), and an entry whose jump script is
-// one of the known scripts gives every argument that script reads, of the kind it reads. A failed
-// load raises pm::Error with the message and leaves no roster (the next request reads again).
+// one of the known scripts gives every argument that script reads, of the kind it reads. The shared
+// roster (`get_Instance`) is also checked against the attack scripts and the attack file
+// (`AttackFunctions::checkRoster`). A failed load raises pm::Error with the message and leaves no
+// roster (the next request reads again).
 #include <cstdint>
 #include <map>
 #include <memory>

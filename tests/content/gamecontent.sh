@@ -21,19 +21,6 @@ X=assets/characters/characters.xml
 O="assets/ui/Character Select/select_order.txt"
 M="$fake/content/manifest.txt"
 
-# expect_fault NAME EXPECTED-TEXT SETUP: breaks a copy of the tree (cwd) or of content/ ($M), then
-# the checker must fail saying EXPECTED-TEXT.
-expect_fault() {
-  local name="$1" expected="$2" setup="$3"
-  rm -rf "$tmp/t" && cp -r "$tmp/a" "$tmp/t"
-  rm -rf "$fake/content" && cp -r "$tmp/content" "$fake/content"
-  (cd "$tmp/t" && eval "$setup")
-  local out rc
-  out="$("$check" --root "$fake" --tree "$tmp/t" 2>&1)"; rc=$?
-  if [ $rc -eq 0 ]; then fail "$name: checker passed"; return; fi
-  if ! grep -qF -- "$expected" <<<"$out"; then fail "$name: expected \"$expected\" in: $out"; return; fi
-  ok
-}
 # first NAME SED-EXPR: edits the first line of the roster that matches.
 first() { sed -i "0,/$1/s/$1/$2/" "$X"; }
 # afirst FROM TO: the same on the attack definitions.

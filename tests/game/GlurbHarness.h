@@ -1,19 +1,23 @@
 #pragma once
 // A harness for glurbs without a match: a roster of a few glurbs, match settings, a match state
 // with a stage of solid boxes, one-way platforms and one spawn area, and the collision passes the
-// match runs for glurbs (foot boxes against boxes and platforms, glurbs separated from the ground,
-// platforms skipped while dropping through or rising, particles bouncing off the ground).
+// match runs for glurbs and their attacks (foot boxes against boxes, platforms and solid attacks,
+// glurbs separated from the ground, platforms skipped while dropping through or rising, particles
+// bouncing off the ground; attacks sliding on or striking the ground, platforms and other players'
+// solid attacks; last, every attack against every glurb it overlaps).
 // Used by the glurb tests and the glurb test scene.
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/Attack.h"
 #include "game/CharacterDataMap.h"
 #include "game/GameSettings.h"
 #include "game/GlurbCharacter.h"
 #include "game/GlurbParticle.h"
 #include "game/Hitbox.h"
+#include "game/glurbLevel/GlurbLevel.h"
 #include "game/states/GameState.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/PmObject.h"
@@ -124,12 +128,8 @@ class HarnessMatch {
  public:
   pm::Ref<GameState> state;
   pm::Ref<GameSettings> settings;
-  // The stage: solid boxes, one-way platforms and the spawn area.
-  struct Stage {
-    pm::Ref<PmTypedGroup> boxes = pm::make<PmTypedGroup>();
-    pm::Ref<PmTypedGroup> platforms = pm::make<PmTypedGroup>();
-  };
-  std::shared_ptr<Stage> level;
+  // The stage: solid boxes and one-way platforms (the spawn area is the harness's own).
+  pm::Ref<GlurbLevel> level;
   pm::Ref<PmObject> floor;
   pm::Ref<PmObject> platformLeft;
   pm::Ref<PmObject> platformRight;
@@ -139,7 +139,8 @@ class HarnessMatch {
   void build(GameState* into = nullptr) {
     settings = pm::make<GameSettings>();
     state = into ? pm::Ref<GameState>(into) : pm::make<GameState>();
-    level = std::make_shared<Stage>();
+    level = pm::make<GlurbLevel>();
+    state->level = level;
     floor = block(0, 150, 320, 30);
     level->boxes->add(floor);
     level->boxes->add(block(-20, 0, 20, 180));
@@ -157,6 +158,7 @@ class HarnessMatch {
     if (state) state->destroy();
     if (GameState::MAINSTATE == state) GameState::MAINSTATE = nullptr;
     state = nullptr;
+    if (level) level->destroy();
     level = nullptr;
     floor = platformLeft = platformRight = nullptr;
     settings = nullptr;
@@ -209,6 +211,63 @@ class HarnessMatch {
     }
   }
 
+  // Every attack of every glurb, in player order and member order.
+  template <typename F>
+  void forEachAttack(F f) {
+    for (auto& g : state->charArray)
+      g->attackGroup->forEach([&](PmBasic* m) {
+        auto* a = dynamic_cast<Attack*>(m);
+        if (a && a->exists && a->alive) f(a);
+      });
+  }
+
+  // The match's attack passes after everything has moved: foot boxes on solid attacks; attacks
+  // against the ground (a sliding attack is separated, a colliding one then struck), against other
+  // players' solid attacks and against platforms from above; then every attack against every glurb
+  // it overlaps (`killChararacter`).
+  void collideAttacks(double elapsed) {
+    for (auto& g : state->charArray) {
+      if (!g->alive) continue;
+      forEachAttack([&](Attack* a) {
+        if (a->isSolid && overlaps(g->footBox.get(), a)) GameState::checkHitboxOverlap(g->footBox.get(), a);
+      });
+    }
+    forEachAttack([&](Attack* a) {
+      level->boxes->forEach([&](PmBasic* m) {
+        auto* o = static_cast<PmObject*>(m);
+        if (!a->alive || !overlaps(a, o)) return;
+        if (a->slides) PmObject::separate(a, o);
+        if (a->collides) a->collideKill();
+      });
+    });
+    forEachAttack([&](Attack* a) {
+      forEachAttack([&](Attack* solid) {
+        if (!a->alive || !solid->isSolid || solid == a || solid->ID == a->ID || !overlaps(a, solid)) return;
+        bool was = solid->immovable;
+        solid->set_immovable(true);
+        if (a->slides) PmObject::separate(a, solid);
+        solid->set_immovable(was);
+        if (a->collides) a->collideKill();
+      });
+    });
+    forEachAttack([&](Attack* a) {
+      if (a->velocity->y <= 0) return;
+      level->platforms->forEach([&](PmBasic* m) {
+        auto* o = static_cast<PmObject*>(m);
+        if (!a->alive || !overlaps(a, o) || !(a->y + a->height - a->velocity->y * elapsed < o->y + 2)) return;
+        if (a->slides || a->collides) PmObject::separate(a, o);
+        if (a->collides) a->collideKill();
+      });
+    });
+  }
+
+  void killCharacters(double elapsed) {
+    for (auto& g : state->charArray)
+      forEachAttack([&](Attack* a) {
+        if (a->alive && g->alive && overlaps(g.get(), a)) a->killChararacter(g.get(), elapsed);
+      });
+  }
+
   // One match step: the glurbs and their companions, then the collision passes.
   void step(double elapsed = 1.0 / 60) {
     PmG::elapsed = elapsed;
@@ -220,6 +279,8 @@ class HarnessMatch {
       g->attackGroup->update(elapsed);
     }
     collide(elapsed);
+    collideAttacks(elapsed);
+    killCharacters(elapsed);
   }
 };
 

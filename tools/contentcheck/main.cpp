@@ -33,6 +33,7 @@
 #include "../common/Manifest.h"
 #include "AttackCheck.h"
 #include "RosterCheck.h"
+#include "StageCheck.h"
 #include "TranslationTable.h"
 
 namespace fs = std::filesystem;
@@ -642,6 +643,7 @@ int main(int argc, char** argv) {
   c.readPending();
   for (const auto& e : m.entries()) c.checkEntry(e);
   RosterCheck(m, c.tree, c.pending).run(c.faults);
+  StageCheck(m, c.tree).run(c.faults);
   AttackCheck(m, c.tree, c.pending).run(c.faults);
   c.checkUnlisted(m);
   c.checkCode();

@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
     content::registerGameSounds();
     content::registerUiKitRecipes();
     content::registerInputRecipes();
+    content::registerStageArt();
+    content::registerStageMusic();
     content::registerAttackArt();
     content::registerMenuArt();
     content::registerLocalizedArt();

@@ -2,6 +2,7 @@
 
 #include "game/GlurbCharacter.h"
 #include "game/Hitbox.h"
+#include "game/glurbLevel/GlurbLevel.h"
 #include "pebblemint/group/PmTypedGroup.h"
 
 PM_CLASS_DEF(GameState, PmState, "states.GameState")
@@ -20,6 +21,7 @@ void GameState::destroy() {
   if (characters) characters->destroy();
   if (glurbKilled) glurbKilled->removeAll();
   getRandomSpawn = nullptr;
+  level = nullptr;
   PmState::destroy();
 }
 

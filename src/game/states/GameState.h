@@ -13,6 +13,7 @@
 #include "pebblemint/util/PmSignal.h"
 
 class GlurbCharacter;
+class GlurbLevel;
 class Hitbox;
 class PmObject;
 class PmPoint;
@@ -25,6 +26,8 @@ class GameState : public PmState {
   static pm::Ref<GameState> MAINSTATE;
 
   std::vector<pm::Ref<GlurbCharacter>> charArray;
+  // The built stage (its boxes stop a teleport); null until a stage is built into the match.
+  pm::Ref<GlurbLevel> level;
   // The glurbs as a group (the time punch counts the living ones).
   pm::Ref<PmTypedGroup> characters;
   // The built stage's random spawn point (a new pooled point, the caller's): set by whoever builds

@@ -1,15 +1,11 @@
 // Glurb scenes: two glurbs of the shipped roster on the harness stage (floor, walls, two one-way
 // platforms), each played from the keyboard as a local player: player 1 with the arrow keys, Z
 // (jump), X (attack) and C (swap); player 2 with A/D/W/S, G, H and J. The scene's match runs the
-// glurbs' collision passes itself.
-//
-// The attack scripts are not part of the program yet: the scene registers, for the scripts its
-// two glurbs name, a script that spawns nothing, so that attack presses show the attack pose only.
+// glurbs' and attacks' collision passes itself.
 #include <memory>
 
 #include "scene/engine/EngineScenes.h"
 #include "core/Numbers.h"
-#include "game/AttackFunctions.h"
 #include "game/CharacterDataMap.h"
 #include "game/GlurbCharacter_Local.h"
 #include "game/GlurbHarness.h"
@@ -54,12 +50,7 @@ class GlurbFightScene : public GameState {
     GameState::create();
     set_bgColor(0xFF6FA8DC);
     PmG::random->set_currentSeed(20261213);
-    auto roster = CharacterDataMap::get_Instance();
-    // Stand-in attack scripts for the two glurbs (see the file comment).
-    for (const auto& entry : roster->array)
-      if (!AttackFunctions::exists(entry->attackFunction))
-        AttackFunctions::registerScript(entry->attackFunction,
-                                        [](double, const pm::Ref<PmTypedGroup>& g, GlurbCharacter*) { return g; });
+    CharacterDataMap::get_Instance();  // the shipped roster, checked against the attack file
     match.build(this);
     match.settings->gameMode = GameMode::Swap;
     match.settings->swapFunction = SwitchFunctions::freeSwitch;
@@ -96,12 +87,14 @@ class GlurbFightScene : public GameState {
 
   void update(double elapsed) override {
     gameTimer += elapsed;
-    // K: the match's own knock-out of player 2 (the attacks are not in the program yet).
+    // K: the match's own knock-out of player 2.
     if (PmG::keys && PmG::keys->anyJustPressed({PmKey::K}) && charArray.size() > 1 && !charArray[1]->isRespawning)
       charArray[1]->hit(-1);
     for (auto& g : charArray) g->footBox->update(elapsed);
     PmState::update(elapsed);
     match.collide(elapsed);
+    match.collideAttacks(elapsed);
+    match.killCharacters(elapsed);
   }
 };
 

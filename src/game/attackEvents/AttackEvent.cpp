@@ -1,0 +1,3 @@
+#include "game/attackEvents/AttackEvent.h"
+
+PM_CLASS_DEF(AttackEvent, pm::Object, "attackEvents.AttackEvent")
