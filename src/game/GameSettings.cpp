@@ -21,7 +21,8 @@ constexpr bool kJoinScreenDemoMode = true;
 std::vector<int32_t> subsetIndices(const GlurbOptions& options, bool withoutFive) {
   auto pick = [&](const GlurbSubset& subset) {
     std::vector<int32_t> pool;
-    for (int32_t i : *CharacterDataMap::GetCharArray(subset))
+    auto indices = CharacterDataMap::GetCharArray(subset);
+    for (int32_t i : *indices)
       if (!withoutFive || i != 5) pool.push_back(i);
     return pool;
   };
