@@ -15,6 +15,7 @@
 PM_CLASS_DEF(LifetimeStats, pm::Object, "LifetimeStats")
 
 pm::Ref<LifetimeStats> LifetimeStats::instance;
+const std::string LifetimeStats::STATS_FILE = std::string(OPTIONS_FOLDER) + "stats.txt";
 
 void LifetimeStats::construct() {
   loadStats();
@@ -42,7 +43,7 @@ void LifetimeStats::loadStats() {
     if (end != begin && end && *end == '\0' && errno == 0 && v >= INT32_MIN && v <= INT32_MAX)
       yourNamePoints = static_cast<int32_t>(v);
   } catch (const pm::Error& e) {
-    PM_TRACE(std::string("Cannot read ") + STATS_FILE + ": " + e.what());
+    PM_TRACE("Cannot read " + STATS_FILE + ": " + e.what());
   }
 }
 
@@ -50,7 +51,7 @@ void LifetimeStats::writeStats() {
   try {
     platform::FileSystem::writeAllText(STATS_FILE, std::to_string(yourNamePoints));
   } catch (const pm::Error& e) {
-    PM_TRACE(std::string("Cannot write ") + STATS_FILE + ": " + e.what());
+    PM_TRACE("Cannot write " + STATS_FILE + ": " + e.what());
   }
 }
 

@@ -19,7 +19,9 @@ class GlurbCharacter;
 class LifetimeStats : public pm::Object {
   PM_CLASS(LifetimeStats)
  public:
-  static constexpr const char* STATS_FILE = "assets/options/stats.txt";
+  // The user's options folder (see platform/fs/UserData.h) and the counter file in it.
+  static constexpr const char* OPTIONS_FOLDER = "assets/options/";
+  static const std::string STATS_FILE;
 
   // The one object; empty until made (the title screen makes it, `get_Instance` on first use).
   static pm::Ref<LifetimeStats> instance;
