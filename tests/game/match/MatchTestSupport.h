@@ -41,6 +41,10 @@ inline void cacheOverlayPictures() {
       {"assets/ui/navigation_bg.png", 320, 24},    {"assets/ui/results_icons.png", 20 * 3, 18},
       {"assets/ui/button_attack.png", 18 * 12, 15}, {"assets/ui/button_jump.png", 18 * 12, 15},
       {"assets/ui/button_start.png", 18 * 12, 15}, {"assets/ui/award_icons.png", 18 * 14, 18},
+      {"assets/ui/Tutorial/prof_glurb.png", 103 * 3, 75}, {"assets/ui/Tutorial/normaljump.png", 10 * 2, 9},
+      {"assets/ui/Tutorial/hatjump.png", 13 * 2, 13},     {"assets/ui/Tutorial/flutterjump.png", 23 * 3, 13},
+      {"assets/ui/Tutorial/kingjump.png", 26 * 3, 20},    {"assets/ui/Tutorial/buttonjump.png", 18 * 2, 15},
+      {"assets/ui/Tutorial/buttonattack.png", 18 * 2, 15},
   };
   for (const auto& p : pictures) {
     if (platform::Assets::exists(p.id)) continue;
