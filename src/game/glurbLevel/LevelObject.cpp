@@ -53,6 +53,12 @@ void LevelObject::setStartPosition(double x, double y) {
   setPosition(x, y);
 }
 
+void LevelObject::destroy() {
+  auto guard = pm::self(this);
+  _parts.dropEvents();
+  PmSprite::destroy();
+}
+
 void LevelObject::update(double elapsed) {
   auto guard = pm::self(this);
   PmSprite::update(elapsed);

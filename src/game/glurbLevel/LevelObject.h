@@ -40,6 +40,7 @@ class LevelObject : public PmSprite, public ILevelObject {
   static void ClearRenderQueue();
 
   void update(double elapsed) override;
+  void destroy() override;
   void draw() override;
   bool set_exists(bool value) override;
 

@@ -20,6 +20,12 @@ void LevelObjectGroup::setStartPosition(double x, double y) {
   setPosition(x, y);
 }
 
+void LevelObjectGroup::destroy() {
+  auto guard = pm::self(this);
+  _parts.dropEvents();
+  PmTypedSpriteGroup::destroy();
+}
+
 void LevelObjectGroup::update(double elapsed) {
   auto guard = pm::self(this);
   if (last) last->set(x, y);

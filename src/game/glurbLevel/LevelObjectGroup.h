@@ -22,6 +22,7 @@ class LevelObjectGroup : public PmTypedSpriteGroup, public ILevelObject {
   void construct(LevelObjectGroup* parent = nullptr);
 
   void update(double elapsed) override;
+  void destroy() override;
   void draw() override;
 
   void setStartPosition(double x, double y) override;

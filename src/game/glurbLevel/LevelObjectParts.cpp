@@ -10,6 +10,11 @@ void LevelObjectParts::addMotion(const pm::Ref<GlurbMotion>& motion, const std::
   if (id) namedMotions[*id] = motion;
 }
 
+void LevelObjectParts::dropEvents() {
+  auto dropped = std::move(events);
+  events.clear();
+}
+
 bool LevelObjectParts::fire(const std::string& id) {
   auto it = events.find(id);
   if (it == events.end()) return false;

@@ -38,5 +38,8 @@ class LevelObjectParts {
   void place(PmSprite* self, const PmSprite* parent, double elapsed);
   void runEffects(PmSprite* self, double elapsed);
   void startAll();
+  // Drops the events: they may hold their owner (a sun holds its sprite), so a destroyed object
+  // lets go of them to be freed. A running event keeps itself alive until it returns.
+  void dropEvents();
   void stopAll();
 };

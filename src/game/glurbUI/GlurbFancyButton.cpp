@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Numbers.h"
+#include "game/PlayerCursors.h"
 #include "game/glurbUI/GlurbGraphicUtil.h"
 #include "game/glurbUI/GlurbUI.h"
 #include "game/glurbUI/LocalizedText.h"
@@ -129,6 +130,9 @@ void GlurbFancyButton::zoomThroughButton(const pm::Ref<PmState>& nextState) {
   drawHoleOnScreen(*snapshot);
   auto overlay = pm::make<PmSprite>(0, 0);
   overlay->loadGraphic(pm::Dynamic(snapshot));
+  // The players' cursors stay behind on the old screen (they are in the snapshot).
+  if (GlurbInteractable::CursorMode && PlayerCursors::Cursors)
+    current->remove(pm::Ref<PmBasic>(PlayerCursors::Cursors));
   current->add(nextState);
   current->add(overlay);
   PmTween::num(1, 8, 0.6, PmTweenOptions(PmEase::quadIn), [overlay](double v) { overlay->scale->set(v, v); });

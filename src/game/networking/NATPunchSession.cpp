@@ -184,15 +184,30 @@ void NATPunchSession::RenewServerRegistration(std::function<void(std::optional<i
                                      local.port);
   auto handler = std::make_shared<Networking::EventHandler>();
   pm::Ref<Networking::EventSignal> signal = _net->onEvent;
-  *handler = Networking::EventHandler([signal, handler, callback](const NetworkEvent& e, SessionPtr) {
+  *handler = Networking::EventHandler([this, signal, handler, callback](const NetworkEvent& e, SessionPtr) {
     if (e.kind != NetworkEventKind::NATPunchMsg) return;
     // Only a register answer ends the wait: keep-alive and player-count lines pass by.
     if (e.text.rfind("register", 0) != 0 || (e.text.size() > 8 && e.text[8] != ' ')) return;
-    signal->remove(*handler);
-    callback(ParseRegisterResponse(e.text));
+    // The running handler stays alive through this copy while it lets go of itself.
+    Networking::EventHandler self = *handler;
+    auto done = callback;
+    signal->remove(self);
+    std::erase(_pendingRenewals, handler);
+    *handler = nullptr;
+    done(ParseRegisterResponse(e.text));
   });
+  _pendingRenewals.push_back(handler);
   signal->add(*handler);
   sendImmediate(NetworkEvent::NATPunchMsg(line));
+}
+
+void NATPunchSession::dropPendingRenewals() {
+  auto pending = std::move(_pendingRenewals);
+  _pendingRenewals.clear();
+  for (auto& h : pending) {
+    _net->onEvent->remove(*h);
+    *h = nullptr;
+  }
 }
 
 bool NATPunchSession::parseConnString(const std::string& text) {

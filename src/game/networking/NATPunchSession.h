@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Callback.h"
 #include "game/networking/Session.h"
 #include "platform/net/Resolver.h"
 #include "platform/net/UdpSocket.h"
@@ -43,6 +44,8 @@ class NATPunchSession : public Session {
   // Registers the host's game again over the running transport; `callback` gets the lobby id or
   // nullopt with the first register answer (other server lines are skipped). Main thread.
   void RenewServerRegistration(std::function<void(std::optional<int32_t>)> callback);
+  // Forgets the renewals still waiting for their answer (the transport stops). Main thread.
+  void dropPendingRenewals();
 
   bool LoadNATPunchAddress(bool forceWeb = false);
   bool parseConnString(const std::string& text);
@@ -71,4 +74,8 @@ class NATPunchSession : public Session {
   int32_t _port = 0;
   int32_t _listPort = 0;
   std::optional<platform::net::Resolved> _host;
+ private:
+  // The renewal handlers waiting for a register answer; each holds itself (to remove itself from
+  // the event signal), a link cut when it is answered or dropped.
+  std::vector<std::shared_ptr<pm::Callback<void(const NetworkEvent&, SessionPtr)>>> _pendingRenewals;
 };

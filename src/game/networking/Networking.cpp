@@ -166,7 +166,10 @@ void Networking::disconnect() {
     _sessions.clear();
     _addrMap.clear();
   }
-  if (hasNatSession()) natSession().remap(false);
+  if (hasNatSession()) {
+    natSession().dropPendingRenewals();
+    natSession().remap(false);
+  }
   onEvent->removeAll();
   onDisconnect->removeAll();
   onConnect->removeAll();

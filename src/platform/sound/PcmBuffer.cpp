@@ -175,8 +175,32 @@ std::shared_ptr<const PcmBuffer> decodeOgg(const uint8_t* data, size_t size, std
   return buf;
 }
 
+// SDL's loader allocates what a chunk's header claims before it reads the chunk, so a small file
+// whose data chunk claims 4 GB costs 4 GB. A chunk that claims more than the file holds is cut to
+// the bytes there are (in a copy), which also keeps a truncated file playable as far as it goes.
+std::vector<uint8_t> withChunksInsideTheFile(const uint8_t* data, size_t size) {
+  std::vector<uint8_t> copy;
+  size_t pos = 12;
+  while (size >= 8 && pos <= size - 8) {
+    const uint8_t* p = (copy.empty() ? data : copy.data()) + pos + 4;
+    const uint32_t length = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    const size_t room = size - pos - 8;
+    size_t used = length;
+    if (length > room) {
+      if (copy.empty()) copy.assign(data, data + size);
+      const uint32_t cut = static_cast<uint32_t>(room);
+      for (int i = 0; i < 4; ++i) copy[pos + 4 + size_t(i)] = static_cast<uint8_t>(cut >> (8 * i));
+      used = room;
+    }
+    pos += 8 + used + (used & 1);
+  }
+  return copy;
+}
+
 std::shared_ptr<const PcmBuffer> decodeWav(const uint8_t* data, size_t size, std::string* error) {
   if (size > INT32_MAX) return nullptr;
+  const std::vector<uint8_t> mended = withChunksInsideTheFile(data, size);
+  if (!mended.empty()) data = mended.data();
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
   SDL_AudioSpec wavFormat;
   Uint8* raw = nullptr;

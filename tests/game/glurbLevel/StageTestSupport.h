@@ -137,6 +137,9 @@ class StageTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    // Stages are torn down as a state would tear them down: their events may hold their objects.
+    for (auto& s : built) s->destroy();
+    built.clear();
     LevelObject::ClearRenderQueue();
     LevelMatchLink::clear();
     resetEngineGlobals();
@@ -170,8 +173,11 @@ class StageTest : public ::testing::Test {
   // A stage built from a `level` element text (the folder of the fixture `folderName`).
   pm::Ref<GlurbLevel> build(const std::string& levelXml, const std::string& folderName = "meadow") {
     auto doc = platform::Xml::parse(levelXml);
-    return pm::make<GlurbLevel>("assets/levels/" + folderName + "/", doc->firstElement("level"));
+    auto s = pm::make<GlurbLevel>("assets/levels/" + folderName + "/", doc->firstElement("level"));
+    built.push_back(s);
+    return s;
   }
+  std::vector<pm::Ref<GlurbLevel>> built;
 
   // Steps a stage object by hand.
   static void step(PmBasic* o, int n = 1, double dt = 1.0 / 60) {

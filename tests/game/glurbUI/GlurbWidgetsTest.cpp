@@ -90,6 +90,8 @@ TEST_F(GlurbWidgetsTest, KeyGridRowsWrapAndBlankCellsPassTheSelectionOn) {
   for (auto& row : ranges->grid) keys += row.size();
   EXPECT_EQ(keys, 30u);
   EXPECT_EQ(dynamic_cast<GlurbKey*>(ranges->grid[2][7].get())->text->text, "Ø");
+  // Linked keys hold each other until destroyed, as a screen destroys its widgets.
+  for (auto& g : {grid, small, blanks, two, ranges}) g->destroy();
 }
 
 TEST_F(GlurbWidgetsTest, KeyGridLinksToWidgetsBesideAndBelow) {
@@ -109,6 +111,9 @@ TEST_F(GlurbWidgetsTest, KeyGridLinksToWidgetsBesideAndBelow) {
   EXPECT_EQ(grid->grid[3][0]->down, below);
   EXPECT_EQ(grid->grid[0][1]->up, below);
   EXPECT_EQ(below->down, grid->grid[0][0]);  // m = int(3 * 0.5) = 1
+  grid->destroy();
+  side->destroy();
+  below->destroy();
 }
 
 TEST_F(GlurbWidgetsTest, KeyboardTypesPrintableCharactersOnlyAndHidesSecrets) {

@@ -178,8 +178,9 @@ TEST_F(PmTextTest, BordersAreCopiesAtOffsets) {
         if (inkAt(x, y))
           for (auto [dx, dy] : c.offsets)
             if (x + dx >= 0 && y + dy >= 0 && x + dx < b.width() && y + dy < b.height() &&
-                !inkAt(x + dx, y + dy))
+                !inkAt(x + dx, y + dy)) {
               EXPECT_EQ(b.getPixel32(x + dx, y + dy), 0xFFFF0000u) << c.name;
+            }
   }
 }
 

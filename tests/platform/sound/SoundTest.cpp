@@ -263,6 +263,8 @@ TEST_F(SoundTest, SoundBombsAreRefused) {
   const auto ogg = readFile("tests/platform/sound/fixtures/tone-1s-22050-mono.ogg");
   ASSERT_FALSE(ogg.empty());
   const size_t tooLong = PcmBuffer::MAX_FRAMES / 44100 * 8000 + 8000;  // just over at 8 kHz
+  auto claimingHugeData = soundtest::wavBytes(44100, 1, 5000);
+  for (int i = 0; i < 4; ++i) claimingHugeData[40 + size_t(i)] = uint8_t(0xFFFF3B44u >> (8 * i));
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -275,6 +277,8 @@ TEST_F(SoundTest, SoundBombsAreRefused) {
       {"WAV at 192000 Hz", soundtest::wavBytes(192000, 2, 1920), nullptr},
       {"WAV at 192001 Hz", soundtest::wavBytes(192001, 1, 100), "unsupported sample rate 192001 Hz"},
       {"WAV over 15 minutes", soundtest::wavBytes(8000, 1, int(tooLong)), "longer than 15 minutes"},
+      // The data chunk claims 0xFFFF3B44 bytes of a 10 KB file: read as far as it goes.
+      {"WAV whose data chunk claims 4 GB", claimingHugeData, nullptr},
       {"Ogg claiming 1 Hz", soundtest::oggClaimingRate(ogg, 1), "unsupported sample rate 1 Hz"},
       {"Ogg claiming 200 kHz", soundtest::oggClaimingRate(ogg, 200000), "unsupported sample rate 200000 Hz"},
       {"Ogg claiming 8 kHz", soundtest::oggClaimingRate(ogg, 8000), nullptr},

@@ -99,7 +99,51 @@ class KeyboardScene : public KitScene {
   }
 };
 
+// The screen a zoom opens onto: another window with the chosen button's name.
+class ZoomTargetScene : public KitScene {
+  PM_CLASS(ZoomTargetScene)
+ public:
+  void build() override {
+    add(pm::make<GlurbWindow>(30, 24, 260, 132, GlurbWindowStyle::RedPlus));
+    auto t = GlurbUI::makeLocTextLarge(30, 70, 260, "Join Game");
+    t->set_alignment("center");
+    add(t);
+  }
+};
+
+// Leaving a screen through a fancy button: on the third step the screen zooms into "Join Game",
+// whose shape opens onto the next screen, and the game switches to it when the zoom ends.
+class ZoomScene : public KitScene {
+  PM_CLASS(ZoomScene)
+ public:
+  pm::Ref<GlurbFancyButton> join;
+  int32_t steps = 0;
+  void build() override {
+    add(pm::make<GlurbWindow>(6, 4, 308, 172, GlurbWindowStyle::PinkFlipflop));
+    add(pm::make<GlurbFancyButton>(pm::Dynamic(std::string("assets/ui/Netplay/create_game_bg.png")), 30, 76,
+                                   std::string("Create Game"), nullptr, 110));
+    join = pm::make<GlurbFancyButton>(pm::Dynamic(std::string("assets/ui/Netplay/create_game_bg.png")), 180, 76,
+                                      std::string("Join Game"), nullptr, 110);
+    add(join);
+    join->select();
+  }
+  void update(double elapsed) override {
+    KitScene::update(elapsed);
+    if (++steps == 3) {
+      auto next = pm::make<ZoomTargetScene>();
+      next->create();
+      join->zoomThroughButton(next);
+    }
+  }
+  void destroy() override {
+    join = nullptr;
+    KitScene::destroy();
+  }
+};
+
 PM_CLASS_DEF(ButtonsScene, KitScene, "scenes.ButtonsScene")
+PM_CLASS_DEF(ZoomTargetScene, KitScene, "scenes.ZoomTargetScene")
+PM_CLASS_DEF(ZoomScene, KitScene, "scenes.ZoomScene")
 PM_CLASS_DEF(PopoverScene, KitScene, "scenes.PopoverScene")
 PM_CLASS_DEF(KeyboardScene, KitScene, "scenes.KeyboardScene")
 KIT_SCENE(ButtonsScene, 1, Ja)
@@ -113,4 +157,5 @@ ENGINE_SCENE("ui-buttons-ja", ButtonsSceneJa, "simple and fancy buttons, label b
 ENGINE_SCENE("ui-popover-en", PopoverScene, "a two-button popover, English");
 ENGINE_SCENE("ui-popover-ja", PopoverSceneJa, "a two-button popover, Japanese");
 ENGINE_SCENE("ui-keyboard-en", KeyboardScene, "the on-screen keyboard, Latin grids");
+ENGINE_SCENE("ui-zoom", ZoomScene, "leaving a screen by zooming through a fancy button");
 ENGINE_SCENE("ui-keyboard-ja", KeyboardSceneJa, "the on-screen keyboard, kana grids");

@@ -241,15 +241,21 @@ TEST(Transport, ThreeClientsOverALossyPath) {
     for (NetMachine* c : {&c1, &c2, &c3})
       c->net.getSessions()[0]->send(NetworkEvent::LobbyAct(LobbyAction::PlayerCountChange(c->net.localSession->index, k + 1)));
   }
-  auto fromHost = [](NetMachine& m) {
+  // The count changes only: a lobby message of the joins (resent after a loss) may still arrive.
+  auto isCount = [](const std::pair<NetworkEvent, int>& e) {
+    return e.first.kind == NetworkEventKind::LobbyAct && e.first.lobbyAction.kind == LobbyActionKind::PlayerCountChange;
+  };
+  auto fromHost = [&](NetMachine& m) {
     int n = 0;
-    for (auto& e : m.events) n += e.second == 0;
+    for (auto& e : m.events) n += e.second == 0 && isCount(e);
     return n;
   };
   bool delivered = stepUntil(
       all,
       [&] {
-        return host.events.size() >= 3u * N && fromHost(c1) >= N && fromHost(c2) >= N && fromHost(c3) >= N;
+        size_t counts = 0;
+        for (auto& e : host.events) counts += isCount(e);
+        return counts >= 3u * N && fromHost(c1) >= N && fromHost(c2) >= N && fromHost(c3) >= N;
       },
       60.0);
   stepUntil(all, [] { return false; }, 0.3);  // late copies have time to arrive
@@ -259,7 +265,7 @@ TEST(Transport, ThreeClientsOverALossyPath) {
   for (NetMachine* c : {&c1, &c2, &c3}) {
     std::vector<int> got;
     for (auto& e : c->events)
-      if (e.second == 0) got.push_back(e.first.lobbyAction.count);
+      if (e.second == 0 && isCount(e)) got.push_back(e.first.lobbyAction.count);
     std::vector<int> want;
     for (int k = 1; k <= N; ++k) want.push_back(k);
     EXPECT_EQ(got, want) << c->net.SessionName;
@@ -267,7 +273,7 @@ TEST(Transport, ThreeClientsOverALossyPath) {
   for (int idx = 1; idx <= 3; ++idx) {
     std::vector<int> got;
     for (auto& e : host.events)
-      if (e.second == idx) got.push_back(e.first.lobbyAction.count);
+      if (e.second == idx && isCount(e)) got.push_back(e.first.lobbyAction.count);
     EXPECT_EQ(got.size(), static_cast<size_t>(N)) << idx;
     for (int k = 0; k < static_cast<int>(got.size()); ++k) EXPECT_EQ(got[k], k + 1);
   }

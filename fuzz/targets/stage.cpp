@@ -1,0 +1,72 @@
+// fuzz/targets/stage.cpp — a stage folder's level.xml: the text through the stage record reader and
+// then the stage check the game runs on every stage at start-up (the whole stage and every prefab
+// built offline, delays never run). The folder is a small stage of the tests, so that the images
+// a stage names can be found; the engine runs headless around it, as in the game.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/Error.h"
+#include "fuzz/FuzzTarget.h"
+#include "game/glurbLevel/GlurbLevel.h"
+#include "game/glurbLevel/LevelData.h"
+#include "game/glurbLevel/LevelDataMap.h"
+#include "pebblemint/PmGame.h"
+#include "pebblemint/PmState.h"
+#include "platform/assets/Assets.h"
+#include "platform/display/Stage.h"
+#include "platform/events/Event.h"
+#include "platform/xml/Xml.h"
+
+#ifndef GLURB_SOURCE_DIR
+#define GLURB_SOURCE_DIR "."
+#endif
+
+namespace {
+
+class FuzzState : public PmState {
+  PM_CLASS(FuzzState)
+};
+PM_CLASS_DEF_INLINE(FuzzState, PmState, "fuzz.FuzzState")
+
+pm::Ref<platform::Stage> stage;
+pm::Ref<PmGame> game;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::quietTraces();
+  namespace fs = std::filesystem;
+  const std::string source = GLURB_SOURCE_DIR;
+  const fs::path root = fs::temp_directory_path() / ("glurb-fuzz-stage-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "assets/levels");
+  fs::create_directory_symlink(source + "/tests/game/glurbLevel/stages/meadow", root / "assets/levels/meadow");
+  fs::create_directory_symlink(source + "/pebblemint", root / "pebblemint");
+  platform::Assets::setRoot(root.string());
+  static const fs::path made = root;
+  std::atexit([] {
+    std::error_code ignored;
+    fs::remove_all(made, ignored);
+  });
+  stage = pm::make<platform::Stage>(960, 540);
+  game = pm::make<PmGame>(320, 180, &FuzzState::staticClass(), 3.0, 60, 60, true, false);
+  game->getTimer = [] { return 1000; };
+  stage->addChild(*game);
+  platform::Event e(platform::Event::ENTER_FRAME);
+  game->onEnterFrame(e);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  try {
+    auto record = LevelDataMap::loadLevelXml("assets/levels/meadow/", platform::Xml::parse(fuzz::text(data, size)),
+                                             false);
+    GlurbLevel::check(record->folder, *record->contents);
+  } catch (const std::exception&) {
+    // The game skips such a stage with its reason (any error the reader or builder raises).
+  }
+  return 0;
+}
