@@ -77,20 +77,24 @@ pm::Ref<GameSettings> GameSettings::Swap() {
                                 makeWinConditions(WinCondition::MostStock, WinCondition::ScoreBattles));
 }
 
+namespace {
+
+// Settings of a mode whose players share one drawn list (MonoBattle, GlurbRush).
+pm::Ref<GameSettings> sharedListSettings(GameMode mode, WinCondition stockWin, int32_t players) {
+  auto options = GlurbOptions::GetOptions(mode);
+  return pm::make<GameSettings>(mode, SwitchFunctions::noSwitch,
+                                GameSettings::makeWinConditions(stockWin, WinCondition::ScoreBattles), options,
+                                GameSettings::buildSharedArray(players, *options));
+}
+
+}  // namespace
+
 pm::Ref<GameSettings> GameSettings::MonoBattle(int32_t playerCount) {
-  int32_t n = resolveCount(playerCount);
-  auto options = GlurbOptions::GetOptions(GameMode::MonoBattle);
-  return pm::make<GameSettings>(GameMode::MonoBattle, SwitchFunctions::noSwitch,
-                                makeWinConditions(WinCondition::ScoreBattles, WinCondition::ScoreBattles), options,
-                                buildSharedArray(n, *options));
+  return sharedListSettings(GameMode::MonoBattle, WinCondition::ScoreBattles, resolveCount(playerCount));
 }
 
 pm::Ref<GameSettings> GameSettings::GlurbRush(int32_t playerCount) {
-  int32_t n = resolveCount(playerCount);
-  auto options = GlurbOptions::GetOptions(GameMode::GlurbRush);
-  return pm::make<GameSettings>(GameMode::GlurbRush, SwitchFunctions::noSwitch,
-                                makeWinConditions(WinCondition::LeastStock, WinCondition::ScoreBattles), options,
-                                buildSharedArray(n, *options));
+  return sharedListSettings(GameMode::GlurbRush, WinCondition::LeastStock, resolveCount(playerCount));
 }
 
 GameSettings::Picks GameSettings::buildSharedArray(int32_t playerCount, const GlurbOptions& options) {

@@ -32,3 +32,10 @@ std::string GlurbUtil::displayTime(int32_t seconds) {
   int64_t rest = t % 60;
   return std::to_string(minutes) + (rest <= 9 ? ":0" : ":") + std::to_string(rest);
 }
+
+std::string GlurbUtil::replaceAll(std::string text, const std::string& what, const std::string& with) {
+  if (what.empty()) return text;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
+  return text;
+}

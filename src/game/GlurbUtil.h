@@ -27,4 +27,7 @@ class GlurbUtil {
   // "m:ss" of whole seconds: 0 -> "0:00", 65 -> "1:05", 3600 -> "60:00". A negative time shows
   // as "0:00" (a clock that ran past its limit).
   static std::string displayTime(int32_t seconds);
+  // The text with every occurrence of `what` replaced by `with` (the placeholders of translated
+  // result and award texts).
+  static std::string replaceAll(std::string text, const std::string& what, const std::string& with);
 };

@@ -64,11 +64,6 @@ bool oddController(const std::string& name) {
 
 void achievement(const std::string& id) { LifetimeStats::get_Instance()->achievementPop(id); }
 
-std::string replaceAll(std::string text, const std::string& what, const std::string& with) {
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
-  return text;
-}
 
 }  // namespace
 
@@ -590,7 +585,7 @@ void GameState::declareWin(const std::vector<GlurbCharacter*>& players) {
   int32_t portrait = 0;
   if (players.size() == 1) {
     GlurbCharacter* w = players.front();
-    title = replaceAll(LocalizationStrings::getTranslation("Player @ Wins!"), "@", std::to_string(w->ID + 1));
+    title = GlurbUtil::replaceAll(LocalizationStrings::getTranslation("Player @ Wins!"), "@", std::to_string(w->ID + 1));
     if (gameSettings->get_winCondition() == WinCondition::ScoreBattles) subtitle = "KO " + std::to_string(w->score);
     portrait = w->currentChar;
   } else if (!players.empty()) {

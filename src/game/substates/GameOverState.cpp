@@ -5,6 +5,7 @@
 #include "game/CharacterDataMap.h"
 #include "game/GameSettings.h"
 #include "game/GlurbCharacter.h"
+#include "game/GlurbUtil.h"
 #include "game/JigglySprite.h"
 #include "game/glurbInput/PlayerInputObject.h"
 #include "game/glurbUI/GlurbUI.h"
@@ -42,11 +43,6 @@ const Choice kChoices[3] = {
     {"Main Menu", "Game Lobby", "Start", "assets/ui/button_start.png", 205, 2},
 };
 
-std::string replaceAll(std::string text, const std::string& what, const std::string& with) {
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
-  return text;
-}
 
 pm::Ref<PmSprite> animatedSprite(double x, double y, const char* image, int32_t w, int32_t h) {
   auto s = pm::make<PmSprite>(x, y);
@@ -318,8 +314,8 @@ GameOverState::Award GameOverState::chooseAward(const std::vector<pm::Ref<GlurbC
   }
   const std::string label = "P" + std::to_string(slot + 1);
   auto text = [&](const char* key, const std::string& name = "") {
-    std::string t = replaceAll(LocalizationStrings::getTranslation(key), "@", label);
-    return name.empty() ? t : replaceAll(t, "_", name);
+    std::string t = GlurbUtil::replaceAll(LocalizationStrings::getTranslation(key), "@", label);
+    return name.empty() ? t : GlurbUtil::replaceAll(t, "_", name);
   };
   auto statOf = [&](int32_t index) -> GlurbStats* {
     for (const auto& s : me.stats)
