@@ -1,5 +1,6 @@
 #include "game/Main.h"
 
+#include "game/glurbLevel/LevelDataMap.h"
 #include "pebblemint/PmGame.h"
 #include "pebblemint/PmState.h"
 #include "platform/app/Lib.h"
@@ -23,6 +24,9 @@ void Main::init(platform::Event*) {
   // draws per second, the engine splash first and then an empty state. The game's root object
   // takes this place once the game's screens and loaders exist.
   addChild(*pm::make<PmGame>(320, 180, &PmState::staticClass(), 3.0, 60, 60, false, false));
+  // The stage list, read and checked once (every stage and prefab built offline); a faulty folder is
+  // left out with a trace line.
+  LevelDataMap::loadLevelData();
 }
 
 void Main::initialize() {

@@ -1,15 +1,21 @@
 // stage_view: shows one stage folder the way a match draws it (the stage, then its foreground
 // groups), stepping it on the program's clock, for the end-to-end screenshots of stages.
 //
-//   stage_view --stage NAME [--root DIR] [--headless] [--frames N] [--screenshot FRAME:PATH]...
+//   stage_view --stage NAME [--root DIR] [--glurbs N [--still]] [--headless] [--frames N]
+//              [--screenshot FRAME:PATH]...
+//
+// With --glurbs the stage holds N glurbs of the shipped roster in a scripted fight (--still: they
+// only land and stand), as the stage tests run it.
 //
 // The stage list is read from DIR (default: the directory it is started in), which must hold
 // assets/levels/ and the engine's pebblemint/ folder.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/Error.h"
+#include "game/StageFight.h"
 #include "game/glurbLevel/GlurbLevel.h"
 #include "game/glurbLevel/LevelDataMap.h"
 #include "pebblemint/PmG.h"
@@ -25,6 +31,7 @@ namespace {
 
 std::string stageName;
 std::string rootDir;
+int glurbCount = 0;
 
 class StageViewState : public PmState {
   PM_CLASS(StageViewState)
@@ -52,8 +59,13 @@ void ready() {
   platform::LoaderInfo::create(nullptr);
   platform::Assets::initialize();
   if (!rootDir.empty()) platform::Assets::setRoot(rootDir);
-  platform::Lib::current().addChild(
-      *pm::make<PmGame>(320, 180, &StageViewState::staticClass(), 3.0, 60, 60, true, false));
+  const pm::ClassInfo* first = &StageViewState::staticClass();
+  if (glurbCount > 0) {
+    stagefight::config().stage = stageName;
+    stagefight::config().players = glurbCount;
+    first = &stagefight::StageFightState::staticClass();
+  }
+  platform::Lib::current().addChild(*pm::make<PmGame>(320, 180, first, 3.0, 60, 60, true, false));
 }
 
 }  // namespace
@@ -64,6 +76,10 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     if ((a == "--stage" || a == "--root") && i + 1 < argc) {
       (a == "--stage" ? stageName : rootDir) = argv[++i];
+    } else if (a == "--glurbs" && i + 1 < argc) {
+      glurbCount = std::atoi(argv[++i]);
+    } else if (a == "--still") {
+      stagefight::config().fight = false;
     } else {
       rest.push_back(argv[i]);
     }

@@ -196,10 +196,14 @@ void RosterCheck::run(std::vector<std::string>& faults) {
           e.fault(element + std::string(" \"") + key + "\" has the type " + a->second.first + ", " + script +
                   " reads " + want);
       }
-      if (haveAttacks && std::string(element) == "atkArg")
+      if (haveAttacks && std::string(element) == "atkArg") {
         for (const auto& [key, tv] : args)
           if (tv.first == "string" && !definitions.count(tv.second))
             e.fault("atkArg " + key + " names the attack \"" + tv.second + "\", which " + kAttacks + " lacks");
+        // The spike script throws the fixed definition "glurbbit" before its own attack.
+        if (script == "glurb_spike" && !definitions.count("glurbbit"))
+          e.fault(std::string("glurb_spike throws the attack \"glurbbit\", which ") + kAttacks + " lacks");
+      }
     };
     checkArgs("atkArg", c.attribute("attackFunction").as_string("glurb_punch"), attackScripts(), "attack script");
     checkArgs("jumpArg", c.attribute("jumpFunction").as_string("glurb"), jumpScripts(), "jump script");

@@ -31,7 +31,9 @@
 #include "../common/Glyphs.h"
 #include "../common/Image.h"
 #include "../common/Manifest.h"
+#include "AttackCheck.h"
 #include "RosterCheck.h"
+#include "StageCheck.h"
 #include "TranslationTable.h"
 
 namespace fs = std::filesystem;
@@ -641,6 +643,8 @@ int main(int argc, char** argv) {
   c.readPending();
   for (const auto& e : m.entries()) c.checkEntry(e);
   RosterCheck(m, c.tree, c.pending).run(c.faults);
+  StageCheck(m, c.tree).run(c.faults);
+  AttackCheck(m, c.tree, c.pending).run(c.faults);
   c.checkUnlisted(m);
   c.checkCode();
   if (TTF_WasInit()) TTF_Quit();

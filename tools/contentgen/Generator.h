@@ -49,5 +49,7 @@ void registerGlurbArt();
 void registerGameSounds();
 void registerUiKitRecipes();
 void registerInputRecipes();
+void registerStageArt();
+void registerStageMusic();
 
 }  // namespace content

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "../common/Draw.h"
+#include "AttackArt.h"
 #include "GlurbLooks.h"
 #include "Generator.h"
 
@@ -398,7 +399,17 @@ void glurbSheet(const ManifestEntry& e, Generator& g) {
   auto poses = framePoses(r);
   Box rest = standingBox(r, look);
   Image img(w, h);
+  // Cells an attack plays from this sheet (the Knight's lance charge) hold that attack's frames.
+  std::vector<int> played;
+  for (const auto& kv : poses) played.push_back(kv.first);
+  Image attacks(w, h);
+  attackart::drawSheetCells(attacks, e.path, fw, g.sourcePath(e.get("attacks", "content/attacks/attacks.xml")), played);
+  img.draw(attacks, 0, 0);
   for (int k = 0; k < cells; ++k) {
+    bool attackCell = false;
+    for (int y = 0; y < fh && !attackCell; ++y)
+      for (int x = 0; x < fw && !attackCell; ++x) attackCell = alphaOf(attacks.get((k % cols) * fw + x, (k / cols) * fh + y)) != 0;
+    if (attackCell) continue;
     // Cells no animation plays hold the standing glurb, so the whole grid shows something.
     auto it = poses.find(k);
     Pose pose = it == poses.end() ? Pose{"stand", 0, 1} : it->second;
@@ -411,6 +422,47 @@ void glurbSheet(const ManifestEntry& e, Generator& g) {
     if (k >= cells) throw std::runtime_error("animation " + p.anim + " plays frame " + std::to_string(k) + " of " +
                                              std::to_string(cells));
   g.writeImage(e, img);
+}
+
+// The big picture of a glurb for the mode select screen: the glurb striking its attack pose at
+// about twice its sprite's size, on a soft shadow, with a few sparkles of its colour; drawn at
+// `scale` times fewer pixels and scaled up, so its pixels match the chunky menu art.
+// glurb=NAME, size=WxH, scale=N (default 2).
+void glurbBig(const ManifestEntry& e, Generator& g) {
+  std::string name = e.get("glurb");
+  const RosterEntry& r = rosterEntry(e, g, name);
+  const Look& look = lookOf(name);
+  int w, h;
+  if (!e.getSize("size", w, h)) throw std::runtime_error("needs size=");
+  int scale = e.getInt("scale", 2);
+  if (scale < 1 || w % scale || h % scale) throw std::runtime_error("size= must be a multiple of scale=");
+  int cw = w / scale, ch = h / scale;
+  Box rest = standingBox(r, look);
+  // The body's height on the canvas, by family: the king size glurbs stand half again as tall.
+  int bodyH = r.family == "king size" ? 30 : r.family == "winged" ? 19 : r.family == "hat" ? 19 : 22;
+  double f = double(bodyH) / rest.h;
+  int bw = std::max(6, int(std::lround(rest.w * f))), bh = bodyH;
+  int ground = ch - 5;
+  Box box{(cw - bw) / 2, ground - bh, bw, bh};
+  Image canvas(cw, ch);
+  // A soft shadow on the ground.
+  Image shadow(cw, ch);
+  draw::fillEllipse(shadow, box.x - 3, ground - 2, bw + 6, 5, 0x50000000u | (pal::ink & 0xFFFFFFu));
+  canvas.draw(shadow, 0, 0);
+  Image body(cw, ch);
+  drawGlurb(body, look, box, Pose{"attack", 2, 4}, false);
+  canvas.draw(body, 0, 0);
+  // Sparkles in the glurb's colour around it.
+  pal::Ramp ramp = rampOf(look.colour);
+  const int sx[3] = {box.x - 5, box.x + bw + 4, box.x + bw / 3}, sy[3] = {box.y + bh / 3, box.y + 2, box.y - 8};
+  for (int k = 0; k < 3; ++k) {
+    if (!canvas.contains(sx[k], sy[k])) continue;
+    int len = k == 2 ? 1 : 2;
+    draw::line(canvas, sx[k] - len, sy[k], sx[k] + len, sy[k], ramp.light);
+    draw::line(canvas, sx[k], sy[k] - len, sx[k], sy[k] + len, ramp.light);
+    canvas.set(sx[k], sy[k], pal::white);
+  }
+  g.writeImage(e, canvas.scaled(scale));
 }
 
 // Portrait icons of the whole roster, one cell per roster index: icon=grid|dot.
@@ -632,6 +684,7 @@ void registerGlurbArt() {
   auto& r = Generator::recipes();
   r["glurb-sheet"] = glurbSheet;
   r["glurb-icons"] = glurbIcons;
+  r["glurb-big"] = glurbBig;
   r["glurb-ghost"] = ghostSheet;
   r["stun-stars"] = stunStars;
   r["bubble"] = bubble;

@@ -12,7 +12,11 @@
 #include <string>
 
 #include "../common/Manifest.h"
+#include "AttackArt.h"
 #include "Generator.h"
+#include "LocalizedArt.h"
+#include "MenuArt.h"
+#include "TutorialArt.h"
 
 int main(int argc, char** argv) {
   std::string source = ".", out, manifestPath;
@@ -46,6 +50,12 @@ int main(int argc, char** argv) {
     content::registerGameSounds();
     content::registerUiKitRecipes();
     content::registerInputRecipes();
+    content::registerStageArt();
+    content::registerStageMusic();
+    content::registerAttackArt();
+    content::registerMenuArt();
+    content::registerLocalizedArt();
+    content::registerTutorialArt();
     if (manifestPath.empty()) manifestPath = source + "/content/manifest.txt";
     auto manifest = content::Manifest::read(manifestPath);
     content::Generator gen(source, out);

@@ -9,10 +9,12 @@
 #include "pebblemint/graphics/PmGraphic.h"
 #include "pebblemint/graphics/atlas/PmNode.h"
 #include "pebblemint/graphics/frames/PmAtlasFrames.h"
+#include "pebblemint/graphics/frames/PmTileFrames.h"
 #include "pebblemint/math/PmPoint.h"
 #include "pebblemint/math/PmRect.h"
 #include "pebblemint/system/frontEnds/BitmapFrontEnd.h"
 #include "pebblemint/system/frontEnds/SignalFrontEnd.h"
+#include "pebblemint/util/PmBitmapDataUtil.h"
 #include "platform/display/BitmapData.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
@@ -64,6 +66,94 @@ pm::Ref<PmNode> PmAtlas::addNode(const PmGraphicSource& graphic, const std::opti
     root = wrapped;
   }
   return node;
+}
+
+pm::Ref<PmTileFrames> PmAtlas::addNodeWithSpacesAndBorders(const PmGraphicSource& graphic,
+                                                           const std::optional<std::string>& key, PmPoint* tileSize,
+                                                           PmPoint* tileSpacing, PmPoint* tileBorder, PmRect* region) {
+  if (!root || !tileSize) return nullptr;
+  std::optional<std::string> k = PmAssets::resolveKey(graphic, key);
+  if (!k) return nullptr;
+  const std::string spacedKey = BitmapFrontEnd::getKeyWithSpacesAndBorders(*k, tileSize, tileSpacing, tileBorder, region);
+  const double bx = tileBorder ? pm::toInt32(tileBorder->x) : 0, by = tileBorder ? pm::toInt32(tileBorder->y) : 0;
+  // The grid collections keep the points they are given: they get copies.
+  auto tilesOf = [&](PmNode* node, double w, double h) {
+    return node->getTileFrames(PmPoint::get(w, h), tileSpacing ? PmPoint::get(tileSpacing->x, tileSpacing->y) : nullptr,
+                               tileBorder);
+  };
+  if (auto it = nodes.find(spacedKey); it != nodes.end())
+    return tilesOf(it->second.get(), tileSize->x + 2 * bx, tileSize->y + 2 * by);
+  pm::Ref<platform::BitmapData> data = PmAssets::resolveBitmapData(graphic);
+  if (!data) return nullptr;
+  pm::Ref<platform::BitmapData> spaced = PmBitmapDataUtil::addSpacesAndBorders(data, tileSize, tileSpacing, tileBorder, region);
+  if (!spaced) return nullptr;
+  pm::Ref<PmNode> node = addNode(PmGraphicSource(spaced), spacedKey);
+  if (!node) return nullptr;
+  if (tileBorder) tileSize->set(tileSize->x + 2 * bx, tileSize->y + 2 * by);
+  return tilesOf(node.get(), tileSize->x, tileSize->y);
+}
+
+PmAtlas* PmAtlas::addNodes(const std::vector<pm::Ref<platform::BitmapData>>& bitmaps,
+                           const std::vector<std::string>& keys) {
+  if (bitmaps.size() != keys.size()) return nullptr;
+  std::vector<PmAtlasQueueEntry> batch;
+  batch.reserve(bitmaps.size());
+  for (size_t i = 0; i < bitmaps.size(); ++i) batch.push_back({bitmaps[i], keys[i]});
+  addFromAtlasObjects(batch);
+  return this;
+}
+
+PmAtlas* PmAtlas::createQueue() {
+  _tempStorage.emplace();
+  return this;
+}
+
+PmAtlas* PmAtlas::addToQueue(const pm::Ref<platform::BitmapData>& data, const std::string& key) {
+  if (!_tempStorage) _tempStorage.emplace();
+  _tempStorage->push_back({data, key});
+  return this;
+}
+
+PmAtlas* PmAtlas::generateFromQueue() {
+  if (_tempStorage) {
+    std::vector<PmAtlasQueueEntry> batch = std::move(*_tempStorage);
+    addFromAtlasObjects(batch);
+  }
+  return this;
+}
+
+void PmAtlas::addFromAtlasObjects(std::vector<PmAtlasQueueEntry>& objects) {
+  auto guard = pm::self(this);
+  std::stable_sort(objects.begin(), objects.end(),
+                   [this](const PmAtlasQueueEntry& a, const PmAtlasQueueEntry& b) { return bitmapSorter(a, b) < 0; });
+  const size_t count = objects.size();
+  for (size_t i = 0; i < count && root; ++i) addNode(PmGraphicSource(objects[i].bmd), objects[i].keyStr);
+  _tempStorage.reset();
+}
+
+int32_t PmAtlas::bitmapSorter(const PmAtlasQueueEntry& a, const PmAtlasQueueEntry& b) const {
+  auto w = [](const PmAtlasQueueEntry& e) { return e.bmd ? e.bmd->width() : 0; };
+  auto h = [](const PmAtlasQueueEntry& e) { return e.bmd ? e.bmd->height() : 0; };
+  if (allowRotation) return pm::sub32(pm::mul32(w(b), h(b)), pm::mul32(w(a), h(a)));
+  if (w(a) != w(b)) return w(b) - w(a);
+  return h(b) - h(a);
+}
+
+std::string PmAtlas::getLibGdxData() const {
+  std::string text = "\n" + name + "\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
+  for (const auto& [key, node] : nodes) {
+    const int32_t w = node->rotated ? node->get_height() : node->get_width();
+    const int32_t h = node->rotated ? node->get_width() : node->get_height();
+    const std::string size = std::to_string(w) + ", " + std::to_string(h);
+    text += node->key + "\n";
+    text += std::string("  rotate: ") + (node->rotated ? "true" : "false") + "\n";
+    text += "  xy: " + std::to_string(node->get_x()) + ", " + std::to_string(node->get_y()) + "\n";
+    text += "size: " + size + "\n";
+    text += "orig: " + size + "\n";
+    text += "  offset: 0, 0\n";
+    text += "  index: -1\n";
+  }
+  return text;
 }
 
 pm::Ref<PmNode> PmAtlas::getNode(const std::string& key) const {
@@ -126,13 +216,39 @@ int32_t PmAtlas::getNextPowerOfTwo(double number) {
 int32_t PmAtlas::get_width() const { return root ? root->get_width() : 0; }
 int32_t PmAtlas::get_height() const { return root ? root->get_height() : 0; }
 
+int32_t PmAtlas::set_width(int32_t value) {
+  if (value > get_width()) {
+    if (powerOfTwo) value = getNextPowerOfTwo(value);
+    if (value <= maxWidth && root && value > root->get_width())
+      expandRoot(value, root->get_height(),
+                 needToDivideHorizontally(root.get(), root->get_width(), root->get_height()));
+  }
+  return value;
+}
+
+int32_t PmAtlas::set_height(int32_t value) {
+  if (value > get_height()) {
+    if (powerOfTwo) value = getNextPowerOfTwo(value);
+    if (value <= maxHeight && root && value > root->get_height())
+      expandRoot(root->get_width(), value,
+                 needToDivideHorizontally(root.get(), root->get_width(), root->get_height()));
+  }
+  return value;
+}
+
 int32_t PmAtlas::set_minWidth(int32_t value) {
-  if (value <= maxWidth) minWidth = value;
+  if (value <= maxWidth) {
+    minWidth = value;
+    if (get_width() < value) set_width(value);
+  }
   return minWidth;
 }
 
 int32_t PmAtlas::set_minHeight(int32_t value) {
-  if (value <= maxHeight) minHeight = value;
+  if (value <= maxHeight) {
+    minHeight = value;
+    if (get_height() < value) set_height(value);
+  }
   return minHeight;
 }
 
@@ -407,6 +523,7 @@ void PmAtlas::clear() {
 
 void PmAtlas::destroy() {
   auto guard = pm::self(this);
+  _tempStorage.reset();
   deleteSubtree(root.get());
   root = nullptr;
   PmG::bitmap->removeByKey(name);

@@ -6,12 +6,20 @@
 // lives in the graphics cache under the atlas's name; one PmAtlasFrames collection holds a named
 // frame per packed image.
 //
+// Batches: `addNodes` (bitmaps and keys side by side) and the queue (`createQueue`, `addToQueue`,
+// `generateFromQueue`) pack many images at once, larger ones first (`bitmapSorter`): by area when
+// rotation is allowed, else by width and then height. `getLibGdxData` describes the packed regions
+// as LibGDX atlas text (sizes include the border; turned regions say "rotate: true"), which
+// PmAtlasFrames::fromLibGdx reads back. `addNodeWithSpacesAndBorders` packs a tile sheet spread
+// apart with spaces and extruded borders and returns its tiles.
+//
 // Every failure is a null result that leaves the atlas as it was; nothing raises. The atlas listens
 // to PmG.signals.preStateCreate (onClear) until destroy(), which keeps it alive until then.
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Object.h"
 #include "pebblemint/system/PmAssets.h"
@@ -21,10 +29,18 @@ class PmAtlasFrames;
 class PmGraphic;
 class PmNode;
 class PmPoint;
+class PmRect;
 class PmState;
+class PmTileFrames;
 namespace platform {
 class BitmapData;
 }
+
+// One image of a batch: its bitmap and its key.
+struct PmAtlasQueueEntry {
+  pm::Ref<platform::BitmapData> bmd;
+  std::string keyStr;
+};
 
 class PmAtlas : public pm::Object, public IPmDestroyable {
   PM_CLASS(PmAtlas)
@@ -56,6 +72,34 @@ class PmAtlas : public pm::Object, public IPmDestroyable {
   // the key when there is one; null without key or pixels, or when the atlas cannot grow enough.
   pm::Ref<PmNode> addNode(const PmGraphicSource& graphic,
                           const std::optional<std::string>& key = std::nullopt);
+  // Packs the region of the graphic (whole by default) spread apart into tiles of tileSize with
+  // tileSpacing between them and tileBorder copied edge pixels around each (PmBitmapDataUtil::
+  // addSpacesAndBorders), under the key extended by those values, and returns its tiles inset by
+  // the border. A new sheet grows the caller's tileSize by twice the border; a key already packed
+  // returns its tiles cut at tileSize plus twice the border without touching the caller's point.
+  // Null without a key, pixels or room.
+  pm::Ref<PmTileFrames> addNodeWithSpacesAndBorders(const PmGraphicSource& graphic,
+                                                    const std::optional<std::string>& key, PmPoint* tileSize,
+                                                    PmPoint* tileSpacing = nullptr, PmPoint* tileBorder = nullptr,
+                                                    PmRect* region = nullptr);
+  // Packs bitmap i under key i for every i, larger images first; null (nothing packed) when the
+  // two lists differ in length.
+  PmAtlas* addNodes(const std::vector<pm::Ref<platform::BitmapData>>& bitmaps, const std::vector<std::string>& keys);
+  PmAtlas* createQueue();
+  PmAtlas* addToQueue(const pm::Ref<platform::BitmapData>& data, const std::string& key);
+  // Packs the queue (when there is one) and drops it.
+  PmAtlas* generateFromQueue();
+  // Sorts the entries in place (bitmapSorter; equal entries keep their order) and packs them.
+  void addFromAtlasObjects(std::vector<PmAtlasQueueEntry>& objects);
+  // Negative when a goes before b: larger area first with rotation, else wider and then taller.
+  int32_t bitmapSorter(const PmAtlasQueueEntry& a, const PmAtlasQueueEntry& b) const;
+  // The queue of createQueue/addToQueue, or null.
+  const std::vector<PmAtlasQueueEntry>* queue() const { return _tempStorage ? &*_tempStorage : nullptr; }
+
+  // The atlas described as LibGDX text: a blank line, the name, the format, filter and repeat lines,
+  // then seven lines per packed image in key order.
+  std::string getLibGdxData() const;
+
   bool hasNodeWithName(const std::string& key) const { return nodes.count(key) > 0; }
   pm::Ref<PmNode> getNode(const std::string& key) const;
 
@@ -70,6 +114,11 @@ class PmAtlas : public pm::Object, public IPmDestroyable {
   bool set_persist(bool value);
   int32_t get_width() const;
   int32_t get_height() const;
+  // Grow the tree (never the bitmap, which follows at the next packed image) to at least the value
+  // (rounded up to a power of two with powerOfTwo) when that stays within the maximum; return the
+  // value, rounded, whether the tree grew or not.
+  int32_t set_width(int32_t value);
+  int32_t set_height(int32_t value);
   int32_t set_minWidth(int32_t value);
   int32_t set_minHeight(int32_t value);
   int32_t set_maxWidth(int32_t value);
@@ -95,6 +144,7 @@ class PmAtlas : public pm::Object, public IPmDestroyable {
 
  private:
   pm::Ref<PmGraphic> _graphic;
+  std::optional<std::vector<PmAtlasQueueEntry>> _tempStorage;
 
   void initRoot();
   void wrapRoot();
