@@ -6,26 +6,14 @@
 // limits (12 attacks, 30 particles of sizes 0 to 4 per event, nothing spawned from tick events).
 #pragma once
 
-#include <set>
-#include <string>
-#include <vector>
-
-#include "../common/Manifest.h"
+#include "TreeCheck.h"
 
 namespace content {
 
-class AttackCheck {
+class AttackCheck : public TreeCheck {
  public:
-  AttackCheck(const Manifest& manifest, std::string tree, const std::set<std::string>& pending)
-      : _manifest(manifest), _tree(std::move(tree)), _pending(pending) {}
-
-  // Appends one line per fault to `faults`; does nothing when the manifest has no attack definitions.
-  void run(std::vector<std::string>& faults);
-
- private:
-  const Manifest& _manifest;
-  std::string _tree;
-  const std::set<std::string>& _pending;
+  using TreeCheck::TreeCheck;
+  void run(std::vector<std::string>& faults) override;
 };
 
 }  // namespace content

@@ -6,26 +6,14 @@
 // exist, every definition an argument names is defined.
 #pragma once
 
-#include <set>
-#include <string>
-#include <vector>
-
-#include "../common/Manifest.h"
+#include "TreeCheck.h"
 
 namespace content {
 
-class RosterCheck {
+class RosterCheck : public TreeCheck {
  public:
-  RosterCheck(const Manifest& manifest, std::string tree, const std::set<std::string>& pending)
-      : _manifest(manifest), _tree(std::move(tree)), _pending(pending) {}
-
-  // Appends one line per fault to `faults`; does nothing when the manifest has no roster.
-  void run(std::vector<std::string>& faults);
-
- private:
-  const Manifest& _manifest;
-  std::string _tree;
-  const std::set<std::string>& _pending;
+  using TreeCheck::TreeCheck;
+  void run(std::vector<std::string>& faults) override;
 };
 
 }  // namespace content

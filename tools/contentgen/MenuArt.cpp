@@ -3,12 +3,14 @@
 // slider knob, the rotate arrow, the mute icon, the press icon, the timer frame, the icon selector's
 // arrows and the mode plate. All in the palette's ink outlines and light top edges.
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
 
 #include "../common/Draw.h"
 #include "Generator.h"
+#include "GlurbLooks.h"
 #include "MenuArt.h"
 
 namespace content {
@@ -424,11 +426,455 @@ void overlayImage(const ManifestEntry& e, Generator& g) {
   g.writeImage(e, img);
 }
 
+// One controller picture of 32 x 32 for the binding sets' icons, by shape, in a body colour with
+// buttons of an accent colour.
+void controllerIcon(Image& c, const std::string& shape, const pal::Ramp& body, Argb accent) {
+  Image l(32, 32);
+  auto key = [&](int x, int y, int w, int h) { fillRect(l, x, y, w, h, pal::cloud); };
+  if (shape == "arrows" || shape == "wasd" || shape == "keyboard") {
+    fillRect(l, 2, 9, 28, 16, body.base);  // the board
+    shade(l, body.dark, body.light);
+    for (int x = 4; x < 28; x += 4) key(x, 11, 3, 3);
+    if (shape == "arrows") {
+      key(14, 16, 4, 3), key(10, 20, 4, 3), key(14, 20, 4, 3), key(18, 20, 4, 3);
+      fillRect(l, 15, 17, 2, 1, accent), fillRect(l, 11, 21, 2, 1, accent), fillRect(l, 15, 21, 2, 1, accent), fillRect(l, 19, 21, 2, 1, accent);
+    } else if (shape == "wasd") {
+      key(8, 16, 4, 3), key(4, 20, 4, 3), key(8, 20, 4, 3), key(12, 20, 4, 3);
+      fillRect(l, 9, 17, 2, 1, accent), fillRect(l, 5, 21, 2, 1, accent), fillRect(l, 9, 21, 2, 1, accent), fillRect(l, 13, 21, 2, 1, accent);
+    } else {
+      for (int x = 4; x < 28; x += 4) key(x, 16, 3, 3);
+      key(8, 21, 16, 2);
+    }
+  } else if (shape == "classic" || shape == "dogbone" || shape == "sixbutton") {
+    if (shape == "dogbone") fillRect(l, 2, 10, 28, 13, body.base);
+    else fillEllipse(l, 1, 9, 12, 15, body.base), fillEllipse(l, 19, 9, 12, 15, body.base), fillRect(l, 7, 10, 18, 12, body.base);
+    shade(l, body.dark, body.light);
+    fillRect(l, 5, 15, 6, 2, pal::ink), fillRect(l, 7, 13, 2, 6, pal::ink);  // the cross
+    if (shape == "sixbutton")
+      for (int k = 0; k < 3; ++k) fillRect(l, 19 + 3 * k, 13, 2, 2, accent), fillRect(l, 19 + 3 * k, 17, 2, 2, accent);
+    else
+      fillEllipse(l, 19, 15, 3, 3, accent), fillEllipse(l, 23, 12, 3, 3, accent), fillEllipse(l, 23, 18, 3, 3, accent),
+          fillEllipse(l, 27, 15, 3, 3, accent);
+  } else if (shape == "twin" || shape == "grips") {
+    fillPolygon(l, {{4, 10}, {28, 10}, {31, 24}, {26, 27}, {21, 21}, {11, 21}, {6, 27}, {1, 24}}, body.base);
+    shade(l, body.dark, body.light);
+    fillEllipse(l, shape == "grips" ? 9 : 6, shape == "grips" ? 16 : 12, 5, 5, pal::ink);   // left stick
+    fillEllipse(l, 18, 16, 5, 5, pal::ink);                                                   // right stick
+    fillRect(l, shape == "grips" ? 5 : 9, shape == "grips" ? 13 : 17, 4, 1, pal::ink);       // the cross
+    for (int k = 0; k < 4; ++k) l.set(24 + (k % 2 ? 0 : (k ? 2 : -2)), 13 + (k % 2 ? (k == 1 ? -2 : 2) : 0), accent);
+    fillRect(l, 24, 12, 1, 1, accent), fillRect(l, 22, 14, 1, 1, accent), fillRect(l, 26, 14, 1, 1, accent),
+        fillRect(l, 24, 16, 1, 1, accent);
+  } else if (shape == "trident") {
+    fillPolygon(l, {{2, 9}, {30, 9}, {30, 14}, {22, 16}, {19, 28}, {13, 28}, {10, 16}, {2, 14}}, body.base);
+    shade(l, body.dark, body.light);
+    fillEllipse(l, 14, 15, 4, 4, pal::ink), fillRect(l, 4, 11, 5, 1, pal::ink), fillEllipse(l, 23, 10, 3, 3, accent);
+  } else if (shape == "flight") {
+    fillRect(l, 6, 22, 20, 6, body.base);
+    fillRect(l, 14, 6, 4, 17, body.base), fillEllipse(l, 11, 3, 10, 8, body.base);
+    shade(l, body.dark, body.light);
+    fillRect(l, 15, 5, 2, 2, accent), fillRect(l, 9, 24, 3, 2, accent);
+  } else if (shape == "arcade") {
+    fillPolygon(l, {{2, 18}, {30, 18}, {28, 28}, {4, 28}}, body.base);
+    shade(l, body.dark, body.light);
+    fillRect(l, 9, 8, 2, 11, pal::stone), fillEllipse(l, 6, 4, 8, 8, accent);
+    for (int k = 0; k < 3; ++k) fillEllipse(l, 17 + 4 * k, 20, 3, 3, accent);
+  } else if (shape == "turntable") {
+    fillRect(l, 2, 10, 28, 16, body.base);
+    shade(l, body.dark, body.light);
+    fillEllipse(l, 6, 11, 14, 14, pal::ink), fillEllipse(l, 11, 16, 4, 4, accent), fillRect(l, 24, 13, 3, 9, pal::stone);
+  } else if (shape == "rod") {
+    line(l, 3, 28, 28, 4, body.base), line(l, 4, 28, 29, 4, body.dark);
+    fillEllipse(l, 6, 19, 8, 8, accent), fillEllipse(l, 8, 21, 4, 4, pal::ink);
+    line(l, 28, 4, 28, 16, pal::cloud);
+  } else if (shape == "remote") {
+    fillRect(l, 12, 2, 8, 28, body.base);
+    shade(l, body.dark, body.light);
+    fillRect(l, 14, 6, 4, 1, pal::ink), fillRect(l, 15, 5, 2, 3, pal::ink), fillEllipse(l, 14, 11, 4, 4, accent);
+    fillRect(l, 15, 22, 2, 2, pal::ink), fillRect(l, 15, 25, 2, 2, pal::ink);
+  } else if (shape == "wheel") {
+    fillEllipse(l, 2, 2, 28, 28, body.base);
+    Image hole(32, 32);
+    fillEllipse(hole, 6, 6, 20, 20, body.base);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x)
+        if (alphaOf(hole.get(x, y))) l.set(x, y, 0);
+    fillRect(l, 6, 14, 20, 5, body.base), fillEllipse(l, 12, 12, 8, 8, accent);
+    shade(l, body.dark, body.light);
+  } else if (shape == "guitar") {
+    fillEllipse(l, 2, 14, 14, 14, body.base), fillEllipse(l, 9, 10, 10, 10, body.base);
+    fillRect(l, 16, 7, 13, 4, body.dark);
+    shade(l, body.dark, body.light);
+    for (int k = 0; k < 4; ++k) fillRect(l, 19 + 2 * k, 7, 1, 4, k % 2 ? accent : pal::coral);
+    fillRect(l, 7, 19, 6, 2, pal::ink);
+  } else if (shape == "bongos") {
+    fillRect(l, 2, 12, 12, 16, body.base), fillRect(l, 17, 10, 13, 18, body.base);
+    shade(l, body.dark, body.light);
+    fillEllipse(l, 2, 9, 12, 6, pal::cloud), fillEllipse(l, 17, 7, 13, 6, pal::cloud);
+    fillEllipse(l, 14, 16, 4, 4, accent);
+  } else {
+    throw std::runtime_error("unknown controller shape " + shape);
+  }
+  outline(l, pal::ink);
+  c.draw(l, 0, 0);
+}
+
+void controllerIcons(Image& img) {
+  // Shapes and colours for the icon numbers the shipped binding sets use; the others vary them.
+  struct Spec { const char* shape; uint32_t body; uint32_t accent; };
+  std::map<int, Spec> given = {
+      {0, {"classic", 0xC9C6D8, 0xF2566E}}, {1, {"arrows", 0x6E7288, 0xFFC53D}}, {2, {"classic", 0xB9B3E0, 0x8E7FD0}},
+      {3, {"dogbone", 0xC9C6D8, 0xE8414D}}, {4, {"twin", 0xEDEDF2, 0x3CD394}}, {5, {"grips", 0x2F3A6A, 0x47B0FF}},
+      {6, {"flight", 0x4D4A5C, 0xF2566E}}, {7, {"turntable", 0x4D4A5C, 0xFFC53D}}, {8, {"wasd", 0x6E7288, 0x3CD394}},
+      {10, {"twin", 0x4D4A5C, 0x47B0FF}}, {11, {"dogbone", 0xB8323C, 0xFFC53D}}, {12, {"trident", 0x8A879C, 0x3CD394}},
+      {13, {"classic", 0xC9C6D8, 0x47B0FF}}, {14, {"classic", 0x6B4FC4, 0x3CD394}}, {15, {"grips", 0x2A2A35, 0xF2566E}},
+      {27, {"twin", 0xF4F4F8, 0xFF7A35}}, {28, {"rod", 0x5E3A26, 0xC9C6D8}}, {29, {"classic", 0x2A2A35, 0xF2566E}},
+      {30, {"twin", 0x2A2A35, 0x3CD394}}, {31, {"classic", 0x8A879C, 0xFFC53D}}, {32, {"remote", 0xF4F4F8, 0x47B0FF}},
+      {35, {"wheel", 0xF4F4F8, 0x47B0FF}}, {38, {"guitar", 0x3CD394, 0xFFC53D}}, {42, {"bongos", 0xB07A4A, 0xF2566E}},
+      {44, {"twin", 0x2A2A35, 0xF2566E}}, {49, {"sixbutton", 0x2A2A35, 0x8E7FD0}}, {50, {"arcade", 0x2A2A35, 0xF2566E}},
+      {62, {"twin", 0x47B0FF, 0xFFC53D}}};
+  const char* shapes[] = {"classic", "twin", "grips", "dogbone", "sixbutton", "arcade", "trident", "keyboard",
+                          "flight", "remote", "wheel", "guitar", "bongos", "turntable", "rod", "arrows"};
+  const uint32_t bodies[] = {0xF2566E, 0x3CD394, 0xFFC53D, 0x47B0FF, 0x8E7FD0, 0xC9C6D8, 0x2A2A35, 0xFF9FCF, 0xB07A4A};
+  const uint32_t accents[] = {0xFFFFFF, 0xFFC53D, 0x2E2550, 0xF2566E, 0x3CD394};
+  for (int k = 0; k < 96; ++k) {
+    Spec sp = given.count(k) ? given.at(k)
+                             : Spec{shapes[(k * 5) % 16], bodies[(k * 7) % 9], accents[(k * 3) % 5]};
+    if (!given.count(k) && sp.accent == sp.body) sp.accent = 0xFFFFFF;
+    Image cell(32, 32);
+    controllerIcon(cell, sp.shape, glurb::rampOf(sp.body), opaque(sp.accent));
+    img.draw(cell, (k % 8) * 32, (k / 8) * 32);
+  }
+}
+
+// The menus' own pieces: main menu bar (body, outline, eyes), the beta badge, the game mode buttons'
+// faces, the mode description bubble, the player plate, the rating star, the info card, the stage
+// select window, its name plate and the random-stage button.
+void menuImage(const ManifestEntry& e, Generator& g) {
+  Image img = sizedImage(e);
+  int w = img.width(), h = img.height();
+  std::string kind = e.get("image");
+  if (kind == "bar-body") {  // white pill, tinted at run time: light top, shaded foot
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int d = roundedDepth(x, y, w, h, h / 2.0);
+        if (d < 0) continue;
+        img.set(x, y, y < 3 && d <= 1 ? pal::white : y >= h - 4 ? pal::grey(200) : pal::grey(235));
+      }
+  } else if (kind == "bar-border") {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int d = roundedDepth(x, y, w, h, h / 2.0);
+        if (d == 0) img.set(x, y, pal::ink);
+        if (d == 1) img.set(x, y, pal::white);
+      }
+  } else if (kind == "bar-eyes") {  // 0-2 happy with blush, 3 open, 4 half shut, 5 shut
+    frames(img, 9, 9, 6, [&](Image& c, int k) {
+      if (k <= 2) {
+        line(c, 2, 4, 4, 2, pal::ink), line(c, 4, 2, 6, 4, pal::ink);  // a happy arc
+        int bx = k == 1 ? 0 : k == 2 ? 2 : 1;
+        fillRect(c, bx, 6, 3, 1, pal::coralLight), fillRect(c, bx + 5, 6, 2, 1, pal::coralLight);
+      } else if (k == 3) {
+        fillEllipse(c, 2, 1, 5, 7, pal::white);
+        fillEllipse(c, 3, 2, 3, 5, pal::ink);
+        c.set(3, 3, pal::white);
+        outline(c, pal::ink);
+      } else if (k == 4) {
+        fillEllipse(c, 2, 3, 5, 4, pal::white);
+        fillRect(c, 3, 4, 3, 2, pal::ink);
+        outline(c, pal::ink);
+      } else {
+        line(c, 2, 5, 6, 5, pal::ink), c.set(1, 4, pal::ink), c.set(7, 4, pal::ink);
+      }
+    });
+  } else if (kind == "escape-key") {  // two frames: the ESC keycap up, then pressed
+    frames(img, w / 2, h, 2, [&](Image& c, int k) {
+      int fw = w / 2, sink = k;
+      for (int y = 0; y < h - 2; ++y)
+        for (int x = 0; x < fw; ++x) {
+          int d = roundedDepth(x, y, fw, h - 2, 4);
+          if (d < 0) continue;
+          c.set(x, y + sink, d == 0 ? pal::ink : (d == 1 && y < 6 ? pal::cloud : pal::stoneLight));
+        }
+      if (!sink)
+        for (int x = 2; x < fw - 2; ++x) c.set(x, h - 2, pal::stoneDark);
+      std::string t = "ESC";
+      tinyText(c, (fw - tinyTextWidth(t)) / 2, (h - 2 - 5) / 2 + sink, t, sink ? pal::coralDark : pal::night);
+    });
+  } else if (kind == "cauldron-back") {  // the far rim of the join screen's cauldron and its brew
+    const Argb iron = opaque(0x3A3550), ironLight = opaque(0x5C5678);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        double dx = (x + 0.5 - w / 2.0) / (w / 2.0 + 8), dy = (y + 0.5 - 22) / 20.0, d = dx * dx + dy * dy;
+        if (d > 1 || y > 30) continue;
+        bool rim = d > 0.82;
+        Argb c = rim ? (y < 8 ? ironLight : iron) : (y < 14 ? opaque(0x2E9E6E) : pal::mint);
+        img.set(x, y, c);
+      }
+    for (int k = 0; k < 24; ++k) {  // bubbles and light on the brew
+      int x = 18 + (k * 53) % (w - 36), y = 15 + (k * 7) % 12;
+      img.set(x, y, pal::mintLight), img.set(x + 1, y, pal::mintLight);
+      if (k % 3 == 0) img.set(x, y - 1, pal::white);
+    }
+    outline(img, pal::ink);
+  } else if (kind == "cauldron-front") {  // the near wall of the cauldron, with its lip and rivets
+    const Argb iron = opaque(0x3A3550), ironLight = opaque(0x5C5678), ironDark = opaque(0x24203A);
+    Image l(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        double dx = (x + 0.5 - w / 2.0) / (w / 2.0 + 8);
+        double top = 22 + 20 * std::sqrt(std::max(0.0, 1 - dx * dx)) * 0.45;  // the lip's front curve
+        if (y < top - 6) continue;
+        bool lip = y < top;
+        // The belly: a shine band on the left, shadow on the right, dithered where they meet.
+        int band = x - w * 2 / 3;
+        bool dark = band > 12 || (band > 0 && (x + y) % 2 == 0);
+        bool shine = x > w / 8 && x < w / 8 + 10 && (x < w / 8 + 8 || (x + y) % 2 == 0);
+        Argb c = lip ? (y < top - 4 ? ironLight : iron) : shine ? ironLight : dark ? ironDark : iron;
+        if (!lip && y > h - 10) c = ironDark;
+        l.set(x, y, c);
+      }
+    for (int x = 8; x < w; x += 26) {  // rivets under the lip
+      double dx = (x + 0.5 - w / 2.0) / (w / 2.0 + 8);
+      int y = int(22 + 20 * std::sqrt(std::max(0.0, 1 - dx * dx)) * 0.45) + 3;
+      l.set(x, y, ironLight), l.set(x + 1, y, ironLight), l.set(x, y + 1, ironDark);
+    }
+    for (int x = 0; x < w; x += 3) {  // a warm glow from the fire below
+      int y = h - 3 - (x * 7) % 3;
+      l.set(x, y, pal::sunDark);
+      if (x % 9 == 0) l.set(x, y - 1, pal::sun);
+    }
+    outline(l, pal::ink);
+    img.draw(l, 0, 0);
+  } else if (kind == "brew-bubble") {  // six frames: a bubble, wobbling, bursting into drops
+    int fs = h;
+    frames(img, fs, fs, 6, [&](Image& c, int k) {
+      double r = fs / 2.0 - 1.5;
+      if (k <= 2) {
+        Image l(fs, fs);
+        int sq = k == 1 ? 1 : 0;
+        fillEllipse(l, 1 - sq, 1 + sq, fs - 2 + 2 * sq, fs - 2 - 2 * sq, 0x90000000u | (glurb::mix(pal::mint, pal::mintLight, 0.4) & 0xFFFFFFu));
+        outline(l, pal::mintDark);
+        c.draw(l, 0, 0);
+        c.set(fs / 3, fs / 3, pal::white), c.set(fs / 3 + 1, fs / 3, pal::white);
+        if (k == 2) c.set(fs / 2, 1, 0), c.set(fs / 2 + 1, 1, 0), c.set(fs / 2, 2, pal::white);
+      } else {
+        double spread = r * (0.6 + 0.25 * (k - 3));
+        for (int i = 0; i < 6; ++i) {
+          double a = i * 1.047 + 0.5;
+          int x = int(fs / 2.0 + spread * std::cos(a)), y = int(fs / 2.0 + spread * std::sin(a));
+          c.set(x, y, k == 5 ? pal::mintLight : pal::mint);
+          if (k == 3 && fs > 16) c.set(x + 1, y, pal::mint);
+        }
+      }
+    });
+  } else if (kind == "list-row") {  // a row of the game list
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int d = roundedDepth(x, y, w, h, 3);
+        if (d < 0) continue;
+        img.set(x, y, d == 0 ? pal::ink : d == 1 && y < h / 2 ? pal::lilac : y >= h - 3 ? pal::night : pal::dusk);
+      }
+  } else if (kind == "padlock") {
+    Image l(w, h);
+    fillRect(l, 1, h / 2 - 1, w - 2, h / 2 + 1, pal::sun);
+    shade(l, pal::sunDark, pal::sunLight);
+    Image shackle(w, h);
+    fillEllipse(shackle, 2, 0, w - 4, h / 2 + 2, pal::stoneLight);
+    fillEllipse(shackle, 4, 2, w - 8, h / 2 - 2, 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (shackle.get(x, y) == 0 || alphaOf(shackle.get(x, y)) != 255) shackle.set(x, y, 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 4; x < w - 4; ++x)
+        if (y >= 2 && y < h / 2) shackle.set(x, y, 0);
+    shackle.draw(l, 0, 0);
+    outline(shackle, pal::ink);
+    img.draw(shackle, 0, 0);
+    img.set(w / 2, h * 3 / 4 - 1, pal::ink), img.set(w / 2, h * 3 / 4, pal::ink);
+  } else if (kind == "refresh") {  // two frames: normal, selected; circling arrows on a button
+    frames(img, w / 2, h, 2, [&](Image& c, int k) {
+      int fw = w / 2;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < fw; ++x) {
+          int d = roundedDepth(x, y, fw, h, 5);
+          if (d < 0) continue;
+          c.set(x, y, d == 0 ? pal::ink : d == 1 ? (k ? pal::white : pal::skyLight) : y < h / 2 ? pal::sky : pal::skyDark);
+        }
+      Image a(fw, h);
+      double cx = fw / 2.0, cy = h / 2.0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < fw; ++x) {
+          double dx = x + 0.5 - cx, dy = y + 0.5 - cy, d = std::sqrt(dx * dx + dy * dy);
+          double ang = std::atan2(dy, dx);
+          if (d <= 8 && d >= 5.5 && std::fmod(ang + 6.2832, 3.14159) > 0.7) a.set(x, y, pal::white);
+        }
+      fillPolygon(a, {{cx + 4, cy - 10.5}, {cx + 9.5, cy - 6}, {cx + 3, cy - 3}}, pal::white);
+      fillPolygon(a, {{cx - 4, cy + 10.5}, {cx - 9.5, cy + 6}, {cx - 3, cy + 3}}, pal::white);
+      outline(a, pal::ink);
+      c.draw(a, 0, 0);
+    });
+  } else if (kind == "kick") {  // a small red button with a white cross
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int d = roundedDepth(x, y, w, h, 3);
+        if (d < 0) continue;
+        img.set(x, y, d == 0 ? pal::ink : y < h / 2 ? pal::coral : pal::coralDark);
+      }
+    line(img, 3, 3, w - 4, h - 4, pal::white), line(img, w - 4, 3, 3, h - 4, pal::white);
+  } else if (kind == "adjust-left" || kind == "adjust-right") {
+    int dir = kind == "adjust-left" ? -1 : 1;
+    Image l(w, h);
+    double tip = dir < 0 ? 0.5 : w - 0.5, base = dir < 0 ? w - 1.5 : 1.5;
+    fillPolygon(l, {{base, 0.5}, {tip, h / 2.0}, {base, h - 0.5}}, pal::sun);
+    shade(l, pal::sunDark, pal::sunLight);
+    outline(l, pal::ink);
+    img.draw(l, 0, 0);
+  } else if (kind == "connecting") {  // 66 frames: three glurbs hopping in turn beside a signal
+    int fw = 112, fh = 16;
+    frames(img, fw, fh, 66, [&](Image& c, int k) {
+      for (int i = 0; i < 3; ++i) {
+        double t = std::fmod(k / 66.0 * 3 - i * 0.33 + 3, 1.0);
+        int lift = t < 0.3 ? int(std::lround(5 * std::sin(t / 0.3 * 3.14159))) : 0;
+        pal::Ramp r = i == 0 ? pal::mintRamp : i == 1 ? pal::skyRamp : pal::coralRamp;
+        Image g(fw, fh);
+        blob(g, 34 + i * 16, fh - 9 - lift, 11, 9, r);
+        g.set(37 + i * 16, fh - 6 - lift, pal::ink), g.set(41 + i * 16, fh - 6 - lift, pal::ink);
+        c.draw(g, 0, 0);
+      }
+      // Signal waves going out from the right, one every 22 frames.
+      for (int wv = 0; wv < 3; ++wv) {
+        int r = (k + wv * 22) % 66 / 6;
+        for (int dy = -r; dy <= r; ++dy)
+          if (std::abs(dy) >= r - 1 && r > 0) {
+            int x = 88 + int(std::sqrt(double(r * r - std::min(r * r, dy * dy))));
+            if (x < fw && fh / 2 + dy >= 0 && fh / 2 + dy < fh) c.set(x, fh / 2 + dy, pal::skyLight);
+          }
+      }
+      fillRect(c, 86, fh / 2 - 1, 3, 3, pal::white);
+    });
+  } else if (kind == "control-icons") {
+    controllerIcons(img);
+  } else if (kind == "beta") {  // a coral ribbon badge
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int d = roundedDepth(x, y, w, h, 3);
+        if (d < 0) continue;
+        img.set(x, y, d == 0 ? pal::ink : y < 3 ? pal::coralLight : y >= h - 3 ? pal::coralDark : pal::coral);
+      }
+    std::string t = "BETA";
+    int tw = tinyTextWidth(t);
+    tinyText(img, (w - tw) / 2, (h - 5) / 2, t, pal::white);
+  } else if (kind == "mode-face") {  // a tileable face for a mode button, in the mode's colours
+    std::string mode = e.get("mode");
+    pal::Ramp r = mode == "elimination" ? pal::coralRamp : mode == "shuffle" ? pal::mintRamp : mode == "swap" ? pal::skyRamp
+                : mode == "monobattle" ? pal::lilacRamp : mode == "glurbrush" ? pal::sunRamp : pal::stoneRamp;
+    Argb alt = glurb::mix(r.base, r.light, 0.35);
+    int end = e.getInt("repeat-from", 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int px = end > 0 && x >= end ? (x - end) : x;  // the repeated tail starts its pattern afresh
+        bool mark;
+        if (mode == "elimination") mark = ((px + y) / 4) % 2 == 0;             // diagonal stripes
+        else if (mode == "shuffle") mark = (px % 8 == 3 || px % 8 == 4) && (y % 8 == 3 || y % 8 == 4) ; // dots
+        else if (mode == "swap") mark = std::abs((px % 12) - 6) == (y % 12) / 2;  // zigzags
+        else if (mode == "monobattle") mark = (px / 6) % 2 == 0;                // bands
+        else if (mode == "glurbrush") mark = ((px + std::abs(y - h / 2)) / 4) % 2 == 0;  // chevrons
+        else mark = (px + y) % 6 == 0;
+        Argb c = mark ? alt : r.base;
+        if (y < 3) c = r.light;
+        if (y >= h - 4) c = r.dark;
+        img.set(x, y, c);
+      }
+    if (end > 0) {  // the start of the bar carries a glurb badge: everyone the same glurb
+      Image badge(w, h);
+      for (int k = 0; k < 3; ++k) blob(badge, 4 + k * 9, h / 2 - 5, 10, 10, pal::mintRamp);
+      for (int k = 0; k < 3; ++k) badge.set(7 + k * 9, h / 2 - 1, pal::ink), badge.set(10 + k * 9, h / 2 - 1, pal::ink);
+      img.draw(badge, 0, 0);
+    }
+  } else if (kind == "bubble") {  // a speech bubble, its tail pointing down-left towards the buttons
+    int bh = h - 8;
+    const Argb paper = opaque(0xFBF8FF);
+    Image tail(w, h);
+    fillPolygon(tail, {{10, bh - 2.0}, {1, h - 0.5}, {22, bh - 2.0}}, paper);
+    outline(tail, pal::ink);
+    img.draw(tail, 0, 0);
+    for (int y = 0; y < bh; ++y)
+      for (int x = 0; x < w; ++x) {
+        int d = roundedDepth(x, y, w, bh, 6);
+        if (d < 0) continue;
+        bool joint = y >= bh - 2 && x >= 10 && x <= 19;  // the tail runs into the bubble here
+        img.set(x, y, joint ? paper : d == 0 ? pal::ink : d == 1 && y < bh / 2 ? pal::white : y >= bh - 3 ? pal::cloud : paper);
+      }
+  } else if (kind == "player-plate") {  // greys, tinted with the player colour
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int d = roundedDepth(x, y, w, h, 4);
+        if (d < 0) continue;
+        img.set(x, y, d == 0 ? pal::grey(60) : y < 3 ? pal::grey(255) : y >= h - 4 ? pal::grey(170) : pal::grey(220));
+      }
+    for (int x = 3; x < w - 3; ++x) img.set(x, h - 4, pal::grey(150));
+  } else if (kind == "star") {  // greys, tinted at run time
+    Image l(w, h);
+    star(l, w / 2.0, h / 2.0 + 0.3, w / 2.0, pal::grey(240));
+    shade(l, pal::grey(170), pal::white);
+    outline(l, pal::grey(60));
+    img.draw(l, 0, 0);
+  } else if (kind == "card") {  // the info card: a cream card with an ink border and a shaded foot
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int d = roundedDepth(x, y, w, h, 3);
+        if (d < 0) continue;
+        img.set(x, y, d == 0 ? pal::ink : d == 1 && y < 3 ? pal::white : y >= h - 3 ? pal::lilac : pal::cloud);
+      }
+  } else if (kind == "stage-window") {  // a framed window around the stage grid; clear inside
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int d = roundedDepth(x, y, w, h, 6);
+        if (d < 0) continue;
+        Argb c = d == 0 ? pal::ink : d <= 2 ? (y < h / 2 ? pal::lilac : pal::dusk) : d == 3 ? pal::ink : 0xB02E2550;
+        img.set(x, y, c);
+      }
+    for (int x = 10; x < w - 10; x += 12) img.set(x, 1, pal::cloud);
+  } else if (kind == "name-plate") {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int d = roundedDepth(x, y, w, h, h / 2.0);
+        if (d < 0) continue;
+        img.set(x, y, d == 0 ? pal::ink : d == 1 && y < h / 2 ? pal::lilac : pal::night);
+      }
+  } else if (kind == "shuffle-button") {  // frame 0 selected, frame 1 not: a die with a question mark
+    frames(img, 50, 30, 2, [&](Image& c, int k) {
+      pal::Ramp r = k == 0 ? pal::sunRamp : pal::stoneRamp;
+      for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 50; ++x) {
+          int d = roundedDepth(x, y, 50, 30, 4);
+          if (d < 0) continue;
+          c.set(x, y, d == 0 ? pal::ink : d == 1 ? (k == 0 ? pal::white : pal::stoneLight) : (y < 15 ? pal::dusk : pal::night));
+        }
+      Image die(50, 30);
+      fillRect(die, 17, 7, 16, 16, r.base);
+      shade(die, r.dark, r.light);
+      outline(die, pal::ink);
+      c.draw(die, 0, 0);
+      // A question mark of pixels on the die.
+      const char* q[] = {".###.", "#...#", "...#.", "..#..", ".....", "..#.."};
+      for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 5; ++x)
+          if (q[y][x] == '#') c.set(23 + x, 10 + y + (y == 5 ? 1 : 0), pal::ink);
+      for (int s : {0, 1}) sparkleAt(c, s ? 41 : 9, s ? 8 : 22, k == 0 ? 2 : 1, r.light);
+    });
+  } else {
+    throw std::runtime_error("unknown menu image " + kind);
+  }
+  g.writeImage(e, img);
+}
+
 }  // namespace
 
 void registerMenuArt() {
   Generator::recipes()["options-image"] = optionsImage;
   Generator::recipes()["overlay-image"] = overlayImage;
+  Generator::recipes()["menu-image"] = menuImage;
 }
 
 }  // namespace content
