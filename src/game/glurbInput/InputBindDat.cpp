@@ -188,9 +188,7 @@ bool InputBindDat::saveToFile() {
       doc = platform::Xml::parse(text);
     } catch (const pm::Error& e) {
       // Keep what cannot be read beside the new file instead of discarding it.
-      std::string keep = path + ".unreadable";
-      for (int n = 2; platform::FileSystem::exists(keep); ++n) keep = path + ".unreadable-" + std::to_string(n);
-      platform::FileSystem::writeAllText(keep, text);
+      const std::string keep = platform::FileSystem::keepUnreadable(path, text);
       PM_TRACE(path + " could not be read (" + e.what() + "); kept as " + keep + ", starting a new file");
       doc = nullptr;
     }

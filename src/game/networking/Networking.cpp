@@ -642,6 +642,7 @@ void Networking::saveNetplayOptions(platform::XmlNode& document) const {
   auto e = platform::Xml::createElement("NetplayOptions");
   e->set("playername", SessionName);
   document.addChild(e);
+  settings.save(document);
 }
 
 void Networking::loadNetplayOptions(const platform::XmlNode& node) {
@@ -654,6 +655,7 @@ void Networking::loadNetplayOptions(const platform::XmlNode& node) {
     // Without the attribute the name stays as it was.
     if (auto name = element->get("playername")) SessionName = *name;
   }
+  settings.load(node);
   PM_TRACE("Player name: " + SessionName);
 }
 

@@ -137,7 +137,8 @@ class Networking {
   // This machine's IPv4 address as the rendezvous server would see it on the local network, and the
   // socket's port (blocks on a lookup only in its fallback: call off the main thread).
   LocalAddress getLocalAddress();
-  // The "NetplayOptions" element (attribute "playername") of the options document.
+  // The "NetplayOptions" element (attribute "playername") of the options document, followed by
+  // the settings' "NetworkSettings" element when they differ from the defaults.
   void saveNetplayOptions(platform::XmlNode& document) const;
   void loadNetplayOptions(const platform::XmlNode& node);
 

@@ -3,7 +3,18 @@
 // address is published on the web, the words the rendezvous server is verified with, the file
 // that keeps the address between runs, and the waits of the blocking exchanges. The options
 // files carry them; the defaults are the values the game ships with.
+//
+// In the options file they are the optional element `NetworkSettings`, whose attributes are the
+// fields below by name (all but the address file: a path is never taken from the options). Only
+// the values that differ from the defaults are written, and no element when none does; on reading,
+// a value that is missing keeps the default and one that is unusable (a word or host name with
+// blanks or control characters, a path not starting with "/", a port outside 1..65535, a wait not
+// above 0 or above 60 s, attempts outside 1..20) keeps the default with a trace line.
 #include <string>
+
+namespace platform {
+class XmlNode;
+}
 
 struct NetworkingSettings {
   // The web host that serves the rendezvous address at `webPath` (plain HTTP).
@@ -27,4 +38,11 @@ struct NetworkingSettings {
   int connectTries = 5;
   // The list of open games over TCP: the whole exchange's time-out.
   double listTimeout = 5.0;
+
+  // Appends the NetworkSettings element to the document when any carried value differs from the
+  // defaults.
+  void save(platform::XmlNode& document) const;
+  // Reads the document's first NetworkSettings element (or the element itself); without one
+  // nothing changes.
+  void load(const platform::XmlNode& node);
 };

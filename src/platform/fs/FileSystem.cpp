@@ -161,6 +161,13 @@ void FileSystem::writeAllText(const std::string& path, const std::string& text) 
 
 void FileSystem::createEmptyFile(const std::string& path) { writeAllBytes(path, {}); }
 
+std::string FileSystem::keepUnreadable(const std::string& path, const std::string& text) {
+  std::string keep = path + ".unreadable";
+  for (int n = 2; exists(keep); ++n) keep = path + ".unreadable-" + std::to_string(n);
+  writeAllText(keep, text);
+  return keep;
+}
+
 bool FileSystem::createDirectories(const std::string& dir) {
   if (dir.empty()) return false;
   size_t pos = 0;

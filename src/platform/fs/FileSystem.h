@@ -39,6 +39,10 @@ class FileSystem {
   static void writeAllText(const std::string& path, const std::string& text);
   // Creates an empty file (truncating one that exists).
   static void createEmptyFile(const std::string& path);
+  // Keeps the text of a file that could not be read beside it, as "<path>.unreadable" (or
+  // "<path>.unreadable-2", "-3" ... when that name is taken), so that writing a new file loses
+  // nothing. Returns the path written. Raises pm::Error when it cannot be written.
+  static std::string keepUnreadable(const std::string& path, const std::string& text);
   // Creates a folder and the folders above it that are missing (mode 0700); true when it exists
   // afterwards. Not redirected.
   static bool createDirectories(const std::string& path);

@@ -1,0 +1,97 @@
+#include "game/states/optionMenu/OptionRow.h"
+
+#include <cmath>
+
+#include "game/glurbUI/GlurbTextUtil.h"
+#include "game/glurbUI/GlurbUI.h"
+#include "game/glurbUI/LocalizedText.h"
+#include "game/states/optionMenu/OptionButton.h"
+#include "game/states/optionMenu/OptionSelectBackground.h"
+#include "game/states/optionMenu/OptionState.h"
+#include "pebblemint/text/PmText.h"
+
+PM_CLASS_DEF(OptionRow, GlurbInteractable, "OptionRow")
+
+pm::Ref<PmText> OptionRow::makeArrow(double x, const char* text, const char* alignment) {
+  auto arrow = pm::make<PmText>(x, -4, 20, std::string(text));
+  GlurbTextUtil::gelatinous(arrow.get(), 0xFFFFFFFF, alignment, PmTextBorderStyle::SHADOW, 0x44000000);
+  return arrow;
+}
+
+pm::Ref<LocalizedText> OptionRow::makeValue(double x, double width, const std::string& text, bool raw) {
+  auto value = GlurbUI::makeLocTextLarge(x, -4, static_cast<int32_t>(width), text, raw);
+  value->set_alignment("center");
+  value->setBorderStyle(PmTextBorderStyle::SHADOW, 0x44000000, 1, 1);
+  return value;
+}
+
+pm::Ref<GlurbInteractable> OptionRow::makeStepTarget(std::function<void()> step) {
+  auto target = pm::make<GlurbInteractable>();
+  target->set_onSelect(Action(std::move(step)));
+  return target;
+}
+
+void OptionRow::construct(int32_t x, int32_t y, int32_t width, const std::string& label, uint32_t labelColor,
+                          const std::string& value, Change change, bool raw, Action press) {
+  GlurbInteractable::construct(std::move(press));
+  _change = std::move(change);
+  labelButton = pm::make<OptionButton>(0, 0, DEFAULT_LABEL_WIDTH, label, labelColor, true, false);
+  add(labelButton);
+  _leftArrow = makeArrow(80, "<", "left");
+  add(_leftArrow);
+  _displayValue = makeValue(100, width - 120, value, raw);
+  add(_displayValue);
+  _rightArrow = makeArrow(width - 20, ">", "right");
+  add(_rightArrow);
+  setPosition(x, y);
+  // The step targets know the row by a plain pointer: the row holds them.
+  left = makeStepTarget([this] { step(false); });
+  right = makeStepTarget([this] { step(true); });
+}
+
+void OptionRow::step(bool toRight) {
+  auto guard = pm::self(this);
+  pm::Ref<LocalizedText> shown = _displayValue;
+  const std::string text = _change(toRight);
+  shown->set_text(text);
+  select();
+}
+
+void OptionRow::select() {
+  GlurbInteractable::select();
+  if (auto& highlight = OptionState::SelectionBackground) highlight->select(x - 2, y - 1, get_width() + 2);
+}
+
+OptionButton* OptionRow::get_labelButton() { return labelButton.get(); }
+
+void OptionRow::placeValues(GlurbInteractable& row, PmText& leftArrow, const std::vector<LocalizedText*>& values,
+                            int32_t width) {
+  leftArrow.set_x(row.x + width + 2);
+  for (LocalizedText* value : values) {
+    value->set_x(row.x + width + 22);
+    value->set_fieldWidth(row.get_width() - width - 42);
+  }
+}
+
+void OptionRow::adjustLabelWidth(int32_t width) {
+  labelButton->resize(width);
+  placeValues(*this, *_leftArrow, {_displayValue.get()}, width);
+}
+
+void OptionRow::centerLabelText() { labelButton->centerText(); }
+
+void OptionRow::resetDisplayValue(const std::string& text) {
+  remove(_displayValue);
+  _displayValue->destroy();
+  const double labelWidth = _leftArrow->x - x - 2;
+  _displayValue = makeValue(labelWidth + 22, std::trunc(get_width() - labelWidth - 42), text, true);
+  add(_displayValue);
+}
+
+void OptionRow::destroy() {
+  // The step targets are in no group: let them go with their listeners.
+  if (left) left->destroy();
+  if (right) right->destroy();
+  _change = nullptr;
+  GlurbInteractable::destroy();
+}
