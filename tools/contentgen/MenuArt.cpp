@@ -546,6 +546,98 @@ void controllerIcons(Image& img) {
   }
 }
 
+// The title scene (320 x 180) drawn at (0, top) of img: a dusk sky with a big moon, layered hills,
+// a meadow, and glurbs of the roster standing about; the middle top stays calm for the logo.
+void titleScene(Image& img, int top) {
+  Image s(320, 180);
+  skyGradient(s, 0, 0, 320, 180, opaque(0x2E2550), opaque(0xFF9E7A), 7);
+  for (int k = 0; k < 40; ++k) {  // stars in the upper sky
+    int x = (k * 73) % 320, y = (k * 37) % 70;
+    s.set(x, y, k % 5 == 0 ? pal::white : pal::cloud);
+  }
+  fillEllipse(s, 236, 22, 36, 36, pal::sunLight);  // the moon
+  fillEllipse(s, 244, 28, 8, 6, opaque(0xF2DC8C)), fillEllipse(s, 256, 44, 6, 5, opaque(0xF2DC8C));
+  hills(s, 112, 18, 170, pal::dusk, 9);
+  hills(s, 130, 12, 110, opaque(0x3B6E6A), 40);
+  hills(s, 146, 8, 80, pal::mintDark, 13);
+  fillRect(s, 0, 152, 320, 28, pal::mintDark);
+  fillRect(s, 0, 150, 320, 3, pal::mint);
+  for (int x = 0; x < 320; x += 3) s.set(x, 149, (x / 3) % 4 == 0 ? pal::mintLight : pal::mint);
+  for (int k = 0; k < 30; ++k) s.set((k * 41) % 320, 156 + (k * 13) % 20, pal::mint);  // grass tufts
+  // Glurbs of the roster, small, in the meadow.
+  struct Spot { const char* name; int x, w, h; const char* anim; };
+  const Spot spots[] = {{"Punch", 26, 12, 9, "dance"}, {"Wave", 52, 12, 9, "stand"}, {"King", 84, 26, 17, "stand"},
+                        {"Flame", 196, 12, 9, "stand"}, {"Jar Wizard", 222, 12, 9, "dance"}, {"Bunny", 254, 12, 9, "stand"},
+                        {"Wing", 282, 16, 10, "stand"}};
+  for (const auto& sp : spots) {
+    Image c(64, 48);
+    glurb::Box box{(64 - sp.w) / 2, 46 - sp.h, sp.w, sp.h};
+    glurb::drawGlurb(c, glurb::lookOf(sp.name), box, glurb::Pose{sp.anim, 1, 4}, false);
+    s.draw(c, sp.x - 32 + sp.w / 2, 151 - 46);
+  }
+  img.draw(s, 0, top);
+}
+
+// The tall backdrop of the intro's end and the main menu (320 x 680): the title scene on top,
+// then the ground in section (soil, roots, stones, a buried gem), then the glurbs' cavern where the
+// main menu sits (rows 500-679), lit by crystals.
+void tallBackdrop(Image& img) {
+  titleScene(img, 0);
+  const Argb soil[] = {opaque(0x6B4A3A), opaque(0x5A3D34), opaque(0x4A3433), opaque(0x3C2C38), opaque(0x302640)};
+  for (int y = 180; y < 500; ++y) {
+    int band = std::min(4, (y - 180) / 64);
+    for (int x = 0; x < 320; ++x) {
+      Argb c = soil[band];
+      if ((y - 180) % 64 >= 60 && band < 4 && (x + y) % 2 == 0) c = soil[band + 1];  // dithered seams
+      img.set(x, y, c);
+    }
+  }
+  for (int k = 0; k < 60; ++k) {  // stones and pebbles
+    int x = (k * 97) % 310, y = 190 + (k * 53) % 300, r = 2 + k % 4;
+    Image st(320, 680);
+    fillEllipse(st, x, y, r * 2 + 2, r * 2, k % 3 ? pal::stoneDark : pal::stone);
+    shade(st, opaque(0x2A2638), pal::stoneLight);
+    img.draw(st, 0, 0);
+  }
+  for (int k = 0; k < 9; ++k) {  // roots reaching down from the meadow
+    int x = 12 + k * 37, len = 20 + (k * 17) % 40;
+    for (int y = 180; y < 180 + len; ++y) img.set(x + int(3 * std::sin((y - 180) / 6.0 + k)), y, opaque(0x8A6A4A));
+  }
+  {  // a buried gem
+    Image gem(320, 680);
+    fillPolygon(gem, {{150, 330}, {160, 320}, {170, 330}, {160, 344}}, pal::sky);
+    shade(gem, pal::skyDark, pal::skyLight);
+    outline(gem, pal::ink);
+    img.draw(gem, 0, 0);
+  }
+  // The cavern: a deep hall, lighter towards the middle where the menu stands, crystals at the sides.
+  for (int y = 500; y < 680; ++y)
+    for (int x = 0; x < 320; ++x) {
+      double dx = (x - 160) / 160.0, dy = (y - 600) / 100.0, d = dx * dx + dy * dy;
+      Argb c = d < 0.35 ? pal::dusk : d < 0.7 ? opaque(0x3A3066) : pal::night;
+      if (d >= 0.33 && d < 0.37 && (x + y) % 2) c = opaque(0x3A3066);
+      if (d >= 0.68 && d < 0.72 && (x + y) % 2) c = pal::night;
+      img.set(x, y, c);
+    }
+  for (int x = 0; x < 320; ++x) {  // the cavern's roof, ragged
+    int edge = 500 + int(6 + 5 * std::sin(x / 9.0) + 3 * std::sin(x / 3.7));
+    for (int y = 496; y < edge; ++y) img.set(x, y, soil[4]);
+    img.set(x, edge, pal::ink);
+  }
+  fillRect(img, 0, 664, 320, 16, opaque(0x241E3E));  // the floor
+  for (int x = 0; x < 320; ++x) img.set(x, 664, pal::lilac);
+  const int crystalX[] = {10, 30, 288, 306, 52, 266};
+  for (int k = 0; k < 6; ++k) {  // crystals glowing at the sides
+    Image cr(320, 680);
+    int x = crystalX[k], hgt = 22 + (k * 9) % 18;
+    fillPolygon(cr, {{x - 5.0, 664}, {x - 2.0, 664.0 - hgt}, {x + 1.0, 664.0 - hgt - 6}, {x + 5.0, 664}},
+                k % 2 ? pal::skyLight : opaque(0xC9A8FF));
+    shade(cr, k % 2 ? pal::sky : pal::lilac, pal::white);
+    outline(cr, pal::ink);
+    img.draw(cr, 0, 0);
+  }
+}
+
 // The menus' own pieces: main menu bar (body, outline, eyes), the beta badge, the game mode buttons'
 // faces, the mode description bubble, the player plate, the rating star, the info card, the stage
 // select window, its name plate and the random-stage button.
@@ -752,6 +844,10 @@ void menuImage(const ManifestEntry& e, Generator& g) {
       }
       fillRect(c, 86, fh / 2 - 1, 3, 3, pal::white);
     });
+  } else if (kind == "title-scene") {
+    titleScene(img, 0);
+  } else if (kind == "tall-backdrop") {
+    tallBackdrop(img);
   } else if (kind == "control-icons") {
     controllerIcons(img);
   } else if (kind == "beta") {  // a coral ribbon badge
