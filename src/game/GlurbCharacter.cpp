@@ -120,7 +120,7 @@ void GlurbCharacter::construct(double px, double py, int32_t playerIndex, const 
   const std::vector<int32_t>* picks = nullptr;
   if (ID >= 0 && static_cast<size_t>(ID) < settings->picks.size()) picks = &settings->picks[static_cast<size_t>(ID)];
 
-  health = settings->charHealth;
+  health = settings->get_charHealth();
   initScoreBox();
 
   int32_t first = picks && !picks->empty() ? picks->front() : 0;
@@ -148,12 +148,12 @@ void GlurbCharacter::SetCharacter(CharacterData* data) {
   textBox->set_x(x);
   textBox->set_y(y - offset->y - 10);
 
-  gravity = pm::toInt32(data->gravity * settings->options.Gravity);
+  gravity = pm::toInt32(data->gravity * settings->options->Gravity);
   walkAccel = data->walkAccel;
   airControlMultiplier = data->airControlMultiplier;
   walkSpeed = data->walkSpeed;
   airFriction = data->airFriction;
-  groundFriction = pm::toInt32(data->groundFriction * settings->options.Friction);
+  groundFriction = pm::toInt32(data->groundFriction * settings->options->Friction);
   bounceVelocity = data->bounceVelocity;
   bounciness = data->bounciness;
   attackDuration = data->attackDuration;
@@ -219,7 +219,7 @@ void GlurbCharacter::SetCharacter(CharacterData* data) {
 // Score box
 
 void GlurbCharacter::initScoreBox() {
-  bool timed = settings->displayTime;
+  bool timed = settings->get_displayTime();
   size_t n = settings->picks.size();
   if (n <= (timed ? 8u : 10u)) labelSize = LabelSize::Big;
   else if (n <= (timed ? 48u : 51u)) labelSize = LabelSize::Small;
@@ -241,7 +241,7 @@ void GlurbCharacter::initScoreBox() {
       outline(secondaryLabel.get(), black);
       scoreIcon = pm::make<JigglySprite>(b, 26);
       scoreIcon->scrollFactor->set(0, 0);
-      switch (settings->scoreMode) {
+      switch (settings->get_scoreMode()) {
         case ScoreDisplay::Score:
           scoreIcon->loadGraphic(pm::Dynamic("assets/ui/Character Select/trophy.png"));
           scoreIcon->set_color(color);
@@ -284,7 +284,7 @@ void GlurbCharacter::initScoreBox() {
   scoreLabel->scrollFactor->set(0, 0);
   scoreLabel->set_antialiasing(false);
   outline(scoreLabel.get(), black);
-  setScoreLabel(settings->scoreMode == ScoreDisplay::Stock ? pm::toInt32(health) : 0);
+  setScoreLabel(settings->get_scoreMode() == ScoreDisplay::Stock ? pm::toInt32(health) : 0);
 }
 
 void GlurbCharacter::setScoreLabel(int32_t value, bool jiggle) {
@@ -304,7 +304,7 @@ void GlurbCharacter::setScoreLabel(int32_t value, bool jiggle) {
 int32_t GlurbCharacter::set_score(int32_t value) {
   if (value == score) return score;
   score = value;
-  if (settings->scoreMode == ScoreDisplay::Score) setScoreLabel(value, true);
+  if (settings->get_scoreMode() == ScoreDisplay::Score) setScoreLabel(value, true);
   return score;
 }
 
@@ -551,7 +551,7 @@ bool GlurbCharacter::hitEffects(int32_t attacker, int32_t struckChar) {
   if (auto camera = get_camera()) camera->shake(0.01, 0.03);
   statsOf(struckChar)->falls += 1;
   if (GameState::MAINSTATE) GameState::MAINSTATE->glurbKilled->dispatch(this);
-  switch (settings->scoreMode) {
+  switch (settings->get_scoreMode()) {
     case ScoreDisplay::Stock: setScoreLabel(pm::toInt32(health)); break;
     case ScoreDisplay::Deaths: setScoreLabel(pm::toInt32(-health)); break;
     case ScoreDisplay::Score: break;
@@ -561,7 +561,7 @@ bool GlurbCharacter::hitEffects(int32_t attacker, int32_t struckChar) {
 
 void GlurbCharacter::scoreKill(GlurbCharacter* victim) {
   statsOf(currentChar)->KOs += 1;
-  LifetimeStats::get_Instance()->logKO(this, victim, gameState ? gameState->gameTimer : 0);
+  LifetimeStats::get_Instance()->logKO(gameState ? gameState->gameTimer : 0, this, victim);
 }
 
 void GlurbCharacter::startRespawn() {
@@ -722,7 +722,7 @@ void GlurbCharacter::RushSwap(int32_t index) {
     GlurbParticle* p = particle(life, particleColor, size, x + 2 * k, py, 0, -10, 0);
     p->loadGraphic(pm::Dynamic("assets/misc/rush_particle.png"));
   }
-  if (settings->scoreMode == ScoreDisplay::Stock) setScoreLabel(pm::toInt32(health));
+  if (settings->get_scoreMode() == ScoreDisplay::Stock) setScoreLabel(pm::toInt32(health));
   scoreLabel->jiggle(2);
   SwitchCharacter(index);
   attackGroup->kill();

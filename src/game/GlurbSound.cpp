@@ -1,17 +1,47 @@
 #include "game/GlurbSound.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
-#include <vector>
+#include <cstdlib>
 
 #include "core/Numbers.h"
+#include "game/MenuMusic.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/system/frontEnds/SoundFrontEnd.h"
-#include "platform/xml/Xml.h"
+
+double GlurbSound::_masterVolume = 1;
+bool GlurbSound::_masterMute = false;
+double GlurbSound::_musicVolume = 1;
+bool GlurbSound::_musicMute = false;
+double GlurbSound::_soundVolume = 1;
+bool GlurbSound::_soundMute = false;
+
+namespace {
+
+// The leading decimal number of the text (strtod), not-a-number without one or without text.
+double readVolume(const std::optional<std::string>& text) {
+  if (!text) return std::nan("");
+  const char* begin = text->c_str();
+  char* end = nullptr;
+  double v = std::strtod(begin, &end);
+  // strtod also reads "inf", "nan" and hexadecimal: only a decimal number counts.
+  const char* p = begin;
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
+  if (*p == '+' || *p == '-') ++p;
+  if (end == begin || !(std::isdigit(static_cast<unsigned char>(*p)) || *p == '.')) return std::nan("");
+  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) return 0;
+  return v;
+}
+
+// "%.15g" as the options file writes floats: 1 -> "1", 0.5 -> "0.5", 0.00005 -> "5e-05".
+std::string writeVolume(double v) { return pm::formatFloat(v); }
+
+}  // namespace
 
 double GlurbSound::clampVolume(double volume, double current) {
   if (std::isnan(volume)) return current;
-  return std::clamp(volume, 0.0, 1.0);
+  return volume < 0 ? 0 : volume > 1 ? 1 : volume;
 }
 
 double GlurbSound::set_MasterVolume(double volume) {
@@ -19,31 +49,26 @@ double GlurbSound::set_MasterVolume(double volume) {
   setVolumes();
   return _masterVolume;
 }
-
-double GlurbSound::set_MusicVolume(double volume) {
-  _musicVolume = clampVolume(volume, _musicVolume);
-  setVolumes();
-  return _musicVolume;
-}
-
-double GlurbSound::set_SoundVolume(double volume) {
-  _soundVolume = clampVolume(volume, _soundVolume);
-  setVolumes();
-  return _soundVolume;
-}
-
 bool GlurbSound::set_MasterMute(bool mute) {
   _masterMute = mute;
   setVolumes();
   return mute;
 }
-
+double GlurbSound::set_MusicVolume(double volume) {
+  _musicVolume = clampVolume(volume, _musicVolume);
+  setVolumes();
+  return _musicVolume;
+}
 bool GlurbSound::set_MusicMute(bool mute) {
   _musicMute = mute;
   setVolumes();
   return mute;
 }
-
+double GlurbSound::set_SoundVolume(double volume) {
+  _soundVolume = clampVolume(volume, _soundVolume);
+  setVolumes();
+  return _soundVolume;
+}
 bool GlurbSound::set_SoundMute(bool mute) {
   _soundMute = mute;
   setVolumes();
@@ -57,14 +82,14 @@ void GlurbSound::resetSettings() {
 
 void GlurbSound::setVolumes() {
   if (!PmG::sound) return;
-  const double master = _masterMute ? 0 : _masterVolume;
+  double master = _masterMute ? 0 : _masterVolume;
   adjustGroupVolume(PmG::sound->defaultMusicGroup.get(), (_musicMute ? 0 : _musicVolume) * master);
   adjustGroupVolume(PmG::sound->defaultSoundGroup.get(), (_soundMute ? 0 : _soundVolume) * master * 0.45);
 }
 
 void GlurbSound::adjustGroupVolume(PmSoundGroup* group, double volume) {
   if (!group) return;
-  const std::vector<PmSound*> copy = group->sounds;
+  std::vector<PmSound*> copy = group->sounds;
   for (PmSound* s : copy) {
     if (s->exists) continue;
     auto it = std::find(group->sounds.begin(), group->sounds.end(), s);
@@ -78,34 +103,49 @@ pm::Ref<PmSound> GlurbSound::play(const std::string& path, double volume) {
   return PmG::sound->play(PmSoundSource(path), volume, false);
 }
 
+pm::Ref<PmSound> GlurbSound::playMusic(const std::string& path, double volume, bool looped) {
+  if (!PmG::sound) return nullptr;
+  PmG::sound->playMusic(PmSoundSource(path), volume, looped);
+  return PmG::sound->music;
+}
+
+pm::Ref<PmSound> GlurbSound::loadMusic(const PmSoundSource& source, double volume) {
+  if (!PmG::sound) return nullptr;
+  auto sound = PmG::sound->load(source, volume, true, PmG::sound->defaultMusicGroup);
+  if (sound) sound->persist = true;
+  return sound;
+}
+
+void GlurbSound::stopAll() {
+  MenuMusic::stop();
+  if (PmG::sound && PmG::sound->defaultMusicGroup) PmG::sound->defaultMusicGroup->pause();
+}
+
 void GlurbSound::SaveAudioOptions(platform::XmlNode& document) {
-  auto e = platform::Xml::createElement("AudioOptions");
-  auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
-  e->set("MasterVolume", pm::formatFloat(_masterVolume));
-  e->set("MasterMute", flag(_masterMute));
-  e->set("MusicVolume", pm::formatFloat(_musicVolume));
-  e->set("MusicMute", flag(_musicMute));
-  e->set("SoundVolume", pm::formatFloat(_soundVolume));
-  e->set("SoundMute", flag(_soundMute));
+  auto e = pm::make<platform::XmlNode>(platform::XmlNodeKind::Element, std::string("AudioOptions"));
+  e->set("MasterVolume", writeVolume(_masterVolume));
+  e->set("MasterMute", _masterMute ? "true" : "false");
+  e->set("MusicVolume", writeVolume(_musicVolume));
+  e->set("MusicMute", _musicMute ? "true" : "false");
+  e->set("SoundVolume", writeVolume(_soundVolume));
+  e->set("SoundMute", _soundMute ? "true" : "false");
   document.addChild(e);
 }
 
 void GlurbSound::LoadAudioOptions(const platform::XmlNode& node) {
-  const platform::XmlNode* element = nullptr;
   pm::Ref<platform::XmlNode> found;
+  const platform::XmlNode* e = nullptr;
   if (node.kind() == platform::XmlNodeKind::Document) {
     found = node.firstElement("AudioOptions");
-    element = found.get();
+    e = found.get();
   } else if (node.isElement() && node.name() == "AudioOptions") {
-    element = &node;
+    e = &node;
   }
-  if (!element) return;
-  auto volume = [&](const char* name) { return pm::parseFloat(element->get(name).value_or("")); };
-  auto flag = [&](const char* name) { return element->get(name) == std::optional<std::string>("true"); };
-  set_MasterVolume(volume("MasterVolume"));
-  set_MasterMute(flag("MasterMute"));
-  set_MusicVolume(volume("MusicVolume"));
-  set_MusicMute(flag("MusicMute"));
-  set_SoundVolume(volume("SoundVolume"));
-  set_SoundMute(flag("SoundMute"));
+  if (!e) return;
+  set_MasterVolume(readVolume(e->get("MasterVolume")));
+  set_MasterMute(e->get("MasterMute") == std::optional<std::string>("true"));
+  set_MusicVolume(readVolume(e->get("MusicVolume")));
+  set_MusicMute(e->get("MusicMute") == std::optional<std::string>("true"));
+  set_SoundVolume(readVolume(e->get("SoundVolume")));
+  set_SoundMute(e->get("SoundMute") == std::optional<std::string>("true"));
 }

@@ -4,8 +4,8 @@
 // engine's two default sound groups: music plays at music × master, effects at
 // effects × master × 0.45 (a mute flag counts as 0 without changing the stored volume). Every
 // setter clamps to 0..1 and reapplies both group volumes; a not-a-number volume keeps the current
-// value. It plays the game's sound effects, and reads and writes its settings as the
-// `AudioOptions` element of the options file.
+// value. It offers the calls through which the game plays sounds and music, and reads and writes
+// its settings as the `AudioOptions` element of the options file.
 #include <string>
 
 #include "core/Ref.h"
@@ -40,19 +40,24 @@ class GlurbSound {
   // Plays a sound effect once in the default sound group; null when the file is missing or sound
   // is off.
   static pm::Ref<PmSound> play(const std::string& path, double volume = 1);
+  // Replaces the music (in the default music group); the music sound afterwards.
+  static pm::Ref<PmSound> playMusic(const std::string& path, double volume = 1, bool looped = true);
+  // Loads a looped music in the default music group without starting it, kept across screens.
+  static pm::Ref<PmSound> loadMusic(const PmSoundSource& source, double volume = 1);
+  // Stops the menu music, then pauses every sound of the music group (positions kept).
+  static void stopAll();
 
   // Appends the AudioOptions element to the options document.
   static void SaveAudioOptions(platform::XmlNode& document);
-  // Reads the AudioOptions element of a document (its first top-level one) or the element itself;
-  // without one nothing changes.
+  // Reads the AudioOptions element of a document (its first top-level one) or the element itself.
   static void LoadAudioOptions(const platform::XmlNode& node);
 
  private:
-  static inline double _masterVolume = 1;
-  static inline bool _masterMute = false;
-  static inline double _musicVolume = 1;
-  static inline bool _musicMute = false;
-  static inline double _soundVolume = 1;
-  static inline bool _soundMute = false;
+  static double _masterVolume;
+  static bool _masterMute;
+  static double _musicVolume;
+  static bool _musicMute;
+  static double _soundVolume;
+  static bool _soundMute;
   static double clampVolume(double volume, double current);
 };

@@ -14,6 +14,7 @@
 #include "game/Attack.h"
 #include "game/CharacterDataMap.h"
 #include "game/GameSettings.h"
+#include "game/GlurbOptions.h"
 #include "game/GlurbCharacter.h"
 #include "game/GlurbParticle.h"
 #include "game/Hitbox.h"
@@ -137,7 +138,12 @@ class HarnessMatch {
 
   // Builds the stage into `into` (a match of the caller's), or into a new match state.
   void build(GameState* into = nullptr) {
-    settings = pm::make<GameSettings>();
+    // An Elimination match of 3 stock on a record of its own (the stored options stay untouched).
+    auto options = GlurbOptions::makeDefaults(GameMode::Elimination);
+    options->Stock = 3;
+    settings = pm::make<GameSettings>(GameMode::Elimination, nullptr,
+                                      GameSettings::makeWinConditions(WinCondition::MostStock, WinCondition::ScoreBattles),
+                                      options);
     state = into ? pm::Ref<GameState>(into) : pm::make<GameState>();
     level = pm::make<GlurbLevel>();
     state->level = level;
@@ -152,6 +158,21 @@ class HarnessMatch {
     spawnArea = PmRect::get(100, 60, 120, 0);
     PmRect* area = spawnArea;
     state->getRandomSpawn = [area] { return PmPoint::get(area->x + PmG::random->float_(0, area->width), area->y); };
+  }
+
+  // A stock match (Stock, Score) or a timed one (Deaths) whose score labels show `mode`.
+  void setScoreMode(ScoreDisplay mode) {
+    settings->options->Match = mode == ScoreDisplay::Deaths ? MatchType::Time : MatchType::Stock;
+    settings->winConditions = GameSettings::makeWinConditions(
+        mode == ScoreDisplay::Score ? WinCondition::ScoreBattles : WinCondition::MostStock, WinCondition::MostStock);
+  }
+  // A timed or a stock match (the score labels keep showing what they showed).
+  void setTimed(bool timed) {
+    ScoreDisplay shown = settings->get_scoreMode();
+    settings->options->Match = timed ? MatchType::Time : MatchType::Stock;
+    settings->winConditions = GameSettings::makeWinConditions(
+        shown == ScoreDisplay::Score ? WinCondition::ScoreBattles : WinCondition::MostStock,
+        shown == ScoreDisplay::Score ? WinCondition::ScoreBattles : WinCondition::MostStock);
   }
 
   void teardown() {

@@ -34,17 +34,17 @@ TEST_F(GlurbTest, NoTimePunchWithSevenGlurbsAlive) {
 
 TEST_F(GlurbTest, HitWritesTheLabelByScoreDisplay) {
   match.settings->picks.assign(20, {0});  // the Small layout shows the number in scoreLabel
-  match.settings->scoreMode = ScoreDisplay::Deaths;
+  match.setScoreMode(ScoreDisplay::Deaths);
   auto d = pm::make<StepGlurb>(0, 0, 0, match.settings, match.state.get());
   d->health = -3;
   d->hit(-1);
   EXPECT_EQ(d->scoreLabel->text, "P1\n3");
-  match.settings->scoreMode = ScoreDisplay::Stock;
+  match.setScoreMode(ScoreDisplay::Stock);
   auto s = pm::make<StepGlurb>(0, 0, 1, match.settings, match.state.get());
   s->health = 2;
   s->hit(-1);
   EXPECT_EQ(s->scoreLabel->text, "P2\n2");
-  match.settings->scoreMode = ScoreDisplay::Score;
+  match.setScoreMode(ScoreDisplay::Score);
   auto sc = pm::make<StepGlurb>(0, 0, 2, match.settings, match.state.get());
   sc->setScoreLabel(5);
   sc->health = 1;
@@ -56,18 +56,18 @@ TEST_F(GlurbTest, ScoreKillCountsAndLogs) {
   auto a = stepGlurb(0, {2});
   auto b = stepGlurb(1, {0});
   match.state->gameTimer = 12.5;
-  size_t before = LifetimeStats::get_Instance()->koLog.size();
+  auto* stats = LifetimeStats::get_Instance();
+  size_t before = stats->KOtimestamps.size();
   a->scoreKill(b.get());
   EXPECT_EQ(a->stats[2]->KOs, 1);
-  ASSERT_EQ(LifetimeStats::get_Instance()->koLog.size(), before + 1);
-  auto ko = LifetimeStats::get_Instance()->koLog.back();
-  EXPECT_EQ(ko.time, 12.5);
-  EXPECT_EQ(ko.scorerPlayer, 0);
-  EXPECT_EQ(ko.scorerChar, 2);
-  EXPECT_EQ(ko.victimChar, 0);
+  ASSERT_EQ(stats->KOtimestamps.size(), before + 1);
+  EXPECT_EQ(stats->KOtimestamps.back(), 12.5);
+  EXPECT_EQ(stats->KOids.back(), 0);
+  EXPECT_EQ(stats->KOattackers.back(), 2);
+  EXPECT_EQ(stats->KOvictims.back(), 0);
   match.state->gameTimer = 90001;
   a->scoreKill(b.get());
-  EXPECT_EQ(LifetimeStats::get_Instance()->koLog.size(), before + 1);
+  EXPECT_EQ(stats->KOtimestamps.size(), before + 1);
 }
 
 TEST_F(GlurbTest, RespawnGhostPhaseAndSpawn) {

@@ -32,8 +32,8 @@ TEST_F(GlurbTest, TagTextColourAndBorder) {
 }
 
 TEST_F(GlurbTest, TakesOverTheRosterEntry) {
-  match.settings->options.Gravity = 0.5;
-  match.settings->options.Friction = 1.5;
+  match.settings->options->Gravity = 0.5;
+  match.settings->options->Friction = 1.5;
   auto g = stepGlurb(0, {1, 0});
   EXPECT_EQ(g->currentChar, 1);
   EXPECT_EQ(g->icon, 1);
@@ -57,7 +57,7 @@ TEST_F(GlurbTest, TakesOverTheRosterEntry) {
 }
 
 TEST_F(GlurbTest, OptionProductsAreTruncated) {
-  match.settings->options.Gravity = 0.5;
+  match.settings->options->Gravity = 0.5;
   auto data = CharacterDataMap::get_Instance()->at(0);
   data->gravity = 333;
   auto g = stepGlurb(0, {0});
@@ -104,7 +104,7 @@ TEST_F(GlurbTest, ScoreBoxLayoutByNumberOfPlayers) {
                {51, false, LabelSize::Small}, {52, false, LabelSize::Tiny}};
   for (const auto& c : cases) {
     match.settings->picks.assign(c.players, {0});
-    match.settings->displayTime = c.timed;
+    match.setTimed(c.timed);
     auto g = pm::make<StepGlurb>(0, 0, 0, match.settings, match.state.get());
     EXPECT_EQ(g->labelSize, c.size) << c.players << (c.timed ? " timed" : " untimed");
   }
@@ -114,7 +114,7 @@ TEST_F(GlurbTest, ScoreBoxLayoutByNumberOfPlayers) {
 TEST_F(GlurbTest, ScoreBoxPositions) {
   auto at = [&](size_t players, bool timed, int32_t id) {
     match.settings->picks.assign(players, {0});
-    match.settings->displayTime = timed;
+    match.setTimed(timed);
     return pm::make<StepGlurb>(0, 0, id, match.settings, match.state.get());
   };
   // Big: b = ID x 30 + 7, or + 84 for players 5 and up in a timed match.
@@ -148,13 +148,13 @@ TEST_F(GlurbTest, ScoreBoxPositions) {
 
 TEST_F(GlurbTest, ScoreLabelTexts) {
   match.settings->picks.assign(2, {0});
-  match.settings->scoreMode = ScoreDisplay::Stock;
+  match.setScoreMode(ScoreDisplay::Stock);
   auto big = pm::make<StepGlurb>(0, 0, 0, match.settings, match.state.get());
   EXPECT_EQ(big->scoreLabel->text, "P1\n");
   EXPECT_EQ(big->secondaryLabel->text, "   3");  // "  x99" replaced at once by the stock
 
   match.settings->picks.assign(20, {0});
-  match.settings->scoreMode = ScoreDisplay::Score;
+  match.setScoreMode(ScoreDisplay::Score);
   auto small = pm::make<StepGlurb>(0, 0, 1, match.settings, match.state.get());
   EXPECT_EQ(small->scoreLabel->text, "P2\n0");
   small->set_score(4);

@@ -51,7 +51,7 @@ TEST_F(GlurbTest, RushSwapSparksAndLabel) {
   auto data = CharacterDataMap::get_Instance();
   data->at(0)->width = 14;
   match.settings->picks.assign(20, {0});  // Small layout
-  match.settings->scoreMode = ScoreDisplay::Stock;
+  match.setScoreMode(ScoreDisplay::Stock);
   auto g = pm::make<StepGlurb>(50, 100, 0, match.settings, match.state.get());
   g->health = 2;
   g->RushSwap(1);
@@ -65,7 +65,7 @@ TEST_F(GlurbTest, RushSwapSparksAndLabel) {
   EXPECT_EQ(g->scoreLabel->jiggleInertia, 2);
   EXPECT_NE(g->switchSprite, nullptr);
 
-  match.settings->scoreMode = ScoreDisplay::Score;
+  match.setScoreMode(ScoreDisplay::Score);
   auto s = pm::make<StepGlurb>(50, 100, 1, match.settings, match.state.get());
   s->RushSwap(1);
   EXPECT_EQ(s->scoreLabel->text, "P2\n0");  // text alone, still jiggled

@@ -240,7 +240,7 @@ TEST_F(LocalGlurbTest, KnockOutRulesByMode) {
 }
 
 TEST_F(LocalGlurbTest, LastStockEliminatesExceptInGlurbRush) {
-  match.settings->charHealth = 1;
+  match.settings->options->Stock = 1;
   auto out = local(0, {0});
   out->hit(1);
   EXPECT_FALSE(out->alive);

@@ -19,6 +19,7 @@
 #include "game/AttackFunctions.h"
 #include "game/CharacterDataMap.h"
 #include "game/GameSettings.h"
+#include "game/GlurbOptions.h"
 #include "game/GlurbCharacter_Local.h"
 #include "game/Hitbox.h"
 #include "game/JigglySprite.h"
@@ -79,14 +80,13 @@ class StageFightState : public GameState {
   PM_CLASS(StageFightState)
  public:
   pm::Ref<GameSettings> settings;
-  pm::Ref<GlurbLevel> level;
   std::vector<pm::Ref<GlurbCharacter_Local>> glurbs;
   Tally tally;
   size_t stageIndex = 0;
   std::vector<int> away;  // frames in a row each glurb has been out of view
 
   void create() override {
-    GameState::create();
+    PmState::create();  // this state builds the stage and the glurbs itself
     PmG::random->set_initialSeed(20261213);
     const auto& records = LevelDataMap::get_array();
     LevelData* record = nullptr;
@@ -110,9 +110,9 @@ class StageFightState : public GameState {
       if (!AttackFunctions::exists(entry->attackFunction))
         AttackFunctions::registerScript(entry->attackFunction,
                                         [](double, const pm::Ref<PmTypedGroup>& g, GlurbCharacter*) { return g; });
-    settings = pm::make<GameSettings>();
-    settings->gameMode = GameMode::Swap;
-    settings->swapFunction = SwitchFunctions::freeSwitch;
+    settings = pm::make<GameSettings>(GameMode::Swap, SwitchFunctions::freeSwitch,
+                                      GameSettings::makeWinConditions(WinCondition::MostStock, WinCondition::ScoreBattles),
+                                      GlurbOptions::makeDefaults(GameMode::Swap));
     auto picks = rosterPicks(stageIndex, config().players, roster->array.size());
     for (int i = 0; i < config().players; ++i) {
       settings->picks.push_back({picks[size_t(i)], picks[size_t((i + 1) % config().players)]});

@@ -1,6 +1,7 @@
 #include "game/glurbLevel/LevelData.h"
 
 #include "core/Error.h"
+#include "game/GlurbSound.h"
 #include "game/glurbLevel/GlurbLevel.h"
 #include "game/glurbLevel/LevelXml.h"
 #include "pebblemint/PmG.h"
@@ -72,16 +73,14 @@ pm::Ref<PmSound> LevelData::loadPackedMusic() {
   PackedBlocks blocks = readPacked(*bytes);
   auto sound = pm::make<platform::Sound>();
   sound->loadCompressedDataFromByteArray(blocks.audio, static_cast<uint32_t>(blocks.audio.size()));
-  pm::Ref<PmSound> music = PmG::sound->load(PmSoundSource(sound), 1, true, PmG::sound->defaultMusicGroup);
-  if (music) music->persist = true;
-  return music;
+  return GlurbSound::loadMusic(PmSoundSource(sound));
 }
 
 pm::Ref<PmSound> LevelData::playMusic() {
   if (!PmG::sound) return nullptr;
   pm::Ref<PmSound> sound;
   if (packed) {
-    if (PmG::sound->music) PmG::sound->music->pause();
+    GlurbSound::stopAll();
     if (_packedMusic) {
       _packedMusic->destroy();
       _packedMusic = nullptr;
@@ -91,8 +90,7 @@ pm::Ref<PmSound> LevelData::playMusic() {
     _packedMusic = sound;
     sound->play(true);
   } else {
-    PmG::sound->playMusic(PmSoundSource(folder + music.fileName), 1, true);
-    sound = PmG::sound->music;
+    sound = GlurbSound::playMusic(folder + music.fileName);
   }
   if (sound) sound->loopTime = music.loopPoint * 1000;
   return sound;

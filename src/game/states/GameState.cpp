@@ -1,29 +1,246 @@
 #include "game/states/GameState.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "core/Error.h"
+#include "core/Numbers.h"
+#include "game/Attack.h"
 #include "game/GlurbCharacter.h"
+#include "game/GlurbCharacter_Local.h"
+#include "game/GlurbParticle.h"
+#include "game/GlurbUtil.h"
 #include "game/Hitbox.h"
+#include "game/LifetimeStats.h"
+#include "game/glurbInput/GlurbInputManager.h"
+#include "game/glurbInput/InputBindDat.h"
 #include "game/glurbLevel/GlurbLevel.h"
+#include "game/glurbLevel/LevelData.h"
+#include "game/glurbLevel/LevelHazardObject.h"
+#include "game/glurbLevel/LevelMatchLink.h"
+#include "game/glurbLevel/LevelTriggerObject.h"
+#include "game/glurbUI/GlurbUI.h"
+#include "game/glurbUI/LocalizationStrings.h"
+#include "game/networking/Networking.h"
+#include "game/substates/GameOverState.h"
+#include "game/substates/PauseState.h"
+#include "pebblemint/PmCamera.h"
+#include "pebblemint/PmG.h"
+#include "pebblemint/PmSprite.h"
 #include "pebblemint/group/PmTypedGroup.h"
+#include "pebblemint/input/PmInput.h"
+#include "pebblemint/input/keyboard/PmKeyboard.h"
+#include "pebblemint/input/mouse/PmMouse.h"
+#include "pebblemint/math/PmPoint.h"
+#include "pebblemint/system/frontEnds/CameraFrontEnd.h"
+#include "pebblemint/text/PmBitmapText.h"
+#include "pebblemint/tweens/PmTweenManager.h"
 
 PM_CLASS_DEF(GameState, PmState, "states.GameState")
 
 pm::Ref<GameState> GameState::MAINSTATE;
+pm::Ref<PmTweenManager> GameState::LEVELTWEENMANAGER;
 
-void GameState::construct() {
-  PmState::construct();
-  characters = pm::make<PmTypedGroup>();
-  glurbKilled = pm::make<PmSignal1<GlurbCharacter*>>();
+namespace {
+
+constexpr int32_t kCapsLock = 20;
+
+// The binding-set names of unusual controllers that earn "1_17" when they match exactly.
+const char* const kOddControllers[] = {"Cyborg Graphite",      "DJ Turntable", "Guitar Hero",  "DC Fishing Rod",
+                                       "Genesis Arcade Stick", "DK Bongos",    "RC Flight Sim"};
+// ... or when the lower-cased name contains one of these.
+const char* const kOddControllerWords[] = {"stick", "dance", "ddr", "motion", "glove", "midi"};
+
+bool oddController(const std::string& name) {
+  for (const char* n : kOddControllers)
+    if (name == n) return true;
+  std::string lower = name;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const char* w : kOddControllerWords)
+    if (lower.find(w) != std::string::npos) return true;
+  return false;
+}
+
+void achievement(const std::string& id) { LifetimeStats::get_Instance()->achievementPop(id); }
+
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Construction and lifetime
+
+void GameState::construct(const pm::Ref<GameSettings>& settings) {
   MAINSTATE = pm::Ref<GameState>(this);
+  glurbKilled = pm::make<PmSignal1<GlurbCharacter*>>();
+  // Harnesses without settings get the groups at once (they add glurbs themselves).
+  characters = pm::make<PmTypedGroup>();
+  if (settings) {
+    const auto& inputs = *GlurbInputManager::get_activeInputs();
+    bool allLocalPeople = std::all_of(inputs.begin(), inputs.end(), [](const PlayerInputSource& s) {
+      return s.isLocal() && s.input && !s.input->isAttract();
+    });
+    size_t n = inputs.size();
+    if (allLocalPeople && n > 3) {
+      achievement("1_12");
+      if (n > 7) {
+        achievement("1_13");
+        if (n > 11) {
+          achievement("1_14");
+          if (n > 15) {
+            achievement("1_15");
+            if (n > 31) achievement("1_16");
+          }
+        }
+      }
+    }
+  }
+  gameSettings = settings;
+  if (settings) levelSelect = settings->level;
+  charArray.clear();
+  PmState::construct();
 }
 
 void GameState::destroy() {
+  PmState::destroy();
+  if (MAINSTATE.get() == this) {
+    if (LevelMatchLink::glurbKilled == _stageKillSignal) LevelMatchLink::clear();
+    LEVELTWEENMANAGER = nullptr;
+    MAINSTATE = nullptr;
+  }
+  if (_stageKillSignal) _stageKillSignal->removeAll();
+  _stageKillSignal = nullptr;
   charArray.clear();
   if (characters) characters->destroy();
   if (glurbKilled) glurbKilled->removeAll();
-  getRandomSpawn = nullptr;
+  attacks = nullptr;
+  characters = nullptr;
+  charFeet = text = bubbles = statusEffects = particles = nullptr;
   level = nullptr;
-  PmState::destroy();
+  pauseState = nullptr;
+  timerBackground = nullptr;
+  timeDisplay = nullptr;
+  getRandomSpawn = nullptr;
+  onResult = nullptr;
 }
+
+std::vector<PlayerInputSource> GameState::get_inputArray() const { return *GlurbInputManager::get_activeInputs(); }
+
+void GameState::create() {
+  if (!gameSettings) throw pm::Error("a match needs its settings");
+  if (!levelSelect) throw pm::Error("a match needs its stage");
+  PmState::create();
+  auto& net = Networking::get();
+  net.setFastSend(true);
+  LifetimeStats::get_Instance()->newMatch();
+  GlurbInputManager::detectDevices = false;
+
+  if (PmG::cameras) PmG::cameras->set_bgColor(0xff08203b);
+  if (PmG::mouse) PmG::mouse->set_visible(false);
+  if (PmG::camera) {
+    PmG::camera->set_width(PmG::width + 20);
+    PmG::camera->set_height(PmG::height + 20);
+    PmG::camera->set_x(-10 * PmG::initialZoom);
+    PmG::camera->set_y(-10 * PmG::initialZoom);
+    PmG::camera->scroll->set(-10, -10);
+  }
+
+  auto inputs = get_inputArray();
+  int32_t n = static_cast<int32_t>(inputs.size());
+  attacks = pm::make<PmTypedGroup>();
+  characters = pm::make<PmTypedGroup>();
+  charFeet = pm::make<PmTypedGroup>();
+  text = pm::make<PmTypedGroup>();
+  bubbles = pm::make<PmTypedGroup>();
+  statusEffects = pm::make<PmTypedGroup>();
+  particles = pm::make<PmTypedGroup>();
+  if (!gameSettings->joinInProgress) {
+    for (auto* g : {characters.get(), charFeet.get(), bubbles.get(), statusEffects.get(), particles.get()})
+      g->set_maxSize(n);
+    text->set_maxSize(4 * n);
+  }
+
+  makeLevel();
+  add(level);
+
+  for (int32_t i = 0; i < n; ++i) {
+    PmPoint* spawn = level->getSpacedSpawn((i + 0.5) / n);
+    double sx = spawn->x, sy = spawn->y;
+    spawn->put();
+    const auto& source = inputs[static_cast<size_t>(i)];
+    if (!source.isLocal())
+      throw pm::Error("player " + std::to_string(i + 1) + " plays on another machine, which needs online play");
+    pm::Ref<GlurbCharacter> g = pm::make<GlurbCharacter_Local>(sx, sy, i, source.input, gameSettings, this);
+    charArray.push_back(g);
+    characters->add(g);
+    charFeet->add(g->footBox);
+    attacks->add(g->attackGroup);
+    text->add(g->textBox);
+    text->add(g->scoreLabel);
+    if (g->secondaryLabel) text->add(g->secondaryLabel);
+    if (g->scoreIcon) text->add(g->scoreIcon);
+    bubbles->add(g->invincibilityBubble);
+    statusEffects->add(g->stunEffect);
+    particles->add(g->particles);
+  }
+  add(particles);
+  add(characters);
+  add(bubbles);
+  add(statusEffects);
+  add(attacks);
+  add(level->foreground);
+  add(charFeet);
+  add(text);
+
+  gameTimer = 0;
+  if (gameSettings->get_displayTime()) {
+    double cx = 135, cy = 16;
+    if (!charArray.empty()) {
+      switch (charArray.front()->labelSize) {
+        case LabelSize::Big: cx = 135; cy = 16; break;
+        case LabelSize::Small: cx = 130; cy = 7; break;
+        case LabelSize::Tiny: cx = 133; cy = 1; break;
+      }
+    }
+    timerBackground = pm::make<PmSprite>(cx, cy);
+    timerBackground->loadGraphic(pm::Dynamic("assets/ui/timer_bg.png"));
+    timeDisplay = pm::make<PmBitmapText>(GlurbUI::get_numericMonospaceFont());
+    timeDisplay->set_x(cx + 14);
+    timeDisplay->set_y(cy + 3);
+    timeDisplay->set_autoSize(false);
+    timeDisplay->set_fieldWidth(21);
+    timeDisplay->set_letterSpacing(1);
+    timeDisplay->set_alignment("right");
+    timeDisplay->set_color(PmColor(0xff4c7f9a));
+    timeDisplay->set_text(GlurbUtil::displayTime(gameSettings->options->Time));
+    add(timerBackground);
+    add(timeDisplay);
+  }
+}
+
+void GameState::makeLevel() {
+  LEVELTWEENMANAGER = pm::make<PmTweenManager>();
+  add(LEVELTWEENMANAGER);
+  level = levelSelect->makeLevel();
+  if (!muted) levelSelect->playMusic();
+  pm::Ref<GlurbLevel> stage = level;
+  getRandomSpawn = [stage] { return stage->getRandomSpawn(); };
+  // What the stage's objects need of the running match.
+  LevelMatchLink::clear();
+  LevelMatchLink::matchRunning = true;
+  LevelMatchLink::tweenManager = LEVELTWEENMANAGER;
+  _stageKillSignal = pm::make<PmSignal1<PmSprite*>>();
+  LevelMatchLink::glurbKilled = _stageKillSignal;
+  pm::Ref<PmSignal1<PmSprite*>> forward = _stageKillSignal;
+  glurbKilled->add([forward](GlurbCharacter* g) { forward->dispatch(g); });
+  LevelMatchLink::playerCount = static_cast<int32_t>(get_inputArray().size());
+  LevelMatchLink::achievementPop = [](const std::string& id) { achievement(id); };
+}
+
+// ---------------------------------------------------------------------------------------------
+// The step
+
+double GameState::TimeEase(double t, double base) { return std::pow(2.0, 10 * (t - 1)) + base; }
 
 void GameState::TimePunch(double duration, double factor) {
   if (characters && characters->countLiving() > 6) return;
@@ -32,4 +249,369 @@ void GameState::TimePunch(double duration, double factor) {
   timePunchFactor = factor;
 }
 
+void GameState::update(double elapsed) {
+  auto guard = pm::self(this);
+  lastElapsed = elapsed;
+  if (timePunchTimer <= 0) {
+    timeScale = 1;
+  } else {
+    timeScale = TimeEase(1 - timePunchTimer / timePunchMax, timePunchFactor);
+    timePunchTimer -= elapsed;
+  }
+  if (PmG::keys && (PmG::keys->checkStatus(kCapsLock, PmInput::PRESSED) ||
+                    PmG::keys->checkStatus(kCapsLock, PmInput::JUST_PRESSED)))
+    timeScale = 0.1;
+  double dt = timeScale * elapsed * gameSettings->options->Speed;
+  PmState::update(dt);
+  if (!gameover) gameTimer += dt;
+  if (timeDisplay) {
+    double remaining = gameSettings->options->Time - gameTimer;
+    timeDisplay->set_text(GlurbUtil::displayTime(pm::toInt32(remaining)));
+  }
+  if (!gameover) {
+    for (const auto& source : get_inputArray()) {
+      if (!source.isLocal() || !source.input || !source.input->startPressed) continue;
+      pauseState = pm::make<PauseState>(get_inputArray());
+      openSubState(pauseState);
+    }
+  }
+  if (gameover) {
+    postGameKillTimer -= elapsed;
+    if (postGameKillTimer < 0) {
+      characters->kill();
+      particles->kill();
+      attacks->kill();
+    }
+  }
+  collisionPasses();
+  modeUpdate();
+  checkWin(elapsed);
+  attackPass();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Collision passes
+
+void GameState::collisionPasses() {
+  if (!level) return;
+  auto cb = [this](void (GameState::*m)(PmObject*, PmObject*)) {
+    GameState* self = this;
+    return pm::Callback<void(PmObject*, PmObject*)>([self, m](PmObject* a, PmObject* b) { (self->*m)(a, b); });
+  };
+  // 1. Glurbs against hazards.
+  PmG::overlap(characters.get(), level->hazards.get(), [](PmObject* g, PmObject* h) {
+    auto* glurb = dynamic_cast<GlurbCharacter*>(g);
+    auto* hazard = dynamic_cast<LevelHazardObject*>(h);
+    if (glurb && hazard) hazard->applyHazard(*glurb);
+  });
+  PmG::overlap(characters.get(), level->boxes.get(), cb(&GameState::collideCharSolid));
+  PmG::overlap(attacks.get(), level->boxes.get(), cb(&GameState::collideAttack));
+  PmG::overlap(attacks.get(), attacks.get(), cb(&GameState::collideSolidAttack));
+  PmG::overlap(characters.get(), level->platforms.get(), cb(&GameState::collideCharPlatform));
+  PmG::overlap(attacks.get(), level->platforms.get(), cb(&GameState::collideAttackPlatform));
+  charFeet->forEach([](PmBasic* m) {
+    if (auto* box = dynamic_cast<Hitbox*>(m)) box->isColliding = false;
+  });
+  auto feet = [](PmObject* box, PmObject* object) {
+    if (auto* hitbox = dynamic_cast<Hitbox*>(box)) checkHitboxOverlap(hitbox, object);
+  };
+  PmG::overlap(charFeet.get(), level->boxes.get(), feet);
+  PmG::overlap(charFeet.get(), level->platforms.get(), feet);
+  PmG::overlap(charFeet.get(), attacks.get(), cb(&GameState::checkAttackHitboxOverlap));
+  PmG::overlap(particles.get(), level->boxes.get(), cb(&GameState::collideParticle));
+  PmG::overlap(particles.get(), level->platforms.get(), cb(&GameState::collideParticlePlatform));
+  // 13. Triggers, each against the glurbs and then the attacks.
+  std::vector<pm::Ref<LevelTriggerObject>> triggers;
+  level->triggers->forEach([&](PmBasic* m) {
+    if (auto* t = dynamic_cast<LevelTriggerObject*>(m)) triggers.emplace_back(t);
+  });
+  for (const auto& trigger : triggers) {
+    LevelTriggerObject* t = trigger.get();
+    bool anyGlurb = PmG::overlap(t, characters.get(), [t](PmObject*, PmObject* g) {
+      if (auto* glurb = dynamic_cast<GlurbCharacter*>(g)) t->onCharOverlap(*glurb);
+    });
+    bool anyAttack = PmG::overlap(t, attacks.get(), [t](PmObject*, PmObject* a) {
+      if (auto* attack = dynamic_cast<Attack*>(a)) t->onAttackOverlap(*attack);
+    });
+    if (!anyGlurb && !anyAttack) t->onEmpty();
+  }
+}
+
+void GameState::attackPass() {
+  if (!characters || !attacks) return;
+  GameState* self = this;
+  PmG::overlap(characters.get(), attacks.get(), [self](PmObject* g, PmObject* a) { self->killCharacters(g, a); });
+}
+
+void GameState::collideCharSolid(PmObject* glurb, PmObject* box) {
+  PmObject::separate(glurb, box);
+  if (auto* g = dynamic_cast<GlurbCharacter*>(glurb)) g->checkSquish(box);
+}
+
+void GameState::collideAttack(PmObject* attack, PmObject* box) {
+  auto* a = dynamic_cast<Attack*>(attack);
+  if (!a) return;
+  if (a->slides) PmObject::separate(box, a);
+  if (a->collides) a->collideKill();
+}
+
+void GameState::collideSolidAttack(PmObject* attack, PmObject* other) {
+  auto* a = dynamic_cast<Attack*>(attack);
+  auto* o = dynamic_cast<Attack*>(other);
+  if (!a || !o || !o->isSolid) return;
+  int32_t ownerA = a->character ? a->character->ID : -1;
+  int32_t ownerO = o->character ? o->character->ID : -1;
+  if (ownerA == ownerO) return;
+  if (a->slides) {
+    bool wasImmovable = o->immovable;
+    o->set_immovable(true);
+    PmObject::separate(a, o);
+    o->set_immovable(wasImmovable);
+  }
+  if (a->collides) a->collideKill();
+}
+
+bool GameState::cameFromAbove(PmObject* object, double edge) const {
+  // One movement back, at the game speed the step really used.
+  double moved = object->velocity->y * lastElapsed * timeScale * gameSettings->options->Speed;
+  return edge > object->y + object->height - moved;
+}
+
+void GameState::collideCharPlatform(PmObject* glurb, PmObject* platform) {
+  auto* g = dynamic_cast<GlurbCharacter*>(glurb);
+  if (!g || g->velocity->y <= 0 || g->fallThru) return;
+  if (cameFromAbove(g, platform->y + platform->height)) {
+    separatePlatform(g, platform);
+    g->checkSquish(platform);
+  }
+}
+
+void GameState::collideAttackPlatform(PmObject* attack, PmObject* platform) {
+  auto* a = dynamic_cast<Attack*>(attack);
+  if (!a || !(a->slides || a->collides) || a->velocity->y <= 0) return;
+  if (cameFromAbove(a, platform->y + 2)) {
+    separatePlatform(a, platform);
+    if (a->collides) a->collideKill();
+  }
+}
+
+void GameState::separatePlatform(PmObject* object, PmObject* platform) {
+  PmObject::separateX(object, platform);
+  if (object->overlaps(platform)) {
+    PmObject::separateY(object, platform);
+    if (object->velocity->y > platform->velocity->y - 5)
+      object->velocity->set_y(std::max(0.0, platform->velocity->y));
+  }
+}
+
 void GameState::checkHitboxOverlap(Hitbox* box, PmObject* object) { box->touch(object); }
+
+void GameState::checkAttackHitboxOverlap(PmObject* box, PmObject* attack) {
+  auto* h = dynamic_cast<Hitbox*>(box);
+  auto* a = dynamic_cast<Attack*>(attack);
+  if (h && a && a->isSolid) checkHitboxOverlap(h, a);
+}
+
+void GameState::collideParticle(PmObject* particle, PmObject* object) {
+  auto* p = dynamic_cast<GlurbParticle*>(particle);
+  if (!p || p->justSpawned > 0) return;
+  PmObject::separate(p, object);
+  if (p->velocity->y > -5 && p->velocity->y < 5) {
+    p->acceleration->set_y(0);
+    p->velocity->set_y(0);
+  }
+}
+
+void GameState::collideParticlePlatform(PmObject* particle, PmObject* platform) {
+  if (particle->velocity->y > 0 && cameFromAbove(particle, platform->y + 2)) collideParticle(particle, platform);
+}
+
+void GameState::notifyCharacterCollision(PmObject* glurb, PmObject* object) {
+  if (auto* g = dynamic_cast<GlurbCharacter*>(glurb)) g->checkSquish(object);
+}
+
+void GameState::killCharacters(PmObject* glurb, PmObject* attack) {
+  auto* g = dynamic_cast<GlurbCharacter*>(glurb);
+  auto* a = dynamic_cast<Attack*>(attack);
+  if (g && a) a->killChararacter(g, lastElapsed);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Win rules and the result
+
+void GameState::modeUpdate() {
+  if (gameover || gameSettings->gameMode != GameMode::MonoBattle) return;
+  std::vector<GlurbCharacter*> standing;
+  for (const auto& g : charArray)
+    if (g->alive && !g->waitToRespawn && !g->isRespawning) standing.push_back(g.get());
+  if (standing.size() > 1) return;
+  if (standing.size() == 1) {
+    GlurbCharacter* last = standing.front();
+    last->set_score(last->score + 1);
+    last->hit(-1);
+  }
+  for (const auto& g : charArray) {
+    g->waitToRespawn = false;
+    g->textBox->set_visible(true);
+  }
+}
+
+void GameState::checkWin(double elapsed) {
+  if (gameover) return;
+  if (Networking::get().isNetworked()) checkNetplayWin(elapsed);
+  else checkLocalWin();
+  if (!gameover) return;
+  for (const auto& source : get_inputArray()) {
+    if (!source.isLocal()) {
+      achievement("1_20");
+      continue;
+    }
+    if (!source.input || !source.input->binding) continue;
+    if (oddController(source.input->binding->name)) achievement("1_17");
+    if (source.input->binding->allButtons) achievement("1_18");
+  }
+  LifetimeStats::get_Instance()->endMatch();
+}
+
+void GameState::checkLocalWin() {
+  WinState result = gameSettings->options->Match == MatchType::Stock ? checkStockWin() : checkTimeWin();
+  if (result.kind == WinStateKind::Tie) declareTie();
+  else if (result.kind == WinStateKind::Win) declareWin(result.winners);
+}
+
+void GameState::checkNetplayWin(double elapsed) {
+  bool ready = false;
+  if (postGameNetplaySync) {
+    netplaySyncTimer -= elapsed;
+    if (netplaySyncTimer > 0) return;
+    ready = true;
+  }
+  WinState result = gameSettings->options->Match == MatchType::Stock ? checkStockWin() : checkTimeWin();
+  if (result.kind == WinStateKind::Tie) {
+    if (ready) declareTie();
+    else startNetplaySync();
+  } else if (result.kind == WinStateKind::Win) {
+    if (ready) declareWin(result.winners);
+    else startNetplaySync();
+  }
+}
+
+WinState GameState::checkStockWin() {
+  auto rule = gameSettings->winConditions.stockWin;
+  if (rule == WinCondition::MostStock) {
+    std::vector<GlurbCharacter*> alive;
+    for (const auto& g : charArray)
+      if (g->alive) alive.push_back(g.get());
+    if (alive.size() == 1) return WinState::Win(alive);
+    if (alive.empty()) return WinState::Tie();
+    return WinState::None();
+  }
+  if (rule == WinCondition::LeastStock) {
+    std::vector<GlurbCharacter*> out;
+    for (const auto& g : charArray)
+      if (g->health == 0) out.push_back(g.get());
+    if (out.empty()) return WinState::None();
+    return WinState::Win(out);
+  }
+  if (rule == WinCondition::ScoreBattles) {
+    int32_t alive = 0;
+    for (const auto& g : charArray) alive += g->alive ? 1 : 0;
+    if (alive > 1) return WinState::None();
+    if (charArray.empty()) return WinState::Tie();
+    return WinState::Win(getScoreWinners());
+  }
+  return WinState::None();
+}
+
+WinState GameState::checkTimeWin() {
+  if (!(gameTimer > gameSettings->options->Time)) return WinState::None();
+  if (charArray.empty()) return WinState::Tie();
+  auto rule = gameSettings->winConditions.timeWin;
+  if (rule == WinCondition::ScoreBattles) return WinState::Win(getScoreWinners());
+  if (rule != WinCondition::MostStock && rule != WinCondition::LeastStock) return WinState::None();
+  bool most = rule == WinCondition::MostStock;
+  double best = charArray.front()->health;
+  std::vector<GlurbCharacter*> list;
+  for (const auto& g : charArray) {
+    if (g->health == best) {
+      list.push_back(g.get());
+    } else if (most ? g->health > best : g->health < best) {
+      list.assign(1, g.get());
+      best = g->health;
+    }
+  }
+  return WinState::Win(list);
+}
+
+std::vector<GlurbCharacter*> GameState::getScoreWinners() {
+  std::vector<GlurbCharacter*> list;
+  if (charArray.empty()) return list;
+  int32_t best = charArray.front()->score;
+  for (const auto& g : charArray) {
+    if (g->score == best) {
+      list.push_back(g.get());
+    } else if (g->score > best) {
+      list.assign(1, g.get());
+      best = g->score;
+    }
+  }
+  if (best >= 32 && list.size() == 1) {
+    bool othersZero = true;
+    for (const auto& g : charArray)
+      if (g.get() != list.front() && g->score != 0) othersZero = false;
+    if (othersZero) achievement("1_21");
+  }
+  return list;
+}
+
+void GameState::endOfMatchPunch() {
+  if (characters && characters->countLiving() <= 6) {
+    timePunchMax = 5;
+    timePunchTimer = 5;
+    timePunchFactor = 0.01;
+  }
+}
+
+void GameState::startNetplaySync() {
+  endOfMatchPunch();
+  postGameNetplaySync = true;
+  for (const auto& g : charArray) g->invincibilityTimer = 2 * netplaySyncTimer;
+}
+
+void GameState::declareWin(const std::vector<GlurbCharacter*>& players) {
+  endOfMatchPunch();
+  gameover = true;
+  std::string title, subtitle;
+  int32_t portrait = 0;
+  if (players.size() == 1) {
+    GlurbCharacter* w = players.front();
+    title = GlurbUtil::replaceAll(LocalizationStrings::getTranslation("Player @ Wins!"), "@", std::to_string(w->ID + 1));
+    if (gameSettings->get_winCondition() == WinCondition::ScoreBattles) subtitle = "KO " + std::to_string(w->score);
+    portrait = w->currentChar;
+  } else if (!players.empty()) {
+    title = "P" + std::to_string(players.front()->ID + 1);
+    for (size_t i = 1; i < players.size(); ++i)
+      title += LocalizationStrings::getTranslation(" & ") + "P" + std::to_string(players[i]->ID + 1);
+    title += LocalizationStrings::getTranslation(" win!");
+  }
+  for (GlurbCharacter* w : players) {
+    int32_t falls = 0;
+    for (const auto& s : w->stats) falls += s->falls;
+    if (w->stats.empty() || falls == 0) achievement("1_22");
+  }
+  openResult(title, subtitle, portrait);
+}
+
+void GameState::declareTie() {
+  endOfMatchPunch();
+  gameover = true;
+  openResult(LocalizationStrings::getTranslation("Draw!"), "", -1);
+}
+
+void GameState::openResult(const std::string& title, const std::string& subtitle, int32_t portrait) {
+  if (onResult) {
+    onResult(title, subtitle, portrait);
+    return;
+  }
+  openSubState(pm::make<GameOverState>(this, title, subtitle, portrait));
+}

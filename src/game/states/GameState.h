@@ -1,54 +1,142 @@
 #pragma once
-// GameState: the match. This is the part the glurbs stand on: the running match (`MAINSTATE`),
-// its glurbs by player index, the built stage, the match clock, the knock-out signal, the
-// slow-motion time punch, and the foot-box test of the collision passes. Building the match from
-// its settings, its update with the collision passes, the rules and the overlays belong to the
-// match flow.
+// GameState: the screen on which a match is played, built from one GameSettings. It owns the
+// stage, one glurb per active input, the groups through which every collision pass runs, the
+// match clock and its display, the slow-motion time punch, and the pause and result overlays.
+// The title screen's attract demo and the credits host one as a member of their own screen and
+// call its `create` themselves.
+//
+// One step (`update`): the elapsed time is scaled (time punch, 0.1 while Caps Lock is held, the
+// options' game speed), every member is updated with the scaled time, then the collision passes
+// run in their fixed order (hazards, boxes, attacks, platforms, foot boxes, particles, triggers),
+// then the MonoBattle reset and the win check, and last attacks against glurbs; a knock-out dealt
+// there is seen by the next step's win check. A start press opens the pause overlay; a declared
+// result opens the game-over overlay, under which the match keeps stepping.
+//
+// Two statics reach the running match: `MAINSTATE` (glurbs start time punches on it and dispatch
+// its knock-out signal) and `LEVELTWEENMANAGER` (the stage's tween manager, stepped with the
+// match's scaled time). Both are cleared when that match is destroyed; their users check them.
+//
+// Main thread only; the online handlers are called on the main thread before `update`.
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "core/Ref.h"
+#include "game/GameSettings.h"
+#include "game/GlurbCharacter.h"
+#include "game/glurbInput/PlayerInputSource.h"
+#include "game/glurbLevel/GlurbLevel.h"
+#include "game/glurbLevel/LevelData.h"
+#include "game/states/WinState.h"
+#include "pebblemint/PmSprite.h"
 #include "pebblemint/PmState.h"
+#include "pebblemint/PmSubState.h"
+#include "pebblemint/group/PmTypedGroup.h"
+#include "pebblemint/text/PmBitmapText.h"
+#include "pebblemint/tweens/PmTweenManager.h"
 #include "pebblemint/util/PmSignal.h"
 
-class GlurbCharacter;
-class GlurbLevel;
 class Hitbox;
 class PmObject;
 class PmPoint;
-class PmTypedGroup;
 
 class GameState : public PmState {
   PM_CLASS(GameState)
  public:
-  // The match constructed last; set by the constructor and never cleared.
+  // The match constructed last, until it is destroyed.
   static pm::Ref<GameState> MAINSTATE;
+  // The running match's stage tween manager, until that match is destroyed.
+  static pm::Ref<PmTweenManager> LEVELTWEENMANAGER;
 
-  std::vector<pm::Ref<GlurbCharacter>> charArray;
-  // The built stage (its boxes stop a teleport); null until a stage is built into the match.
+  pm::Ref<PmSubState> pauseState;
+  pm::Ref<LevelData> levelSelect;
   pm::Ref<GlurbLevel> level;
-  // The glurbs as a group (the time punch counts the living ones).
+  std::vector<pm::Ref<GlurbCharacter>> charArray;
   pm::Ref<PmTypedGroup> characters;
-  // The built stage's random spawn point (a new pooled point, the caller's): set by whoever builds
-  // the stage into the match.
-  std::function<PmPoint*()> getRandomSpawn;
-  // The match clock in seconds.
+  pm::Ref<PmTypedGroup> charFeet;
+  pm::Ref<PmTypedGroup> attacks;
+  pm::Ref<PmTypedGroup> text;
+  pm::Ref<PmTypedGroup> bubbles;
+  pm::Ref<PmTypedGroup> statusEffects;
+  pm::Ref<PmTypedGroup> particles;
+  pm::Ref<GameSettings> gameSettings;
+  bool gameover = false;
+  double postGameKillTimer = 3;
+  bool postGameNetplaySync = false;
+  double netplaySyncTimer = 3;
+  // The match clock in seconds of scaled time.
   double gameTimer = 0;
+  pm::Ref<PmSprite> timerBackground;
+  pm::Ref<PmBitmapText> timeDisplay;
+  double timePunchMax = 1;
+  double timePunchTimer = 0;
+  double timePunchFactor = 0.2;
+  double timeScale = 1;
+  // The unscaled elapsed time of the current step.
+  double lastElapsed = 1;
   // Dispatched with every knocked-out glurb.
   pm::Ref<PmSignal1<GlurbCharacter*>> glurbKilled;
-  double timePunchMax = 0;
-  double timePunchTimer = 0;
-  double timePunchFactor = 1;
+  // Set before `create`: the stage music does not start.
+  bool muted = false;
+  // The built stage's random spawn point (a new pooled point, the caller's); set by `create`
+  // (tests and harnesses without a stage may set their own).
+  std::function<PmPoint*()> getRandomSpawn;
 
-  void construct();
+  // Without settings the match can hold glurbs but cannot be created (test harnesses).
+  void construct(const pm::Ref<GameSettings>& settings = nullptr);
   void destroy() override;
+  void update(double elapsed) override;
+  void create() override;
 
-  // Starts a slow-motion punch of `duration` seconds at time factor `factor`, replacing one in
-  // progress; nothing while more than 6 glurbs are alive.
+  // The active inputs of the input manager (nothing is stored).
+  std::vector<PlayerInputSource> get_inputArray() const;
+
+  void makeLevel();
+  // Starts a slow-motion punch of `duration` s with floor `factor`, replacing one in progress;
+  // nothing while more than 6 glurbs are alive.
   void TimePunch(double duration, double factor);
+  static double TimeEase(double t, double base);
 
-  // The foot-box test of the overlap passes: a box whose top lies at most 1 pixel below the top
-  // of what it overlaps stands on it.
+  // Collision passes and their callbacks.
+  void collisionPasses();
+  void attackPass();
+  void collideCharSolid(PmObject* glurb, PmObject* box);
+  void collideAttack(PmObject* attack, PmObject* box);
+  void collideSolidAttack(PmObject* attack, PmObject* other);
+  void collideCharPlatform(PmObject* glurb, PmObject* platform);
+  void collideAttackPlatform(PmObject* attack, PmObject* platform);
+  void separatePlatform(PmObject* object, PmObject* platform);
+  // A foot box counts as standing on what it overlaps when its top lies at most 1 pixel below
+  // the object's top.
   static void checkHitboxOverlap(Hitbox* box, PmObject* object);
+  void checkAttackHitboxOverlap(PmObject* box, PmObject* attack);
+  void collideParticle(PmObject* particle, PmObject* object);
+  void collideParticlePlatform(PmObject* particle, PmObject* platform);
+  void notifyCharacterCollision(PmObject* glurb, PmObject* object);
+  void killCharacters(PmObject* glurb, PmObject* attack);
+
+  // Win rules and the result.
+  void modeUpdate();
+  void checkWin(double elapsed);
+  void checkLocalWin();
+  void checkNetplayWin(double elapsed);
+  WinState checkStockWin();
+  WinState checkTimeWin();
+  std::vector<GlurbCharacter*> getScoreWinners();
+  void startNetplaySync();
+  void declareWin(const std::vector<GlurbCharacter*>& players);
+  void declareTie();
+
+  // Hooks for hosts without the real overlays (tests): what opening the result overlay does.
+  // Unset, the game-over overlay is opened as the match's substate.
+  std::function<void(const std::string& title, const std::string& subtitle, int32_t portrait)> onResult;
+
+ private:
+  // The one-way test: the object's bottom one movement back lies above `edge`.
+  bool cameFromAbove(PmObject* object, double edge) const;
+  void openResult(const std::string& title, const std::string& subtitle, int32_t portrait);
+  void endOfMatchPunch();
+  pm::Ref<PmSignal1<PmSprite*>> _stageKillSignal;
 };

@@ -47,7 +47,7 @@ class GlurbFightScene : public GameState {
   glurbharness::HarnessMatch match;
 
   void create() override {
-    GameState::create();
+    PmState::create();  // the harness stands in for the match's own stage and groups
     set_bgColor(0xFF6FA8DC);
     PmG::random->set_currentSeed(20261213);
     CharacterDataMap::get_Instance();  // the shipped roster, checked against the attack file

@@ -1,0 +1,376 @@
+#include "game/substates/GameOverState.h"
+
+#include <algorithm>
+
+#include "game/CharacterDataMap.h"
+#include "game/GameSettings.h"
+#include "game/GlurbCharacter.h"
+#include "game/GlurbUtil.h"
+#include "game/JigglySprite.h"
+#include "game/glurbInput/PlayerInputObject.h"
+#include "game/glurbUI/GlurbUI.h"
+#include "game/glurbUI/LocalizationStrings.h"
+#include "game/glurbUI/LocalizedText.h"
+#include "game/networking/GameEndAction.h"
+#include "game/networking/Networking.h"
+#include "game/networking/Session.h"
+#include "game/states/GameState.h"
+#include "game/states/MatchRoute.h"
+#include "game/states/TitleRoute.h"
+#include "pebblemint/PmG.h"
+#include "pebblemint/PmSprite.h"
+#include "pebblemint/group/PmTypedGroup.h"
+#include "pebblemint/math/PmPoint.h"
+#include "pebblemint/math/PmRandom.h"
+#include "pebblemint/text/PmTextBorderStyle.h"
+
+PM_CLASS_DEF(GameOverState, PmSubState, "substates.GameOverState")
+
+namespace {
+
+struct Choice {
+  const char* label;
+  const char* onlineLabel;
+  const char* button;
+  const char* image;
+  double offset;
+  int32_t iconFrame;
+};
+
+const Choice kChoices[3] = {
+    {"Rematch", "Rematch", "Attack", "assets/ui/button_attack.png", 0, 0},
+    {"New Game", "New Game", "Jump", "assets/ui/button_jump.png", 97, 1},
+    {"Main Menu", "Game Lobby", "Start", "assets/ui/button_start.png", 205, 2},
+};
+
+
+pm::Ref<PmSprite> animatedSprite(double x, double y, const char* image, int32_t w, int32_t h) {
+  auto s = pm::make<PmSprite>(x, y);
+  s->loadGraphic(pm::Dynamic(std::string(image)), true, w, h);
+  return s;
+}
+
+// The sums over one player's per-glurb records.
+struct Totals {
+  double kos = 0, air = 0, jumps = 0, standing = 0, attacks = 0;
+};
+
+Totals totalsOf(const GlurbCharacter& g) {
+  Totals t;
+  for (const auto& s : g.stats) {
+    t.kos += s->KOs;
+    t.air += s->timeInAir;
+    t.jumps += s->timesJumped;
+    t.standing += s->timeStanding;
+    t.attacks += s->timesAttacked;
+  }
+  return t;
+}
+
+std::string rosterName(int32_t index) {
+  CharacterData* d = CharacterDataMap::get_Instance()->at(index);
+  return LocalizationStrings::getTranslation(d ? d->name : std::string());
+}
+
+}  // namespace
+
+void GameOverState::construct(GameState* match, const std::string& title, const std::string& subtitle,
+                              int32_t portrait) {
+  _parent = match;
+  _winTextStr = title;
+  _winSubStr = subtitle;
+  _winCharIndex = portrait;
+  if (match) {
+    charArray = match->charArray;
+    gameSettings = match->gameSettings;
+    match->persistentUpdate = true;
+  }
+  PmSubState::construct(0);
+}
+
+void GameOverState::destroy() {
+  PmSubState::destroy();
+  charArray.clear();
+  gameSettings = nullptr;
+  awards = awardIcons = nullptr;
+  winText = winSubtitle = nullptr;
+  winCharIcon = btnRematch = btnNewgame = btnMenu = nullptr;
+  _parent = nullptr;
+}
+
+void GameOverState::create() {
+  PmSubState::create();
+  auto& net = Networking::get();
+  if (net.isNetworked() && !net.getSessions().empty() && net.getSessions().front()->disconnected()) {
+    _headlessSession = true;
+    net.disconnect();
+  }
+  net.setFastSend(false);
+
+  size_t n = _parent ? _parent->get_inputArray().size() : charArray.size();
+  awards = pm::make<PmTypedGroup>();
+  add(awards);
+  awardIcons = pm::make<PmTypedGroup>(static_cast<int32_t>(6 * n));
+  add(awardIcons);
+  previousAwardWasGlobal.assign(n, false);
+  lastAwarded = PmG::random->int_(0, static_cast<int32_t>(n) - 1);
+
+  auto branch = animatedSprite(94, 48, "assets/ui/happybranch.png", 133, 86);
+  std::vector<int32_t> sparkle(14, 0);
+  for (int32_t f = 1; f <= 29; ++f) sparkle.push_back(f);
+  branch->animation->add("sparkle", sparkle, 20, true);
+  branch->animation->play(std::string("sparkle"));
+  add(branch);
+  auto cup = animatedSprite(141, 42, "assets/ui/happycup.png", 41, 38);
+  std::vector<int32_t> cupFrames;
+  for (int32_t f = 0; f <= 15; ++f) cupFrames.push_back(f);
+  cup->animation->add("sparkle", cupFrames, 15, true);
+  cup->animation->play(std::string("sparkle"));
+  add(cup);
+  auto stars = animatedSprite(129, 61, "assets/ui/happystars.png", 65, 20);
+  stars->animation->add("jump", {0, 0, 0, 0, 0, 1, 2, 3, 2, 1}, 10, true);
+  stars->animation->play(std::string("jump"));
+  add(stars);
+
+  auto nav = pm::make<PmSprite>(0, 156);
+  nav->loadGraphic(pm::Dynamic(std::string("assets/ui/navigation_bg.png")));
+  add(nav);
+
+  bool online = net.isNetworked();
+  std::vector<pm::Ref<PmSprite>> buttons;
+  for (int32_t c = _headlessSession ? 2 : 0; c < 3; ++c) {
+    const Choice& choice = kChoices[c];
+    double o = choice.offset;
+    auto icon = animatedSprite(o + 9, 159, "assets/ui/results_icons.png", 20, 18);
+    icon->animation->set_frameIndex(choice.iconFrame);
+    add(icon);
+    auto label = GlurbUI::makeLocTextSmall(o + 27, 152, 0, online ? choice.onlineLabel : choice.label);
+    label->setBorderStyle(PmTextBorderStyle::OUTLINE, 0xff5654a9, 1, 1);
+    add(label);
+    add(GlurbUI::makeLocTextSmall(o + 40, 165, 0, choice.button));
+    auto button = animatedSprite(o + 27, 165, choice.image, 18, 15);
+    std::vector<int32_t> prompt;
+    for (int32_t k = 0; k < 3; ++k) {
+      prompt.push_back(0);
+      for (int32_t r = 0; r < 4; ++r) prompt.push_back(k == c ? 1 : 0);
+    }
+    button->animation->add("prompt", prompt, 2, true);
+    button->animation->add("hold", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 15, false);
+    button->animation->play(std::string("prompt"));
+    add(button);
+    buttons.push_back(button);
+  }
+  if (buttons.size() == 1) {
+    btnRematch = btnNewgame = btnMenu = buttons.front();
+  } else {
+    btnRematch = buttons[0];
+    btnNewgame = buttons[1];
+    btnMenu = buttons[2];
+  }
+
+  winText = GlurbUI::makeLocTextLarge(0, 74, PmG::width, _winTextStr, true);
+  winText->set_alignment("center");
+  winText->setBorderStyle(PmTextBorderStyle::OUTLINE, 0xff5654a9, 1, 1);
+  add(winText);
+  winSubtitle = GlurbUI::makeLocTextLarge(0, 107, 320, _winSubStr, true);
+  winSubtitle->setBorderStyle(PmTextBorderStyle::OUTLINE, 0xff5654a9, 1, 1);
+  winSubtitle->set_alignment("center");
+  add(winSubtitle);
+  if (_winSubStr.empty()) winText->set_y(84);
+
+  winCharIcon = animatedSprite(152, 29, "assets/ui/Character Select/characters_small.png", 19, 19);
+  if (_winCharIndex < 0) winCharIcon->set_visible(false);
+  else winCharIcon->animation->set_frameIndex(_winCharIndex);
+  add(winCharIcon);
+}
+
+void GameOverState::update(double elapsed) {
+  auto guard = pm::self(this);
+  PmSubState::update(elapsed);
+
+  awardTimer -= elapsed;
+  if (awardTimer < 0 && !charArray.empty()) {
+    awardTimer += PmG::random->float_(1, 2);
+    lastAwarded = (lastAwarded + 1) % static_cast<int32_t>(charArray.size());
+    makeAward(lastAwarded);
+  }
+  if (awardTimer > 0.3 && awardTimer < 0.6 && winText->jiggleInertia == 0) winText->jiggle(0.5);
+
+  std::vector<pm::Ref<PmBasic>> gone;
+  awards->forEach([&](PmBasic* m) {
+    auto* t = dynamic_cast<LocalizedText*>(m);
+    if (t && t->x + 200 < 0) gone.emplace_back(m);
+  });
+  for (const auto& t : gone) {
+    awards->remove(t, true);
+    t->kill();
+  }
+  awardIcons->forEach([](PmBasic* m) {
+    auto* s = dynamic_cast<PmSprite*>(m);
+    if (s && s->alive && s->x + 200 < 0) s->kill();
+  });
+
+  auto& net = Networking::get();
+  bool decides = !net.isNetworked() || net.isServer();
+  bool wantMenu = false, wantRematch = false, wantNewGame = false;
+  std::vector<PlayerInputSource> inputs = _parent ? _parent->get_inputArray() : std::vector<PlayerInputSource>{};
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    if (!inputs[i].isLocal() || !inputs[i].input) continue;
+    PlayerInputObject* in = inputs[i].input.get();
+    in->updateInputs();
+    if (in->attackPressed || in->jumpPressed || in->swapPressed) {
+      int32_t id = static_cast<int32_t>(i);
+      awards->forEach([id](PmBasic* m) {
+        if (auto* t = dynamic_cast<LocalizedText*>(m); t && t->ID == id) t->jiggle(0.5);
+      });
+      awardIcons->forEach([id](PmBasic* m) {
+        if (auto* s = dynamic_cast<JigglySprite*>(m); s && s->ID == id) s->jiggle(0.5);
+      });
+    }
+    if (!decides) continue;
+    if (_headlessSession) {
+      wantMenu = wantMenu || in->startDown || in->attackDown || in->jumpDown;
+    } else {
+      wantMenu = wantMenu || in->startDown;
+      wantRematch = wantRematch || in->attackDown;
+      wantNewGame = wantNewGame || in->jumpDown;
+    }
+  }
+
+  if (stepChoice(wantMenu, mainMenuHold, EndOption::Lobby, btnMenu.get(), elapsed)) {
+    if (net.isNetworked()) {
+      // The way back to the lobby comes with online play; until then the host leaves it.
+      net.broadcastGameEndAction(GameEndAction::Disband());
+      net.disconnect();
+    }
+    TitleRoute::goToTitle();
+  }
+  if (stepChoice(wantRematch, rematchHold, EndOption::Rematch, btnRematch.get(), elapsed)) {
+    net.broadcastGameEndAction(GameEndAction::Confirm(EndOption::Rematch));
+    MatchRoute::rematch(gameSettings);
+  }
+  if (stepChoice(wantNewGame, newGameHold, EndOption::NewGame, btnNewgame.get(), elapsed)) {
+    net.broadcastGameEndAction(GameEndAction::Confirm(EndOption::NewGame));
+    MatchRoute::newGame();
+  }
+}
+
+bool GameOverState::stepChoice(bool wanted, double& hold, EndOption option, PmSprite* button, double elapsed) {
+  auto& net = Networking::get();
+  if (wanted) {
+    hold += elapsed;
+    if (hold <= HOLD_TIME) net.broadcastGameEndAction(GameEndAction::Progress(option, hold / HOLD_TIME));
+    if (button) button->animation->play(std::string("hold"));
+    return hold > HOLD_TIME;
+  }
+  if (hold > 0) {
+    hold = 0;
+    net.broadcastGameEndAction(GameEndAction::Progress(option, 0));
+    if (button) button->animation->play(std::string("prompt"));
+  }
+  return false;
+}
+
+GameOverState::Award GameOverState::chooseAward(const std::vector<pm::Ref<GlurbCharacter>>& players, int32_t slot,
+                                                bool previousWasRare) {
+  constexpr double kSmallestCount = 100000000;
+  constexpr double kSmallestTime = 10000000000000;
+  Totals most, least;
+  least.kos = least.attacks = least.jumps = kSmallestCount;
+  least.air = least.standing = kSmallestTime;
+  double longestLife = 0;
+  for (const auto& p : players) {
+    Totals t = totalsOf(*p);
+    most.kos = std::max(most.kos, t.kos);
+    least.kos = std::min(least.kos, t.kos);
+    most.air = std::max(most.air, t.air);
+    least.air = std::min(least.air, t.air);
+    most.jumps = std::max(most.jumps, t.jumps);
+    most.standing = std::max(most.standing, t.standing);
+    least.standing = std::min(least.standing, t.standing);
+    most.attacks = std::max(most.attacks, t.attacks);
+    least.attacks = std::min(least.attacks, t.attacks);
+    for (const auto& s : p->stats) longestLife = std::max(longestLife, s->timeAlive);
+  }
+  const GlurbCharacter& me = *players[static_cast<size_t>(slot)];
+  Totals mine = totalsOf(me);
+  // The deadliest, favourite and worst of this player's glurbs (among equals the later).
+  int32_t deadliest = 0, favourite = 0, worst = 0;
+  int32_t bestKOs = 0;
+  double bestAlive = 0, leastAlive = kSmallestTime;
+  for (const auto& s : me.stats) {
+    if (s->KOs >= bestKOs) {
+      bestKOs = s->KOs;
+      deadliest = s->id;
+    }
+    if (s->timeAlive >= bestAlive) {
+      bestAlive = s->timeAlive;
+      favourite = s->id;
+    }
+    if (s->timeAlive != 0 && s->timeAlive <= leastAlive) {
+      leastAlive = s->timeAlive;
+      worst = s->id;
+    }
+  }
+  const std::string label = "P" + std::to_string(slot + 1);
+  auto text = [&](const char* key, const std::string& name = "") {
+    std::string t = GlurbUtil::replaceAll(LocalizationStrings::getTranslation(key), "@", label);
+    return name.empty() ? t : GlurbUtil::replaceAll(t, "_", name);
+  };
+  auto statOf = [&](int32_t index) -> GlurbStats* {
+    for (const auto& s : me.stats)
+      if (s->id == index) return s.get();
+    return nullptr;
+  };
+
+  std::vector<Award> rare, common;
+  if (mine.kos == most.kos) rare.push_back({text("DESTROYER: @"), 3, true});
+  if (mine.kos == least.kos) rare.push_back({text("COWARD: @"), 4, true});
+  GlurbStats* d = statOf(deadliest);
+  if (!d || d->KOs == 0) common.push_back({text("PACIFIST: @"), 13, false});
+  else common.push_back({text("@'s deadliest glurb: _", rosterName(deadliest)), 2, false});
+  common.push_back({label + ": " + std::to_string(static_cast<int64_t>(mine.kos)) + " " +
+                        LocalizationStrings::getTranslation("KO"),
+                    2, false});
+  common.push_back({text("@'s favorite glurb: _", rosterName(favourite)), 0, false});
+  common.push_back({text("@'s worst glurb: _", rosterName(worst)), 1, false});
+  GlurbStats* f = statOf(favourite);
+  if (f && f->timeAlive == longestLife) common.push_back({text("SURVIVOR: @"), 5, false});
+  if (mine.air == most.air) common.push_back({text("GLIDER: @"), 6, false});
+  if (mine.air == least.air) common.push_back({text("GROUNDED: @"), 7, false});
+  if (mine.jumps == most.jumps) common.push_back({text("BOUNCY: @"), 8, false});
+  if (mine.standing == most.standing) common.push_back({text("SLEEPY: @"), 9, false});
+  if (mine.standing == least.standing) common.push_back({text("SPRINTER: @"), 10, false});
+  if (mine.attacks == most.attacks) common.push_back({text("SPAMMER: @"), 11, false});
+  if (mine.attacks == least.attacks) common.push_back({text("PATIENCE: @"), 12, false});
+
+  const auto& list = !rare.empty() && !previousWasRare ? rare : common;
+  return list[static_cast<size_t>(PmG::random->int_(0, static_cast<int32_t>(list.size()) - 1))];
+}
+
+void GameOverState::makeAward(int32_t slot) {
+  if (slot < 0 || static_cast<size_t>(slot) >= charArray.size()) return;
+  if (static_cast<size_t>(slot) >= previousAwardWasGlobal.size()) previousAwardWasGlobal.resize(slot + 1, false);
+  Award award = chooseAward(charArray, slot, previousAwardWasGlobal[static_cast<size_t>(slot)]);
+  previousAwardWasGlobal[static_cast<size_t>(slot)] = award.rare;
+  uint32_t color = static_cast<uint32_t>(charArray[static_cast<size_t>(slot)]->getPlayerColor());
+
+  auto t = GlurbUI::makeLocTextLarge(335, PmG::random->float_(0, 170), 0, award.text, true);
+  t->ID = slot;
+  t->setBorderStyle(PmTextBorderStyle::OUTLINE, 0xff000000, 1, 1);
+  t->set_textColor(color);
+  t->set_moves(true);
+  t->velocity->set_x(-55);
+  awards->add(t);
+
+  auto icon = pm::dynamicRef<JigglySprite>(awardIcons->recycle(&JigglySprite::staticClass()));
+  if (!icon) return;
+  icon->loadGraphic(pm::Dynamic(std::string("assets/ui/award_icons.png")), true, 18, 18);
+  icon->animation->set_frameIndex(award.frame);
+  icon->ID = slot;
+  icon->set_color(PmColor(color));
+  icon->set_moves(true);
+  icon->velocity->set_x(-55);
+  icon->set_x(320);
+  icon->set_y(t->y);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// GameOverState: the overlay the match opens over itself when a result is declared. It shows the
+// result (a title, an optional subtitle, the winner's portrait), a ticker of awards drifting from
+// right to left, one every 1 to 2 s for one player after the other (the first 3 s after opening,
+// for a random player), and three choices confirmed by holding a button for 0.75 s: attack for a
+// rematch with the same settings, jump for a new game, start for the main menu. The match keeps
+// stepping underneath (its `persistentUpdate` is set), so the end-of-match slow motion plays out.
+//
+// Awards compare the players' statistics of the match (sums over each player's per-glurb
+// records): rare ones (DESTROYER, COWARD) alternate with common ones for a player who qualifies.
+// Award icons are recycled from a group of 6 per player, even while still on screen.
+//
+// Offline every local player may choose. Online only the host's players choose and each step's
+// hold progress is broadcast; following the host on the other machines and the way back to the
+// lobby come with online play (here a host's menu choice leaves online play for the title).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Ref.h"
+#include "game/glurbUI/LocalizedText.h"
+#include "game/networking/EndOption.h"
+#include "pebblemint/PmSubState.h"
+#include "pebblemint/system/PmBGSprite.h"
+
+class GameSettings;
+class GameState;
+class GlurbCharacter;
+
+class PmSprite;
+class PmTypedGroup;
+
+class GameOverState : public PmSubState {
+  PM_CLASS(GameOverState)
+ public:
+  static constexpr double HOLD_TIME = 0.75;
+
+  // One award as shown: the text (translated, placeholders filled), the icon frame, and whether
+  // it came from the rare list.
+  struct Award {
+    std::string text;
+    int32_t frame = 0;
+    bool rare = false;
+  };
+
+  // The finished match (a back-reference: the match owns this overlay).
+  GameState* _parent = nullptr;
+  std::vector<pm::Ref<GlurbCharacter>> charArray;
+  pm::Ref<GameSettings> gameSettings;
+  pm::Ref<PmTypedGroup> awards;
+  pm::Ref<PmTypedGroup> awardIcons;
+  pm::Ref<LocalizedText> winText;
+  std::string _winTextStr;
+  pm::Ref<LocalizedText> winSubtitle;
+  std::string _winSubStr;
+  pm::Ref<PmSprite> winCharIcon;
+  int32_t _winCharIndex = -1;
+  pm::Ref<PmSprite> btnRematch;
+  pm::Ref<PmSprite> btnNewgame;
+  pm::Ref<PmSprite> btnMenu;
+  double rematchHold = 0;
+  double newGameHold = 0;
+  double mainMenuHold = 0;
+  std::vector<bool> previousAwardWasGlobal;
+  double awardTimer = 3;
+  int32_t lastAwarded = 0;
+  bool _headlessSession = false;
+
+  void construct(GameState* match = nullptr, const std::string& title = "", const std::string& subtitle = "",
+                 int32_t portrait = -1);
+  void destroy() override;
+  void update(double elapsed) override;
+  void create() override;
+
+  // Shows one award for the player in `slot`.
+  void makeAward(int32_t slot);
+  // The award the player in `slot` gets this time, given whether its previous award was rare
+  // (draws one number from PmG.random).
+  static Award chooseAward(const std::vector<pm::Ref<GlurbCharacter>>& players, int32_t slot, bool previousWasRare);
+
+ private:
+  // One choice's step: hold time, progress broadcast, button animation; true when confirmed.
+  bool stepChoice(bool wanted, double& hold, EndOption option, PmSprite* button, double elapsed);
+};

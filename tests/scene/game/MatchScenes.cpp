@@ -1,0 +1,86 @@
+// Match scenes: a whole match as the stage select starts one, on the stage folder "meadow" of the
+// directory the program runs in, with four keyboard players:
+//   P1 arrows, Z jump, X attack, C swap, ENTER start;   P2 A/D/W/S, Q, E, R, T;
+//   P3 J/L/I/K, U, O, P, Y;                              P4 F/H/G/B, V, N, M, SPACE.
+// "match-4p" is a timed Elimination match of 12 s (so it ends on its clock whatever happens); the
+// game-over overlay with its awards follows.
+//
+// Attack scripts of the roster that the program does not have yet are stood in for by scripts
+// that spawn nothing (attack presses show the attack pose only).
+#include <memory>
+
+#include "scene/engine/EngineScenes.h"
+#include "core/Error.h"
+#include "game/AttackFunctions.h"
+#include "game/CharacterDataMap.h"
+#include "game/GameSettings.h"
+#include "game/GlurbOptions.h"
+#include "game/glurbInput/GlurbInputManager.h"
+#include "game/glurbInput/InputBindDat.h"
+#include "game/glurbInput/KeyMapping.h"
+#include "game/glurbInput/PlayerInputObject.h"
+#include "game/glurbLevel/LevelDataMap.h"
+#include "game/glurbUI/LocalizationStrings.h"
+#include "game/states/GameState.h"
+#include "pebblemint/PmG.h"
+#include "pebblemint/math/PmRandom.h"
+
+namespace {
+
+pm::Ref<InputBindDat> keySet(const char* name, std::initializer_list<const char*> k) {
+  auto set = pm::make<InputBindDat>();
+  set->type = "key";
+  set->name = name;
+  const char* const* key = k.begin();
+  for (auto* list : {&set->leftBinds, &set->rightBinds, &set->upBinds, &set->downBinds, &set->jumpBinds,
+                     &set->attackBinds, &set->swapBinds, &set->startBinds})
+    list->push_back(pm::make<KeyMapping>(std::string(*key++)));
+  return set;
+}
+
+class MatchSceneStart : public PmState {
+  PM_CLASS(MatchSceneStart)
+ public:
+  void create() override {
+    PmState::create();
+    PmG::random->set_currentSeed(20261214);
+    LocalizationStrings::readLanguageData();
+    LocalizationStrings::set_language(0);
+    auto roster = CharacterDataMap::get_Instance();
+    for (const auto& entry : roster->array)
+      if (!AttackFunctions::exists(entry->attackFunction))
+        AttackFunctions::registerScript(entry->attackFunction,
+                                        [](double, const pm::Ref<PmTypedGroup>& g, GlurbCharacter*) { return g; });
+    LevelDataMap::loadLevelData();
+    pm::Ref<LevelData> stage;
+    for (const auto& record : LevelDataMap::get_array())
+      if (record->folder == std::string(LevelDataMap::LEVELS) + "meadow/") stage = record;
+    if (!stage) throw pm::Error("match scene: no stage folder named meadow");
+
+    auto sources = std::make_shared<GlurbInputManager::SourceList>();
+    for (const auto& set : {keySet("P1 keys", {"LEFT", "RIGHT", "UP", "DOWN", "Z", "X", "C", "ENTER"}),
+                            keySet("P2 keys", {"A", "D", "W", "S", "Q", "E", "R", "T"}),
+                            keySet("P3 keys", {"J", "L", "I", "K", "U", "O", "P", "Y"}),
+                            keySet("P4 keys", {"F", "H", "G", "B", "V", "N", "M", "SPACE"})}) {
+      auto player = pm::make<PlayerInputObject>();
+      player->setMappingsID(set, 0);
+      sources->push_back(PlayerInputSource::Local(player));
+    }
+    GlurbInputManager::set_activeInputs(sources);
+
+    auto options = GlurbOptions::makeDefaults(GameMode::Elimination);
+    options->Match = MatchType::Time;
+    options->Time = 12;
+    auto settings = pm::make<GameSettings>(
+        GameMode::Elimination, nullptr,
+        GameSettings::makeWinConditions(WinCondition::MostStock, WinCondition::ScoreBattles), options,
+        GameSettings::Picks{{0}, {5}, {12}, {20}});
+    settings->level = stage;
+    PmG::switchState(pm::make<GameState>(settings));
+  }
+};
+
+}  // namespace
+
+PM_CLASS_DEF(MatchSceneStart, PmState, "scenes.MatchSceneStart")
+ENGINE_SCENE("match-4p", MatchSceneStart, "a timed four-player match on the meadow to its game-over overlay");
