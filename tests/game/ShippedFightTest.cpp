@@ -41,7 +41,7 @@ TEST_F(ShippedFight, EveryGlurbOfTheRosterFightsWithItsAttacks) {
     SCOPED_TRACE(entry->name);
     match.teardown();
     match.build();
-    match.settings->charHealth = 99;
+    match.settings->options->Stock = 99;
     match.settings->picks = {{entry->index}, {entry->index}};
     pm::Ref<PlayerInputObject> inputs[2] = {pm::make<PlayerInputObject>(), pm::make<PlayerInputObject>()};
     pm::Ref<GlurbCharacter_Local> glurbs[2];

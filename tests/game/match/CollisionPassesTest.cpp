@@ -20,6 +20,8 @@ pm::Ref<Attack> attackOf(GlurbCharacter* owner, double x, double y, double w, do
   auto a = pm::make<Attack>(x, y);
   a->makeGraphic(static_cast<int32_t>(w), static_cast<int32_t>(h), 0xFFFF0000);
   a->character = owner;
+  a->ID = owner->ID;
+  a->lifeTime = 10;  // no definition: it lasts the test
   a->parent = owner;
   owner->attackGroup->add(a);
   return a;
