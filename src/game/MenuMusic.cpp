@@ -38,6 +38,8 @@ void MenuMusic::clear() {
 }
 
 void MenuMusic::start(int level) {
+  // Before the tracks are loaded (a screen shown outside the game's start-up) there is no music.
+  if (tracks.empty()) return;
   if (active) {
     setLevel(level);
     return;

@@ -1,6 +1,7 @@
 #include "game/states/optionMenu/OptionState.h"
 
 #include "game/GlurbInteractable.h"
+#include "game/MenuMusic.h"
 #include "game/GlurbOptions.h"
 #include "game/glurbInput/GlurbInputManager.h"
 #include "game/glurbUI/GlurbPopover.h"
@@ -29,6 +30,7 @@ void OptionState::create() {
   Instance = this;
   _savedCursorMode = GlurbInteractable::CursorMode;
   GlurbInteractable::setCursorMode(false);
+  MenuMusic::start(1);
   // Every player's input drives the one selection; a widget parked by an overlay of a screen that
   // is gone is never restored.
   GlurbInteractable::setInputs(GlurbInputManager::inputs);
