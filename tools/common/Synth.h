@@ -28,6 +28,21 @@ struct Effect {
   double duration() const { return attack + decay + sustain + release; }
 };
 
+// A sequencer voice: the wave with its volume and envelope (attack, decay, sustain level, release)
+// and, for square waves, its duty.
+inline Effect voice(Wave w, double volume, double attack, double decay, double level, double release,
+                    double duty = 0.5) {
+  Effect v;
+  v.wave = w;
+  v.volume = volume;
+  v.attack = attack;
+  v.decay = decay;
+  v.sustainLevel = level;
+  v.release = release;
+  v.duty = duty;
+  return v;
+}
+
 // Renders one effect as mono samples in -1..1. Deterministic: the noise comes from a fixed
 // shift register.
 std::vector<float> render(const Effect& e);

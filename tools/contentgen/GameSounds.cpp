@@ -394,21 +394,10 @@ std::string spread(const std::string& pattern, int factor) {
   return out;
 }
 
-Effect voiceOf(Wave w, double volume, double attack, double decay, double level, double release, double duty = 0.5) {
-  Effect v;
-  v.wave = w;
-  v.volume = volume;
-  v.attack = attack;
-  v.decay = decay;
-  v.sustainLevel = level;
-  v.release = release;
-  v.duty = duty;
-  return v;
-}
 
 Track drum(Wave w, double volume, double decay, double sweep, double low, double high, const std::string& pattern) {
   Track t;
-  t.voice = voiceOf(w, volume, 0.001, decay, 0.0, 0.01);
+  t.voice = voice(w, volume, 0.001, decay, 0.0, 0.01);
   t.voice.sustain = 0;
   t.sweep = sweep;
   t.lowpass = low;
@@ -478,34 +467,34 @@ Song menuLayer(int layer) {
   int bars = int(chords.size());
   if (layer == 1) {
     // Bass, a soft organ pad and a light kit: the piece's floor, complete on its own.
-    Track bass{voiceOf(Wave::Triangle, 0.7, 0.004, 0.08, 0.7, 0.05),
+    Track bass{voice(Wave::Triangle, 0.7, 0.004, 0.08, 0.7, 0.05),
                chordPattern(chords, "r - . r R - . r r - . r R - r -", 2)};
-    Track padT{voiceOf(Wave::Square, 0.12, 0.08, 0.3, 0.7, 0.2, 0.125), chordPattern(chords, "t - - - - - - - t - - - - - - -", 4)};
+    Track padT{voice(Wave::Square, 0.12, 0.08, 0.3, 0.7, 0.2, 0.125), chordPattern(chords, "t - - - - - - - t - - - - - - -", 4)};
     padT.lowpass = 1600;
-    Track padF{voiceOf(Wave::Square, 0.12, 0.08, 0.3, 0.7, 0.2, 0.125), chordPattern(chords, "f - - - - - - - f - - - - - - -", 4)};
+    Track padF{voice(Wave::Square, 0.12, 0.08, 0.3, 0.7, 0.2, 0.125), chordPattern(chords, "f - - - - - - - f - - - - - - -", 4)};
     padF.lowpass = 1600;
     Track kick = drum(Wave::Sine, 0.9, 0.14, 0.3, 0, 0, repeatBars("C3 . . . . . . . C3 . . . . . . .", bars));
     Track hat = drum(Wave::Noise, 0.16, 0.03, 0, 0, 5000, repeatBars(". . C8 . . . C8 . . . C8 . . . C8 .", bars));
     s.tracks = {bass, padT, padF, kick, hat};
   } else if (layer == 2) {
     // A plucked arpeggio through the chords and a snare backbeat.
-    Track arp{voiceOf(Wave::Square, 0.4, 0.002, 0.09, 0.0, 0.02, 0.25),
+    Track arp{voice(Wave::Square, 0.4, 0.002, 0.09, 0.0, 0.02, 0.25),
               chordPattern(chords, "r t f R f t r t f R f t R f t f", 4)};
     arp.voice.sustain = 0;
     arp.fixedLength = true;
     arp.lowpass = 3500;
-    Track root{voiceOf(Wave::Triangle, 0.45, 0.004, 0.1, 0.5, 0.1), chordPattern(chords, "r - - - - - . . r - - . . . . .", 3)};
+    Track root{voice(Wave::Triangle, 0.45, 0.004, 0.1, 0.5, 0.1), chordPattern(chords, "r - - - - - . . r - - . . . . .", 3)};
     Track snare = drum(Wave::Noise, 0.6, 0.11, 0, 6000, 300, repeatBars(". . . . A7 . . . . . . . A7 . . .", bars));
     Track snareTone = drum(Wave::Triangle, 0.25, 0.06, 0.6, 0, 0, repeatBars(". . . . G3 . . . . . . . G3 . . .", bars));
     Track shaker = drum(Wave::Noise, 0.07, 0.02, 0, 0, 7000, repeatBars("C8 C8 C8 C8 C8 C8 C8 C8 C8 C8 C8 C8 C8 C8 C8 C8", bars));
     s.tracks = {arp, root, snare, snareTone, shaker};
   } else {
     // The tune, a held counter-voice and a tambourine.
-    Track lead{voiceOf(Wave::Square, 0.5, 0.01, 0.08, 0.6, 0.08, 0.5), spread(kMenuMelody, 2)};
+    Track lead{voice(Wave::Square, 0.5, 0.01, 0.08, 0.6, 0.08, 0.5), spread(kMenuMelody, 2)};
     lead.voice.vibratoHz = 5.5;
     lead.voice.vibratoSemitones = 0.12;
     lead.lowpass = 4200;
-    Track counter{voiceOf(Wave::Triangle, 0.4, 0.05, 0.2, 0.7, 0.2), chordPattern(chords, "t - - - - - - - f - - - - - - -", 4)};
+    Track counter{voice(Wave::Triangle, 0.4, 0.05, 0.2, 0.7, 0.2), chordPattern(chords, "t - - - - - - - f - - - - - - -", 4)};
     Track tamb = drum(Wave::Noise, 0.12, 0.05, 0, 0, 6000, repeatBars(". . C8 . . . C8 C8 . . C8 . . . C8 .", bars));
     s.tracks = {lead, counter, tamb};
   }
@@ -520,12 +509,12 @@ Song titleSong() {
   s.loop = true;
   const Chord C{"C", "E", "G"}, Am{"A", "C", "E"}, F{"F", "A", "C"}, G{"G", "B", "D"};
   std::vector<Chord> chords{C, G, Am, F, C, G, F, G};
-  Track bass{voiceOf(Wave::Triangle, 0.7, 0.003, 0.06, 0.6, 0.05), chordPattern(chords, "r - . r R . r . r - . r R . f .", 2)};
-  Track arp{voiceOf(Wave::Square, 0.18, 0.002, 0.08, 0.0, 0.02, 0.25), chordPattern(chords, "R f t r R f t r R f t r R f t f", 4)};
+  Track bass{voice(Wave::Triangle, 0.7, 0.003, 0.06, 0.6, 0.05), chordPattern(chords, "r - . r R . r . r - . r R . f .", 2)};
+  Track arp{voice(Wave::Square, 0.18, 0.002, 0.08, 0.0, 0.02, 0.25), chordPattern(chords, "R f t r R f t r R f t r R f t f", 4)};
   arp.voice.sustain = 0;
   arp.fixedLength = true;
   arp.lowpass = 3000;
-  Track lead{voiceOf(Wave::Square, 0.3, 0.006, 0.06, 0.55, 0.06, 0.5),
+  Track lead{voice(Wave::Square, 0.3, 0.006, 0.06, 0.55, 0.06, 0.5),
              spread("E5 G5 C6 - B5 G5 D5 G5 "
                     "D5 - G5 - B5 - A5 G5 "
                     "A5 - C6 - E6 - D6 C6 "
@@ -556,14 +545,14 @@ Song introSong() {
   std::string pad3 = chordPattern(chords, "t - - - - - - - - - - - - - - -", 4) + "E4 - - - - - - - - - - - - - - - ";
   std::string pad5 = chordPattern(chords, "f - - - - - - - - - - - - - - -", 4) + "G4 - - - - - - - - - - - - - - - ";
   std::string bass = chordPattern(chords, "r - - - - - - - r - - - - - - -", 2) + "C2 - - - - - - - - - - - - - - - ";
-  Track padT{voiceOf(Wave::Triangle, 0.28, 0.3, 0.3, 0.8, 0.6), pad3};
-  Track padF{voiceOf(Wave::Triangle, 0.28, 0.3, 0.3, 0.8, 0.6), pad5};
-  Track low{voiceOf(Wave::Sine, 0.6, 0.05, 0.3, 0.7, 0.4), bass};
+  Track padT{voice(Wave::Triangle, 0.28, 0.3, 0.3, 0.8, 0.6), pad3};
+  Track padF{voice(Wave::Triangle, 0.28, 0.3, 0.3, 0.8, 0.6), pad5};
+  Track low{voice(Wave::Sine, 0.6, 0.05, 0.3, 0.7, 0.4), bass};
   // The music box enters in bar 5, the tune in bar 9.
   std::string arp = repeatBars(". . . . . . . . . . . . . . . .", 4) +
         chordPattern(std::vector<Chord>(chords.begin() + 4, chords.end()), "R . f . t . f . R . f . t . f .", 4) +
         "C5 . . . . . . . . . . . . . . . ";
-  Track box{voiceOf(Wave::Triangle, 0.22, 0.002, 0.15, 0.0, 0.05), arp};
+  Track box{voice(Wave::Triangle, 0.22, 0.002, 0.15, 0.0, 0.05), arp};
   box.voice.sustain = 0;
   box.fixedLength = true;
   std::string tune = repeatBars(". . . . . . . .", 8) +
@@ -578,7 +567,7 @@ Song introSong() {
                      "F5 - A5 - C6 - D6 - "
                      "B5 - - - G5 - - - "
                      "C6 - - - - - - - ";
-  Track melody{voiceOf(Wave::Square, 0.18, 0.02, 0.1, 0.6, 0.15, 0.5), spread(tune, 2)};
+  Track melody{voice(Wave::Square, 0.18, 0.02, 0.1, 0.6, 0.15, 0.5), spread(tune, 2)};
   melody.voice.vibratoHz = 5;
   melody.voice.vibratoSemitones = 0.1;
   melody.lowpass = 2500;

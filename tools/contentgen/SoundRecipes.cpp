@@ -64,18 +64,6 @@ void effect(const ManifestEntry& e, Generator& g) {
   writeSound(e, g, out);
 }
 
-Effect voice(Wave w, double volume, double attack, double decay, double level, double release,
-             double duty = 0.5) {
-  Effect v;
-  v.wave = w;
-  v.volume = volume;
-  v.attack = attack;
-  v.decay = decay;
-  v.sustainLevel = level;
-  v.release = release;
-  v.duty = duty;
-  return v;
-}
 
 Song songNamed(const std::string& name) {
   Song s;

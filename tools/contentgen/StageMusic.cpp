@@ -130,17 +130,6 @@ std::string accompaniment(const Tune& t, const std::vector<int>& chords, const s
   return out;
 }
 
-Effect voice(Wave w, double volume, double attack, double decay, double level, double release, double duty = 0.5) {
-  Effect v;
-  v.wave = w;
-  v.volume = volume;
-  v.attack = attack;
-  v.decay = decay;
-  v.sustainLevel = level;
-  v.release = release;
-  v.duty = duty;
-  return v;
-}
 
 Track drumTrack(Wave w, double volume, double decay, double sweep, double low, double high, std::string pattern) {
   Track d;
