@@ -3,7 +3,7 @@
 //
 // - An intrusive reference count, held by Ref<T>; the object is deleted when the last Ref goes.
 // - Two-phase construction: the C++ constructor only sets field defaults; the body of the
-//   specified constructor is `construct(args...)`, called by pm::make<T>(args...) once the whole
+//   class's own constructor is `construct(args...)`, called by pm::make<T>(args...) once the whole
 //   object exists, so virtual calls made there reach the most derived override.
 // - A class descriptor (pm::ClassInfo) for names, is-a tests, default instances and
 //   properties by name; declared with PM_CLASS in the class and PM_CLASS_DEF in its source.

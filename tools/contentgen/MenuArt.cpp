@@ -520,8 +520,8 @@ void controllerIcon(Image& c, const std::string& shape, const pal::Ramp& body, A
 
 void controllerIcons(Image& img) {
   // Shapes and colours for the icon numbers the shipped binding sets use; the others vary them.
-  struct Spec { const char* shape; uint32_t body; uint32_t accent; };
-  std::map<int, Spec> given = {
+  struct Look { const char* shape; uint32_t body; uint32_t accent; };
+  std::map<int, Look> given = {
       {0, {"classic", 0xC9C6D8, 0xF2566E}}, {1, {"arrows", 0x6E7288, 0xFFC53D}}, {2, {"classic", 0xB9B3E0, 0x8E7FD0}},
       {3, {"dogbone", 0xC9C6D8, 0xE8414D}}, {4, {"twin", 0xEDEDF2, 0x3CD394}}, {5, {"grips", 0x2F3A6A, 0x47B0FF}},
       {6, {"flight", 0x4D4A5C, 0xF2566E}}, {7, {"turntable", 0x4D4A5C, 0xFFC53D}}, {8, {"wasd", 0x6E7288, 0x3CD394}},
@@ -537,8 +537,8 @@ void controllerIcons(Image& img) {
   const uint32_t bodies[] = {0xF2566E, 0x3CD394, 0xFFC53D, 0x47B0FF, 0x8E7FD0, 0xC9C6D8, 0x2A2A35, 0xFF9FCF, 0xB07A4A};
   const uint32_t accents[] = {0xFFFFFF, 0xFFC53D, 0x2E2550, 0xF2566E, 0x3CD394};
   for (int k = 0; k < 96; ++k) {
-    Spec sp = given.count(k) ? given.at(k)
-                             : Spec{shapes[(k * 5) % 16], bodies[(k * 7) % 9], accents[(k * 3) % 5]};
+    Look sp = given.count(k) ? given.at(k)
+                             : Look{shapes[(k * 5) % 16], bodies[(k * 7) % 9], accents[(k * 3) % 5]};
     if (!given.count(k) && sp.accent == sp.body) sp.accent = 0xFFFFFF;
     Image cell(32, 32);
     controllerIcon(cell, sp.shape, glurb::rampOf(sp.body), opaque(sp.accent));

@@ -9,32 +9,32 @@
 namespace {
 
 using Arg = WireEnumType::Arg;
-using Spec = WireEnumType::ArgSpec;
+using Shape = WireEnumType::ArgShape;
 
 // Builds an enum's constructor table from its name table and one argument list per constructor.
 template <class E>
-WireEnumType table(std::vector<std::vector<Spec>> args) {
+WireEnumType table(std::vector<std::vector<Shape>> args) {
   WireEnumType t;
   t.fullName = pm::EnumTraits<E>::fullName;
   for (size_t i = 0; i < pm::enumCount<E>(); ++i)
-    t.ctors.push_back({pm::enumName(static_cast<E>(i)), i < args.size() ? args[i] : std::vector<Spec>{}});
+    t.ctors.push_back({pm::enumName(static_cast<E>(i)), i < args.size() ? args[i] : std::vector<Shape>{}});
   return t;
 }
 
 const std::map<std::string, WireEnumType>& registry() {
   static const std::map<std::string, WireEnumType> r = [] {
-    const Spec I{Arg::Int}, F{Arg::Float}, B{Arg::Bool}, S{Arg::String}, L{Arg::IntList}, A{Arg::Address};
+    const Shape I{Arg::Int}, F{Arg::Float}, B{Arg::Bool}, S{Arg::String}, L{Arg::IntList}, A{Arg::Address};
     std::map<std::string, WireEnumType> m;
     auto put = [&](WireEnumType t) { m.emplace(t.fullName, std::move(t)); };
     put(table<GameMode>({}));
     put(table<EndOption>({}));
     put(table<PlayerActionKind>({{F, F, B, B, B}, {}, {}, {I}, {I, I}, {I}, {I}}));
-    const Spec mode{Arg::Enum, "enums.GameMode"};
+    const Shape mode{Arg::Enum, "enums.GameMode"};
     put(table<MenuActionKind>({{mode}, {mode, L}, {L}, {I}, {I, I}, {I}, {I}, {}}));
     put(table<LobbyActionKind>({{}, {}, {}, {I, S, A}, {I}, {I, I}, {}, {}, {}, {}}));
-    const Spec option{Arg::Enum, "networking.EndOption"};
+    const Shape option{Arg::Enum, "networking.EndOption"};
     put(table<GameEndActionKind>({{option, F}, {option}, {}}));
-    const Spec event{Arg::Enum, "networking.NetworkEvent"};
+    const Shape event{Arg::Enum, "networking.NetworkEvent"};
     put(table<NetworkEventKind>({{I, {Arg::Enum, "networking.PlayerAction"}, F},
                                  {{Arg::Enum, "networking.LobbyAction"}},
                                  {{Arg::Enum, "networking.MenuAction"}},
@@ -63,9 +63,9 @@ bool convertAddress(WireValue& v) {
   return true;
 }
 
-bool convert(WireValue& v, const Spec& spec) {
+bool convert(WireValue& v, const Shape& shape) {
   using K = WireValue::Kind;
-  switch (spec.kind) {
+  switch (shape.kind) {
     case Arg::Int:
       return v.kind == K::Int;
     case Arg::Float:
@@ -98,7 +98,7 @@ bool convert(WireValue& v, const Spec& spec) {
       return true;
     }
     case Arg::Enum:
-      return v.kind == K::Enum && spec.enumName && v.s == spec.enumName;
+      return v.kind == K::Enum && shape.enumName && v.s == shape.enumName;
   }
   return false;
 }
@@ -133,9 +133,9 @@ std::optional<WireValue> WireEnumType::make(const std::string& ctor, std::vector
     if (error) *error = countError(ctor, static_cast<int>(args.size()));
     return std::nullopt;
   }
-  auto& specs = ctors[static_cast<size_t>(k)].args;
+  auto& shapes = ctors[static_cast<size_t>(k)].args;
   for (size_t i = 0; i < args.size(); ++i)
-    if (!convert(args[i], specs[i])) {
+    if (!convert(args[i], shapes[i])) {
       if (error)
         *error = "Invalid argument " + std::to_string(i) + " of " + fullName + "." + ctor + ": " + args[i].toText();
       return std::nullopt;

@@ -16,13 +16,13 @@ class WireEnumType {
   static constexpr const char* kAddressClass = "networking.Address";
 
   enum class Arg { Int, Float, Bool, String, IntList, Address, EntryList, Enum };
-  struct ArgSpec {
+  struct ArgShape {
     Arg kind = Arg::Int;
     const char* enumName = nullptr;  // for Enum: the full name of the argument's enum
   };
   struct Ctor {
     std::string name;
-    std::vector<ArgSpec> args;
+    std::vector<ArgShape> args;
   };
 
   std::string fullName;

@@ -21,7 +21,7 @@
 namespace {
 
 // What one frame of a collection should hold.
-struct FrameSpec {
+struct ExpectedFrame {
   std::optional<std::string> name;
   double x, y, w, h;
   int32_t angle;
@@ -41,11 +41,11 @@ std::string describe(PmFrame* f) {
          std::to_string(f->offset->y) + (f->flipX ? " flipX" : "") + (f->flipY ? " flipY" : "");
 }
 
-void expectFrames(PmFramesCollection* frames, const std::vector<FrameSpec>& specs, const std::string& label) {
+void expectFrames(PmFramesCollection* frames, const std::vector<ExpectedFrame>& expected, const std::string& label) {
   ASSERT_NE(frames, nullptr) << label;
-  ASSERT_EQ(frames->get_numFrames(), static_cast<int32_t>(specs.size())) << label;
-  for (size_t i = 0; i < specs.size(); ++i) {
-    const FrameSpec& s = specs[i];
+  ASSERT_EQ(frames->get_numFrames(), static_cast<int32_t>(expected.size())) << label;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const ExpectedFrame& s = expected[i];
     PmFrame* f = frames->getByIndex(static_cast<int32_t>(i));
     std::string where = label + " frame " + std::to_string(i) + ": " + describe(f);
     EXPECT_EQ(f->name, s.name) << where;
@@ -165,7 +165,7 @@ TEST_F(PmAtlasFramesTest, SpriteSheetPackerLines) {
   struct Case {
     const char* name;
     std::string text;
-    std::vector<FrameSpec> frames;
+    std::vector<ExpectedFrame> frames;
   };
   const std::vector<Case> cases = {
       {"one line", "hero = 1 2 3 4", {{"hero", 1, 2, 3, 4, 0, 3, 4, 0, 0}}},
@@ -194,11 +194,11 @@ TEST_F(PmAtlasFramesTest, SpriteSheetPackerLines) {
 
 TEST_F(PmAtlasFramesTest, LibGdxHeadersAndRegions) {
   const std::string hero = libGdxRegion("hero", false, "1, 2", "10, 20", "12, 24", "1, 2");
-  const FrameSpec heroFrame{"hero", 1, 2, 10, 20, 0, 12, 24, 1, 2};
+  const ExpectedFrame heroFrame{"hero", 1, 2, 10, 20, 0, 12, 24, 1, 2};
   struct Case {
     const char* name;
     std::string text;
-    std::vector<FrameSpec> frames;
+    std::vector<ExpectedFrame> frames;
   };
   const std::vector<Case> cases = {
       {"four header lines (repeat: on the fourth)", kLibGdxHeader + hero, {heroFrame}},
@@ -265,7 +265,7 @@ TEST_F(PmAtlasFramesTest, TexturePackerJson) {
   struct Case {
     const char* name;
     std::string text;
-    std::vector<FrameSpec> frames;
+    std::vector<ExpectedFrame> frames;
   };
   const std::string entry =
       R"("frame": {"x": 4, "y": 5, "w": 30, "h": 40}, "sourceSize": {"w": 32, "h": 44}, "spriteSourceSize": {"x": 1, "y": 2, "w": 30, "h": 40})";
@@ -338,7 +338,7 @@ TEST_F(PmAtlasFramesTest, TexturePackerXml) {
   struct Case {
     const char* name;
     std::string text;
-    std::vector<FrameSpec> frames;
+    std::vector<ExpectedFrame> frames;
   };
   const std::vector<Case> cases = {
       {"untrimmed sprite",
@@ -375,7 +375,7 @@ TEST_F(PmAtlasFramesTest, Sparrow) {
   struct Case {
     const char* name;
     std::string text;
-    std::vector<FrameSpec> frames;
+    std::vector<ExpectedFrame> frames;
   };
   const std::vector<Case> cases = {
       {"untrimmed",
