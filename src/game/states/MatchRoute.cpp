@@ -1,7 +1,7 @@
 #include "game/states/MatchRoute.h"
 
 #include "game/GameSettings.h"
-#include "game/states/GameState.h"
+#include "game/states/ScreenRoutes.h"
 #include "game/states/TitleRoute.h"
 #include "pebblemint/PmG.h"
 
@@ -10,10 +10,10 @@ std::function<pm::Ref<PmState>()> MatchRoute::makeGameModeSelect;
 
 void MatchRoute::rematch(const pm::Ref<GameSettings>& settings) {
   if (makeStageSelect) PmG::switchState(makeStageSelect(settings));
-  else PmG::switchState(pm::make<GameState>(settings));
+  else PmG::switchState(ScreenRoutes::stageSelect(settings));
 }
 
 void MatchRoute::newGame() {
   if (makeGameModeSelect) PmG::switchState(makeGameModeSelect());
-  else TitleRoute::goToTitle();
+  else PmG::switchState(ScreenRoutes::gameMode());
 }

@@ -1,7 +1,7 @@
 #pragma once
-// MatchRoute: where the game-over screen's choices lead. The stage select and the game mode select
-// register how they are made; until they do, a rematch starts a new match with the same settings
-// (the same stage) at once, and a new game goes to the title screen.
+// MatchRoute: where the game-over screen's choices lead: a rematch to the stage select with the same
+// settings, a new game to the game mode select, both made by the screen routes unless a test sets
+// `makeStageSelect` or `makeGameModeSelect`.
 #include <functional>
 
 #include "core/Ref.h"

@@ -1,7 +1,6 @@
 #pragma once
 // TitleRoute: how the screens outside the menus (the controls help, the controller test) go back to
-// the title screen. The title screen registers how it is made (`makeTitle`); until it does, going
-// back switches to the program's plain start state.
+// the title screen, made by the screen routes unless a test sets `makeTitle`.
 #include <functional>
 
 #include "core/Ref.h"

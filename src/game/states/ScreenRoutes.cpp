@@ -1,0 +1,24 @@
+#include "game/states/ScreenRoutes.h"
+
+#include "game/GameSettings.h"
+#include "game/states/GameState.h"
+
+pm::Ref<PmState> ScreenRoutes::intro() { return title(); }
+
+pm::Ref<PmState> ScreenRoutes::title() { return pm::make<PmState>(); }
+
+pm::Ref<PmState> ScreenRoutes::mainMenu(bool) { return title(); }
+
+pm::Ref<PmState> ScreenRoutes::playerJoin() { return title(); }
+
+pm::Ref<PmState> ScreenRoutes::gameMode() { return title(); }
+
+pm::Ref<PmState> ScreenRoutes::characterSelect(int, const pm::Ref<GameSettings>& settings) {
+  return stageSelect(settings);
+}
+
+pm::Ref<PmState> ScreenRoutes::stageSelect(const pm::Ref<GameSettings>& settings) { return match(settings); }
+
+pm::Ref<PmState> ScreenRoutes::match(const pm::Ref<GameSettings>& settings) {
+  return pm::make<GameState>(settings);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// ScreenRoutes: makes the screens that the menus lead to. The menus link to one another in a ring
+// (intro, title, main menu, player join, game mode select, character select, stage select, match,
+// game over and back), so a screen names the screen it opens through this class instead of
+// including it. A screen that is not part of the program yet is replaced by the nearest one that
+// is (the title screen, or the match itself for the selection screens).
+#include "core/Ref.h"
+#include "pebblemint/PmState.h"
+
+class GameSettings;
+
+class ScreenRoutes {
+ public:
+  ScreenRoutes() = delete;
+
+  static pm::Ref<PmState> intro();
+  static pm::Ref<PmState> title();
+  static pm::Ref<PmState> mainMenu(bool skipIntro);
+  static pm::Ref<PmState> playerJoin();
+  static pm::Ref<PmState> gameMode();
+  static pm::Ref<PmState> characterSelect(int panelCount, const pm::Ref<GameSettings>& settings);
+  static pm::Ref<PmState> stageSelect(const pm::Ref<GameSettings>& settings);
+  static pm::Ref<PmState> match(const pm::Ref<GameSettings>& settings);
+};
