@@ -2,9 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "game/ApplicationMain.h"
+#include "game/GameMain.h"
+#include "game/MenuMusic.h"
+#include "game/glurbInput/Gamepad.h"
+#include "game/glurbInput/GlurbInputManager.h"
+#include "game/states/IntroAnimationState.h"
 #include "pebblemint/PmCamera.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/PmGame.h"
@@ -15,6 +21,8 @@
 #include "platform/app/Lib.h"
 #include "platform/assets/Assets.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/devinput/FakeDeviceSource.h"
+#include "platform/fs/UserData.h"
 #include "platform/storage/SharedObject.h"
 
 using platform::FileSystem;
@@ -57,6 +65,15 @@ TEST(Startup, PlatformLibraryInTheStartDirectoryKeepsIt) {
 
 TEST(Startup, HeadlessStartRunsTheEngineWithTheSplashFirst) {
   platform::SharedObject::setStoreDirectory(std::string(GLURB_BINARY_DIR) + "/startup_store");
+  platform::UserData::setDirectory(scratch("startup_user"));
+  devtest::FakeDeviceSource devices;
+  devices.dirMissing = true;  // no pads
+  Gamepad_setDeviceSource(&devices, "/fake/input");
+  // The program finds its data beside itself: give the test program the data folders of the tree.
+  for (const char* data : {"assets", "pebblemint"}) {
+    const std::string beside = FileSystem::executableDirectory() + "/" + data;
+    if (!FileSystem::exists(beside)) std::filesystem::create_directory_symlink(std::string(GLURB_SOURCE_DIR) + "/" + data, beside);
+  }
   platform::RunOptions o;
   o.headless = true;
   o.frames = 3;
@@ -81,15 +98,22 @@ TEST(Startup, HeadlessStartRunsTheEngineWithTheSplashFirst) {
   EXPECT_EQ(PmG::height, 180);
   EXPECT_EQ(PmG::camera->zoom, 3);
   EXPECT_TRUE(PmSplash::staticClass().isInstance(PmG::game->_state.get()));
-  EXPECT_EQ(PmSplash::nextState, &PmState::staticClass());
+  EXPECT_TRUE(GameMain::staticClass().isInstance(PmG::game.get()));
+  EXPECT_EQ(PmSplash::nextState, &IntroAnimationState::staticClass());
   EXPECT_EQ(seen, (std::vector<std::string>{"postGameReset"}));
   EXPECT_EQ(platform::Lib::fileName(), "GlurbGame");
   EXPECT_EQ(platform::Lib::version(), "0.0.1");
   // Drop the run.
+  PmG::signals->postGameReset->remove(GameMain::postResetHook());
+  GlurbInputManager::shutdown();
+  Gamepad_setDeviceSource(nullptr);
+  MenuMusic::clear();
+  IntroAnimationState::resetClock();
   PmG::game->_state->destroy();
   PmG::game = nullptr;
   PmCamera::defaultCameras = nullptr;
   PmG::camera = nullptr;
   platform::Lib::reset();
   platform::SharedObject::setStoreDirectory("");
+  platform::UserData::setDirectory("");
 }

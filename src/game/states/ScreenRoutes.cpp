@@ -2,8 +2,9 @@
 
 #include "game/GameSettings.h"
 #include "game/states/GameState.h"
+#include "game/states/IntroAnimationState.h"
 
-pm::Ref<PmState> ScreenRoutes::intro() { return title(); }
+pm::Ref<PmState> ScreenRoutes::intro() { return pm::make<IntroAnimationState>(); }
 
 pm::Ref<PmState> ScreenRoutes::title() { return pm::make<PmState>(); }
 

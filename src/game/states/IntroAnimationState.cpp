@@ -1,0 +1,75 @@
+#include "game/states/IntroAnimationState.h"
+
+#include "game/MenuMusic.h"
+#include "game/glurbInput/GlurbInputManager.h"
+#include "game/states/TitleRoute.h"
+#include "pebblemint/PmG.h"
+#include "pebblemint/input/mouse/PmMouse.h"
+#include "pebblemint/sound/PmSound.h"
+#include "pebblemint/system/frontEnds/SoundFrontEnd.h"
+
+PM_CLASS_DEF(IntroAnimationState, PmState, "states.IntroAnimationState")
+
+double IntroAnimationState::animTimer = 0;
+bool IntroAnimationState::_skipPresented = false;
+std::function<pm::Ref<AnimSequence>(bool)> IntroAnimationState::makeOpeningScene;
+
+void IntroAnimationState::resetClock() {
+  animTimer = 0;
+  _skipPresented = false;
+}
+
+void IntroAnimationState::create() {
+  _sequences.clear();
+  PmG::fixedTimestep = false;
+  if (PmG::mouse) PmG::mouse->set_visible(false);
+  if (MenuMusic::active) {
+    MenuMusic::stop();
+  } else if (PmG::sound && PmG::sound->music && PmG::sound->music->get_playing()) {
+    PmG::sound->music->stop();
+  }
+  const bool presentedBy = !_skipPresented;
+  animTimer = presentedBy ? -2.5 : 0.0;
+  _skipPresented = true;
+  pm::Ref<AnimSequence> first = makeOpeningScene ? makeOpeningScene(presentedBy) : nullptr;
+  if (first) {
+    _sequences.push_back(first);
+    add(first);
+  }
+}
+
+void IntroAnimationState::update(double elapsed) {
+  PmState::update(elapsed);
+  animTimer += elapsed;
+  PmState::update(elapsed);
+  if (_sequences.empty()) {
+    // No scene (the chain was never started): the intro is over at once.
+    endIntro();
+  } else {
+    pm::Ref<AnimSequence> first = _sequences.front();
+    if (first->next) {
+      add(first->next);
+      _sequences.push_back(first->next);
+      first->next = nullptr;
+    }
+    if (first->finished) {
+      _sequences.pop_front();
+      if (_sequences.empty()) endIntro();
+      else remove(first);
+    }
+  }
+  for (const auto& input : GlurbInputManager::inputs) {
+    input->updateInputs();
+    if (input->jumpPressed || input->swapPressed || input->startPressed) endIntro();
+  }
+}
+
+void IntroAnimationState::destroy() {
+  _sequences.clear();
+  PmState::destroy();
+}
+
+void IntroAnimationState::endIntro() {
+  PmG::fixedTimestep = true;
+  TitleRoute::goToTitle();
+}
