@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The program starts with the engine splash: over black, the caption "Pebblemint" in the default
 # font, then the logo grows piece by piece (green, yellow, red, blue, light blue) with the caption
-# taking each piece's colour, both fade out, and the next state takes over (black, the engine's
-# mouse cursor shown). Every headless frame is one 1/60 s step, so the pieces land at frames 3, 12,
-# 21, 30 and 39, and the next state is on screen from frame 220, after the 3 s fade.
+# taking each piece's colour, both fade out, and the intro takes over (it hides the mouse cursor
+# and hands over to the title screen). Every headless frame is one 1/60 s step, so the pieces land
+# at frames 3, 12, 21, 30 and 39, and the next state is on screen from frame 220, after the 3 s
+# fade.
 set -euo pipefail
 source "$(dirname "$0")/lib/scenes.sh" "$1"
 game="$bin_dir/$(basename "$1")"
