@@ -107,10 +107,7 @@ void CharacterSelectState::create() {
 
   pm::Ref<PmGraphic> sheet = PmG::bitmap->add(ICON_SHEET);
   pm::Ref<PmTileFrames> tiles;
-  if (sheet) {
-    auto size = pm::make<PmPoint>(30, 21);
-    tiles = PmTileFrames::fromGraphic(sheet.get(), size.get());
-  }
+  if (sheet) tiles = PmTileFrames::fromGraphic(sheet.get(), PmPoint::weak(30, 21));
   charButtons.assign(4, {});
   for (int32_t slot = 0; slot < SLOTS; ++slot) {
     const pm::Ref<CharacterData>& entry = order[slot];

@@ -10,6 +10,7 @@
 #include "game/states/CharacterSelectState.h"
 #include "game/states/GlurbCard.h"
 #include "pebblemint/PmSubState.h"
+#include "pebblemint/system/PmBGSprite.h"
 
 namespace {
 
@@ -360,13 +361,14 @@ TEST_F(CharacterSelectTest, ABuildRunTwiceLeavesOneScreen) {
   makePlayers(2);
   screen = pm::make<CharacterSelectState>(2, settings);
   screen->create();
+  const size_t listeners = GlurbInputManager::onDisconnect->handlers.size();
   auto first = screen->charButtons[0][0];
   const auto count = screen->get_length();
   screen->clear();
   show(screen);
   EXPECT_EQ(screen->get_length(), count);
   EXPECT_FALSE(first->_onJump);
-  EXPECT_EQ(GlurbInputManager::onDisconnect->getNumListeners(), 1);
+  EXPECT_EQ(GlurbInputManager::onDisconnect->handlers.size(), listeners);
   screen->inputDisconnectListener(players[0]);
   EXPECT_EQ(screen->playerPanels.size(), 1u);
 }
@@ -386,8 +388,17 @@ TEST_F(CharacterSelectTest, SwapOpensTheCardAtTheIcon) {
 class GlurbCardTest : public SelectTest {
  protected:
   pm::Ref<CharacterData> glurb(int cooldown, int range) {
+    const CharacterData& shipped = *CharacterDataMap::get_Instance()->array[0];
     auto data = pm::make<CharacterData>();
-    *data = *CharacterDataMap::get_Instance()->array[0];
+    data->name = shipped.name;
+    data->attackType = shipped.attackType;
+    data->spriteSheetName = shipped.spriteSheetName;
+    data->spriteWidth = shipped.spriteWidth;
+    data->spriteHeight = shipped.spriteHeight;
+    data->standAnim = shipped.standAnim;
+    data->standAnimSpeed = shipped.standAnimSpeed;
+    data->danceAnim = shipped.danceAnim;
+    data->danceAnimSpeed = shipped.danceAnimSpeed;
     data->cooldown = cooldown;
     data->range = range;
     return data;

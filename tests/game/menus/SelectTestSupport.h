@@ -22,6 +22,7 @@
 #include "game/states/SetupState.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/PmGame.h"
+#include "pebblemint/math/PmRandom.h"
 #include "pebblemint/core/EngineTestSupport.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/Stage.h"
