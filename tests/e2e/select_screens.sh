@@ -62,8 +62,8 @@ run_scene select-characters-2p --input "$SHOTS/card.txt" 90 card-open.png 110 ca
 cat > "$SHOTS/four.txt" <<'KEYS'
 55 down LEFT
 55 down DOWN
-61 up LEFT
 61 up DOWN
+63 up LEFT
 66 down Z
 68 up Z
 76 down Q

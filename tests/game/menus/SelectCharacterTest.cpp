@@ -52,14 +52,6 @@ class CharacterSelectTest : public SelectTest {
       if (screen->playerPanels[i]->_active) return static_cast<int>(i);
     return -1;
   }
-  std::string runUntilSwitch(int limit = 120) {
-    for (int i = 0; i < limit; ++i) {
-      frame(16);
-      std::string to = takeSwitch();
-      if (!to.empty()) return to;
-    }
-    return "";
-  }
   static int32_t rosterIndex(int slot) {
     return CharacterSelectState::readSelectOrder(platform::Assets::getText(CharacterSelectState::SELECT_ORDER))[slot]
         ->index;

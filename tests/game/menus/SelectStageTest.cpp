@@ -36,15 +36,6 @@ class StageSelectTest : public SelectTest {
   }
   std::string name() const { return screen->stageName->get_text(); }
   std::string flavor() const { return screen->flavorText->text->get_text(); }
-  // Steps until the screen asks for a switch (at most `limit` frames of 16 ms).
-  std::string runUntilSwitch(int limit = 120) {
-    for (int i = 0; i < limit; ++i) {
-      frame(16);
-      std::string to = takeSwitch();
-      if (!to.empty()) return to;
-    }
-    return "";
-  }
   static SessionPtr session(Networking& n, int index) { return std::make_shared<Session>(&n, index); }
 };
 

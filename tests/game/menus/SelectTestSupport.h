@@ -139,6 +139,17 @@ class SelectTest : public ::testing::Test {
     return name;
   }
 
+  // Steps (16 ms frames, so at most one engine step each) until the screen asks for a switch; the
+  // class asked for, or "" after `limit` frames.
+  std::string runUntilSwitch(int limit = 120) {
+    for (int i = 0; i < limit; ++i) {
+      frame(16);
+      std::string to = takeSwitch();
+      if (!to.empty()) return to;
+    }
+    return "";
+  }
+
   int traced(const std::string& line) const {
     int n = 0;
     for (const auto& t : traces) n += t == line;

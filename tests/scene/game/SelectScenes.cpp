@@ -15,7 +15,7 @@
 #include "game/PlayerCursors.h"
 #include "game/glurbInput/GlurbInputManager.h"
 #include "game/glurbInput/InputBindDat.h"
-#include "game/glurbInput/KeyMapping.h"
+#include "scene/game/SceneKeys.h"
 #include "game/glurbInput/PlayerInputObject.h"
 #include "game/glurbUI/LocalizationStrings.h"
 #include "game/states/ScreenRoutes.h"
@@ -27,16 +27,7 @@
 
 namespace {
 
-pm::Ref<InputBindDat> keys(const char* name, std::initializer_list<const char*> k) {
-  auto set = pm::make<InputBindDat>();
-  set->type = "key";
-  set->name = name;
-  const char* const* key = k.begin();
-  for (auto* list : {&set->leftBinds, &set->rightBinds, &set->upBinds, &set->downBinds, &set->jumpBinds,
-                     &set->attackBinds, &set->swapBinds, &set->startBinds})
-    list->push_back(pm::make<KeyMapping>(std::string(*key++)));
-  return set;
-}
+using scenes::keySet;
 
 void printScreen(PmState* state) {
   if (!state) return;
@@ -60,10 +51,10 @@ class SelectScene : public PmState {
     PmG::signals->preStateCreate->add(&printScreen);
 
     const std::vector<pm::Ref<InputBindDat>> sets = {
-        keys("P1 keys", {"LEFT", "RIGHT", "UP", "DOWN", "Z", "X", "C", "ENTER"}),
-        keys("P2 keys", {"A", "D", "W", "S", "Q", "E", "R", "T"}),
-        keys("P3 keys", {"J", "L", "I", "K", "U", "O", "P", "Y"}),
-        keys("P4 keys", {"F", "H", "G", "B", "V", "N", "M", "SPACE"})};
+        keySet("P1 keys", {"LEFT", "RIGHT", "UP", "DOWN", "Z", "X", "C", "ENTER"}),
+        keySet("P2 keys", {"A", "D", "W", "S", "Q", "E", "R", "T"}),
+        keySet("P3 keys", {"J", "L", "I", "K", "U", "O", "P", "Y"}),
+        keySet("P4 keys", {"F", "H", "G", "B", "V", "N", "M", "SPACE"})};
     auto sources = std::make_shared<GlurbInputManager::SourceList>();
     PlayerCursors::InputList inputs;
     for (int i = 0; i < players(); ++i) {
