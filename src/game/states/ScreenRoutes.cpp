@@ -1,7 +1,9 @@
 #include "game/states/ScreenRoutes.h"
 
 #include "game/GameSettings.h"
+#include "game/states/GameModeState.h"
 #include "game/states/GameState.h"
+#include "game/states/PlayerNumState.h"
 
 pm::Ref<PmState> ScreenRoutes::intro() { return title(); }
 
@@ -9,9 +11,9 @@ pm::Ref<PmState> ScreenRoutes::title() { return pm::make<PmState>(); }
 
 pm::Ref<PmState> ScreenRoutes::mainMenu(bool) { return title(); }
 
-pm::Ref<PmState> ScreenRoutes::playerJoin() { return title(); }
+pm::Ref<PmState> ScreenRoutes::playerJoin() { return pm::make<PlayerNumState>(); }
 
-pm::Ref<PmState> ScreenRoutes::gameMode() { return title(); }
+pm::Ref<PmState> ScreenRoutes::gameMode() { return pm::make<GameModeState>(); }
 
 pm::Ref<PmState> ScreenRoutes::characterSelect(int, const pm::Ref<GameSettings>& settings) {
   return stageSelect(settings);
@@ -22,3 +24,9 @@ pm::Ref<PmState> ScreenRoutes::stageSelect(const pm::Ref<GameSettings>& settings
 pm::Ref<PmState> ScreenRoutes::match(const pm::Ref<GameSettings>& settings) {
   return pm::make<GameState>(settings);
 }
+
+pm::Ref<PmState> ScreenRoutes::onlineMenu() { return title(); }
+
+pm::Ref<PmState> ScreenRoutes::clientLobby() { return title(); }
+
+pm::Ref<PmState> ScreenRoutes::hostLobby(int32_t) { return title(); }
