@@ -185,7 +185,7 @@ void GameModeState::create() {
       _cursors->setButtons(buttons);
     } else {
       auto inputs = GlurbUtil::getLocalInputs(*GlurbInputManager::get_activeInputs());
-      _cursors = pm::make<PlayerCursors>(&inputs, buttons, PmPoint::weak(298, 22), nullptr);
+      _cursors = pm::make<PlayerCursors>(&inputs, buttons, &cursorStart(), nullptr);
     }
     add(_cursors);
   } else {

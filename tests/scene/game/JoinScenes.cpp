@@ -8,6 +8,7 @@
 #include "game/states/ScreenRoutes.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/input/mouse/PmMouse.h"
+#include "pebblemint/math/PmRandom.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ class JoinScene : public scenes::KitScene {
  public:
   void build() override {
     if (PmG::mouse) PmG::mouse->set_visible(false);
+    PmG::random->set_currentSeed(20261214);  // the bubbles and the pictures come out the same every run
     GlurbInputManager::controllersFolder = "tests/e2e/data/join_controllers/";
     GlurbInputManager::initialize();
     PmG::switchState(ScreenRoutes::playerJoin());

@@ -60,12 +60,14 @@ class ModeSelectOnlineTest : public MenuTest {
     openClient();
     openHost();
   }
-  // Engine frames with both machines stepping, until `done` (at most `seconds` of game time).
-  bool run(double seconds, const std::function<bool()>& done = nullptr) {
-    for (int i = 0; i < seconds * 60; ++i) {
+  // Engine frames with both machines stepping: `seconds` of game time, or, with `done`, until it
+  // holds (for at least `seconds` of game time and 20 s of real time: a loaded machine delivers late).
+  bool run(double seconds, const std::function<bool()>& done = nullptr, bool clientToo = true) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int i = 0; done ? std::chrono::steady_clock::now() < end || i < seconds * 60 : i < seconds * 60; ++i) {
       frame();
       host->step(1.0 / 60);
-      client->step(1.0 / 60);
+      if (clientToo) client->step(1.0 / 60);
       if (done && done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -194,8 +196,12 @@ TEST_F(ModeSelectOnlineTest, HostsBackWaitsForTheAnswerThenEveryoneGoesToTheirLo
   hostScreen->processRegResponse(7);
   EXPECT_TRUE(hostScreen->_backButton->get_selected());
   EXPECT_FALSE(hostScreen->_awaitingNATResponse);
-  ASSERT_TRUE(run(3, [&] { return lastMade("host lobby") && lastMade("client lobby"); }));
+  // The host leaves first (its state switch ends every tween of the moment); then the client
+  // hears Back and slides out to its own lobby.
+  ASSERT_TRUE(run(3, [&] { return lastMade("host lobby") != nullptr; }, false));
   EXPECT_EQ(lastMade("host lobby")->lobby, 7);
+  frames(2);
+  ASSERT_TRUE(run(3, [&] { return lastMade("client lobby") != nullptr; }));
   EXPECT_EQ(sent(*client, MenuActionKind::Back), 1);
   // A late time-out changes nothing now.
   hostScreen->processRegResponse(std::nullopt);
@@ -214,9 +220,8 @@ TEST_F(ModeSelectOnlineTest, NoAnswerWithinTenSecondsShowsThePopoverOnlyOnce) {
   run(15);
   EXPECT_EQ(hostScreen->subState, popover) << "no second popover";
   popover->_onConfirm();
-  ASSERT_TRUE(run(3, [&] { return lastMade("host lobby") != nullptr; }));
+  ASSERT_TRUE(run(3, [&] { return lastMade("host lobby") && sent(*client, MenuActionKind::Back) == 1; }));
   EXPECT_EQ(lastMade("host lobby")->lobby, -1);
-  EXPECT_EQ(sent(*client, MenuActionKind::Back), 1);
 }
 
 TEST_F(ModeSelectOnlineTest, AClientsBackGoesAloneToItsLobby) {
