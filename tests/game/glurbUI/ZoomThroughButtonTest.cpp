@@ -10,12 +10,9 @@
 #include "game/glurbUI/GlurbFancyButton.h"
 #include "game/glurbUI/LocalizationStrings.h"
 #include "pebblemint/PmG.h"
-#include "pebblemint/PmGame.h"
 #include "pebblemint/PmState.h"
 #include "pebblemint/core/EngineTestSupport.h"
 #include "platform/assets/Assets.h"
-#include "platform/display/Stage.h"
-#include "platform/events/Event.h"
 
 namespace {
 
@@ -32,36 +29,22 @@ bool holds(PmState& state, PmBasic* member) {
   return std::any_of(m.begin(), m.end(), [member](const auto& b) { return b.get() == member; });
 }
 
-class ZoomThroughButtonTest : public ::testing::Test {
+class ZoomThroughButtonTest : public enginetest::EngineTest {
  protected:
-  pm::Ref<platform::Stage> stage;
-  pm::Ref<PmGame> game;
-  int32_t clock = 1000;
-
   void SetUp() override {
+    EngineTest::SetUp();
     platform::Assets::setRoot(GLURB_SOURCE_DIR);
-    enginetest::resetEngineGlobals();
     GlurbInteractable::resetStatics();
     LocalizationStrings::readLanguageData();
     LocalizationStrings::set_language(0);
-    stage = pm::make<platform::Stage>(960, 540);
-    game = pm::make<PmGame>(320, 180, &ZoomFrom::staticClass(), 3.0, 60, 60, true, false);
-    game->getTimer = [this] { return clock; };
-    stage->addChild(*game);
+    startGame(&ZoomFrom::staticClass());
     frame();
   }
   void TearDown() override {
     PlayerCursors::destroyCursors();
     GlurbInteractable::resetStatics();
-    enginetest::resetEngineGlobals();
-    game = nullptr;
-    stage = nullptr;
+    EngineTest::TearDown();
     platform::Assets::setRoot("");
-  }
-  void frame() {
-    clock += 17;
-    platform::Event e(platform::Event::ENTER_FRAME);
-    game->onEnterFrame(e);
   }
   // The shared cursor group on the current screen and a fancy button to zoom through.
   pm::Ref<GlurbFancyButton> screenWithCursors() {
