@@ -33,3 +33,7 @@ void DebuggerUtil::loadIcon(platform::BitmapData& icon, const char* assetId, int
   if (auto source = platform::Assets::getBitmapData(assetId))
     icon.copyPixels(*source, source->rect(), platform::Point(0, 0));
 }
+
+pm::Ref<platform::Bitmap> DebuggerUtil::solidBitmap(int width, int height, uint32_t color) {
+  return pm::make<platform::Bitmap>(platform::BitmapData::create(width, height, true, color));
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/Ref.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/text/TextField.h"
 
@@ -20,6 +21,9 @@ class DebuggerUtil {
   // text is left as it is.
   static platform::TextField& initTextField(platform::TextField& textField, double x = 0, double y = 0,
                                             uint32_t color = 0xFFFFFFFF, int32_t size = 12);
+  // A bitmap display object of a width × height image filled with one ARGB colour: the overlay's
+  // panels and shadows are such one-pixel images stretched by their scale.
+  static pm::Ref<platform::Bitmap> solidBitmap(int width, int height, uint32_t color);
   // Makes `icon` a transparent width × height image holding the engine asset's pixels (the embedded
   // icon classes are built this way; a missing asset leaves it transparent).
   static void loadIcon(platform::BitmapData& icon, const char* assetId, int width, int height);

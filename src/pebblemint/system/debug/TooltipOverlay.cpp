@@ -16,8 +16,8 @@ void TooltipOverlay::construct(const pm::Ref<platform::Sprite>& ownerArg, const 
   platform::Sprite::construct();
   owner = ownerArg;
   maxSize = platform::Point(width, height);
-  _shadow = pm::make<platform::Bitmap>(platform::BitmapData::create(1, 2, true, 0xFF000000));
-  _background = pm::make<platform::Bitmap>(platform::BitmapData::create(1, 1, true, BG_COLOR));
+  _shadow = DebuggerUtil::solidBitmap(1, 2, 0xFF000000);
+  _background = DebuggerUtil::solidBitmap(1, 1, BG_COLOR);
   _text = DebuggerUtil::createTextField(2, 1);
   _text->alpha = TEXT_ALPHA;
   _text->setText(text);

@@ -23,10 +23,6 @@ namespace {
 
 int32_t truncAbs(double v) { return static_cast<int32_t>(std::trunc(std::fabs(v))); }
 
-pm::Ref<platform::Bitmap> filledBitmap(int width, int height, uint32_t color) {
-  return pm::make<platform::Bitmap>(platform::BitmapData::create(width, height, true, color));
-}
-
 // The engine save's visibility flags, one character per window number ('1' shown), or nothing when
 // the save is unbound or the field is no text of flags.
 std::optional<std::string> settingsText() {
@@ -52,9 +48,9 @@ void Window::construct(const std::string& title, const pm::Ref<platform::BitmapD
   _resizable = resizable;
   _closable = closable;
 
-  _shadow = filledBitmap(1, 2, 0xFF000000);
-  _background = filledBitmap(1, 1, BG_COLOR);
-  _header = filledBitmap(1, HEADER_HEIGHT, HEADER_COLOR);
+  _shadow = DebuggerUtil::solidBitmap(1, 2, 0xFF000000);
+  _background = DebuggerUtil::solidBitmap(1, 1, BG_COLOR);
+  _header = DebuggerUtil::solidBitmap(1, HEADER_HEIGHT, HEADER_COLOR);
   _background->y = HEADER_HEIGHT;
 
   _title = DebuggerUtil::createTextField(2, -1);
@@ -189,6 +185,7 @@ void Window::initSaveData() {
 }
 
 void Window::onMouseMove(Event& event) {
+  if (!_header) return;  // destroyed while this move was being delivered
   auto& e = static_cast<MouseEvent&>(event);
   platform::Point local = globalToLocal(platform::Point(e.stageX, e.stageY));
   local.x = std::max(local.x, 0.0);

@@ -4,6 +4,11 @@
 #include "core/Enum.h"
 #include "pebblemint/system/PmAssets.h"
 #include "pebblemint/system/debug/DebuggerUtil.h"
+#include "pebblemint/system/debug/GraphicCloseButton.h"
+#include "pebblemint/system/debug/GraphicWindowHandle.h"
+#include "pebblemint/system/debug/interaction/GraphicInteractive.h"
+#include "pebblemint/system/debug/interaction/tools/GraphicCursorCross.h"
+#include "pebblemint/system/debug/interaction/tools/GraphicMoverTool.h"
 #include "pebblemint/system/debug/PmDebugger.h"
 #include "pebblemint/system/debug/PmDebuggerLayout.h"
 #include "pebblemint/system/debug/log/LogStyle.h"
@@ -57,6 +62,23 @@ TEST(DebuggerUtil, PreparingKeepsTextAndFixSizeKeepsTheBitmap) {
   for (int w : {1, 8, 300}) {
     auto b = platform::BitmapData::create(w, 3);
     EXPECT_EQ(DebuggerUtil::fixSize(b).get(), b.get());
+  }
+}
+
+// The overlay's icons come from the content pipeline at their fixed sizes, whatever size is asked.
+TEST(DebuggerUtil, IconsHaveTheirSizesAndThePipelinesPixels) {
+  const pm::Ref<platform::BitmapData> icons[] = {pm::make<GraphicWindowHandle>(), pm::make<GraphicCloseButton>(40, 40),
+                                                 pm::make<GraphicInteractive>(), pm::make<GraphicCursorCross>(0, 0),
+                                                 pm::make<GraphicMoverTool>()};
+  const int sizes[][2] = {{10, 10}, {8, 8}, {11, 11}, {11, 11}, {11, 11}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(icons[i]->width(), sizes[i][0]) << i;
+    EXPECT_EQ(icons[i]->height(), sizes[i][1]) << i;
+    int opaque = 0, clear = 0;
+    for (int y = 0; y < icons[i]->height(); ++y)
+      for (int x = 0; x < icons[i]->width(); ++x) (icons[i]->getPixel32(x, y) >> 24 ? opaque : clear)++;
+    EXPECT_GT(opaque, 4) << i;  // a drawn picture on a clear ground
+    EXPECT_GT(clear, 4) << i;
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pebblemint/system/debug/DebuggerUtil.h"
+
 PM_CLASS_DEF(CompletionListScrollBar, platform::Sprite,
              "pebblemint.system.debug.completion.CompletionListScrollBar")
 
@@ -9,8 +11,8 @@ void CompletionListScrollBar::construct(int32_t px, int32_t py, int32_t width, i
   platform::Sprite::construct();
   x = px;
   y = py;
-  addChild(*pm::make<platform::Bitmap>(platform::BitmapData::create(width, height, true, BG_COLOR)));
-  handle = pm::make<platform::Bitmap>(platform::BitmapData::create(width, 1, true, HANDLE_COLOR));
+  addChild(*DebuggerUtil::solidBitmap(width, height, BG_COLOR));
+  handle = DebuggerUtil::solidBitmap(width, 1, HANDLE_COLOR);
   addChild(*handle);
 }
 
