@@ -1,7 +1,9 @@
 #include "game/states/ScreenRoutes.h"
 
 #include "game/GameSettings.h"
+#include "game/states/CharacterSelectState.h"
 #include "game/states/GameState.h"
+#include "game/states/StageSelectState.h"
 
 pm::Ref<PmState> ScreenRoutes::intro() { return title(); }
 
@@ -13,11 +15,13 @@ pm::Ref<PmState> ScreenRoutes::playerJoin() { return title(); }
 
 pm::Ref<PmState> ScreenRoutes::gameMode() { return title(); }
 
-pm::Ref<PmState> ScreenRoutes::characterSelect(int, const pm::Ref<GameSettings>& settings) {
-  return stageSelect(settings);
+pm::Ref<PmState> ScreenRoutes::characterSelect(int picksPerPlayer, const pm::Ref<GameSettings>& settings) {
+  return pm::make<CharacterSelectState>(picksPerPlayer, settings);
 }
 
-pm::Ref<PmState> ScreenRoutes::stageSelect(const pm::Ref<GameSettings>& settings) { return match(settings); }
+pm::Ref<PmState> ScreenRoutes::stageSelect(const pm::Ref<GameSettings>& settings) {
+  return pm::make<StageSelectState>(settings);
+}
 
 pm::Ref<PmState> ScreenRoutes::match(const pm::Ref<GameSettings>& settings) {
   return pm::make<GameState>(settings);
