@@ -2,8 +2,10 @@
 
 #include "game/GameSettings.h"
 #include "game/states/CharacterSelectState.h"
+#include "game/states/GameModeState.h"
 #include "game/states/GameState.h"
 #include "game/states/IntroAnimationState.h"
+#include "game/states/PlayerNumState.h"
 #include "game/states/StageSelectState.h"
 
 pm::Ref<PmState> ScreenRoutes::intro() { return pm::make<IntroAnimationState>(); }
@@ -12,9 +14,9 @@ pm::Ref<PmState> ScreenRoutes::title() { return pm::make<PmState>(); }
 
 pm::Ref<PmState> ScreenRoutes::mainMenu(bool) { return title(); }
 
-pm::Ref<PmState> ScreenRoutes::playerJoin() { return title(); }
+pm::Ref<PmState> ScreenRoutes::playerJoin() { return pm::make<PlayerNumState>(); }
 
-pm::Ref<PmState> ScreenRoutes::gameMode() { return title(); }
+pm::Ref<PmState> ScreenRoutes::gameMode() { return pm::make<GameModeState>(); }
 
 pm::Ref<PmState> ScreenRoutes::characterSelect(int picksPerPlayer, const pm::Ref<GameSettings>& settings) {
   return pm::make<CharacterSelectState>(picksPerPlayer, settings);
@@ -27,3 +29,9 @@ pm::Ref<PmState> ScreenRoutes::stageSelect(const pm::Ref<GameSettings>& settings
 pm::Ref<PmState> ScreenRoutes::match(const pm::Ref<GameSettings>& settings) {
   return pm::make<GameState>(settings);
 }
+
+pm::Ref<PmState> ScreenRoutes::onlineMenu() { return title(); }
+
+pm::Ref<PmState> ScreenRoutes::clientLobby() { return title(); }
+
+pm::Ref<PmState> ScreenRoutes::hostLobby(int32_t) { return title(); }
