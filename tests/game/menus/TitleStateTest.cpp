@@ -7,7 +7,12 @@
 #include "game/states/ControllerTestState.h"
 #include "game/states/MainMenuState.h"
 #include "pebblemint/sound/PmSound.h"
+#include "pebblemint/graphics/frames/PmFrame.h"
+#include "pebblemint/graphics/frames/PmFramesCollection.h"
+#include "pebblemint/math/PmRect.h"
+#include "pebblemint/system/frontEnds/BitmapFrontEnd.h"
 #include "pebblemint/system/frontEnds/SoundFrontEnd.h"
+#include "platform/display/BitmapData.h"
 
 namespace {
 
@@ -237,6 +242,31 @@ TEST_F(TitleTest, TheLogoFollowsTheLanguage) {
     }
   }
   LocalizationStrings::set_language(0);
+}
+
+}  // namespace
+
+namespace {
+
+// The logo sheets are 6 x 5 grids; the "shine" runs through them row by row.
+TEST_F(TitleTest, TheLogoSheetIsCutRowByRow) {
+  for (const char* id : {TitleState::LOGO}) {
+    if (platform::Assets::exists(id)) continue;
+    auto bitmap = platform::BitmapData::create(1944, 420, true, 0xFFFFFFFFu);
+    auto graphic = PmG::bitmap->add(bitmap, false, std::string(id));
+    graphic->persist = true;
+    graphic->set_destroyOnNoUse(false);
+  }
+  title = open(pm::make<TitleState>());
+  ASSERT_EQ(title->bigTitle->numFrames, 30);
+  const auto& frames = *title->bigTitle->frames->frames;
+  EXPECT_EQ(frames[5]->frame->x, 5 * 324);
+  EXPECT_EQ(frames[5]->frame->y, 0);
+  EXPECT_EQ(frames[6]->frame->x, 0);
+  EXPECT_EQ(frames[6]->frame->y, 84);
+  EXPECT_EQ(frames[29]->frame->y, 4 * 84);
+  EXPECT_EQ(title->bigTitle->x, -2);
+  EXPECT_EQ(title->bigTitle->y, 46);
 }
 
 }  // namespace
