@@ -1,26 +1,30 @@
-// Whole match frames with 2, 4 and 8 glurbs on a busy stage, against the same frames without the
-// rasteriser. Run from the repository root: the benchmark reads the generated assets/ and the test
-// stage "meadow" (sprites, moving platforms, the sun, fireflies, a trigger, a repeater, a hazard)
-// into a data folder of its own.
+// Whole match frames with 2, 4 and 8 glurbs on the busiest shipped stage, against the same frames
+// without the rasteriser, and a survey of every shipped stage with four glurbs. Run from the
+// repository root: the benchmark reads the generated assets/ (with the twelve stages) into a data
+// folder of its own.
 //
 // The glurbs of the shipped roster are driven by a fixed pattern of their own (running back and
-// forth, jumping, attacking), so they throw dust particles, land on platforms and attack. Attack
-// scripts of the roster that the program does not have yet are stood in for by scripts that spawn
-// nothing.
+// forth, jumping, attacking with their real attacks), so they throw dust particles, land on
+// platforms and fill the screen with attacks.
 //   BM_MatchFrame         one engine step and one draw of the match, then the stage rasterised
 //                         into a 960×540 frame
 //   BM_MatchStepAndDraw   the engine's part only (no rasterising)
+//   BM_StageSurvey        BM_MatchFrame with four glurbs on each shipped stage (argument: the
+//                         stage's place in the stage list), to find the busiest
+// GLURB_BENCH_STAGE names the stage of the first two (default: "theater", the busiest in the
+// survey).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Error.h"
-#include "game/AttackFunctions.h"
+#include "game/glurbLevel/LevelData.h"
 #include "game/CharacterDataMap.h"
 #include "game/GameSettings.h"
 #include "game/GlurbCharacter.h"
@@ -51,10 +55,9 @@ std::string makeRoot() {
   fs::create_directories(root + "/assets/levels");
   for (const auto& entry : fs::directory_iterator("assets")) {
     std::string name = entry.path().filename().string();
-    if (name == "levels" || name == "options") continue;
+    if (name == "options") continue;
     fs::copy(entry.path(), root + "/assets/" + name, fs::copy_options::recursive | fs::copy_options::create_hard_links);
   }
-  fs::copy("tests/game/glurbLevel/stages/meadow", root + "/assets/levels/meadow", fs::copy_options::recursive);
   fs::copy("pebblemint", root + "/pebblemint", fs::copy_options::recursive | fs::copy_options::create_hard_links);
   return root;
 }
@@ -92,15 +95,24 @@ struct Bench {
     game->getTimer = [this] { return clock; };
     stage->addChild(*game);
     LocalizationStrings::readLanguageData();
-    for (const auto& entry : CharacterDataMap::get_Instance()->array)
-      if (!AttackFunctions::exists(entry->attackFunction))
-        AttackFunctions::registerScript(entry->attackFunction,
-                                        [](double, const pm::Ref<PmTypedGroup>& g, GlurbCharacter*) { return g; });
+    CharacterDataMap::get_Instance();
     LevelDataMap::loadLevelData();
+    if (LevelDataMap::get_array().empty()) throw pm::Error("no shipped stage in assets/levels");
+  }
+
+  static pm::Ref<LevelData> stageNamed(const std::string& name) {
+    for (const auto& level : LevelDataMap::get_array())
+      if (level->folder.find("/" + name + "/") != std::string::npos) return level;
+    throw pm::Error("no shipped stage named " + name);
+  }
+
+  static std::string benchStage() {
+    const char* name = std::getenv("GLURB_BENCH_STAGE");
+    return name && *name ? name : "theater";
   }
 
   // A new stock match of n glurbs (enough stock that nobody is out during the run).
-  void start(int n) {
+  void start(int n, const pm::Ref<LevelData>& level) {
     PmG::random->set_currentSeed(99);
     players.clear();
     auto sources = std::make_shared<GlurbInputManager::SourceList>();
@@ -116,7 +128,7 @@ struct Bench {
     auto settings = pm::make<GameSettings>(
         GameMode::Elimination, nullptr,
         GameSettings::makeWinConditions(WinCondition::MostStock, WinCondition::ScoreBattles), options, picks);
-    settings->level = LevelDataMap::get_array().front();
+    settings->level = level;
     PmG::switchState(pm::make<GameState>(settings));
     game->step();
     // Let the glurbs spread out and the stage get going.
@@ -140,7 +152,7 @@ Bench& bench() {
 
 void BM_MatchFrame(benchmark::State& state) {
   Bench& b = bench();
-  b.start(int(state.range(0)));
+  b.start(int(state.range(0)), Bench::stageNamed(Bench::benchStage()));
   auto frame = platform::BitmapData::create(kW, kH, false, 0xFFFFFFFF);
   platform::RasterTarget target{frame->pixels(), kW, kH, true};
   for (auto _ : state) {
@@ -152,7 +164,7 @@ void BM_MatchFrame(benchmark::State& state) {
 
 void BM_MatchStepAndDraw(benchmark::State& state) {
   Bench& b = bench();
-  b.start(int(state.range(0)));
+  b.start(int(state.range(0)), Bench::stageNamed(Bench::benchStage()));
   for (auto _ : state) {
     b.frame();
     benchmark::ClobberMemory();
@@ -168,7 +180,27 @@ void BM_MatchStepAndDraw(benchmark::State& state) {
   state.counters["x0"] = GameState::MAINSTATE->charArray[0]->x;
 }
 
+void BM_StageSurvey(benchmark::State& state) {
+  Bench& b = bench();
+  const auto& stages = LevelDataMap::get_array();
+  size_t index = static_cast<size_t>(state.range(0));
+  if (index >= stages.size()) {
+    state.SkipWithError("fewer shipped stages");
+    return;
+  }
+  b.start(4, stages[index]);
+  state.SetLabel(stages[index]->folder);
+  auto frame = platform::BitmapData::create(kW, kH, false, 0xFFFFFFFF);
+  platform::RasterTarget target{frame->pixels(), kW, kH, true};
+  for (auto _ : state) {
+    b.frame();
+    b.stage->renderTo(target);
+    benchmark::DoNotOptimize(frame->pixels()[0]);
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_StageSurvey)->DenseRange(0, 11)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatchFrame)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatchStepAndDraw)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);

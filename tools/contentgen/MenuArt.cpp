@@ -268,29 +268,34 @@ void awardIcon(Image& c, int k) {
 }
 
 // A game-over prompt button of 18 x 15 in 12 frames: 0 up, 1 pressed, 1-11 the hold ring filling.
-void promptButton(Image& c, int k, const std::string& which, bool hold = true) {
+// A round button with its glyph; `width` is the button's width in the 18-pixel frame (the game-over
+// prompts keep it narrow, as the button's name is written 13 pixels from the frame's left edge).
+void promptButton(Image& c, int k, const std::string& which, bool hold = true, int width = 16) {
   int sink = k > 0 ? 1 : 0;
   Image l(18, 15);
-  fillEllipse(l, 1, 3, 16, 11, pal::stoneDark);  // the socket
+  fillEllipse(l, 1, 3, width, 11, pal::stoneDark);  // the socket
   pal::Ramp r = which == "attack" ? pal::coralRamp : which == "jump" ? pal::mintRamp : pal::skyRamp;
-  fillEllipse(l, 1, 1 + sink, 16, 11, r.base);
-  fillEllipse(l, 4, 2 + sink, 10, 3, r.light);
+  fillEllipse(l, 1, 1 + sink, width, 11, r.base);
+  fillEllipse(l, 4, 2 + sink, width - 6, 3, r.light);
   outline(l, pal::ink);
-  // The glyph: jump an up arrow, attack a fist, start a play triangle.
+  // The glyph: jump an up arrow, attack a fist, start a play triangle; drawn for the 16-wide button
+  // and moved to the middle of a narrower one.
   int cy = 6 + sink;
+  int ix = -((16 - width + 1) / 2);
+  double dx = ix;
   if (which == "jump") {
-    fillPolygon(l, {{4.5, cy + 1.0}, {9, cy - 4.0}, {13.5, cy + 1.0}}, pal::white);
-    fillRect(l, 7, cy + 1, 4, 3, pal::white);
+    fillPolygon(l, {{4.5 + dx, cy + 1.0}, {9 + dx, cy - 4.0}, {13.5 + dx, cy + 1.0}}, pal::white);
+    fillRect(l, 7 + ix, cy + 1, 4, 3, pal::white);
   } else if (which == "attack") {
-    fillEllipse(l, 6, cy - 2, 6, 6, pal::white);
-    line(l, 10, cy - 1, 10, cy + 2, r.dark);
+    fillEllipse(l, 6 + ix, cy - 2, 6, 6, pal::white);
+    line(l, 10 + ix, cy - 1, 10 + ix, cy + 2, r.dark);
   } else {
-    fillPolygon(l, {{7, cy - 3.0}, {12, cy + 0.5}, {7, cy + 4.0}}, pal::white);
+    fillPolygon(l, {{7 + dx, cy - 3.0}, {12 + dx, cy + 0.5}, {7 + dx, cy + 4.0}}, pal::white);
   }
   c.draw(l, 0, 0);
   if (hold && k >= 1) {  // the hold ring: a bar under the button filling over frames 1-11
-    int fill = int(std::lround(16.0 * k / 11));
-    for (int x = 1; x < 17; ++x) c.set(x, 14, x <= fill ? pal::sun : pal::night);
+    int fill = int(std::lround(width * k / 11.0));
+    for (int x = 1; x <= width; ++x) c.set(x, 14, x <= fill ? pal::sun : pal::night);
   }
 }
 
@@ -336,7 +341,7 @@ void overlayImage(const ManifestEntry& e, Generator& g) {
       c.draw(l, 0, 0);
     });
   } else if (kind == "prompt") {
-    frames(img, 18, 15, 12, [&](Image& c, int k) { promptButton(c, k, e.get("button")); });
+    frames(img, 18, 15, 12, [&](Image& c, int k) { promptButton(c, k, e.get("button"), true, 11); });
   } else if (kind == "tutorial-button") {  // up, then pressed
     frames(img, 18, 15, 2, [&](Image& c, int k) { promptButton(c, k, e.get("button"), false); });
   } else if (kind == "awards") {

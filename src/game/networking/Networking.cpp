@@ -5,6 +5,8 @@
 #include <chrono>
 
 #include "core/Trace.h"
+#include "game/GlurbInteractable.h"
+#include "game/networking/LocalSession.h"
 #include "game/networking/NATPunchSession.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/system/frontEnds/SignalFrontEnd.h"
@@ -173,7 +175,11 @@ void Networking::disconnect() {
   onEvent->removeAll();
   onDisconnect->removeAll();
   onConnect->removeAll();
-  if (afterStop) afterStop(*this);
+  // The menus take their input back: the first player at this machine drives them (nobody when
+  // this machine has no player).
+  pm::Ref<PlayerInputObject> first;
+  if (localSession && !localSession->localInputs().empty()) first = localSession->localInputs().front();
+  GlurbInteractable::setInput(first);
   PM_TRACE("Networking disconnected");
 }
 

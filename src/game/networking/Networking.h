@@ -96,8 +96,6 @@ class Networking {
   pm::Ref<SessionSignal> onConnect;
   pm::Ref<SessionSignal> onDisconnect;
   pm::Ref<EventSignal> onEvent;
-  // Run at the end of every stop: the menus take their input back (set by the user interface).
-  std::function<void(Networking&)> afterStop;
 
   // --- broadcasting (main thread)
   void broadcast(const NetworkEvent& event, bool reliable = false);

@@ -138,11 +138,11 @@ void GameState::create() {
   if (PmG::cameras) PmG::cameras->set_bgColor(0xff08203b);
   if (PmG::mouse) PmG::mouse->set_visible(false);
   if (PmG::camera) {
-    PmG::camera->set_width(PmG::width + 20);
-    PmG::camera->set_height(PmG::height + 20);
-    PmG::camera->set_x(-10 * PmG::initialZoom);
-    PmG::camera->set_y(-10 * PmG::initialZoom);
-    PmG::camera->scroll->set(-10, -10);
+    PmG::camera->set_width(PmG::width + 2 * kCameraMargin);
+    PmG::camera->set_height(PmG::height + 2 * kCameraMargin);
+    PmG::camera->set_x(-kCameraMargin * PmG::initialZoom);
+    PmG::camera->set_y(-kCameraMargin * PmG::initialZoom);
+    PmG::camera->scroll->set(-kCameraMargin, -kCameraMargin);
   }
 
   auto inputs = get_inputArray();
@@ -176,9 +176,16 @@ void GameState::create() {
     charFeet->add(g->footBox);
     attacks->add(g->attackGroup);
     text->add(g->textBox);
-    text->add(g->scoreLabel);
-    if (g->secondaryLabel) text->add(g->secondaryLabel);
-    if (g->scoreIcon) text->add(g->scoreIcon);
+    // The score pieces do not scroll: they are drawn where they stand in the camera, whose view
+    // starts a margin before the window's corner; moved by the margin, they sit where they are laid
+    // out on the screen, in line with the clock.
+    for (PmObject* piece : {static_cast<PmObject*>(g->scoreLabel.get()), static_cast<PmObject*>(g->secondaryLabel.get()),
+                            static_cast<PmObject*>(g->scoreIcon.get())}) {
+      if (!piece) continue;
+      piece->set_x(piece->x + kCameraMargin);
+      piece->set_y(piece->y + kCameraMargin);
+      text->add(piece);
+    }
     bubbles->add(g->invincibilityBubble);
     statusEffects->add(g->stunEffect);
     particles->add(g->particles);

@@ -45,6 +45,8 @@ class PmPoint;
 class GameState : public PmState {
   PM_CLASS(GameState)
  public:
+  // The main camera shows this many world pixels beyond each edge of the screen (room for shakes).
+  static constexpr double kCameraMargin = 10;
   // The match constructed last, until it is destroyed.
   static pm::Ref<GameState> MAINSTATE;
   // The running match's stage tween manager, until that match is destroyed.

@@ -53,6 +53,13 @@ TEST_F(MatchTest, CreateBuildsTheStageTheGlurbsAndTheGroupsInDrawingOrder) {
   // The camera shows a margin of 10 pixels around the screen.
   EXPECT_EQ(PmG::camera->width, 340);
   EXPECT_EQ(PmG::camera->scroll->x, -10);
+  // The score pieces stand where they are laid out on the screen, though the camera's view starts
+  // 10 pixels before the window's corner: P1's icon at (7, 26) on the screen, its tag at (15, 17).
+  EXPECT_EQ(glurb(0)->scoreIcon->x - 10, 7);
+  EXPECT_EQ(glurb(0)->scoreIcon->y - 10, 26);
+  EXPECT_EQ(glurb(0)->scoreLabel->x - 10, 15);
+  EXPECT_EQ(glurb(0)->scoreLabel->y - 10, 17);
+  EXPECT_EQ(glurb(3)->secondaryLabel->x - 10, 97);
   // Spaced spawns: player i at (i + 0.5) / n of the meadow's two spawn areas (120 + 110 wide).
   for (int32_t i = 0; i < 4; ++i) {
     double along = (i + 0.5) / 4 * 230;

@@ -6,6 +6,8 @@
 #include "../DatagramShim.h"
 #include "../NetMachine.h"
 #include "../NetTestUtil.h"
+#include "game/GlurbInteractable.h"
+#include "game/glurbInput/PlayerInputObject.h"
 
 using namespace nettest;
 using platform::net::Address;
@@ -169,6 +171,22 @@ TEST(Transport, HandlersGoAtStateSwitchAndStopDuringDelivery) {
   net.update(0.016);
   EXPECT_EQ(calls, 0);
   net.disconnect();
+}
+
+TEST(Transport, StoppingHandsTheMenusToTheFirstPlayerHere) {
+  auto first = pm::make<PlayerInputObject>(), second = pm::make<PlayerInputObject>();
+  auto other = pm::make<PlayerInputObject>();
+  for (bool withPlayers : {true, false}) {
+    Networking net;
+    net.StartServer(withPlayers ? first.get() : nullptr, platform::net::UdpSocket::create());
+    if (withPlayers) net.localSession->addLocalPlayer(second);
+    GlurbInteractable::setInputs(GlurbInteractable::InputList{other, second});
+    net.disconnect();
+    ASSERT_TRUE(GlurbInteractable::_inputs.has_value());
+    if (withPlayers) EXPECT_EQ(*GlurbInteractable::_inputs, GlurbInteractable::InputList{first});
+    else EXPECT_TRUE(GlurbInteractable::_inputs->empty());
+  }
+  GlurbInteractable::setInputs(std::nullopt);
 }
 
 TEST(Transport, ClosingTheWindowTellsEveryPeer) {
