@@ -79,12 +79,8 @@ void MainMenuState::create() {
 
   const TitleState::Logo logo = TitleState::logoForLanguage();
   _title = pm::make<JigglySprite>(logo.x, logo.y);
-  _title->loadGraphic(pm::Dynamic(std::string(logo.path)), true, logo.frameWidth, logo.frameHeight);
+  TitleState::loadLogo(*_title);
   _title->scrollFactor->y = TITLE_SCROLL_FACTOR;
-  std::vector<int32_t> shineFrames;
-  for (int32_t f = 0; f < 30; ++f) shineFrames.push_back(f);
-  _title->animation->add("shine", shineFrames, 30, false);
-  _title->animation->set_frameIndex(0);
   add(_title);
 
   double y = FIRST_BUTTON_Y;

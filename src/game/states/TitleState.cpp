@@ -14,6 +14,7 @@
 #include "game/glurbLevel/LevelDataMap.h"
 #include "game/glurbUI/LocalizationStrings.h"
 #include "game/states/ControllerTestState.h"
+#include "game/states/ControlsState.h"
 #include "game/states/GameState.h"
 #include "game/states/ScreenRoutes.h"
 #include "pebblemint/PmG.h"
@@ -40,6 +41,15 @@ TitleState::Logo TitleState::logoForLanguage() {
   return {LOGO, 324, 84, -2, 46, 10};
 }
 
+void TitleState::loadLogo(PmSprite& sprite) {
+  const Logo logo = logoForLanguage();
+  sprite.loadGraphic(pm::Dynamic(std::string(logo.path)), true, logo.frameWidth, logo.frameHeight);
+  std::vector<int32_t> shineFrames;
+  for (int32_t f = 0; f < 30; ++f) shineFrames.push_back(f);
+  sprite.animation->add("shine", shineFrames, 30, false);
+  sprite.animation->set_frameIndex(0);
+}
+
 void TitleState::countMenuTime(double elapsed) {
   noStartTime += elapsed;
   if (noStartTime >= ACHIEVEMENT_TIME) LifetimeStats::get_Instance()->achievementPop(ACHIEVEMENT);
@@ -55,10 +65,7 @@ void TitleState::create() {
   add(background);
   const Logo logo = logoForLanguage();
   bigTitle = pm::make<PmSprite>(logo.x, logo.y);
-  bigTitle->loadGraphic(pm::Dynamic(std::string(logo.path)), true, logo.frameWidth, logo.frameHeight);
-  std::vector<int32_t> shineFrames;
-  for (int32_t f = 0; f < 30; ++f) shineFrames.push_back(f);
-  bigTitle->animation->add("shine", shineFrames, 30, false);
+  loadLogo(*bigTitle);
   bigTitle->animation->play(std::string("shine"));
   add(bigTitle);
 
@@ -118,6 +125,8 @@ void TitleState::onPlay() {
   GlurbInteractable::setInputs(GlurbInputManager::inputs);
   PmG::switchState(ScreenRoutes::mainMenu(false));
 }
+
+void TitleState::onControls() { PmG::switchState(pm::make<ControlsState>()); }
 
 void TitleState::onAttract() {
   ++attractCounter;

@@ -81,6 +81,8 @@ class TitleState : public PmState {
   void onAttract();
   // Ends the demo (fade to black, then the title comes back).
   void offAttract();
+  // The keyboard layouts screen; none of the screen's controls calls it.
+  void onControls();
   // Fades to black in 1 s, runs `atBlack` there, then fades back in 0.25 s; fades the music out.
   void tweenFade(const PmTweenCallback& atBlack);
 
@@ -93,6 +95,9 @@ class TitleState : public PmState {
     double restY;
   };
   static Logo logoForLanguage();
+  // Loads the current language's logo sheet into the sprite with its "shine" animation (frames 0
+  // to 29, row by row, 30 per second, once); it shows frame 0 until "shine" plays.
+  static void loadLogo(PmSprite& sprite);
   // Time on the title and in the main menu: adds `elapsed` and marks the achievement at 960 s.
   static void countMenuTime(double elapsed);
 
