@@ -1,8 +1,10 @@
 #include "game/states/ScreenRoutes.h"
 
 #include "game/GameSettings.h"
+#include "game/states/CharacterSelectState.h"
 #include "game/states/GameState.h"
 #include "game/states/MainMenuState.h"
+#include "game/states/StageSelectState.h"
 #include "game/states/TitleState.h"
 
 pm::Ref<PmState> ScreenRoutes::intro() { return title(); }
@@ -15,11 +17,13 @@ pm::Ref<PmState> ScreenRoutes::playerJoin() { return title(); }
 
 pm::Ref<PmState> ScreenRoutes::gameMode() { return title(); }
 
-pm::Ref<PmState> ScreenRoutes::characterSelect(int, const pm::Ref<GameSettings>& settings) {
-  return stageSelect(settings);
+pm::Ref<PmState> ScreenRoutes::characterSelect(int picksPerPlayer, const pm::Ref<GameSettings>& settings) {
+  return pm::make<CharacterSelectState>(picksPerPlayer, settings);
 }
 
-pm::Ref<PmState> ScreenRoutes::stageSelect(const pm::Ref<GameSettings>& settings) { return match(settings); }
+pm::Ref<PmState> ScreenRoutes::stageSelect(const pm::Ref<GameSettings>& settings) {
+  return pm::make<StageSelectState>(settings);
+}
 
 pm::Ref<PmState> ScreenRoutes::match(const pm::Ref<GameSettings>& settings) {
   return pm::make<GameState>(settings);

@@ -18,7 +18,8 @@ class ScreenRoutes {
   static pm::Ref<PmState> mainMenu(bool skipIntro);
   static pm::Ref<PmState> playerJoin();
   static pm::Ref<PmState> gameMode();
-  static pm::Ref<PmState> characterSelect(int panelCount, const pm::Ref<GameSettings>& settings);
+  // picksPerPlayer: the glurbs each player picks (one panel per active input).
+  static pm::Ref<PmState> characterSelect(int picksPerPlayer, const pm::Ref<GameSettings>& settings);
   static pm::Ref<PmState> stageSelect(const pm::Ref<GameSettings>& settings);
   static pm::Ref<PmState> match(const pm::Ref<GameSettings>& settings);
 };
