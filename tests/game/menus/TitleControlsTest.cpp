@@ -2,14 +2,14 @@
 // keys that return to the title (ENTER, DELETE; other keys do nothing).
 #include <gtest/gtest.h>
 
-#include "MenuTestSupport.h"
+#include "TitleTestSupport.h"
 #include "game/states/ControlsState.h"
 #include "pebblemint/input/mouse/PmMouse.h"
 #include "pebblemint/text/PmText.h"
 
 namespace {
 
-class ControlsTest : public menutest::MenuTest {
+class ControlsTest : public titletest::MenuTest {
  protected:
   ControlsState* screen = nullptr;
   int titles = 0;

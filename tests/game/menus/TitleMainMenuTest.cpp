@@ -7,7 +7,7 @@
 #include <cmath>
 #include <set>
 
-#include "MenuTestSupport.h"
+#include "TitleTestSupport.h"
 #include "game/glurbUI/GlurbUI.h"
 #include "game/states/MainMenuState.h"
 #include "game/states/optionMenu/OptionState.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-using menutest::MenuTest;
+using titletest::MenuTest;
 
 class MainMenuTest : public MenuTest {
  protected:

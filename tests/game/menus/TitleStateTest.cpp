@@ -3,7 +3,7 @@
 // stages, the hot keys, the menu-time achievement and the time scale.
 #include <gtest/gtest.h>
 
-#include "MenuTestSupport.h"
+#include "TitleTestSupport.h"
 #include "game/states/ControllerTestState.h"
 #include "game/states/MainMenuState.h"
 #include "pebblemint/sound/PmSound.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-using menutest::MenuTest;
+using titletest::MenuTest;
 
 class TitleTest : public MenuTest {
  protected:
