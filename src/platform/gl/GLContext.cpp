@@ -4,7 +4,6 @@
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 
-#include <cstdlib>
 #include <cstring>
 
 #include "core/Error.h"
@@ -60,8 +59,6 @@ void allocateWindow(State& s) {
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void releaseAtExit() { GLContext::shutdown(); }
-
 // Tries to make the context; on failure records why and leaves nothing behind.
 void create(State& s) {
   s.tried = true;
@@ -113,7 +110,6 @@ void create(State& s) {
   allocateWindow(s);
   if (glGetError() != GL_NO_ERROR) return fail("the window frame buffer could not be made");
   s.ready = true;
-  std::atexit(releaseAtExit);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 // screenshots save.
 //
 // `require` raises an error saying why when no context can be made (no EGL library or driver, no
-// ES 2.0 configuration); the attempt is made once per process. The context is released at exit.
+// ES 2.0 configuration); the attempt is made once per process. The context lives to the end of the
+// process: terminating EGL at exit would unload the driver and leave its last few blocks looking
+// leaked to leak checkers.
 // Main thread only.
 #include <string>
 
@@ -38,7 +40,7 @@ class GLContext {
   static int windowHeight();
   // Gives the window frame buffer this size (new storage only when the size changes).
   static void setWindowSize(int width, int height);
-  // Releases every GL object the context owns and the context itself.
+  // Releases every GL object the context owns and the context itself (no context can be made after).
   static void shutdown();
 };
 

@@ -12,7 +12,6 @@
 #include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
 
-using tiletest::errorOf;
 using tiletest::kTile;
 
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 // Shared pieces of the tile map tests: a map of 8 × 8 tiles loaded without a graphic, fixtures
-// written as text (`#` solid, `.` open) and a brute-force solidity reference.
+// written as text (`#` solid, `.` open).
 #include <string>
 #include <vector>
 
-#include "core/Error.h"
+#include "../core/ErrorOf.h"
 #include "pebblemint/tile/PmTilemap.h"
 
 namespace tiletest {
@@ -24,17 +24,6 @@ inline pm::Ref<PmTilemap> mapFromPicture(const std::vector<std::string>& rows, d
   map->set_x(x);
   map->set_y(y);
   return map;
-}
-
-// The message of the error `f` raises, or "" when it raises none.
-template <class F>
-std::string errorOf(F&& f) {
-  try {
-    f();
-  } catch (const pm::Error& e) {
-    return e.what();
-  }
-  return "";
 }
 
 }  // namespace tiletest
