@@ -46,6 +46,10 @@ expect_fault "frame grid" "is not a whole grid of 80x25 frames" \
   "sed -i 's|button-sheet size=80x60 frame=80x20|button-sheet size=80x60 frame=80x25|' '$M'"
 expect_fault "frame count" "frames=4 but the grid holds 3" \
   "sed -i 's|frame=80x20 frames=3|frame=80x20 frames=4|' '$M'"
+expect_fault "shine ends elsewhere" "frames 0 and 15 differ" \
+  "sed -i '/Updated_Title.png/s|same-frames=0,29|same-frames=0,15|' '$M'"
+expect_fault "shine frames" "same-frames=0,30 names no two frames of 30" \
+  "sed -i '/Updated_Title.png/s|same-frames=0,29|same-frames=0,30|' '$M'"
 expect_fault "tinted colour" "tinted image has a coloured pixel" \
   "cp pebblemint/images/logo/logo.png assets/fonts/ubuntu-bitmap_0.png"
 expect_fault "glyph boxes" "glyph sheet has 11 boxes, manifest says 12" "sed -i 's|glyph-boxes=11|glyph-boxes=12|' '$M'"

@@ -3,7 +3,7 @@
 //   contentcheck --root <repo root> [--tree <folder holding assets/ and pebblemint/>]
 //
 // Fails (exit 1, one line per fault) when a file the manifest lists is missing or differs from
-// what it declares (image size, frame grid and count, neutral grey for tinted images, nine-slice
+// what it declares (image size, frame grid and count, animations that must end on their first picture, neutral grey for tinted images, nine-slice
 // widths, font family, glyph coverage and crispness, sound length, text size), when the tree holds a file the
 // manifest does not list, or when the code under src/ names an asset path that the tree lacks
 // (unless content/pending.txt lists it), or when a translation table (table=translations) breaks its
@@ -114,6 +114,20 @@ struct Checker {
       fault(e, "font lacks " + std::to_string(count) + " glyph(s):" + missing + (count > 8 ? " ..." : ""));
   }
 
+  // same-frames=A,B: an animation that must end where it started (a logo's shine played once
+  // rests on its last frame, which must be the picture shown before it plays).
+  void checkSameFrames(const ManifestEntry& e, const Image& img, int fw, int fh, int frames) {
+    int a = -1, b = -1;
+    if (std::sscanf(e.get("same-frames").c_str(), "%d,%d", &a, &b) != 2 || a < 0 || b < 0 || a >= frames || b >= frames)
+      return fault(e, "same-frames=" + e.get("same-frames") + " names no two frames of " + std::to_string(frames));
+    int cols = img.width() / fw;
+    for (int y = 0; y < fh; ++y)
+      for (int x = 0; x < fw; ++x)
+        if (img.get((a % cols) * fw + x, (a / cols) * fh + y) != img.get((b % cols) * fw + x, (b / cols) * fh + y))
+          return fault(e, "frames " + std::to_string(a) + " and " + std::to_string(b) + " differ at (" +
+                              std::to_string(x) + ", " + std::to_string(y) + ")");
+  }
+
   void checkImage(const ManifestEntry& e) {
     Image img;
     try {
@@ -143,6 +157,7 @@ struct Checker {
               for (int x = x0; x < x0 + fw && !any; ++x) any = alphaOf(img.get(x, y)) != 0;
             if (!any) fault(e, "frame " + std::to_string(k) + " is empty");
           }
+        if (e.has("same-frames")) checkSameFrames(e, img, fw, fh, frames);
       }
     } else if (e.has("frames")) {
       fault(e, "frames= needs frame=WxH");

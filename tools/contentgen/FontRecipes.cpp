@@ -1,4 +1,5 @@
 // Recipes for fonts: pixel TrueType fonts and AngelCode bitmap fonts, both drawn from free fonts.
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -132,7 +133,15 @@ void bitmapFont(const ManifestEntry& e, Generator& g) {
   info.lineHeight = src.lineHeight();
   info.pageWidth = e.getInt("page-width", 256);
   auto fallback = fallbackSource(e, ppem, mono);
-  BmFont font = buildBmFont(info, renderGlyphs(src, wantedCodes(e, g), fallback.get()));
+  std::vector<GlyphBitmap> glyphs = renderGlyphs(src, wantedCodes(e, g), fallback.get());
+  // rise=N lifts every glyph N pixels within the line (the baseline moves up): for fonts whose
+  // glyphs sit lower in their line than the text they stand beside. The few tall glyphs that would
+  // leave the line stop at its top (a text draws nothing above its first row).
+  int rise = e.getInt("rise", 0);
+  if (rise < 0) throw std::runtime_error("rise= must not be negative");
+  for (auto& gl : glyphs)
+    if (gl.width > 0 && rise > 0) gl.top = std::min(gl.top + rise, std::max(gl.top, info.ascender));
+  BmFont font = buildBmFont(info, glyphs);
   g.writeText(e.path, font.descriptor);
   g.write(image, font.page.encodePng());
 }

@@ -569,16 +569,18 @@ void titleScene(Image& img, int top) {
   fillRect(s, 0, 150, 320, 3, pal::mint);
   for (int x = 0; x < 320; x += 3) s.set(x, 149, (x / 3) % 4 == 0 ? pal::mintLight : pal::mint);
   for (int k = 0; k < 30; ++k) s.set((k * 41) % 320, 156 + (k * 13) % 20, pal::mint);  // grass tufts
-  // Glurbs of the roster, small, in the meadow.
-  struct Spot { const char* name; int x, w, h; const char* anim; };
-  const Spot spots[] = {{"Punch", 26, 12, 9, "dance"}, {"Wave", 52, 12, 9, "stand"}, {"King", 84, 26, 17, "stand"},
-                        {"Flame", 196, 12, 9, "stand"}, {"Jar Wizard", 222, 12, 9, "dance"}, {"Bunny", 254, 12, 9, "stand"},
-                        {"Wing", 282, 16, 10, "stand"}};
+  // Glurbs of the roster, small, in the meadow. The strip under the logo's right half, where the
+  // studio notice stands (x 170-293, y 140-159), is kept free: one glurb stands in front of it.
+  struct Spot { const char* name; int x, w, h; const char* anim; int feet; };
+  const Spot spots[] = {{"Punch", 26, 12, 9, "dance", 151}, {"Wave", 52, 12, 9, "stand", 151},
+                        {"King", 84, 26, 17, "stand", 151}, {"Flame", 122, 12, 9, "stand", 151},
+                        {"Jar Wizard", 146, 12, 9, "dance", 151}, {"Bunny", 236, 12, 9, "stand", 174},
+                        {"Wing", 298, 16, 10, "stand", 151}};
   for (const auto& sp : spots) {
     Image c(64, 48);
     glurb::Box box{(64 - sp.w) / 2, 46 - sp.h, sp.w, sp.h};
     glurb::drawGlurb(c, glurb::lookOf(sp.name), box, glurb::Pose{sp.anim, 1, 4}, false);
-    s.draw(c, sp.x - 32 + sp.w / 2, 151 - 46);
+    s.draw(c, sp.x - 32 + sp.w / 2, sp.feet - 46);
   }
   img.draw(s, 0, top);
 }

@@ -261,20 +261,27 @@ void titleFontSheet(const ManifestEntry& e, Generator& g) {
   for (int y = 0; y < img.height(); ++y)
     for (int x = 0; x < img.width(); ++x) img.set(x, y, magenta);
   GlyphSource src(findFontFile(e.get("source", "DejaVuSans-Bold.ttf")), e.getInt("ppem", 13), true);
-  const std::vector<std::vector<std::pair<char, int>>> rows = {
-      {{'A', 15}, {'B', 13}, {'C', 14}, {'D', 14}, {'E', 14}, {'F', 14}, {'G', 14}},
-      {{'H', 15}, {'I', 7}, {'J', 14}, {'K', 13}, {'L', 14}, {'M', 20}, {'N', 15}},
-      {{'O', 15}, {'P', 14}, {'Q', 15}, {'R', 14}, {'S', 14}, {'T', 15}, {'U', 15}},
-      {{'V', 17}, {'W', 19}, {'X', 14}, {'Y', 17}, {'Z', 14}, {' ', 5}}};
-  const int boxH = 15;
+  // Each box is as wide as its letter, its outline on both sides and one clear column, so that the
+  // reader's advance (the box width, less the banner's letter spacing of -1) spaces the letters
+  // evenly; the letters stand on one baseline.
+  const std::vector<std::string> rows = {"ABCDEFG", "HIJKLMN", "OPQRSTU", "VWXYZ "};
+  const int boxH = 15, capTop = 2;
+  const int baseline = capTop + src.render(U'E').top;
   for (size_t r = 0; r < rows.size(); ++r) {
     int top = 1 + int(r) * 16, x = 1;
-    for (auto [letter, bw] : rows[r]) {
+    for (char letter : rows[r]) {
+      GlyphBitmap gl = src.render(char32_t(letter));
+      int inkLeft = gl.width, inkRight = -1;  // the columns holding ink (the bitmap may be wider)
+      for (int gy = 0; gy < gl.height; ++gy)
+        for (int gx = 0; gx < gl.width; ++gx)
+          if (gl.ink(gx, gy)) inkLeft = std::min(inkLeft, gx), inkRight = std::max(inkRight, gx);
+      int bw = letter == ' ' ? 5 : inkRight - inkLeft + 1 + 4;
       Image box(bw, boxH, 0);
       if (letter != ' ') {
-        GlyphBitmap gl = src.render(char32_t(letter));
         Image ink(bw, boxH, 0);
-        int ox = (bw - gl.width) / 2, oy = (boxH - gl.height) / 2;
+        // A letter reaching below the line (the J's hook) is lifted just enough to keep its foot
+        // and outline inside the box.
+        int ox = 1 - inkLeft, oy = std::min(baseline - gl.top, boxH - 2 - gl.height);
         for (int gy = 0; gy < gl.height; ++gy)
           for (int gx = 0; gx < gl.width; ++gx)
             if (gl.ink(gx, gy)) ink.set(ox + gx, oy + gy, 1);

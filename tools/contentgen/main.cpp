@@ -15,6 +15,7 @@
 #include "AttackArt.h"
 #include "Generator.h"
 #include "LocalizedArt.h"
+#include "LogoArt.h"
 #include "MenuArt.h"
 #include "TutorialArt.h"
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     content::registerAttackArt();
     content::registerMenuArt();
     content::registerLocalizedArt();
+    content::registerLogoArt();
     content::registerTutorialArt();
     if (manifestPath.empty()) manifestPath = source + "/content/manifest.txt";
     auto manifest = content::Manifest::read(manifestPath);

@@ -7,7 +7,7 @@ using K = MenuActionKind;
 
 constexpr auto of = withKind<MenuAction, K>;
 
-MenuAction MenuAction::ModeSelect(GameMode mode) {
+MenuAction MenuAction::ModeSelect(std::optional<GameMode> mode) {
   MenuAction a = of(K::ModeSelect);
   a.mode = mode;
   return a;
@@ -55,10 +55,10 @@ WireValue MenuAction::toWire() const {
   std::vector<WireValue> args;
   switch (kind) {
     case K::ModeSelect:
-      args = {plainEnum(mode)};
+      args = {mode ? plainEnum(*mode) : WireValue::null()};
       break;
     case K::ConfirmMode:
-      args = {plainEnum(mode), intList(list)};
+      args = {plainEnum(mode.value_or(GameMode::Elimination)), intList(list)};
       break;
     case K::ModeCharacters:
       args = {intList(list ? list : std::optional<std::vector<int32_t>>(std::vector<int32_t>{}))};
@@ -86,6 +86,7 @@ std::optional<MenuAction> MenuAction::fromWire(const WireValue& v) {
   if (!k) return std::nullopt;
   switch (*k) {
     case K::ModeSelect:
+      if (arg(v, 0).kind == WireValue::Kind::Null) return ModeSelect(std::nullopt);
       return ModeSelect(plainEnumOf(arg(v, 0), GameMode::Elimination));
     case K::ConfirmMode:
       return ConfirmMode(plainEnumOf(arg(v, 0), GameMode::Elimination), asIntList(arg(v, 1)));

@@ -1,6 +1,6 @@
 #pragma once
-// A choice on a match set-up screen, sent inside MenuAct: ModeSelect(mode), ConfirmMode(mode,
-// list or null), ModeCharacters(list), CharSelect(button), ConfirmChar(character, panel),
+// A choice on a match set-up screen, sent inside MenuAct: ModeSelect(mode or null: the back
+// button), ConfirmMode(mode, list or null), ModeCharacters(list), CharSelect(button), ConfirmChar(character, panel),
 // StageSelect(entry), ConfirmStage(stage), Back. The indices come from another machine: the
 // screens check them against their own lists before use (`inRange`).
 #include <cstdint>
@@ -19,14 +19,14 @@ PM_ENUM(MenuActionKind, "networking.MenuAction", "ModeSelect", "ConfirmMode", "M
 class MenuAction {
  public:
   MenuActionKind kind = MenuActionKind::Back;
-  GameMode mode = GameMode::Elimination;    // ModeSelect, ConfirmMode
+  std::optional<GameMode> mode;             // ModeSelect (null: the back button), ConfirmMode
   std::optional<std::vector<int32_t>> list;  // ConfirmMode (may be null), ModeCharacters
   int32_t button = 0;                        // CharSelect
   int32_t character = 0, panel = 0;          // ConfirmChar
   int32_t entry = 0;                         // StageSelect (-1: the back button)
   int32_t stage = 0;                         // ConfirmStage
 
-  static MenuAction ModeSelect(GameMode mode);
+  static MenuAction ModeSelect(std::optional<GameMode> mode);
   static MenuAction ConfirmMode(GameMode mode, std::optional<std::vector<int32_t>> list);
   static MenuAction ModeCharacters(std::vector<int32_t> list);
   static MenuAction CharSelect(int32_t button);

@@ -29,8 +29,8 @@ const std::map<std::string, WireEnumType>& registry() {
     put(table<GameMode>({}));
     put(table<EndOption>({}));
     put(table<PlayerActionKind>({{F, F, B, B, B}, {}, {}, {I}, {I, I}, {I}, {I}}));
-    const Shape mode{Arg::Enum, "enums.GameMode"};
-    put(table<MenuActionKind>({{mode}, {mode, L}, {L}, {I}, {I, I}, {I}, {I}, {}}));
+    const Shape mode{Arg::Enum, "enums.GameMode"}, modeOrNull{Arg::Enum, "enums.GameMode", true};
+    put(table<MenuActionKind>({{modeOrNull}, {mode, L}, {L}, {I}, {I, I}, {I}, {I}, {}}));
     put(table<LobbyActionKind>({{}, {}, {}, {I, S, A}, {I}, {I, I}, {}, {}, {}, {}}));
     const Shape option{Arg::Enum, "networking.EndOption"};
     put(table<GameEndActionKind>({{option, F}, {option}, {}}));
@@ -65,6 +65,7 @@ bool convertAddress(WireValue& v) {
 
 bool convert(WireValue& v, const Shape& shape) {
   using K = WireValue::Kind;
+  if (shape.nullable && v.kind == K::Null) return true;
   switch (shape.kind) {
     case Arg::Int:
       return v.kind == K::Int;

@@ -19,6 +19,7 @@ class WireEnumType {
   struct ArgShape {
     Arg kind = Arg::Int;
     const char* enumName = nullptr;  // for Enum: the full name of the argument's enum
+    bool nullable = false;           // null is accepted too
   };
   struct Ctor {
     std::string name;

@@ -1,7 +1,11 @@
 #include "game/states/ScreenRoutes.h"
 
 #include "game/GameSettings.h"
+#include "game/states/CharacterSelectState.h"
+#include "game/states/GameModeState.h"
 #include "game/states/GameState.h"
+#include "game/states/PlayerNumState.h"
+#include "game/states/StageSelectState.h"
 
 pm::Ref<PmState> ScreenRoutes::intro() { return title(); }
 
@@ -9,16 +13,24 @@ pm::Ref<PmState> ScreenRoutes::title() { return pm::make<PmState>(); }
 
 pm::Ref<PmState> ScreenRoutes::mainMenu(bool) { return title(); }
 
-pm::Ref<PmState> ScreenRoutes::playerJoin() { return title(); }
+pm::Ref<PmState> ScreenRoutes::playerJoin() { return pm::make<PlayerNumState>(); }
 
-pm::Ref<PmState> ScreenRoutes::gameMode() { return title(); }
+pm::Ref<PmState> ScreenRoutes::gameMode() { return pm::make<GameModeState>(); }
 
-pm::Ref<PmState> ScreenRoutes::characterSelect(int, const pm::Ref<GameSettings>& settings) {
-  return stageSelect(settings);
+pm::Ref<PmState> ScreenRoutes::characterSelect(int picksPerPlayer, const pm::Ref<GameSettings>& settings) {
+  return pm::make<CharacterSelectState>(picksPerPlayer, settings);
 }
 
-pm::Ref<PmState> ScreenRoutes::stageSelect(const pm::Ref<GameSettings>& settings) { return match(settings); }
+pm::Ref<PmState> ScreenRoutes::stageSelect(const pm::Ref<GameSettings>& settings) {
+  return pm::make<StageSelectState>(settings);
+}
 
 pm::Ref<PmState> ScreenRoutes::match(const pm::Ref<GameSettings>& settings) {
   return pm::make<GameState>(settings);
 }
+
+pm::Ref<PmState> ScreenRoutes::onlineMenu() { return title(); }
+
+pm::Ref<PmState> ScreenRoutes::clientLobby() { return title(); }
+
+pm::Ref<PmState> ScreenRoutes::hostLobby(int32_t) { return title(); }

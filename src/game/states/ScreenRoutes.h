@@ -4,6 +4,8 @@
 // game over and back), so a screen names the screen it opens through this class instead of
 // including it. A screen that is not part of the program yet is replaced by the nearest one that
 // is (the title screen, or the match itself for the selection screens).
+#include <cstdint>
+
 #include "core/Ref.h"
 #include "pebblemint/PmState.h"
 
@@ -18,7 +20,13 @@ class ScreenRoutes {
   static pm::Ref<PmState> mainMenu(bool skipIntro);
   static pm::Ref<PmState> playerJoin();
   static pm::Ref<PmState> gameMode();
-  static pm::Ref<PmState> characterSelect(int panelCount, const pm::Ref<GameSettings>& settings);
+  // picksPerPlayer: the glurbs each player picks (one panel per active input).
+  static pm::Ref<PmState> characterSelect(int picksPerPlayer, const pm::Ref<GameSettings>& settings);
   static pm::Ref<PmState> stageSelect(const pm::Ref<GameSettings>& settings);
   static pm::Ref<PmState> match(const pm::Ref<GameSettings>& settings);
+  // The online screens the set-up screens lead to: the online menu, a client's lobby, and the
+  // host's lobby for a lobby index (-1: the game could not be listed again).
+  static pm::Ref<PmState> onlineMenu();
+  static pm::Ref<PmState> clientLobby();
+  static pm::Ref<PmState> hostLobby(int32_t lobbyIndex);
 };

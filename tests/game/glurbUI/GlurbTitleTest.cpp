@@ -73,3 +73,30 @@ TEST_F(GlurbTitleTest, LocalizedTitleTexts) {
   EXPECT_EQ(dynamic_cast<PmTypedSpriteGroup*>(ja->_text.get())->get_members()->size(), 1u);
   LocalizationStrings::set_language(0);
 }
+
+TEST_F(GlurbTitleTest, EnglishTitleLettersStandCloseTogether) {
+  // English banners set their letters from the glyph sheet, one box per letter and a spacing of -1:
+  // each letter's outline is followed by at most one clear column before the next letter's.
+  auto font = PmBitmapFont::fromXNA(pm::Dynamic(std::string(GlurbTitle::FONT_SHEET)),
+                                    std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ "));
+  ASSERT_TRUE(font);
+  auto t = pm::make<PmBitmapText>(font);
+  t->set_letterSpacing(-1);
+  t->set_text("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  t->checkPendingChanges(false);
+  auto& b = *t->textBitmap;
+  int first = -1, last = -1, run = 0, widest = 0;
+  for (int x = 0; x < b.width(); ++x) {
+    bool clear = true;
+    for (int y = 0; y < b.height() && clear; ++y) clear = (b.getPixel32(x, y) >> 24) == 0;
+    if (clear) {
+      ++run;
+      continue;
+    }
+    if (first >= 0) widest = std::max(widest, run);
+    if (first < 0) first = x;
+    last = x, run = 0;
+  }
+  ASSERT_GE(first, 0);
+  EXPECT_LE(widest, 1) << "letters spread over " << last - first + 1 << " pixels";
+}

@@ -7,6 +7,7 @@
 #include "game/glurbUI/LocalizationStrings.h"
 #include "game/glurbUI/LocalizedSprite.h"
 #include "pebblemint/math/PmPoint.h"
+#include "pebblemint/text/PmBitmapFont.h"
 #include "pebblemint/text/PmBitmapText.h"
 #include "pebblemint/text/PmText.h"
 
@@ -151,4 +152,43 @@ TEST_F(LocalizedTextTest, LocalizedSpritePathFollowsTheLanguage) {
   EXPECT_EQ(LocalizedSprite::pathFor("Options.png"), "assets/localized/French/Options.png");
   LocalizationStrings::set_language(6);
   EXPECT_EQ(LocalizedSprite::pathFor("Options.png"), "assets/localized/Portuguese_BR/Options.png");
+}
+
+namespace {
+// The middle row of the ink of `text` in the bitmap font of these files (rows of the text's own
+// bitmap), or -1 without ink. The fonts are read afresh: the kit's own are kept for the program's
+// life, over graphics that other tests empty.
+double inkMiddle(const std::string& text, const char* image, const char* descriptor) {
+  auto t = pm::make<PmBitmapText>(
+      PmBitmapFont::fromAngelCode(pm::Dynamic(std::string(image)), pm::Dynamic(std::string(descriptor))));
+  t->set_text(text);
+  t->checkPendingChanges(false);
+  auto& b = *t->textBitmap;
+  int top = -1, bottom = -1;
+  for (int y = 0; y < b.height(); ++y)
+    for (int x = 0; x < b.width(); ++x)
+      if (b.getPixel32(x, y) >> 24) {
+        if (top < 0) top = y;
+        bottom = y;
+        break;
+      }
+  return top < 0 ? -1 : (top + bottom) / 2.0;
+}
+}  // namespace
+
+TEST_F(LocalizedTextTest, JapaneseTextLinesUpWithLatinText) {
+  // Menus place small Japanese text 3 pixels lower than Latin text (its offset); with it, kana and
+  // kanji must stand where Latin letters stand, not hang below them (option buttons clip them).
+  // Kanji are taller than Latin capitals (from the capitals' top to below the baseline), so their
+  // middle is lower by up to two pixels; the font that hung them four pixels low fails.
+  const double latinMiddle = inkMiddle("Stock", "assets/fonts/ubuntu-bitmap_0.png", "assets/fonts/ubuntu-bitmap.fnt");
+  ASSERT_GE(latinMiddle, 0);
+  LocalizationStrings::set_language(1);
+  const double offset = GlurbUI::makeLocTextSmall(0, 0, 0, "Stock")->yOffset;
+  for (const char* text : {"ストック", "重力", "グラーブ選択"}) {
+    const double jaMiddle =
+        inkMiddle(text, "assets/fonts/PixelMplus10_bitmap_0.png", "assets/fonts/PixelMplus10_bitmap.fnt") + offset;
+    ASSERT_GE(jaMiddle, offset) << text;
+    EXPECT_LE(std::abs(jaMiddle - latinMiddle), 2) << text << ": " << jaMiddle << " against " << latinMiddle;
+  }
 }

@@ -115,6 +115,7 @@ TEST(WireFormat, EveryMessageKindRoundTrips) {
       NetworkEvent::PlayerAct(1, PlayerAction::Hit(7, -2), 2.5),
       NetworkEvent::PlayerAct(1, PlayerAction::Score(-3), 2.5),
       NetworkEvent::MenuAct(MenuAction::ModeSelect(GameMode::GlurbRush)),
+      NetworkEvent::MenuAct(MenuAction::ModeSelect(std::nullopt)),
       NetworkEvent::MenuAct(MenuAction::ConfirmMode(GameMode::Elimination, std::nullopt)),
       NetworkEvent::MenuAct(MenuAction::ConfirmMode(GameMode::Shuffle, std::vector<int32_t>{3, 0, -1})),
       NetworkEvent::MenuAct(MenuAction::ModeCharacters({5, 6})),
@@ -153,6 +154,9 @@ TEST(WireFormat, EveryMessageKindRoundTrips) {
   }
   EXPECT_NE(NetworkEvent::MenuAct(MenuAction::ConfirmMode(GameMode::Elimination, std::nullopt)).encode().find(
                 "y11:Elimination:0n"),
+            std::string::npos);
+  // The back button's selection: a ModeSelect without a mode travels as null.
+  EXPECT_NE(NetworkEvent::MenuAct(MenuAction::ModeSelect(std::nullopt)).encode().find("ModeSelect:1n"),
             std::string::npos);
 }
 

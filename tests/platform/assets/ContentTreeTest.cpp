@@ -70,6 +70,8 @@ TEST_F(ContentTree, ImagesHaveTheSizesTheCodeUses) {
       {"pebblemint/images/debugger/interactive.png", 11, 11},
       {"pebblemint/images/debugger/close-button.png", 8, 8},
       {"pebblemint/images/debugger/window-handle.png", 10, 10},
+      {"pebblemint/images/debugger/cursor-cross.png", 11, 11},
+      {"pebblemint/images/debugger/mover-tool.png", 11, 11},
       {"assets/fonts/ubuntu-timer-bitmap.png", 53, 8},
   };
   for (const auto& c : cases) {

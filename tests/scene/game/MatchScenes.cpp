@@ -17,7 +17,7 @@
 #include "game/GlurbOptions.h"
 #include "game/glurbInput/GlurbInputManager.h"
 #include "game/glurbInput/InputBindDat.h"
-#include "game/glurbInput/KeyMapping.h"
+#include "scene/game/SceneKeys.h"
 #include "game/glurbInput/PlayerInputObject.h"
 #include "game/glurbLevel/LevelDataMap.h"
 #include "game/glurbUI/LocalizationStrings.h"
@@ -27,16 +27,7 @@
 
 namespace {
 
-pm::Ref<InputBindDat> keySet(const char* name, std::initializer_list<const char*> k) {
-  auto set = pm::make<InputBindDat>();
-  set->type = "key";
-  set->name = name;
-  const char* const* key = k.begin();
-  for (auto* list : {&set->leftBinds, &set->rightBinds, &set->upBinds, &set->downBinds, &set->jumpBinds,
-                     &set->attackBinds, &set->swapBinds, &set->startBinds})
-    list->push_back(pm::make<KeyMapping>(std::string(*key++)));
-  return set;
-}
+using scenes::keySet;
 
 class MatchSceneStart : public PmState {
   PM_CLASS(MatchSceneStart)

@@ -1,0 +1,125 @@
+#include "game/states/GlurbCard.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Numbers.h"
+#include "game/GlurbInteractable.h"
+#include "game/glurbUI/GlurbUI.h"
+#include "game/glurbUI/LocalizationStrings.h"
+#include "pebblemint/PmG.h"
+#include "pebblemint/system/PmBGSprite.h"
+#include "pebblemint/math/PmRandom.h"
+
+PM_CLASS_DEF(GlurbCard, PmSubState, "states.GlurbCard")
+
+namespace {
+
+void styleRow(LocalizedText& text) {
+  text.set_color(PmColor(GlurbCard::TEXT_COLOR));
+  text.setBorderStyle(PmTextBorderStyle::SHADOW, 0x22000000, 1, 1);
+}
+
+}  // namespace
+
+void GlurbCard::construct(const pm::Ref<CharacterData>& charData, double x, double y) {
+  useCursors = false;
+  PmSubState::construct();
+  if (GlurbInteractable::CursorMode) {
+    useCursors = true;
+    GlurbInteractable::setCursorMode(false);
+    GlurbInteractable::setInput(GlurbInteractable::ActiveInput);
+  } else {
+    GlurbInteractable::push();
+  }
+  GlurbInteractable::Action close = [this] { closeCard(); };  // the card outlives its widget
+  auto closer = pm::make<GlurbInteractable>(close, close, close, nullptr);
+  add(closer);
+  closer->select();
+
+  cardX = pm::toInt32(std::max(0.0, std::min(x - 50, static_cast<double>(PmG::width - WIDTH))));
+  cardY = pm::toInt32(std::max(0.0, std::min(y - 45, static_cast<double>(PmG::height - HEIGHT))));
+  const double cx = cardX, cy = cardY;
+  cardBack = pm::make<GlurbWindow>(cardX, cardY, WIDTH, HEIGHT, GlurbWindowStyle::YellowFlat);
+  add(cardBack);
+  if (!charData) return;
+
+  charName = GlurbUI::makeLocTextLarge(cx, cy + 5, WIDTH, charData->name);
+  charName->set_alignment("center");
+  charName->set_textColor(TEXT_COLOR);
+  charName->setBorderStyle(PmTextBorderStyle::SHADOW, 0x22000000, 1, 1);
+  add(charName);
+
+  charWindow = pm::make<GlurbUI9SliceSprite>(cx + 5, cy + 24, PANEL, platform::Rectangle(0, 0, 90, 40),
+                                             std::vector<int32_t>{3, 3, 4, 14});
+  add(charWindow);
+
+  characterSprite = pm::make<PmSprite>();
+  characterSprite->loadGraphic(pm::Dynamic(charData->spriteSheetName), true, charData->spriteWidth,
+                               charData->spriteHeight);
+  characterSprite->animation->add("idle", charData->standAnim.value_or(std::vector<int32_t>{}),
+                                  charData->standAnimSpeed, true);
+  characterSprite->animation->add("dance", charData->danceAnim.value_or(std::vector<int32_t>{}),
+                                  charData->danceAnimSpeed, false);
+  PmSprite* sprite = characterSprite.get();
+  characterSprite->animation->finishCallback = [sprite](const PmAnimationController::Name&) {
+    sprite->animation->play(std::string("idle"));
+  };
+  characterSprite->animation->play(std::string("dance"));
+  characterSprite->setPosition(cx + 50 - charData->spriteWidth / 2.0, cy + 44 - charData->spriteHeight / 2.0);
+  add(characterSprite);
+
+  const std::string sep = LocalizationStrings::getTranslation("COLON_SPACE");
+  charAttackType =
+      GlurbUI::makeLocTextSmall(cx + 5, cy + 64, 0, LocalizationStrings::getTranslation("Attack") + sep, true);
+  styleRow(*charAttackType);
+  add(charAttackType);
+  auto attackType = GlurbUI::makeLocTextSmall(cx + 10, cy + 76, 0, charData->attackType);
+  styleRow(*attackType);
+  add(attackType);
+  charCooldown =
+      GlurbUI::makeLocTextSmall(cx + 5, cy + 89, 0, LocalizationStrings::getTranslation("Cooldown") + sep, true);
+  styleRow(*charCooldown);
+  add(charCooldown);
+  generateStars(charData->cooldown, cx + 5, cy + 104);
+  charRange = GlurbUI::makeLocTextSmall(cx + 5, cy + 110, 0, LocalizationStrings::getTranslation("Range") + sep, true);
+  styleRow(*charRange);
+  add(charRange);
+  generateStars(charData->range, cx + 5, cy + 125);
+}
+
+void GlurbCard::generateStars(int32_t count, double x, double y) {
+  for (int32_t i = 0; i < count; ++i) {
+    auto star = pm::make<PmSprite>(x + 4 + 8 * i, y, pm::Dynamic(std::string(STAR)));
+    star->set_color(PmColor(TEXT_COLOR));
+    add(star);
+  }
+}
+
+void GlurbCard::update(double elapsed) {
+  PmSubState::update(elapsed);
+  if (!characterSprite || !characterSprite->animation) return;
+  auto name = characterSprite->animation->get_name();
+  if (name && *name == "idle" && PmG::random->float_() < 0.01)
+    characterSprite->animation->play(std::string("dance"));
+}
+
+void GlurbCard::closeCard() {
+  auto guard = pm::self(this);
+  if (useCursors) {
+    GlurbInteractable::setInput(nullptr);
+    GlurbInteractable::setCursorMode(true);
+  } else {
+    GlurbInteractable::pop();
+  }
+  close();
+}
+
+void GlurbCard::destroy() {
+  if (characterSprite && characterSprite->animation) characterSprite->animation->finishCallback = nullptr;
+  cardBack = nullptr;
+  charName = charAttackType = charCooldown = charRange = nullptr;
+  charWindow = nullptr;
+  characterSprite = nullptr;
+  PmSubState::destroy();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// GlurbCard: the info card of one glurb, opened over the character select with the swap button:
+// the glurb's name, its animated sprite (it dances once, then idles and now and then dances
+// again), its attack type and a row of stars each for its cooldown and its range. The card stands
+// 50 pixels left of and 45 above the point it is opened at, kept inside the screen.
+//
+// While open it takes the menu input: in cursor mode only the input that opened it drives it (and
+// cursor mode is turned back on when it closes); otherwise the current widget is saved and given
+// back. Jump, attack or swap closes the card; start does nothing.
+#include <cstdint>
+
+#include "core/Ref.h"
+#include "game/CharacterData.h"
+#include "game/glurbUI/GlurbUI9SliceSprite.h"
+#include "game/glurbUI/GlurbWindow.h"
+#include "game/glurbUI/LocalizedText.h"
+#include "pebblemint/PmSprite.h"
+#include "pebblemint/PmSubState.h"
+
+class GlurbCard : public PmSubState {
+  PM_CLASS(GlurbCard)
+ public:
+  static constexpr const char* STAR = "assets/ui/Character Select/small_star.png";
+  static constexpr const char* PANEL = "assets/ui/Character Select/card_window_9slice.png";
+  static constexpr uint32_t TEXT_COLOR = 0xFFFF007F;
+  static constexpr int32_t WIDTH = 100;
+  static constexpr int32_t HEIGHT = 142;
+
+  pm::Ref<GlurbWindow> cardBack;
+  pm::Ref<LocalizedText> charName;
+  pm::Ref<LocalizedText> charAttackType;
+  pm::Ref<LocalizedText> charCooldown;
+  pm::Ref<LocalizedText> charRange;
+  pm::Ref<GlurbUI9SliceSprite> charWindow;
+  pm::Ref<PmSprite> characterSprite;
+  bool useCursors = false;
+  // The card's top-left corner.
+  int32_t cardX = 0;
+  int32_t cardY = 0;
+
+  void construct(const pm::Ref<CharacterData>& charData = nullptr, double x = 0, double y = 0);
+  void update(double elapsed) override;
+  void destroy() override;
+
+  void generateStars(int32_t count, double x, double y);
+  // Gives the input back and closes the card.
+  void closeCard();
+};

@@ -1,0 +1,73 @@
+#pragma once
+// InputIcon: one input (a keyboard binding set or a pad) on the player join screen: the
+// controller's picture with the binding set's name under it. Its player steers it with the
+// directions (100 pixels a second per axis, kept inside the screen); below the cauldron line
+// (y > 100) it turns into a small cursor creature labelled "P1", "P2", ... in the order of arrival
+// and counts as ready; back above the line it is a controller again and the later players move up.
+// A pad that no binding set maps cannot be steered: its icon fidgets while its buttons are held
+// and never becomes ready. In the screen's configuration mode the icons stand still and any button
+// of a pad moves that pad to its next matching binding set.
+//
+// The icon's position is the centre of the controller picture. The statics are shared with the
+// join screen: the ready icons in order of arrival (ReadyList), the configuration mode, and two
+// flags the screen clears at the start of each step: some player did something (AnyActive, the
+// screen's idle timer) and some mapped input pressed start (ControllerEnter).
+#include <vector>
+
+#include "core/Ref.h"
+#include "game/JigglySprite.h"
+#include "game/glurbInput/InputBindDat.h"
+#include "game/glurbInput/PlayerInputObject.h"
+#include "game/glurbUI/LocalizedText.h"
+#include "pebblemint/PmSprite.h"
+#include "pebblemint/group/PmTypedSpriteGroup.h"
+
+class InputIcon : public PmTypedSpriteGroup {
+  PM_CLASS(InputIcon)
+ public:
+  static constexpr const char* CONTROL_ICONS = "assets/ui/controlicons.png";
+  static constexpr double SPEED = 100;
+  static constexpr double FIDGET = 100;
+  // The cauldron's rim: below it (greater y) an icon is ready.
+  static constexpr double CAULDRON_LINE = 100;
+  static constexpr double LABEL_LIFT = 10;
+
+  pm::Ref<PlayerInputObject> _input;
+  pm::Ref<JigglySprite> _icon;
+  pm::Ref<LocalizedText> _text;
+  pm::Ref<PmSprite> _body;
+  pm::Ref<PmSprite> _eyes;
+  bool _ready = false;
+  bool _starting = false;
+
+  static inline std::vector<pm::Ref<InputIcon>> ReadyList;
+  static inline bool ConfigMode = false;
+  static inline bool AnyActive = true;
+  static inline bool ControllerEnter = false;
+
+  // index: the number of icons the screen already shows (it decides the place).
+  void construct(const pm::Ref<PlayerInputObject>& input = nullptr, int index = 0);
+
+  void update(double elapsed) override;
+  void move();
+  void fidget();
+  void makeReady();
+  void unReady();
+  // The join screen starts: a ready icon hides (a menu cursor takes its place), the others slide out.
+  void onStart();
+  // Shows the picture and name of the input's binding set (the UNMAPPED set when it has none).
+  void resetGamepadGraphic();
+  const pm::Ref<PlayerInputObject>& getInput() const { return _input; }
+  bool isReady() const { return _ready; }
+
+  // The place of the icon made with this index (its centre).
+  static double placeX(int index);
+  static double placeY(int index);
+  // Gives the icon the look of player place `index` (label, tint, creature frames).
+  static InputIcon* setReadyColText(int index, InputIcon* icon);
+  // Renumbers the ready icons after one has left.
+  static void regenReadyList();
+
+ private:
+  pm::Ref<InputBindDat> bindingSet() const;
+};

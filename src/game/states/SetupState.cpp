@@ -1,0 +1,47 @@
+#include "game/states/SetupState.h"
+
+#include "core/Trace.h"
+#include "game/glurbUI/GlurbPopoverOptions.h"
+#include "game/networking/Networking.h"
+#include "game/states/ScreenRoutes.h"
+#include "pebblemint/PmG.h"
+#include "pebblemint/system/PmBGSprite.h"
+
+PM_CLASS_DEF(SetupState, PmState, "states.SetupState")
+
+void SetupState::destroy() {
+  _own.clear();
+  PmState::destroy();
+}
+
+void SetupState::clearOwn() {
+  std::vector<pm::Ref<PmBasic>> previous;
+  previous.swap(_own);
+  for (const auto& member : previous) {
+    remove(member, true);
+    member->destroy();
+  }
+}
+
+Networking& SetupState::net() { return network ? *network : Networking::get(); }
+
+bool SetupState::isHost() { return net().isServer(); }
+
+void SetupState::broadcastAsHost(const MenuAction& action) {
+  if (isHost()) net().broadcastMenuAction(action);
+}
+
+void SetupState::processEvent(const NetworkEvent& event, SessionPtr session) {
+  if (event.kind != NetworkEventKind::MenuAct) {
+    PM_TRACE(NOT_MENU_ACTION);
+    return;
+  }
+  processMenuAction(event.menuAction, session);
+}
+
+void SetupState::processMenuAction(const MenuAction&, SessionPtr) { PM_TRACE(WRONG_STATE); }
+
+void SetupState::onHostLost() {
+  net().disconnect();
+  openSubState(pm::make<GlurbPopoverOptions>(LOST_HOST, false, [] { PmG::switchState(ScreenRoutes::mainMenu(true)); }));
+}

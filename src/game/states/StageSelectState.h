@@ -1,0 +1,76 @@
+#pragma once
+// StageSelectState: the last set-up screen before a match. It shows a random-stage button and one
+// button per stage on a grid of five columns, the selected stage's name and flavour text in the
+// current language, and a back button; a press on a stage button writes that stage into the match
+// settings and fades to white into the match. The random button draws the stage on the host only;
+// online, the host sends every selection, start and return as a menu action and the other machines
+// replay it.
+//
+// Button indices (buttons, handlers and messages): 0 is the random button, b >= 1 the stage b - 1
+// of `levelArray`, -1 (messages only) the back button. Indices from other machines are checked
+// against this machine's lists; selections, starts and returns are taken from the host alone.
+//
+// Once the screen has started to leave (a start or a return), a return is ignored, so a late press
+// cannot send the players back after the match was chosen (or twice to the game mode select). A
+// second start during the 0.2-s fade only replaces the chosen stage.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/Ref.h"
+#include "game/GameSettings.h"
+#include "game/glurbLevel/LevelData.h"
+#include "game/glurbUI/GlurbOblong.h"
+#include "game/glurbUI/GlurbSimpleButton.h"
+#include "game/glurbUI/GlurbTitle.h"
+#include "game/glurbUI/LocalizedText.h"
+#include "game/networking/MenuAction.h"
+#include "game/networking/NetworkEvent.h"
+#include "game/networking/Session.h"
+#include "game/states/SetupState.h"
+#include "game/states/StageButton.h"
+#include "pebblemint/PmSprite.h"
+#include "pebblemint/tweens/PmTween.h"
+
+
+class StageSelectState : public SetupState {
+  PM_CLASS(StageSelectState)
+ public:
+  static constexpr double CURSOR_START_X = 22;
+  static constexpr double CURSOR_START_Y = 50;
+  static constexpr const char* WINDOW = "assets/ui/Stage Select/stage_select_window.png";
+  static constexpr const char* NAME_FOOTER = "assets/ui/Stage Select/name_field_bg.png";
+  static constexpr const char* RANDOM_BUTTON = "assets/ui/Stage Select/shufflebutton.png";
+  static constexpr const char* BACK_BUTTON = "assets/ui/shared/Buttons/Back_Button_33x21.png";
+  static constexpr const char* TITLE_IMAGE = "Stage_Select.png";
+
+  pm::Ref<PmSprite> window;
+  pm::Ref<GlurbTitle> title;
+  pm::Ref<PmSprite> nameFooter;
+  pm::Ref<LocalizedText> stageName;
+  pm::Ref<GlurbOblong> flavorText;
+  pm::Ref<GameSettings> gameSettings;
+  pm::Ref<GlurbSimpleButton> backButton;
+  std::vector<pm::Ref<StageButton>> stageButtons;
+  std::vector<pm::Ref<LevelData>> levelArray;
+  // Set by the first start or return.
+  bool _starting = false;
+  bool _goingBack = false;
+
+  void construct(const pm::Ref<GameSettings>& gameSettings = nullptr);
+  void create() override;
+  void destroy() override;
+
+  void onSelect(int32_t index);
+  void onStart(int32_t index);
+  void onBack();
+  void processMenuAction(const MenuAction& action, SessionPtr session) override;
+  void onNetDisconnect(SessionPtr session);
+
+  // The stage's text in the current language, else in English, else empty.
+  static std::string textFor(const std::map<std::string, std::string>& texts);
+
+ private:
+  void slideOut(PmObject* object, double toX, double toY, double delay, PmTweenCallback onComplete = nullptr);
+};

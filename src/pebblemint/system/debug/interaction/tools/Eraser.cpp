@@ -1,0 +1,57 @@
+#include "pebblemint/system/debug/interaction/tools/Eraser.h"
+
+#include "pebblemint/PmG.h"
+#include "pebblemint/PmState.h"
+#include "pebblemint/group/PmTypedGroup.h"
+#include "pebblemint/system/debug/interaction/Interaction.h"
+
+PM_CLASS_DEF(Eraser, Tool, "pebblemint.system.debug.interaction.tools.Eraser")
+
+namespace {
+constexpr int KEY_SHIFT = 16;
+constexpr int KEY_DELETE = 46;
+}  // namespace
+
+Tool* Eraser::init(Interaction* brain) {
+  Tool::init(brain);
+  _name = "Eraser";
+  return this;
+}
+
+void Eraser::update() {
+  if (_brain->keyJustPressed(KEY_DELETE)) doDeletion(_brain->keyPressed(KEY_SHIFT));
+}
+
+void Eraser::activate() {
+  doDeletion(_brain->keyPressed(KEY_SHIFT));
+  _brain->setActiveTool(nullptr);
+}
+
+void Eraser::doDeletion(bool remove) {
+  if (!_brain->selectedItems) return;
+  findAndDelete(_brain->selectedItems.get(), remove);
+  _brain->selectedItems->clear();
+}
+
+void Eraser::findAndDelete(PmTypedGroup* group, bool remove) {
+  if (!group || !group->members) return;
+  auto members = group->members;
+  for (size_t i = 0; i < members->size(); ++i) {
+    pm::Ref<PmBasic> member = (*members)[i];
+    if (!member || dynamic_cast<PmTypedGroup*>(member.get())) continue;
+    member->kill();
+    if (remove) removeFromMemory(member.get(), PmG::get_state());
+  }
+}
+
+void Eraser::removeFromMemory(PmBasic* item, PmTypedGroup* group) {
+  if (!group) return;
+  for (int32_t i = 0; group->members && i < static_cast<int32_t>(group->members->size()); ++i) {
+    pm::Ref<PmBasic> member = (*group->members)[i];
+    if (!member) continue;
+    if (auto* inner = dynamic_cast<PmTypedGroup*>(member.get()))
+      removeFromMemory(item, inner);
+    else if (member.get() == item)
+      group->remove(member);
+  }
+}
