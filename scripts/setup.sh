@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-droid-fallback
   libfreetype-dev libpng-dev xfonts-base
   xfonts-wqy
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 )
 
 missing=()

@@ -11,6 +11,7 @@
 #include "pebblemint/math/PmPoint.h"
 #include "pebblemint/math/PmRect.h"
 #include "pebblemint/math/PmVelocity.h"
+#include "pebblemint/tile/PmBaseTilemap.h"
 #include "pebblemint/util/LabelValuePair.h"
 #include "pebblemint/util/PmDestroyUtil.h"
 #include "pebblemint/util/PmStringUtil.h"
@@ -266,6 +267,7 @@ bool PmObject::overlaps(PmBasic* target, bool inScreenSpace, PmCamera* camera) {
   }
   PmObject* t = targetObject(target);
   if (!t) return false;
+  if (t->pebblemintType == 3 && t != this) return static_cast<PmBaseTilemap*>(t)->overlaps(this, inScreenSpace, camera);
   if (!inScreenSpace) {
     return t->get_width() + t->x > x && get_width() + x > t->x && t->get_height() + t->y > y &&
            get_height() + y > t->y;
@@ -287,6 +289,10 @@ bool PmObject::overlapsAt(double px, double py, PmBasic* target, bool inScreenSp
   }
   PmObject* t = targetObject(target);
   if (!t) return false;
+  if (t->pebblemintType == 3 && t != this) {
+    // This object imagined at (px, py) meets the map as the map shifted the other way would.
+    return static_cast<PmBaseTilemap*>(t)->overlapsAt(t->x + x - px, t->y + y - py, this, inScreenSpace, camera);
+  }
   if (!inScreenSpace) {
     return t->get_width() + t->x > px && get_width() + px > t->x && t->get_height() + t->y > py &&
            get_height() + py > t->y;
@@ -310,6 +316,18 @@ bool PmObject::overlapsPoint(PmPoint* point, bool inScreenSpace, PmCamera* camer
 }
 
 // ---- Separation -------------------------------------------------------------------------------
+
+namespace {
+
+// A pair with a tile map on either side: the map runs `test` against the other object for each of
+// its solid tiles (the tile first when the map is the first of the two). Null when neither is a map.
+std::optional<bool> tilemapPair(PmObject* a, PmObject* b, bool (*test)(PmObject*, PmObject*)) {
+  if (a->pebblemintType == 3) return static_cast<PmBaseTilemap*>(a)->overlapsWithCallback(b, test, false);
+  if (b->pebblemintType == 3) return static_cast<PmBaseTilemap*>(b)->overlapsWithCallback(a, test, true);
+  return std::nullopt;
+}
+
+}  // namespace
 
 double PmObject::computeOverlapX(PmObject* a, PmObject* b, bool checkMaxOverlap) {
   if (!a->last || !b->last) return 0;  // a destroyed object takes part in nothing
@@ -387,6 +405,7 @@ inline double sign(double v) { return v > 0 ? 1.0 : -1.0; }
 }  // namespace
 
 bool PmObject::separateX(PmObject* a, PmObject* b) {
+  if (auto viaMap = tilemapPair(a, b, &PmObject::separateX)) return *viaMap;
   bool immovableA = a->immovable;
   bool immovableB = b->immovable;
   if (immovableA && immovableB) return false;
@@ -414,6 +433,7 @@ bool PmObject::separateX(PmObject* a, PmObject* b) {
 }
 
 bool PmObject::separateY(PmObject* a, PmObject* b) {
+  if (auto viaMap = tilemapPair(a, b, &PmObject::separateY)) return *viaMap;
   bool immovableA = a->immovable;
   bool immovableB = b->immovable;
   if (immovableA && immovableB) return false;
@@ -451,9 +471,15 @@ bool PmObject::separate(PmObject* a, PmObject* b) {
   return separatedX || separatedY;
 }
 
-bool PmObject::updateTouchingFlagsX(PmObject* a, PmObject* b) { return computeOverlapX(a, b, false) != 0; }
+bool PmObject::updateTouchingFlagsX(PmObject* a, PmObject* b) {
+  if (auto viaMap = tilemapPair(a, b, &PmObject::updateTouchingFlagsX)) return *viaMap;
+  return computeOverlapX(a, b, false) != 0;
+}
 
-bool PmObject::updateTouchingFlagsY(PmObject* a, PmObject* b) { return computeOverlapY(a, b, false) != 0; }
+bool PmObject::updateTouchingFlagsY(PmObject* a, PmObject* b) {
+  if (auto viaMap = tilemapPair(a, b, &PmObject::updateTouchingFlagsY)) return *viaMap;
+  return computeOverlapY(a, b, false) != 0;
+}
 
 bool PmObject::updateTouchingFlags(PmObject* a, PmObject* b) {
   bool touchedX = updateTouchingFlagsX(a, b);

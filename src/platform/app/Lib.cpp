@@ -12,6 +12,7 @@
 #include "platform/app/Joysticks.h"
 #include "platform/app/KeyMap.h"
 #include "platform/app/SdlWindow.h"
+#include "platform/display/OpenGLView.h"
 #include "platform/sound/SoundMixer.h"
 #include "platform/storage/SharedObject.h"
 #include "platform/system/System.h"
@@ -192,6 +193,8 @@ class Application : public StageHost {
     if (!frame || frame->width() != w || frame->height() != h) frame = BitmapData::create(w, h, false, 0xFFFFFFFF);
     guarded([&] { stage->renderTo(RasterTarget{frame->pixels(), w, h, true}); });
     frame->markModified();
+    // GL views on the stage (post-processing) turn the picture into the GL-composed one.
+    guarded([&] { OpenGLView::composeStage(*stage, *frame); });
     if (window) {
       int ow = 0, oh = 0, ox = 0, oy = 0;
       window->outputSize(ow, oh);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/ErrorOf.h"
 #include "TweenTestSupport.h"
 #include "core/Error.h"
 #include "pebblemint/PmObject.h"
@@ -15,16 +16,6 @@ namespace {
 
 class ValueTweens : public TweenTest {};
 
-// The message of the pm::Error that `f` raises ("" when none).
-template <class F>
-std::string errorOf(F&& f) {
-  try {
-    f();
-  } catch (const pm::Error& e) {
-    return e.what();
-  }
-  return "";
-}
 
 }  // namespace
 
