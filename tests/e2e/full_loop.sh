@@ -4,9 +4,9 @@
 #   start-up (the game's data loaded, the window at the stored size), the engine splash, the intro
 #   (no scenes yet: it hands over at once), the title screen, and quit by the window's close button,
 #   which writes the options files; a second run reads them back and writes them again unchanged.
-# Not covered yet, because these screens are not part of the program yet: the title's way into the
-# main menu, the player join screen, the game mode select, and from there the character select, the
-# stage select, a match to its end, the game-over screen and the way back to the main menu.
+# Not covered yet (the screens landed only now): the title's way into the main menu, the player join
+# screen with two keyboard players, the game mode select, the character select, the stage select, a
+# match to its end, the game-over screen and the way back to the main menu.
 set -euo pipefail
 source "$(dirname "$0")/lib/scenes.sh" "$1"
 game="$bin_dir/$(basename "$1")"
