@@ -4,14 +4,16 @@
 #include "game/states/CharacterSelectState.h"
 #include "game/states/GameModeState.h"
 #include "game/states/GameState.h"
+#include "game/states/MainMenuState.h"
 #include "game/states/PlayerNumState.h"
 #include "game/states/StageSelectState.h"
+#include "game/states/TitleState.h"
 
 pm::Ref<PmState> ScreenRoutes::intro() { return title(); }
 
-pm::Ref<PmState> ScreenRoutes::title() { return pm::make<PmState>(); }
+pm::Ref<PmState> ScreenRoutes::title() { return pm::make<TitleState>(); }
 
-pm::Ref<PmState> ScreenRoutes::mainMenu(bool) { return title(); }
+pm::Ref<PmState> ScreenRoutes::mainMenu(bool skipIntro) { return pm::make<MainMenuState>(skipIntro); }
 
 pm::Ref<PmState> ScreenRoutes::playerJoin() { return pm::make<PlayerNumState>(); }
 

@@ -1,0 +1,112 @@
+#include "game/states/MainMenuButton.h"
+
+#include <vector>
+
+#include "core/Numbers.h"
+#include "game/glurbUI/GlurbUI.h"
+#include "pebblemint/PmG.h"
+#include "pebblemint/math/PmRandom.h"
+#include "pebblemint/text/PmTextBorderStyle.h"
+#include "pebblemint/tweens/PmEase.h"
+#include "pebblemint/tweens/PmTween.h"
+#include "pebblemint/tweens/misc/VarTween.h"
+#include "platform/geom/Rectangle.h"
+
+PM_CLASS_DEF(MainMenuButton, GlurbInteractable, "states.MainMenuButton")
+
+namespace {
+const std::vector<int32_t> kSlices{7, 0, 8, 17};
+
+double drawBlinkPause() { return PmG::random ? PmG::random->float_(2, 4) : 3; }
+}  // namespace
+
+void MainMenuButton::construct(double x, double y, int32_t width, const std::string& key, uint32_t tint,
+                               Action onPress, Action onBack) {
+  GlurbInteractable::construct(onPress, onBack, nullptr, onPress);
+
+  _text = GlurbUI::makeLocTextLarge(0, -4, 0, key);
+  _text->set_alignment("center");
+  _text->setBorderStyle(PmTextBorderStyle::SHADOW, 0x44000000, 1, 1);
+  const double labelWidth = _text->get_textSpriteWidth();
+  if (width <= labelWidth) {
+    x -= (labelWidth - width) / 2;
+    width = pm::toInt32(labelWidth + 6);
+  }
+  _width = width;
+  _text->set_fieldWidth(width);
+
+  const platform::Rectangle size(0, 0, width, HEIGHT);
+  _background = pm::make<GlurbUI9SliceSprite>(0, 0, BACKGROUND, size, kSlices);
+  _background->set_color(PmColor(tint & 0xFFFFFFu));
+  add(_background);
+  _border = pm::make<GlurbUI9SliceSprite>(0, 0, BORDER, size, kSlices);
+  _border->set_visible(false);
+  add(_border);
+
+  for (size_t i = 0; i < 2; ++i) {
+    auto eye = pm::make<PmSprite>(i == 0 ? 8 : width - 17, 1);
+    eye->loadGraphic(pm::Dynamic(std::string(EYES)), true, 9, 9);
+    eye->animation->add("blink", {3, 4, 5, 5, 4, 4, 3}, 20, false);
+    eye->animation->set_frameIndex(IDLE_EYE);
+    if (i == 1) eye->set_flipX(true);
+    add(eye);
+    _eyes[i] = eye;
+  }
+  _eyes[0]->animation->add("blush", {0, 1, 0, 2}, 10, true);
+  _eyes[1]->animation->add("blush", {0, 2, 0, 1}, 10, true);
+
+  _blinkTimer = pm::make<PmTimer>();
+  _blinkTimer->start(drawBlinkPause(), pm::bind(this, &MainMenuButton::blink), 1);
+
+  add(_text);
+  setPosition(x, y);
+  _startY = y;
+}
+
+void MainMenuButton::blink(PmTimer*) {
+  for (auto& eye : _eyes) eye->animation->play(std::string("blink"));
+  if (_blinkTimer) _blinkTimer->reset(drawBlinkPause());
+}
+
+void MainMenuButton::select() {
+  GlurbInteractable::select();
+  _border->set_visible(true);
+  for (auto& eye : _eyes) eye->animation->play(std::string("blush"));
+  if (_blinkTimer) _blinkTimer->active = false;
+}
+
+void MainMenuButton::deselect() {
+  GlurbInteractable::deselect();
+  _border->set_visible(false);
+  for (auto& eye : _eyes) {
+    eye->animation->stop();
+    eye->animation->set_frameIndex(IDLE_EYE);
+  }
+  if (_blinkTimer) {
+    _blinkTimer->reset();
+    _blinkTimer->active = true;
+  }
+}
+
+void MainMenuButton::slideOut(double duration) {
+  if (duration == 0) set_y(_startY + SLIDE_DISTANCE);
+  else slideTo(_startY + SLIDE_DISTANCE, duration);
+}
+
+void MainMenuButton::slideIn(double duration) { slideTo(_startY, duration); }
+
+void MainMenuButton::slideTo(double target, double duration) {
+  PmTween::tween(this, VarTween::values({{"y", target}}), duration, PmTweenOptions(PmEase::quadIn));
+}
+
+void MainMenuButton::destroy() {
+  if (_blinkTimer) {
+    _blinkTimer->cancel();
+    _blinkTimer->destroy();
+  }
+  _blinkTimer = nullptr;
+  _background = _border = nullptr;
+  _text = nullptr;
+  for (auto& eye : _eyes) eye = nullptr;
+  GlurbInteractable::destroy();
+}
