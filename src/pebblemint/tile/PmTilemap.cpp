@@ -101,6 +101,12 @@ bool PmTilemap::ray(PmPoint* start, PmPoint* end, PmPoint* result, double) {
   // Grid coordinates (in tiles) of both ends; every cell the segment passes through is visited.
   const double gx0 = (sx - x) / tileWidth, gy0 = (sy - y) / tileHeight;
   const double gx1 = (ex - x) / tileWidth, gy1 = (ey - y) / tileHeight;
+  // Ends beyond any map (or not numbers) are refused as blocked: the cell walk needs whole cells.
+  constexpr double kFar = 1e9;
+  if (!(std::abs(gx0) < kFar && std::abs(gy0) < kFar && std::abs(gx1) < kFar && std::abs(gy1) < kFar)) {
+    if (result) result->set(sx, sy);
+    return false;
+  }
   int64_t cx = static_cast<int64_t>(std::floor(gx0)), cy = static_cast<int64_t>(std::floor(gy0));
   const int64_t endX = static_cast<int64_t>(std::floor(gx1)), endY = static_cast<int64_t>(std::floor(gy1));
   const double dx = gx1 - gx0, dy = gy1 - gy0;

@@ -12,7 +12,8 @@
 // x + (column + 1) × tileWidth and likewise in y. `getTileCoordsByIndex` gives a tile's centre (or
 // its top-left corner when midpoint is false). `ray` follows the segment cell by cell through the
 // grid and stops at the first solid cell it enters; a ray through a cell corner is stopped by either
-// cell beside the corner, so a ray and its reverse agree (the resolution is not needed and ignored).
+// cell beside the corner, so a ray and its reverse agree (the resolution is not needed and ignored);
+// a ray with an end a billion tiles away or not a number is blocked at its start.
 //
 // Collision: `overlapsWithCallback` places the tile object of each solid tile under the object's
 // box (its last position included) over that tile and runs the callback on the pair, or a box test

@@ -330,6 +330,9 @@ TEST(PmTilemapQuery, RaysStopAtTheFirstSolidCell) {
   a->set(4, 4);
   EXPECT_TRUE(map->ray(a, b, hit));
   EXPECT_EQ(hit->x, 44);
+  b->set(1e300, std::nan(""));  // no cell walk to such an end
+  EXPECT_FALSE(map->ray(a, b, hit));
+  EXPECT_EQ(hit->x, 4);
   a->put();
   b->put();
   hit->put();
