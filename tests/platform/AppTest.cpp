@@ -29,11 +29,15 @@ TEST(RunOptions, ParsesTheFlags) {
   ASSERT_EQ(o.screenshots.size(), 2u);
   EXPECT_EQ(o.screenshots[1].frame, 60);
   EXPECT_EQ(o.screenshots[1].path, "dir/b c.png");
+  EXPECT_FALSE(o.seed);
+  EXPECT_EQ(RunOptions::parse({"--seed", "0"}, help).seed, 0);
+  EXPECT_EQ(RunOptions::parse({"--seed", "4711"}, help).seed, 4711);
   RunOptions::parse({"--help"}, help);
   EXPECT_TRUE(help);
   const std::vector<std::vector<std::string>> bad = {
       {"--frames"}, {"--frames", "0"}, {"--frames", "ten"}, {"--frames", "5x"}, {"--screenshot", "5"},
-      {"--screenshot", "x:a.png"}, {"--screenshot", "0:a.png"}, {"--screenshot", "3:"}, {"--fullscreen"}};
+      {"--screenshot", "x:a.png"}, {"--screenshot", "0:a.png"}, {"--screenshot", "3:"}, {"--fullscreen"},
+      {"--seed"}, {"--seed", "-1"}, {"--seed", "x"}};
   for (const auto& args : bad) EXPECT_THROW(RunOptions::parse(args, help), pm::Error) << args[0];
 }
 

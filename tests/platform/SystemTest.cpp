@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/Error.h"
 #include "platform/fs/FileSystem.h"
@@ -27,6 +28,14 @@ TEST(System, RandomAndClocks) {
     ASSERT_GE(r, 0.0);
     ASSERT_LT(r, 1.0);
   }
+  // A seed repeats the numbers that follow it.
+  System::seedRandom(4711);
+  std::vector<double> first;
+  for (int i = 0; i < 5; ++i) first.push_back(System::random());
+  System::seedRandom(4711);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(System::random(), first[size_t(i)]) << i;
+  System::seedRandom(4712);
+  EXPECT_NE(System::random(), first[0]);
   double a = System::monotonicMillis(), b = System::monotonicMillis();
   EXPECT_LE(a, b);
   EXPECT_GT(System::wallClockSeconds(), 1.6e9);

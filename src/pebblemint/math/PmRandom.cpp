@@ -1,26 +1,19 @@
 #include "pebblemint/math/PmRandom.h"
 
 #include <algorithm>
-#include <chrono>
-#include <random>
 #include <set>
 
-#include <unistd.h>
-
 #include "core/Numbers.h"
+#include "platform/system/System.h"
 
 PM_CLASS_DEF(PmRandom, pm::Object, "pebblemint.math.PmRandom")
 
 std::vector<double> PmRandom::_arrayFloatHelper;
 
 namespace {
-// The system's general random source: uniform doubles in [0, 1), seeded once per process from the
-// clock and the process identity.
-double systemRandom() {
-  static std::mt19937_64 engine(static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()) ^
-                                (static_cast<uint64_t>(::getpid()) << 32));
-  return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
-}
+// The system's general random source: uniform doubles in [0, 1) (seeded from the clock, or by the
+// program's --seed option).
+double systemRandom() { return platform::System::random(); }
 }  // namespace
 
 int32_t PmRandom::pm_toInt(double v) { return pm::toInt32(v); }

@@ -251,7 +251,10 @@ Application& app() {
 
 }  // namespace
 
-void Lib::configure(const RunOptions& options) { app().options = options; }
+void Lib::configure(const RunOptions& options) {
+  app().options = options;
+  if (options.seed) System::seedRandom(uint64_t(*options.seed));
+}
 const RunOptions& Lib::options() { return app().options; }
 
 void Lib::setPackage(const std::string& company, const std::string& fileName, const std::string& packageId,

@@ -29,6 +29,7 @@ const char* RunOptions::usage() {
          "  --frames N               exit after N frames\n"
          "  --input FILE             play the scripted input FILE (key presses at given frames)\n"
          "  --screenshot FRAME:PATH  write a PNG of the stage as drawn at frame FRAME (repeatable)\n"
+         "  --seed N                 seed the random sources with N, so that a run repeats exactly\n"
          "  --help                   show this help\n";
 }
 
@@ -55,6 +56,8 @@ RunOptions RunOptions::parse(const std::vector<std::string>& args, bool& help) {
       if (colon == std::string::npos || colon + 1 >= v.size())
         throw pm::Error("bad screenshot \"" + v + "\" (expected FRAME:PATH)");
       o.screenshots.push_back(Screenshot{parseCount(v.substr(0, colon), "screenshot frame", 1), v.substr(colon + 1)});
+    } else if (a == "--seed") {
+      o.seed = parseCount(value(), "seed", 0);
     } else {
       throw pm::Error("unknown option \"" + a + "\"");
     }

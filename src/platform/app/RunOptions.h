@@ -20,6 +20,9 @@ struct RunOptions {
   // Scripted input file ("" = none).
   std::string inputFile;
   std::vector<Screenshot> screenshots;
+  // Seeds the program's random sources, so that a run can be repeated exactly (nullopt: seeded
+  // from the clock).
+  std::optional<int> seed;
 
   // Parses the command line (argv[0] excluded). Unknown options and bad values raise a pm::Error
   // with a message for the user. `help` is set by --help.

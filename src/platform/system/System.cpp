@@ -17,17 +17,29 @@ void System::exit(int code) {
   std::_Exit(code);
 }
 
-double System::random() {
-  static std::mutex m;
+namespace {
+std::mutex randomMutex;
+// Seeded once per process from the clocks and the process identity, unless seedRandom runs.
+std::mt19937_64& randomEngine() {
   static std::mt19937_64 gen = [] {
     uint64_t seed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) ^
                     (uint64_t(::getpid()) << 32) ^
                     uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     return std::mt19937_64(seed);
   }();
-  std::lock_guard<std::mutex> lock(m);
+  return gen;
+}
+}  // namespace
+
+double System::random() {
+  std::lock_guard<std::mutex> lock(randomMutex);
   // 53 random bits: exactly representable, strictly below 1.
-  return double(gen() >> 11) * (1.0 / 9007199254740992.0);
+  return double(randomEngine()() >> 11) * (1.0 / 9007199254740992.0);
+}
+
+void System::seedRandom(uint64_t seed) {
+  std::lock_guard<std::mutex> lock(randomMutex);
+  randomEngine().seed(seed);
 }
 
 double System::monotonicMillis() {

@@ -11,6 +11,8 @@ class System {
   // A uniform double in [0, 1), from a generator seeded once per process from the clock and the
   // process id. Safe from any thread.
   static double random();
+  // Restarts random() from a fixed seed: the numbers that follow are the same for the same seed.
+  static void seedRandom(uint64_t seed);
   // Milliseconds of a monotonic clock since the first call in the process.
   static double monotonicMillis();
   // Seconds since 1970 with microsecond resolution; 0 when the clock cannot be read.
