@@ -2,8 +2,8 @@
 // ScreenRoutes: makes the screens that the menus lead to. The menus link to one another in a ring
 // (intro, title, main menu, player join, game mode select, character select, stage select, match,
 // game over and back), so a screen names the screen it opens through this class instead of
-// including it. A screen that is not part of the program yet is replaced by the nearest one that
-// is (the title screen, or the match itself for the selection screens).
+// including it. The online screens are not part of the program yet: their routes lead to the title
+// screen.
 #include <cstdint>
 
 #include "core/Ref.h"
