@@ -28,6 +28,7 @@
 #include "game/states/GameModeState.h"
 #include "game/states/InputIcon.h"
 #include "game/states/TitleRoute.h"
+#include "MenuEngine.h"
 #include "pebblemint/core/EngineTestSupport.h"
 #include "pebblemint/math/PmRandom.h"
 #include "platform/assets/Assets.h"
@@ -91,19 +92,7 @@ class MenuTest : public ::testing::Test {
   std::vector<pm::Ref<MarkerState>> made;
 
   void SetUp() override {
-    platform::SharedObject::setStoreDirectory(std::string(GLURB_BINARY_DIR) + "/menu_test_store");
-    platform::SharedObject::resetForTests();
-    platform::Assets::setRoot(GLURB_SOURCE_DIR);
-    enginetest::resetEngineGlobals();
-    stage = pm::make<platform::Stage>(960, 540);
-    game = pm::make<PmGame>(320, 180, &EmptyState::staticClass(), 3.0, 60, 60, true, false);
-    game->getTimer = [this] { return clock; };
-    stage->addChild(*game);
-    frame();
-    PmG::random->set_initialSeed(4242);
-    LocalizationStrings::readLanguageData();
-    LocalizationStrings::set_language(0);
-    GlurbInteractable::resetStatics();
+    startMenuEngine(stage, game, clock, &EmptyState::staticClass(), "menu_test_store");
     GlurbOptions::network = &net;
     GlurbOptions::reset();
     GameModeState::network = &net;

@@ -23,6 +23,7 @@
 #include "pebblemint/PmG.h"
 #include "pebblemint/PmGame.h"
 #include "pebblemint/math/PmRandom.h"
+#include "MenuEngine.h"
 #include "pebblemint/core/EngineTestSupport.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/Stage.h"
@@ -47,19 +48,7 @@ class SelectTest : public ::testing::Test {
   pm::TraceFunction oldTrace;
 
   void SetUp() override {
-    platform::SharedObject::setStoreDirectory(std::string(GLURB_BINARY_DIR) + "/select_test_store");
-    platform::SharedObject::resetForTests();
-    platform::Assets::setRoot(GLURB_SOURCE_DIR);
-    enginetest::resetEngineGlobals();
-    stage = pm::make<platform::Stage>(960, 540);
-    game = pm::make<PmGame>(320, 180, &BlankState::staticClass(), 3.0, 60, 60, true, false);
-    game->getTimer = [this] { return clock; };
-    stage->addChild(*game);
-    frame();
-    PmG::random->set_initialSeed(4242);
-    LocalizationStrings::readLanguageData();
-    LocalizationStrings::set_language(0);
-    GlurbInteractable::resetStatics();
+    menutest::startMenuEngine(stage, game, clock, &BlankState::staticClass(), "select_test_store");
     PlayerPanel::resetStatics();
     if (!GlurbInputManager::onDisconnect) GlurbInputManager::onDisconnect = pm::make<GlurbInputManager::PlayerSignal>();
     SetupState::network = &net;
