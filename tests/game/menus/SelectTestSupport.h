@@ -5,6 +5,7 @@
 // offline unless a test starts it, and a look at the state switch the screen asked for.
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,9 @@ class SelectTest : public ::testing::Test {
   int32_t clock = 1000;
   Networking net{nullptr, nullptr};
   std::vector<pm::Ref<PlayerInputObject>> players;
+  // Trace lines, also from the transport's listener threads (hence the lock).
   std::vector<std::string> traces;
+  mutable std::mutex tracesMutex;
   pm::TraceFunction oldTrace;
 
   void SetUp() override {
@@ -55,7 +58,10 @@ class SelectTest : public ::testing::Test {
     LevelDataMap::_array = std::vector<pm::Ref<LevelData>>{stageRecord("arena", "Grand Arena"),
                                                          stageRecord("casino", "Casino"),
                                                          stageRecord("clock", "Clock Tower")};
-    oldTrace = pm::setTraceFunction([this](const pm::Dynamic& v, const pm::PosInfos*) { traces.push_back(v.toString()); });
+    oldTrace = pm::setTraceFunction([this](const pm::Dynamic& v, const pm::PosInfos*) {
+      std::lock_guard<std::mutex> lock(tracesMutex);
+      traces.push_back(v.toString());
+    });
   }
 
   void TearDown() override {
@@ -140,6 +146,7 @@ class SelectTest : public ::testing::Test {
   }
 
   int traced(const std::string& line) const {
+    std::lock_guard<std::mutex> lock(tracesMutex);
     int n = 0;
     for (const auto& t : traces) n += t == line;
     return n;
