@@ -1,13 +1,27 @@
 #include "core/Trace.h"
 
 #include <cstdio>
+#include <memory>
+#include <mutex>
+#include <utility>
 
 namespace pm {
 
 namespace {
-TraceFunction& current() {
-  static TraceFunction fn = defaultTrace;
+// The trace function is shared with the threads that trace (network listeners, device readers):
+// a trace takes its own reference under the lock and calls it outside, so that replacing the
+// function while another thread traces is safe, and a trace function may trace or replace itself.
+std::mutex& currentMutex() {
+  static std::mutex m;
+  return m;
+}
+std::shared_ptr<const TraceFunction>& current() {
+  static std::shared_ptr<const TraceFunction> fn = std::make_shared<const TraceFunction>(defaultTrace);
   return fn;
+}
+std::shared_ptr<const TraceFunction> currentFunction() {
+  std::lock_guard<std::mutex> lock(currentMutex());
+  return current();
 }
 }  // namespace
 
@@ -28,16 +42,20 @@ void defaultTrace(const Dynamic& value, const PosInfos* pos) {
 }
 
 void trace(const Dynamic& value, const PosInfos* pos) {
-  const TraceFunction& fn = current();
-  if (fn) fn(value, pos);
+  std::shared_ptr<const TraceFunction> fn = currentFunction();
+  if (fn && *fn) (*fn)(value, pos);
 }
 
-const TraceFunction& getTraceFunction() { return current(); }
+TraceFunction getTraceFunction() { return *currentFunction(); }
 
 TraceFunction setTraceFunction(TraceFunction fn) {
-  TraceFunction old = std::move(current());
-  current() = std::move(fn);
-  return old;
+  auto next = std::make_shared<const TraceFunction>(std::move(fn));
+  std::shared_ptr<const TraceFunction> old;
+  {
+    std::lock_guard<std::mutex> lock(currentMutex());
+    old = std::exchange(current(), std::move(next));
+  }
+  return *old;
 }
 
 }  // namespace pm

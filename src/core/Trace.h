@@ -21,7 +21,8 @@ using TraceFunction = std::function<void(const Dynamic& value, const PosInfos* p
 void trace(const Dynamic& value, const PosInfos* pos = nullptr);
 // The text the default trace function prints for a value and position.
 std::string formatTrace(const Dynamic& value, const PosInfos* pos);
-const TraceFunction& getTraceFunction();
+// The trace function in use (a copy). Tracing, reading and replacing it are safe from any thread.
+TraceFunction getTraceFunction();
 // Replaces the trace function and returns the one it replaced (so it can be put back).
 TraceFunction setTraceFunction(TraceFunction fn);
 void defaultTrace(const Dynamic& value, const PosInfos* pos);
