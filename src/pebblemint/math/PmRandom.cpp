@@ -10,12 +10,6 @@ PM_CLASS_DEF(PmRandom, pm::Object, "pebblemint.math.PmRandom")
 
 std::vector<double> PmRandom::_arrayFloatHelper;
 
-namespace {
-// The system's general random source: uniform doubles in [0, 1) (seeded from the clock, or by the
-// program's --seed option).
-double systemRandom() { return platform::System::random(); }
-}  // namespace
-
 int32_t PmRandom::pm_toInt(double v) { return pm::toInt32(v); }
 
 void PmRandom::construct(std::optional<int32_t> seed) {
@@ -24,7 +18,8 @@ void PmRandom::construct(std::optional<int32_t> seed) {
 }
 
 int32_t PmRandom::resetInitialSeed() {
-  return set_initialSeed(rangeBound(pm::toInt32(systemRandom() * MODULUS)));
+  // From the system's random source (seeded from the clock, or by the program's --seed option).
+  return set_initialSeed(rangeBound(pm::toInt32(platform::System::random() * MODULUS)));
 }
 
 int32_t PmRandom::set_initialSeed(int32_t value) {
