@@ -9,11 +9,17 @@
 #include "game/JumpFunctions.h"
 #include "game/glurbInput/InputBindDat.h"
 #include "game/glurbInput/PlayerInputObject.h"
+#include "game/networking/Networking.h"
+#include "game/networking/PlayerAction.h"
 #include "pebblemint/group/PmTypedGroup.h"
 #include "pebblemint/math/PmPoint.h"
 #include "pebblemint/text/PmText.h"
 
 PM_CLASS_DEF(GlurbCharacter_Local, GlurbCharacter, "GlurbCharacter_Local")
+
+void GlurbCharacter_Local::report(const PlayerAction& action, bool reliable) {
+  Networking::get().broadcastPlayerAction(ID, action, reliable);
+}
 
 void GlurbCharacter_Local::construct(double px, double py, int32_t playerIndex,
                                      const pm::Ref<PlayerInputObject>& playerInput,
@@ -36,6 +42,7 @@ void GlurbCharacter_Local::update(double elapsed) {
 
 int32_t GlurbCharacter_Local::set_score(int32_t value) {
   GlurbCharacter::set_score(value);
+  report(PlayerAction::Score(score), true);
   return score;
 }
 
@@ -44,6 +51,7 @@ bool GlurbCharacter_Local::hit(int32_t attacker) {
   // the player on to the next glurb first.
   int32_t struck = currentChar;
   if (health == 1 && gameMode != GameMode::GlurbRush) {
+    report(PlayerAction::Die(attacker), true);
     kill();
     return hitEffects(attacker, struck);
   }
@@ -71,6 +79,7 @@ bool GlurbCharacter_Local::hit(int32_t attacker) {
       startRespawn();
       break;
   }
+  report(PlayerAction::Hit(currentChar, attacker), true);
   return hitEffects(attacker, struck);
 }
 
@@ -85,6 +94,7 @@ void GlurbCharacter_Local::scoreKill(GlurbCharacter* victim) {
 }
 
 void GlurbCharacter_Local::SwitchCharacter(int32_t index) {
+  report(PlayerAction::SwapChar(index), false);
   GlurbCharacter::SwitchCharacter(index);
 }
 
@@ -102,6 +112,7 @@ void GlurbCharacter_Local::respawnUpdate(double elapsed) {
     health -= 1;
     cycleChar();
     RushSwap(currentChar);
+    report(PlayerAction::Hit(currentChar, -2), true);
   }
   GlurbCharacter::respawnUpdate(elapsed);
   if (isRespawning && !waitToRespawn) {
@@ -173,6 +184,7 @@ void GlurbCharacter_Local::movementUpdate(double e) {
         jumpReleases = 0;
         airTime = 0;
         JumpFunctions::jump(this, e);
+        report(PlayerAction::Jump(), false);
       } else {
         JumpFunctions::stop(this, e);
       }
@@ -205,6 +217,7 @@ void GlurbCharacter_Local::movementUpdate(double e) {
     justAttacked = true;
     turnStunTimer = turnStunAttackDuration;
     cooldownTimer = cooldownDuration;
+    report(PlayerAction::Attack(), false);
   }
 
   // 10. Attack script.
@@ -212,6 +225,7 @@ void GlurbCharacter_Local::movementUpdate(double e) {
   justAttacked = false;
 
   // 11. Report the move.
+  report(PlayerAction::Move(get_x(), get_y(), in.left, in.right, in.jumpDown), false);
 }
 
 void GlurbCharacter_Local::animationUpdate(double elapsed) {

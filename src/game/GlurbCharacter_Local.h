@@ -7,14 +7,16 @@
 // glurb, the MonoBattle wait, the GlurbRush hand-over) and glides from its death point to its
 // respawn point as a ghost.
 //
-// Not yet wired: the reports to the other machines while online play runs (a Move at the end of
-// every movement step, Jump, Attack, SwapChar, Hit, Die and Score), which go through the online
-// transport once it is in the program; offline nothing is sent in any case.
+// While online play runs it reports what it does to the other machines through the game's
+// transport, as player actions under its player index: a Move at the end of every movement step,
+// Jump, Attack and SwapChar (sent at once, may be lost), Hit, Die and Score (reliable). The remote
+// glurb on the other machines replays them. Offline the reports are dropped by the transport.
 #include <cstdint>
 
 #include "core/Ref.h"
 #include "game/GlurbCharacter.h"
 
+class PlayerAction;
 class PlayerInputObject;
 
 class GlurbCharacter_Local : public GlurbCharacter {
@@ -40,4 +42,6 @@ class GlurbCharacter_Local : public GlurbCharacter {
   // Moves the first glurb of the list to its end; the new first becomes `currentChar`.
   void cycleChar();
 
+ private:
+  void report(const PlayerAction& action, bool reliable);
 };

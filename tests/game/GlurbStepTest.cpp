@@ -17,7 +17,6 @@ std::string playing(GlurbCharacter* g) {
   auto* a = g->animation->get_curAnim();
   return a && a->name ? *a->name : std::string();
 }
-int32_t living(PmTypedGroup* group) { return std::max(group->countLiving(), 0); }
 }  // namespace
 
 TEST_F(GlurbTest, TimersCountDownToZero) {

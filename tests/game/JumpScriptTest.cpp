@@ -80,8 +80,11 @@ TEST_F(GlurbTest, FlutterWindowPushesUpWhileHeld) {
   for (int i = 0; i < 60; ++i) {
     double before = g->velocity->y;
     air(g.get(), e, true);
-    if (g->jumpHoldingTime >= 0.5 && g->jumpHoldingTime <= 0.85) pushes.push_back(g->velocity->y - before);
-    else if (g->jumpHoldingTime > 0.1) EXPECT_EQ(g->velocity->y, before);
+    if (g->jumpHoldingTime >= 0.5 && g->jumpHoldingTime <= 0.85) {
+      pushes.push_back(g->velocity->y - before);
+    } else if (g->jumpHoldingTime > 0.1) {
+      EXPECT_EQ(g->velocity->y, before);
+    }
   }
   ASSERT_FALSE(pushes.empty());
   for (double p : pushes) EXPECT_NEAR(p, -650 * e, 1e-9);

@@ -59,6 +59,7 @@ LevelData::PackedBlocks LevelData::readPacked(const std::vector<uint8_t>& bytes)
 
 std::vector<uint8_t> LevelData::writePacked(const std::string& text, const std::vector<uint8_t>& audio) {
   std::vector<uint8_t> b;
+  b.reserve(8 + text.size() + audio.size());
   writeInt32(b, static_cast<int32_t>(text.size()));
   b.insert(b.end(), text.begin(), text.end());
   writeInt32(b, static_cast<int32_t>(audio.size()));

@@ -20,7 +20,15 @@ using platform::net::UdpSocket;
 // ---------------------------------------------------------------------------------------------
 // Construction and the engine hooks
 
+namespace {
+Networking* standIn = nullptr;
+}
+
+Networking::StandIn::StandIn(Networking& net) : _previous(standIn) { standIn = &net; }
+Networking::StandIn::~StandIn() { standIn = _previous; }
+
 Networking& Networking::get() {
+  if (standIn) return *standIn;
   // Lives for the whole run (never destroyed: its listener must not outlive static destruction
   // order); online play is stopped by the window's quit handler.
   static Networking* net = [] {

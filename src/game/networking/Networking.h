@@ -59,8 +59,19 @@ class Networking {
   // The largest player limit of a game; a session index from the host beyond it is refused.
   static constexpr int32_t kMaxSessionIndex = 51;
 
-  // The game's transport, hooked to the engine on first use.
+  // The game's transport, hooked to the engine on first use; while a `StandIn` lives, the
+  // transport it names instead (tests run game objects against a transport of their own).
   static Networking& get();
+  class StandIn {
+   public:
+    explicit StandIn(Networking& net);
+    ~StandIn();
+    StandIn(const StandIn&) = delete;
+    StandIn& operator=(const StandIn&) = delete;
+
+   private:
+    Networking* _previous;
+  };
 
   // A transport of its own (tests): `preUpdate` and `stateSwitched` may be null (then `update` is
   // called by hand and state handlers stay until removed).

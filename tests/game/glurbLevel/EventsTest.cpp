@@ -11,13 +11,6 @@
 using stagetest::StageTest;
 using stagetest::TraceCatcher;
 
-namespace {
-
-// A stage whose sprite "box" counts the firings of its event "count" (by its frame index).
-const char* COUNTER = R"(<sprite id="counter"><event id="count"><setframe frame="0"/></event></sprite>)";
-
-}  // namespace
-
 class Events : public StageTest {
  protected:
   // Builds a stage whose first sprite "owner" carries `events`; the sprite "log" records every

@@ -226,7 +226,9 @@ TEST_P(StageFightTest, FourGlurbsFightAMinuteWithoutError) {
   for (const auto& g : fight->glurbs) {
     EXPECT_TRUE(g->alive);
     // Nobody fell through the world: a glurb below the screen is caught and carried back.
-    if (!g->isRespawning) EXPECT_LT(g->y, 300) << name;
+    if (!g->isRespawning) {
+      EXPECT_LT(g->y, 300) << name;
+    }
   }
   for (const auto& l : t.lines) {
     EXPECT_EQ(l.find("is not a valid level"), std::string::npos) << l;

@@ -205,7 +205,9 @@ TEST(PlatformNet, TcpListReadsFramedAnswersAndFailsCleanly) {
     std::string error;
     auto got = platform::net::TcpClient::readFramed(Address::loopback(server.port()), 2.0, &error);
     EXPECT_EQ(got.has_value(), c.ok) << error;
-    if (got && c.ok) EXPECT_EQ(got->size(), c.served.size() - 4);
+    if (got && c.ok) {
+      EXPECT_EQ(got->size(), c.served.size() - 4);
+    }
   }
   // Nobody listening.
   int free;
