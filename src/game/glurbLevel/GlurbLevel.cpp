@@ -64,7 +64,14 @@ void GlurbLevel::construct(const std::string& stageFolder, const pm::Ref<XmlNode
   _level = level;
   setStartPosition(0, 0);
   if (!level) return;
-  for (const auto& child : level->elements()) parseNode(*child, this);
+  try {
+    for (const auto& child : level->elements()) parseNode(*child, this);
+  } catch (...) {
+    // The objects built so far hold each other (events and their owners): let go of them before
+    // the error leaves, or a stage that fails half-way would stay in memory.
+    destroy();
+    throw;
+  }
 }
 
 void GlurbLevel::destroy() {

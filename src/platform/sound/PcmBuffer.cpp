@@ -1,6 +1,8 @@
 #include "platform/sound/PcmBuffer.h"
 
 #include <SDL.h>
+#include <ogg/ogg.h>
+#include <vorbis/codec.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -122,11 +124,70 @@ int memSeek(void* src, ogg_int64_t offset, int whence) {
 }
 long memTell(void* src) { return static_cast<long>(static_cast<MemoryFile*>(src)->pos); }
 
+// Whether the first logical stream of the file starts with the three Vorbis headers. The file
+// decoder loses a little memory on every file whose headers it cannot read, so those are refused
+// here first, with the same checks.
+bool vorbisHeadersRead(const uint8_t* data, size_t size) {
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  size_t fed = 0;
+  // Hands the page reader the next part of the file; false at its end.
+  auto feed = [&] {
+    constexpr size_t kChunk = 8192;
+    if (fed >= size) return false;
+    size_t n = std::min(kChunk, size - fed);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(n));
+    if (!buffer) return false;
+    std::memcpy(buffer, data + fed, n);
+    ogg_sync_wrote(&sync, static_cast<long>(n));
+    fed += n;
+    return true;
+  };
+  ogg_stream_state stream;
+  bool streamOpen = false;
+  vorbis_info info;
+  vorbis_comment comment;
+  vorbis_info_init(&info);
+  vorbis_comment_init(&comment);
+  int headers = 0;
+  bool broken = false;
+  ogg_page page;
+  while (headers < 3 && !broken) {
+    int got = ogg_sync_pageout(&sync, &page);
+    if (got == 0) {
+      if (!feed()) break;
+      continue;
+    }
+    if (got < 0) continue;  // bytes skipped up to the next page
+    if (!streamOpen) {
+      if (!ogg_page_bos(&page)) continue;
+      ogg_stream_init(&stream, ogg_page_serialno(&page));
+      streamOpen = true;
+    }
+    if (ogg_stream_pagein(&stream, &page) != 0) continue;  // another stream's page
+    ogg_packet packet;
+    while (headers < 3) {
+      int out = ogg_stream_packetout(&stream, &packet);
+      if (out == 0) break;
+      if (out < 0 || vorbis_synthesis_headerin(&info, &comment, &packet) != 0) {
+        broken = true;
+        break;
+      }
+      ++headers;
+    }
+  }
+  if (streamOpen) ogg_stream_clear(&stream);
+  vorbis_comment_clear(&comment);
+  vorbis_info_clear(&info);
+  ogg_sync_clear(&sync);
+  return headers == 3 && !broken;
+}
+
 std::shared_ptr<const PcmBuffer> decodeOgg(const uint8_t* data, size_t size, std::string* error) {
   MemoryFile file{data, size, 0};
   OggVorbis_File vf;
   ov_callbacks cb{memRead, memSeek, nullptr, memTell};
-  if (ov_open_callbacks(&file, &vf, nullptr, 0, cb) != 0) {
+  if (!vorbisHeadersRead(data, size) || ov_open_callbacks(&file, &vf, nullptr, 0, cb) != 0) {
     if (error) *error = "not a valid Ogg Vorbis stream";
     return nullptr;
   }
