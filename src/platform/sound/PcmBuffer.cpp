@@ -1,8 +1,6 @@
 #include "platform/sound/PcmBuffer.h"
 
 #include <SDL.h>
-#include <ogg/ogg.h>
-#include <vorbis/codec.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -113,81 +111,42 @@ size_t memRead(void* ptr, size_t size, size_t n, void* src) {
   f->pos += want * size;
   return want;
 }
-int memSeek(void* src, ogg_int64_t offset, int whence) {
-  auto* f = static_cast<MemoryFile*>(src);
-  ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(f->pos)
-                                                                  : static_cast<ogg_int64_t>(f->size);
-  ogg_int64_t to = base + offset;
-  if (to < 0 || to > static_cast<ogg_int64_t>(f->size)) return -1;
-  f->pos = static_cast<size_t>(to);
-  return 0;
-}
-long memTell(void* src) { return static_cast<long>(static_cast<MemoryFile*>(src)->pos); }
 
-// Whether the first logical stream of the file starts with the three Vorbis headers. The file
-// decoder loses a little memory on every file whose headers it cannot read, so those are refused
-// here first, with the same checks.
-bool vorbisHeadersRead(const uint8_t* data, size_t size) {
-  ogg_sync_state sync;
-  ogg_sync_init(&sync);
-  size_t fed = 0;
-  // Hands the page reader the next part of the file; false at its end.
-  auto feed = [&] {
-    constexpr size_t kChunk = 8192;
-    if (fed >= size) return false;
-    size_t n = std::min(kChunk, size - fed);
-    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(n));
-    if (!buffer) return false;
-    std::memcpy(buffer, data + fed, n);
-    ogg_sync_wrote(&sync, static_cast<long>(n));
-    fed += n;
-    return true;
+// The length in samples of the file's first logical stream as its pages say it (the largest
+// granule position among them), read from the page headers alone; 0 when no page can be read.
+int64_t oggStreamLength(const uint8_t* data, size_t size) {
+  auto le = [&](size_t at, int bytes) {
+    uint64_t v = 0;
+    for (int k = bytes - 1; k >= 0; --k) v = (v << 8) | data[at + static_cast<size_t>(k)];
+    return v;
   };
-  ogg_stream_state stream;
-  bool streamOpen = false;
-  vorbis_info info;
-  vorbis_comment comment;
-  vorbis_info_init(&info);
-  vorbis_comment_init(&comment);
-  int headers = 0;
-  bool broken = false;
-  ogg_page page;
-  while (headers < 3 && !broken) {
-    int got = ogg_sync_pageout(&sync, &page);
-    if (got == 0) {
-      if (!feed()) break;
-      continue;
-    }
-    if (got < 0) continue;  // bytes skipped up to the next page
-    if (!streamOpen) {
-      if (!ogg_page_bos(&page)) continue;
-      ogg_stream_init(&stream, ogg_page_serialno(&page));
-      streamOpen = true;
-    }
-    if (ogg_stream_pagein(&stream, &page) != 0) continue;  // another stream's page
-    ogg_packet packet;
-    while (headers < 3) {
-      int out = ogg_stream_packetout(&stream, &packet);
-      if (out == 0) break;
-      if (out < 0 || vorbis_synthesis_headerin(&info, &comment, &packet) != 0) {
-        broken = true;
-        break;
-      }
-      ++headers;
-    }
+  size_t at = 0;
+  bool first = true;
+  uint64_t serial = 0;
+  int64_t length = 0;
+  while (at + 27 <= size && std::memcmp(data + at, "OggS", 4) == 0) {
+    const size_t segments = data[at + 26];
+    if (at + 27 + segments > size) break;
+    size_t body = 0;
+    for (size_t k = 0; k < segments; ++k) body += data[at + 27 + k];
+    const uint64_t pageSerial = le(at + 14, 4);
+    const auto granule = static_cast<int64_t>(le(at + 6, 8));  // -1: no packet ends on this page
+    if (first) serial = pageSerial;
+    first = false;
+    if (pageSerial == serial && granule > length) length = granule;
+    at += 27 + segments + body;
   }
-  if (streamOpen) ogg_stream_clear(&stream);
-  vorbis_comment_clear(&comment);
-  vorbis_info_clear(&info);
-  ogg_sync_clear(&sync);
-  return headers == 3 && !broken;
+  return length;
 }
 
 std::shared_ptr<const PcmBuffer> decodeOgg(const uint8_t* data, size_t size, std::string* error) {
   MemoryFile file{data, size, 0};
   OggVorbis_File vf;
-  ov_callbacks cb{memRead, memSeek, nullptr, memTell};
-  if (!vorbisHeadersRead(data, size) || ov_open_callbacks(&file, &vf, nullptr, 0, cb) != 0) {
+  // Read as a stream, front to back: opened as seekable, the decoder first looks for the end of
+  // every chained part and loses memory on files where that fails. The length is taken from the
+  // page headers instead, and capped again while decoding.
+  ov_callbacks cb{memRead, nullptr, nullptr, nullptr};
+  if (ov_open_callbacks(&file, &vf, nullptr, 0, cb) != 0) {
     if (error) *error = "not a valid Ogg Vorbis stream";
     return nullptr;
   }
@@ -199,8 +158,8 @@ std::shared_ptr<const PcmBuffer> decodeOgg(const uint8_t* data, size_t size, std
     if (error) *error = "unsupported Ogg Vorbis stream";
     return nullptr;
   }
-  const ogg_int64_t total = ov_pcm_total(&vf, -1);
-  if (!withinLimits(total > 0 ? static_cast<size_t>(total) : 0, rate, error)) {
+  const int64_t total = oggStreamLength(data, size);
+  if (!withinLimits(static_cast<size_t>(total), rate, error)) {
     ov_clear(&vf);
     return nullptr;
   }
