@@ -90,8 +90,29 @@ pm::Ref<PmSound> LevelData::playMusic() {
     _packedMusic = sound;
     sound->play(true);
   } else {
-    sound = GlurbSound::playMusic(folder + music.fileName);
+    sound = GlurbSound::playUncachedMusic(folder + music.fileName);
   }
   if (sound) sound->loopTime = music.loopPoint * 1000;
   return sound;
+}
+
+void LevelData::releasePackedMusic(PmSound* music) {
+  if (!music || music != _packedMusic.get()) return;
+  pm::Ref<PmSound> packedMusic = _packedMusic;
+  _packedMusic = nullptr;
+  packedMusic->destroy();
+}
+
+void LevelData::releaseCachedAssets() const {
+  if (folder.empty()) return;
+  auto& cache = platform::Assets::cache;
+  auto inFolder = [this](const std::string& id) { return id.compare(0, folder.size(), folder) == 0; };
+  std::vector<std::string> ids;
+  for (const auto& entry : cache.sounds)
+    if (inFolder(entry.first)) ids.push_back(entry.first);
+  for (const auto& id : ids) cache.removeSound(id);
+  ids.clear();
+  for (const auto& entry : cache.bitmaps)
+    if (inFolder(entry.first)) ids.push_back(entry.first);
+  for (const auto& id : ids) cache.removeBitmapData(id);
 }

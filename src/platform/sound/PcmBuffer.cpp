@@ -11,9 +11,6 @@ namespace platform {
 
 namespace {
 
-// Converts interleaved float samples of any rate and channel count to the mixer's format: mono is
-// copied to both sides, more than two channels keep the first two; other rates are resampled by
-// linear interpolation (the output has round(frames × RATE / rate) frames).
 // The number of frames `frames` source frames at `rate` become at the mixer's rate.
 size_t outputFrames(size_t frames, int rate) {
   if (rate == PcmBuffer::RATE) return frames;
@@ -35,34 +32,36 @@ bool withinLimits(size_t frames, int rate, std::string* error) {
   return true;
 }
 
-bool convert(const float* in, size_t frames, int channels, int rate, std::vector<int16_t>& out, std::string* error) {
+// Converts interleaved float samples of any rate and channel count to the mixer's format: mono
+// stays mono, more than two channels keep the first two; other rates are resampled by linear
+// interpolation (the output has round(frames × RATE / rate) frames).
+bool convert(const float* in, size_t frames, int channels, int rate, PcmBuffer& buffer, std::string* error) {
   if (channels < 1 || rate <= 0) {
     if (error) *error = "unsupported audio layout";
     return false;
   }
   if (!withinLimits(frames, rate, error)) return false;
   const size_t ch = static_cast<size_t>(channels);
-  auto left = [&](size_t f) { return in[f * ch]; };
-  auto right = [&](size_t f) { return in[f * ch + (ch > 1 ? 1 : 0)]; };
+  const size_t kept = std::min<size_t>(ch, PcmBuffer::MAX_CHANNELS);
+  buffer.channels = static_cast<int>(kept);
+  std::vector<int16_t>& out = buffer.samples;
   if (rate == PcmBuffer::RATE) {
-    out.resize(frames * 2);
-    for (size_t f = 0; f < frames; ++f) {
-      out[2 * f] = PcmBuffer::fromFloat(left(f));
-      out[2 * f + 1] = PcmBuffer::fromFloat(right(f));
-    }
+    out.resize(frames * kept);
+    for (size_t f = 0; f < frames; ++f)
+      for (size_t c = 0; c < kept; ++c) out[kept * f + c] = PcmBuffer::fromFloat(in[f * ch + c]);
     return true;
   }
   const double ratio = static_cast<double>(rate) / PcmBuffer::RATE;
   const size_t outFrames = outputFrames(frames, rate);
-  out.resize(outFrames * 2);
+  out.resize(outFrames * kept);
   for (size_t i = 0; i < outFrames; ++i) {
     const double t = static_cast<double>(i) * ratio;
     size_t a = static_cast<size_t>(t);
     if (a >= frames) a = frames - 1;
     const size_t b = a + 1 < frames ? a + 1 : a;
     const float k = static_cast<float>(t - static_cast<double>(a));
-    out[2 * i] = PcmBuffer::fromFloat(left(a) + (left(b) - left(a)) * k);
-    out[2 * i + 1] = PcmBuffer::fromFloat(right(a) + (right(b) - right(a)) * k);
+    for (size_t c = 0; c < kept; ++c)
+      out[kept * i + c] = PcmBuffer::fromFloat(in[a * ch + c] + (in[b * ch + c] - in[a * ch + c]) * k);
   }
   return true;
 }
@@ -146,6 +145,8 @@ std::shared_ptr<const PcmBuffer> decodeOgg(const uint8_t* data, size_t size, std
   // Only the first two channels are played: only they are kept.
   const int kept = std::min(channels, 2);
   std::vector<float> interleaved;
+  // One allocation for what the header announces (the cap was checked above).
+  if (total > 0) interleaved.reserve(static_cast<size_t>(total) * static_cast<size_t>(kept));
   int section = 0;
   for (;;) {
     float** pcm = nullptr;
@@ -170,7 +171,7 @@ std::shared_ptr<const PcmBuffer> decodeOgg(const uint8_t* data, size_t size, std
   }
   ov_clear(&vf);
   auto buf = std::make_shared<PcmBuffer>();
-  if (!convert(interleaved.data(), interleaved.size() / static_cast<size_t>(kept), kept, rate, buf->samples, error))
+  if (!convert(interleaved.data(), interleaved.size() / static_cast<size_t>(kept), kept, rate, *buf, error))
     return nullptr;
   return buf;
 }
@@ -223,7 +224,7 @@ std::shared_ptr<const PcmBuffer> decodeWav(const uint8_t* data, size_t size, std
     return nullptr;
   }
   auto buf = std::make_shared<PcmBuffer>();
-  if (!convert(floats.data(), floats.size() / wavFormat.channels, wavFormat.channels, wavFormat.freq, buf->samples, error)) return nullptr;
+  if (!convert(floats.data(), floats.size() / wavFormat.channels, wavFormat.channels, wavFormat.freq, *buf, error)) return nullptr;
   return buf;
 }
 

@@ -213,7 +213,7 @@ TEST_F(SoundTest, ListenersMayRemoveThemselvesAndAreNotDuplicated) {
 }
 
 TEST_F(SoundTest, DecodersWavAndOgg) {
-  // WAV through SDL's loader: 16-bit mono at 22050 Hz becomes 44.1 kHz stereo.
+  // WAV through SDL's loader: 16-bit mono at 22050 Hz becomes 44.1 kHz mono.
   std::string err;
   auto wav = soundtest::wavBytes(22050, 1, 22050, 16384);
   auto pcm = PcmBuffer::decode(wav.data(), wav.size(), &err);
@@ -254,6 +254,60 @@ TEST_F(SoundTest, DecodersWavAndOgg) {
   auto cut = pm::make<Sound>();
   cut->loadCompressedDataFromByteArray(bytes, 10);
   EXPECT_EQ(cut->get_length(), 0.0);
+}
+
+// A file keeps its channel count (more than two keep the first two), so a mono track costs half
+// the memory; a mono frame plays its one sample on both sides, through pan, volume and pitch.
+TEST_F(SoundTest, MonoStaysMonoAndPlaysOnBothSides) {
+  struct Case {
+    int fileChannels, kept;
+  };
+  for (const Case c : {Case{1, 1}, Case{2, 2}, Case{3, 2}}) {
+    auto wav = soundtest::wavBytes(44100, c.fileChannels, 441, 8192);
+    auto pcm = PcmBuffer::decode(wav.data(), wav.size());
+    ASSERT_TRUE(pcm) << c.fileChannels;
+    EXPECT_EQ(pcm->channels, c.kept) << c.fileChannels;
+    EXPECT_EQ(pcm->frames(), 441u) << c.fileChannels;
+    EXPECT_EQ(pcm->samples.size(), 441u * static_cast<size_t>(c.kept)) << c.fileChannels;
+    EXPECT_EQ(pcm->left(440), 8192);
+    EXPECT_EQ(pcm->right(440), 8192);
+  }
+  for (auto [file, channels] : {std::pair{"tone-1s-22050-mono.ogg", 1}, std::pair{"tone-half-44100-stereo.ogg", 2}}) {
+    auto bytes = readFile(std::string("tests/platform/sound/fixtures/") + file);
+    auto pcm = PcmBuffer::decode(bytes.data(), bytes.size());
+    ASSERT_TRUE(pcm) << file;
+    EXPECT_EQ(pcm->channels, channels) << file;
+  }
+
+  // One sample for both sides, each side with its own pan gain.
+  auto mono = std::make_shared<PcmBuffer>();
+  mono->channels = 1;
+  mono->samples.assign(1000, PcmBuffer::fromFloat(0.5f));
+  SoundTransform halfRight(1, 0.5);
+  auto ch = pm::make<Sound>(std::shared_ptr<const PcmBuffer>(mono))->play(0, 0, &halfRight);
+  SoundMixer::instance().frame();  // takes the voice up (and mixes a step)
+  std::vector<float> out(2 * 2);
+  SoundMixer::instance().mix(out.data(), 2);
+  EXPECT_FLOAT_EQ(out[0], 0.25f);
+  EXPECT_FLOAT_EQ(out[1], 0.5f);
+  EXPECT_FLOAT_EQ(out[2], 0.25f);
+  EXPECT_FLOAT_EQ(out[3], 0.5f);
+
+  // At half pitch a position between two mono frames interpolates between them (no reading past
+  // the frame into what would be the right channel of a stereo sound).
+  SoundMixer::instance().reset();
+  auto ramp = std::make_shared<PcmBuffer>();
+  ramp->channels = 1;
+  for (int i = 0; i < 2000; ++i) ramp->samples.push_back(static_cast<int16_t>(i * 8));
+  auto slow = pm::make<Sound>(std::shared_ptr<const PcmBuffer>(ramp))->play();
+  slow->set_pitch(0.5);
+  SoundMixer::instance().frame();  // 735 output frames: the position is now frame 367.5
+  SoundMixer::instance().mix(out.data(), 2);
+  const float k = 8.0f / 32768.0f;
+  EXPECT_FLOAT_EQ(out[0], 367.5f * k);
+  EXPECT_FLOAT_EQ(out[1], 367.5f * k);
+  EXPECT_FLOAT_EQ(out[2], 368.0f * k);
+  EXPECT_FLOAT_EQ(out[3], 368.0f * k);
 }
 
 // Sample rates outside 8–192 kHz and sounds longer than 15 minutes are refused before they are
