@@ -111,9 +111,9 @@ pm::Ref<PmSound> GlurbSound::playMusic(const std::string& path, double volume, b
   return PmG::sound->music;
 }
 
-pm::Ref<PmSound> GlurbSound::playUncachedMusic(const std::string& path, double volume, bool looped) {
+pm::Ref<PmSound> GlurbSound::playStreamedMusic(const std::string& path, double volume, bool looped) {
   if (!PmG::sound) return nullptr;
-  PmG::sound->playMusic(PmSoundSource(platform::Assets::getSound(path, false)), volume, looped);
+  PmG::sound->playMusic(PmSoundSource(platform::Assets::getMusic(path)), volume, looped);
   return PmG::sound->music;
 }
 

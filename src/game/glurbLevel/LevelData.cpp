@@ -1,6 +1,7 @@
 #include "game/glurbLevel/LevelData.h"
 
 #include "core/Error.h"
+#include "core/Trace.h"
 #include "game/GlurbSound.h"
 #include "game/glurbLevel/GlurbLevel.h"
 #include "game/glurbLevel/LevelXml.h"
@@ -71,9 +72,11 @@ pm::Ref<PmSound> LevelData::loadPackedMusic() {
   auto bytes = platform::Assets::getBytes(folder + "level.vpx");
   if (!bytes) return nullptr;
   PackedBlocks blocks = readPacked(*bytes);
-  auto sound = pm::make<platform::Sound>();
-  sound->loadCompressedDataFromByteArray(blocks.audio, static_cast<uint32_t>(blocks.audio.size()));
-  return GlurbSound::loadMusic(PmSoundSource(sound));
+  // Streamed like any stage music: the audio block stays encoded while it plays.
+  std::string error;
+  auto pcm = platform::PcmBuffer::stream(std::move(blocks.audio), &error);
+  if (!pcm) PM_TRACE("Stage music of " + folder + " cannot be decoded (" + error + ")");
+  return GlurbSound::loadMusic(PmSoundSource(pm::make<platform::Sound>(pcm)));
 }
 
 pm::Ref<PmSound> LevelData::playMusic() {
@@ -90,7 +93,7 @@ pm::Ref<PmSound> LevelData::playMusic() {
     _packedMusic = sound;
     sound->play(true);
   } else {
-    sound = GlurbSound::playUncachedMusic(folder + music.fileName);
+    sound = GlurbSound::playStreamedMusic(folder + music.fileName);
   }
   if (sound) sound->loopTime = music.loopPoint * 1000;
   return sound;

@@ -36,9 +36,9 @@ class LevelData : public pm::Object {
   // next).
   pm::Ref<GlurbLevel> makeLevel();
   // Starts the stage music and returns its sound (null without the sound front end). The music is
-  // decoded for this play only (the asset library does not keep it). A packed stage's music is
-  // decoded from the file into a sound of its own; the one decoded for the previous packed stage
-  // is destroyed first.
+  // streamed for this play only (the asset library does not keep it). A packed stage's music is
+  // read from the file into a sound of its own; the one read for the previous packed stage is
+  // destroyed first.
   pm::Ref<PmSound> playMusic();
   // Destroys the packed stage music `music` when it is still the one playMusic made last (the
   // music of a finished match); any other sound is left alone.

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/sound/OggMemoryFile.h"
+
 namespace platform {
 
 namespace {
@@ -96,36 +98,10 @@ bool toFloats(const Uint8* raw, Uint32 len, SDL_AudioFormat format, std::vector<
   return true;
 }
 
-struct MemoryFile {
-  const uint8_t* data;
-  size_t size;
-  size_t pos;
-};
-
-size_t memRead(void* ptr, size_t size, size_t n, void* src) {
-  auto* f = static_cast<MemoryFile*>(src);
-  if (size == 0) return 0;
-  size_t want = std::min(n, (f->size - f->pos) / size);
-  std::memcpy(ptr, f->data + f->pos, want * size);
-  f->pos += want * size;
-  return want;
-}
-int memSeek(void* src, ogg_int64_t offset, int whence) {
-  auto* f = static_cast<MemoryFile*>(src);
-  ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(f->pos)
-                                                                  : static_cast<ogg_int64_t>(f->size);
-  ogg_int64_t to = base + offset;
-  if (to < 0 || to > static_cast<ogg_int64_t>(f->size)) return -1;
-  f->pos = static_cast<size_t>(to);
-  return 0;
-}
-long memTell(void* src) { return static_cast<long>(static_cast<MemoryFile*>(src)->pos); }
-
 std::shared_ptr<const PcmBuffer> decodeOgg(const uint8_t* data, size_t size, std::string* error) {
-  MemoryFile file{data, size, 0};
+  OggMemoryFile file{data, size, 0};
   OggVorbis_File vf;
-  ov_callbacks cb{memRead, memSeek, nullptr, memTell};
-  if (ov_open_callbacks(&file, &vf, nullptr, 0, cb) != 0) {
+  if (!file.open(vf)) {
     if (error) *error = "not a valid Ogg Vorbis stream";
     return nullptr;
   }
@@ -229,6 +205,26 @@ std::shared_ptr<const PcmBuffer> decodeWav(const uint8_t* data, size_t size, std
 }
 
 }  // namespace
+
+std::shared_ptr<const PcmBuffer> PcmBuffer::stream(std::vector<uint8_t> bytes, std::string* error) {
+  if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) return decode(bytes.data(), bytes.size(), error);
+  OggMemoryFile file{bytes.data(), bytes.size(), 0};
+  OggVorbis_File vf;
+  if (!file.open(vf)) return decode(bytes.data(), bytes.size(), error);
+  vorbis_info* info = ov_info(&vf, -1);
+  const int channels = info ? info->channels : 0;
+  const int rate = info ? static_cast<int>(info->rate) : 0;
+  const ogg_int64_t total = ov_pcm_total(&vf, -1);
+  ov_clear(&vf);
+  // Other rates need resampling, which only a whole decode does.
+  if (channels < 1 || channels > 8 || rate != RATE || total <= 0) return decode(bytes.data(), bytes.size(), error);
+  if (!withinLimits(static_cast<size_t>(total), rate, error)) return nullptr;
+  auto buf = std::make_shared<PcmBuffer>();
+  buf->channels = std::min(channels, MAX_CHANNELS);
+  buf->encodedFrames = static_cast<size_t>(total);
+  buf->encoded = std::move(bytes);
+  return buf;
+}
 
 int16_t PcmBuffer::fromFloat(float v) {
   if (!(v > -1.0f)) return -32768;  // NaN too

@@ -4,6 +4,10 @@
 // Immutable once decoded and shared by every channel that plays it. A file keeps its own channel
 // count (more than two keep the first two): 16 bits keep a mono music track at 5.3 MB per minute,
 // a stereo one at 10.6 MB.
+//
+// A streamed buffer (stream()) keeps an Ogg Vorbis file encoded instead, at a tenth of that: each
+// voice that plays it decodes its frames as it goes (PcmStream). Meant for music, played once at a
+// time; `samples` stays empty.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,6 +29,9 @@ class PcmBuffer {
 
   std::vector<int16_t> samples;  // mono: one per frame; stereo: left, right, left, right...
   int channels = 2;              // 1 or 2
+  // A streamed buffer: the whole encoded file and its length in frames (empty and 0 otherwise).
+  std::vector<uint8_t> encoded;
+  size_t encodedFrames = 0;
 
   // The sample nearest to v (v clamped to −1 .. 32767/32768).
   static int16_t fromFloat(float v);
@@ -33,7 +40,8 @@ class PcmBuffer {
   int16_t left(size_t frame) const { return samples[frame * size_t(channels)]; }
   int16_t right(size_t frame) const { return samples[frame * size_t(channels) + size_t(channels - 1)]; }
 
-  size_t frames() const { return samples.size() / size_t(channels); }
+  bool streamed() const { return !encoded.empty(); }
+  size_t frames() const { return streamed() ? encodedFrames : samples.size() / size_t(channels); }
   // Length in milliseconds.
   double lengthMs() const { return static_cast<double>(frames()) * 1000.0 / RATE; }
 
@@ -41,6 +49,9 @@ class PcmBuffer {
   // Returns null and sets `error` when the bytes are neither, cannot be decoded, or break the limits
   // above.
   static std::shared_ptr<const PcmBuffer> decode(const uint8_t* data, size_t size, std::string* error = nullptr);
+  // The same file as a streamed buffer when it is Ogg Vorbis at RATE whose length is known;
+  // anything else is decoded whole as by decode(). The same limits apply.
+  static std::shared_ptr<const PcmBuffer> stream(std::vector<uint8_t> bytes, std::string* error = nullptr);
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/BoundedRun.h"
+#include "platform/sound/PcmStream.h"
 #include "platform/sound/SoundMixer.h"
 #include "platform/sound/SoundTestUtil.h"
 
@@ -308,6 +309,58 @@ TEST_F(SoundTest, MonoStaysMonoAndPlaysOnBothSides) {
   EXPECT_FLOAT_EQ(out[1], 367.5f * k);
   EXPECT_FLOAT_EQ(out[2], 368.0f * k);
   EXPECT_FLOAT_EQ(out[3], 368.0f * k);
+}
+
+// A streamed buffer keeps the file encoded and plays the very samples of a whole decode: read
+// frame by frame, after seeks back and ahead, and through the mixer with a start offset, a loop
+// and a pitch. Files it cannot stream (another rate) are decoded whole.
+TEST_F(SoundTest, StreamedMusicPlaysTheSamplesOfAWholeDecode) {
+  const auto bytes = readFile("tests/platform/sound/fixtures/tone-half-44100-stereo.ogg");
+  ASSERT_FALSE(bytes.empty());
+  auto whole = PcmBuffer::decode(bytes.data(), bytes.size());
+  auto streamed = PcmBuffer::stream(bytes);
+  ASSERT_TRUE(whole);
+  ASSERT_TRUE(streamed);
+  ASSERT_TRUE(streamed->streamed());
+  EXPECT_TRUE(streamed->samples.empty());
+  EXPECT_EQ(streamed->channels, whole->channels);
+  ASSERT_EQ(streamed->frames(), whole->frames());
+  EXPECT_LT(streamed->encoded.size(), whole->samples.size() * sizeof(int16_t) / 4);
+
+  const size_t n = whole->frames(), ch = static_cast<size_t>(whole->channels);
+  platform::PcmStream reader(streamed);
+  auto sameAt = [&](size_t f) {
+    const int16_t* p = reader.frames(f);
+    for (size_t k = 0; k < 2 * ch && f * ch + k < whole->samples.size(); ++k)
+      if (p[k] != whole->samples[f * ch + k]) return false;
+    return true;
+  };
+  size_t differing = 0;
+  for (size_t f = 0; f < n; ++f) differing += !sameAt(f);
+  EXPECT_EQ(differing, 0u);
+  for (size_t f : {size_t(0), n / 2, size_t(100), n - 1, size_t(5), n - 300})
+    EXPECT_TRUE(sameAt(f)) << "frame " << f;
+  EXPECT_EQ(reader.frames(n)[0], 0);  // past the end: silence
+  EXPECT_EQ(reader.frames(n + 1000000)[ch - 1], 0);
+  EXPECT_TRUE(sameAt(7));
+
+  auto mixed = [&](const std::shared_ptr<const PcmBuffer>& pcm, double pitch) {
+    SoundMixer::instance().reset();
+    auto channel = pm::make<Sound>(pcm)->play(100, 1);
+    channel->set_pitch(pitch);
+    SoundMixer::instance().frame();
+    std::vector<float> out(2 * 3 * n);
+    SoundMixer::instance().mix(out.data(), static_cast<int>(3 * n));
+    return out;
+  };
+  for (double pitch : {1.0, 0.75, 1.5}) EXPECT_EQ(mixed(streamed, pitch), mixed(whole, pitch)) << pitch;
+
+  const auto slow = readFile("tests/platform/sound/fixtures/tone-1s-22050-mono.ogg");
+  auto resampled = PcmBuffer::stream(slow);
+  ASSERT_TRUE(resampled);
+  EXPECT_FALSE(resampled->streamed());
+  EXPECT_EQ(resampled->frames(), PcmBuffer::decode(slow.data(), slow.size())->frames());
+  EXPECT_FALSE(PcmBuffer::stream({'O', 'g', 'g', 'S', 1, 2, 3}));
 }
 
 // Sample rates outside 8–192 kHz and sounds longer than 15 minutes are refused before they are
