@@ -66,9 +66,8 @@ class PostProcessTest : public ::testing::Test {
   // One frame as the platform draws it: the picture, captured by the first pass, then the views.
   pm::Ref<BitmapData> frame(PostProcess* first) {
     auto f = BitmapData::create(stage->stageWidth(), stage->stageHeight(), false, 0xFFFFFFFF);
-    stage->renderTo(platform::RasterTarget{f->pixels(), f->width(), f->height(), true});
     if (first) first->capture();
-    platform::OpenGLView::composeStage(*stage, *f);
+    platform::OpenGLView::renderStage(*stage, *f);
     return f;
   }
   pm::Ref<PostProcess> pass(const std::string& shader) {
@@ -92,8 +91,7 @@ uint32_t rgb(uint32_t c) { return c & 0xFFFFFFu; }
 
 TEST_F(PostProcessTest, WithoutViewsTheFrameIsTheRasterisersPicture) {
   auto f = BitmapData::create(64, 32, false, 0xFFFFFFFF);
-  stage->renderTo(platform::RasterTarget{f->pixels(), 64, 32, true});
-  EXPECT_FALSE(platform::OpenGLView::composeStage(*stage, *f));
+  EXPECT_FALSE(platform::OpenGLView::renderStage(*stage, *f));
   EXPECT_EQ(f->getPixel32(3, 3), 0xFFE08020u);
 }
 
