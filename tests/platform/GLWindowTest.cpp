@@ -12,40 +12,19 @@
 #include <functional>
 #include <string>
 
+#include "GLViewTestArt.h"
 #include "core/Error.h"
 #include "platform/app/SdlWindow.h"
-#include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/OpenGLView.h"
 #include "platform/display/Stage.h"
-#include "platform/gl/GL.h"
 #include "platform/gl/GLContext.h"
 
 using namespace platform;
 
 namespace {
 
-constexpr uint32_t kSky = 0x203060, kRed = 0xFFE03020u, kBlue = 0xFF2050E0u;
-
-pm::Ref<Bitmap> square(double x, double y, int w, int h, uint32_t argb) {
-  auto b = pm::make<Bitmap>(BitmapData::create(w, h, true, argb));
-  b->x = x;
-  b->y = y;
-  return b;
-}
-
-// A view filling a band of rows [y, y + h) of the stage with green.
-pm::Ref<OpenGLView> band(int y, int h) {
-  auto view = pm::make<OpenGLView>();
-  view->render = [=](const Rectangle& stage) {
-    GL::enable(GL::SCISSOR_TEST);
-    GL::scissor(0, int(stage.height) - y - h, int(stage.width), h);
-    GL::clearColor(0, 1, 0, 1);
-    GL::clear(GL::COLOR_BUFFER_BIT);
-    GL::disable(GL::SCISSOR_TEST);
-  };
-  return view;
-}
+using namespace glviewtest;
 
 void useOffscreenVideo() {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -60,7 +39,7 @@ void inOwnProcess(const std::function<void()>& body) {
         useOffscreenVideo();
         body();
         std::fflush(stdout);
-        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        std::exit(::testing::Test::HasFailure() ? 1 : 0);  // leak checkers look at the child too
       },
       ::testing::ExitedWithCode(0), "");
 }
@@ -81,7 +60,7 @@ TEST(GLWindowDeathTest, TheWindowsOwnContextShowsViewsInChildOrder) {
     // A 64 × 32 stage at (8, 4) of the 80 × 40 window: red under the green band, blue over it.
     auto stage = pm::make<Stage>(64, 32, kSky);
     stage->addChild(*square(4, 4, 16, 24, kRed));
-    stage->addChild(*band(10, 12));
+    stage->addChild(*filler(0, 10, 64, 12, 0, 1, 0));
     stage->addChild(*square(36, 4, 12, 24, kBlue));
     auto frame = BitmapData::create(64, 32, false, 0xFFFFFFFF);
     EXPECT_TRUE(OpenGLView::renderStage(*stage, *frame, false));

@@ -5,41 +5,18 @@
 
 #include <vector>
 
-#include "platform/display/Bitmap.h"
+#include "GLViewTestArt.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/OpenGLView.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
-#include "platform/gl/GL.h"
 #include "platform/gl/GLContext.h"
 
 using namespace platform;
 
 namespace {
 
-constexpr uint32_t kSky = 0x203060, kRed = 0xFFE03020u, kBlue = 0xFF2050E0u;
-
-pm::Ref<Bitmap> square(double x, double y, int w, int h, uint32_t argb) {
-  auto b = pm::make<Bitmap>(BitmapData::create(w, h, true, argb));
-  b->x = x;
-  b->y = y;
-  return b;
-}
-
-// A view that fills a rectangle of the stage (top-left origin) with one colour through GL, and
-// counts its renders.
-pm::Ref<OpenGLView> filler(int x, int y, int w, int h, float r, float g, float b, int* renders = nullptr) {
-  auto view = pm::make<OpenGLView>();
-  view->render = [=](const Rectangle& stage) {
-    if (renders) ++*renders;
-    GL::enable(GL::SCISSOR_TEST);
-    GL::scissor(x, int(stage.height) - y - h, w, h);
-    GL::clearColor(r, g, b, 1);
-    GL::clear(GL::COLOR_BUFFER_BIT);
-    GL::disable(GL::SCISSOR_TEST);
-  };
-  return view;
-}
+using namespace glviewtest;
 
 class OpenGLViewTest : public ::testing::Test {
  protected:
