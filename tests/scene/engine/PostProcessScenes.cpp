@@ -47,6 +47,14 @@ pm::Ref<PmSprite> spriteOf(double x, double y, const pm::Ref<platform::BitmapDat
   return s;
 }
 
+// The sky's colour and a brick floor over the bottom two rows of tiles.
+void skyAndFloor(PmState& state, uint32_t sky, uint32_t brick) {
+  state.set_bgColor(sky);
+  auto bricks = sceneart::brickStrip(brick, 1);
+  for (int x = 0; x < 320; x += 16)
+    for (int y = 148; y < 180; y += 16) state.add(spriteOf(x, y, bricks));
+}
+
 // A brick floor, rings, gems and a bar on a deep blue sky, with a caption; a gem slides to the
 // right. The picture goes through two passes: inverted colours, then scanlines and a rolling band.
 class PostProcessChainScene : public PmState {
@@ -54,10 +62,7 @@ class PostProcessChainScene : public PmState {
  public:
   void create() override {
     PmState::create();
-    set_bgColor(0xFF203060);
-    auto bricks = sceneart::brickStrip(0xFFB06040u, 1);
-    for (int x = 0; x < 320; x += 16)
-      for (int y = 148; y < 180; y += 16) add(spriteOf(x, y, bricks));
+    skyAndFloor(*this, 0xFF203060, 0xFFB06040u);
     add(spriteOf(40, 60, sceneart::ring(24, 8, 0xFF60B0E0u)));
     add(spriteOf(140, 80, sceneart::bar(60, 10, 0xFF70D070u)));
     add(spriteOf(230, 50, sceneart::ring(16, 5, 0xFFE0C040u)));
@@ -100,10 +105,7 @@ class GLViewLayersScene : public PmState {
  public:
   void create() override {
     PmState::create();
-    set_bgColor(0xFF101828);
-    auto bricks = sceneart::brickStrip(0xFF8A6A9Au, 1);
-    for (int x = 0; x < 320; x += 16)
-      for (int y = 148; y < 180; y += 16) add(spriteOf(x, y, bricks));
+    skyAndFloor(*this, 0xFF101828, 0xFF8A6A9Au);
     // Under the portal: a ring and a gem peeking out below it, both partly covered.
     add(spriteOf(100, 60, sceneart::ring(20, 6, 0xFFE0C040u)));
     add(spriteOf(160, 108, sceneart::gem(16, 16, 0xFF60E080u)));
