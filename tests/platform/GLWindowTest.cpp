@@ -9,7 +9,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "GLViewTestArt.h"
@@ -18,6 +20,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/OpenGLView.h"
 #include "platform/display/Stage.h"
+#include "platform/gl/GL.h"
 #include "platform/gl/GLContext.h"
 
 using namespace platform;
@@ -129,9 +132,43 @@ TEST(GLWindowDeathTest, AWindowWithoutGLRaisesTheClearErrorAndKeepsItsRenderer) 
 }
 
 TEST(GLWindow, ContextsAreTriedESFirstThenDesktopGL) {
-  const auto& attempts = SdlWindow::glAttempts();
+  const auto attempts = SdlWindow::defaultGLAttempts();
   ASSERT_EQ(attempts.size(), 2u);
   EXPECT_EQ(attempts[0].profile, SDL_GL_CONTEXT_PROFILE_ES);
   EXPECT_EQ(attempts[0].major, 2);
+  EXPECT_EQ(attempts[0].minor, 0);
   EXPECT_EQ(attempts[1].profile, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  EXPECT_EQ(attempts[1].major, 2);
+  EXPECT_EQ(attempts[1].minor, 1);
+}
+
+TEST(GLWindowDeathTest, OnDesktopGLTheStockShadersCompileAndViewsCompose) {
+  inOwnProcess([] {
+    SdlWindow window;
+    window.glAttempts = {SdlWindow::defaultGLAttempts()[1]};  // as where ES is not offered
+    window.open("desktop GL", 64, 32, false);
+    ASSERT_TRUE(GLContext::available()) << GLContext::failure();
+    EXPECT_TRUE(GLContext::desktop());
+    for (const char* name : {"content/shaders/invert.frag", "content/shaders/scanlines.frag"}) {
+      std::ifstream file(name);
+      std::stringstream text;
+      text << file.rdbuf();
+      ASSERT_FALSE(text.str().empty()) << name;
+      GLObject shader = GL::createShader(GL::FRAGMENT_SHADER);
+      GL::shaderSource(shader, text.str());
+      GL::compileShader(shader);
+      EXPECT_EQ(GL::getShaderParameter(shader, GL::COMPILE_STATUS), 1) << name << ": " << GL::getShaderInfoLog(shader);
+      GL::deleteShader(shader);
+    }
+    auto stage = pm::make<Stage>(64, 32, kSky);
+    stage->addChild(*square(4, 4, 16, 24, kRed));
+    stage->addChild(*filler(0, 10, 64, 12, 0, 1, 0));
+    auto frame = BitmapData::create(64, 32, false, 0xFFFFFFFF);
+    EXPECT_TRUE(OpenGLView::renderStage(*stage, *frame, false));
+    window.presentGL(nullptr, 0, 0, kSky);
+    auto shot = window.readBack();
+    EXPECT_EQ(shot->getPixel32(8, 6), kRed);
+    EXPECT_EQ(shot->getPixel32(8, 15), 0xFF00FF00u);
+    window.close();
+  });
 }

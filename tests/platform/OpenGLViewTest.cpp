@@ -39,7 +39,7 @@ TEST_F(OpenGLViewTest, SpritesBeforeAViewLieUnderItAndThoseAfterItOver) {
   stage->addChild(*filler(0, 10, 64, 12, 0, 1, 0));
   stage->addChild(*square(36, 4, 12, 24, kBlue));
   stage->addChild(*square(52, 12, 8, 8, 0x80FFFFFFu));
-  EXPECT_EQ(stage->openGLViewCount(), 1);
+  EXPECT_EQ(OpenGLView::viewsOnStage(), 1);
   ASSERT_TRUE(draw());
   EXPECT_EQ(at(1, 1), 0xFF000000u | kSky);  // the background, untouched
   EXPECT_EQ(at(8, 6), kRed);                // red above the band
@@ -65,7 +65,7 @@ TEST_F(OpenGLViewTest, ViewsInsideContainersKeepTheirPlaceInTheWalk) {
   stage->addChild(*group);
   stage->addChild(*filler(48, 0, 16, 32, 1, 1, 1));
   stage->addChild(*square(56, 24, 8, 8, kRed));
-  EXPECT_EQ(stage->openGLViewCount(), 2);
+  EXPECT_EQ(OpenGLView::viewsOnStage(), 2);
   ASSERT_TRUE(draw());
   EXPECT_EQ(at(2, 2), 0xFF00FF00u);   // the first view over the red back
   EXPECT_EQ(at(10, 10), kBlue);       // the group's square over its view
@@ -96,13 +96,13 @@ TEST_F(OpenGLViewTest, HiddenViewsAndStagesWithoutViewsStayOffGL) {
   EXPECT_EQ(at(6, 6), 0xFF00FF00u);
   // Off the stage, the count follows.
   stage->removeChild(*holder);
-  EXPECT_EQ(stage->openGLViewCount(), 0);
+  EXPECT_EQ(OpenGLView::viewsOnStage(), 0);
   EXPECT_FALSE(draw());
   EXPECT_EQ(at(6, 6), kRed);
   stage->addChild(*holder);
-  EXPECT_EQ(stage->openGLViewCount(), 1);
+  EXPECT_EQ(OpenGLView::viewsOnStage(), 1);
   holder->removeChild(*view);
-  EXPECT_EQ(stage->openGLViewCount(), 0);
+  EXPECT_EQ(OpenGLView::viewsOnStage(), 0);
 }
 
 TEST_F(OpenGLViewTest, AViewTakingItselfOffTheStageWhileRenderingEndsTheFrameSafely) {
@@ -118,7 +118,7 @@ TEST_F(OpenGLViewTest, AViewTakingItselfOffTheStageWhileRenderingEndsTheFrameSaf
   ASSERT_TRUE(draw());
   EXPECT_EQ(at(2, 2), 0xFF00FF00u);
   EXPECT_EQ(at(9, 9), kBlue);  // the walk went on over its copy of the children list
-  EXPECT_EQ(stage->openGLViewCount(), 0);
+  EXPECT_EQ(OpenGLView::viewsOnStage(), 0);
 }
 
 }  // namespace

@@ -77,10 +77,8 @@ bool SdlWindow::reopen(Uint32 extraFlags, std::string& why) {
   return true;
 }
 
-const std::vector<SdlWindow::GLAttempt>& SdlWindow::glAttempts() {
-  static const std::vector<GLAttempt> attempts{{"OpenGL ES 2.0", SDL_GL_CONTEXT_PROFILE_ES, 2, 0},
-                                               {"OpenGL 2.1", SDL_GL_CONTEXT_PROFILE_COMPATIBILITY, 2, 1}};
-  return attempts;
+std::vector<SdlWindow::GLAttempt> SdlWindow::defaultGLAttempts() {
+  return {{"OpenGL ES 2.0", SDL_GL_CONTEXT_PROFILE_ES, 2, 0}, {"OpenGL 2.1", SDL_GL_CONTEXT_PROFILE_COMPATIBILITY, 2, 1}};
 }
 
 bool SdlWindow::createGLContext(std::string& why, bool& desktop) {
@@ -97,7 +95,7 @@ bool SdlWindow::createGLContext(std::string& why, bool& desktop) {
   texW_ = texH_ = 0;
   lastFrame_ = nullptr;
   std::string errors;
-  for (const GLAttempt& a : glAttempts()) {
+  for (const GLAttempt& a : glAttempts) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);

@@ -57,13 +57,14 @@ class SdlWindow : public GLContext::WindowHost {
   // without views).
   void presentGL(const BitmapData* frame, int x, int y, uint32_t background);
 
-  // The attributes tried in turn for the window's GL context.
+  // The attributes tried in turn for the window's GL context: OpenGL ES 2.0, then OpenGL 2.1.
   struct GLAttempt {
     const char* name;
     int profile;  // SDL_GL_CONTEXT_PROFILE_ES or _COMPATIBILITY
     int major, minor;
   };
-  static const std::vector<GLAttempt>& glAttempts();
+  static std::vector<GLAttempt> defaultGLAttempts();
+  std::vector<GLAttempt> glAttempts = defaultGLAttempts();
 
  private:
   SDL_Window* window_ = nullptr;

@@ -76,28 +76,38 @@ class ViewLayers {
   bool layerClean_ = false;
 };
 
+namespace {
+// Views whose stage is set. Counted without touching the stage: a stage may end before the
+// objects it held.
+int onStage = 0;
+}  // namespace
+
 void OpenGLView::construct() {
   GLContext::require();
   DisplayObject::construct();
 }
 
+OpenGLView::~OpenGLView() {
+  if (stage_) --onStage;
+}
+
 bool OpenGLView::isSupported() { return GLContext::available(); }
+
+int OpenGLView::viewsOnStage() { return onStage; }
 
 void OpenGLView::renderContent(RenderContext& ctx) {
   if (ctx.views) ctx.views->atView(*this);
 }
 
 void OpenGLView::setStageRecursive(Stage* s, std::vector<pm::Ref<DisplayObject>>& changed) {
-  Stage* old = stage_;
+  const bool was = stage_ != nullptr;
   DisplayObject::setStageRecursive(s, changed);
-  if (old == s) return;
-  if (old) --old->openGLViews_;
-  if (s) ++s->openGLViews_;
+  onStage += int(stage_ != nullptr) - int(was);
 }
 
 bool OpenGLView::renderStage(Stage& stage, BitmapData& frame, bool readBack) {
   const int w = frame.width(), h = frame.height();
-  if (stage.openGLViewCount() == 0 || w <= 0 || h <= 0) {
+  if (onStage == 0 || w <= 0 || h <= 0) {
     stage.renderTo(RasterTarget{frame.pixels(), w, h, true});
     frame.markModified();
     return false;

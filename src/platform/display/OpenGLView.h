@@ -36,9 +36,12 @@ class OpenGLView : public DisplayObject {
   std::function<void(const Rectangle&)> render;
 
   void construct();
+  ~OpenGLView() override;
 
   // Whether a GL context can be made on this machine (tries once).
   static bool isSupported();
+  // How many views are on a stage (visible or not): frames go through GL only while there is one.
+  static int viewsOnStage();
   // Draws the stage into `frame` (stageWidth × stageHeight): by the rasteriser alone when no view
   // is on the stage (false), otherwise in layers with the views as described above (true when a
   // view rendered). With `readBack` false the composed picture stays in the window frame buffer

@@ -87,18 +87,12 @@ class Stage : public DisplayObjectContainer {
 
   void setHost(StageHost* host) { host_ = host; }
 
-  // How many GL views (OpenGLView) are on this stage, visible or not: frames draw through GL only
-  // while there is one.
-  int openGLViewCount() const { return openGLViews_; }
-
  private:
   int width_ = 960;
   int height_ = 540;
   bool resizePending_ = false;
   StageDisplayState displayState_ = StageDisplayState::NORMAL;
   double pointerX_ = 0, pointerY_ = 0;
-  friend class OpenGLView;
-  int openGLViews_ = 0;
   StageHost* host_ = nullptr;  // owned by the application, outlives the stage's use of it
   // The object the pointer is over: over_, or the stage itself when overStage_ (no Ref to itself).
   pm::Ref<DisplayObject> over_;
