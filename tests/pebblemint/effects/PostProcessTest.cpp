@@ -122,6 +122,24 @@ TEST_F(PostProcessTest, TwoPassesChainAndUnchain) {
   EXPECT_EQ(rgb(f->getPixel32(3, 3)), 0xFFFFFFu - 0xE08020u);
 }
 
+TEST_F(PostProcessTest, ObjectsAfterTheChainLieOverItsPictureUnprocessed) {
+  auto first = pass("invert.frag");
+  auto second = pass("invert.frag");
+  auto third = pass("invert.frag");
+  first->set_to(second);
+  second->set_to(third);
+  // A badge drawn after the passes (an overlay above the game's post-process layer).
+  auto badge = pm::make<platform::Bitmap>(BitmapData::create(8, 8, false, 0xFF10E010u));
+  badge->x = 4;
+  badge->y = 4;
+  stage->addChild(*badge);
+  auto f = frame(first.get());  // inverted three times
+  EXPECT_EQ(rgb(f->getPixel32(20, 20)), 0xFFFFFFu - 0xE08020u);
+  EXPECT_EQ(rgb(f->getPixel32(60, 28)), 0xFFFFFFu - 0x2040C0u);
+  EXPECT_EQ(rgb(f->getPixel32(6, 6)), 0x10E010u);  // the badge as drawn
+  EXPECT_TRUE(traces.empty()) << traces.front();
+}
+
 TEST_F(PostProcessTest, UniformsTimeAndResolutionReachTheShader) {
   auto probe = pass("probe.frag");
   probe->update(2.5);
