@@ -109,6 +109,11 @@ bool SdlWindow::createGLContext(std::string& why, bool& desktop) {
     }
     glContext_ = SDL_GL_CreateContext(window_);
     if (glContext_ && SDL_GL_MakeCurrent(window_, glContext_) == 0) {
+      // The GL library stays loaded to the end of the process, as the off-screen context does:
+      // closing the last GL window would unload the driver and leave its last few blocks with no
+      // module to name, looking leaked to leak checkers.
+      static const bool held = SDL_GL_LoadLibrary(nullptr) == 0;
+      (void)held;
       desktop = a.profile != SDL_GL_CONTEXT_PROFILE_ES;
       SDL_GL_SetSwapInterval(0);  // the loop keeps the frame rate
       return true;
