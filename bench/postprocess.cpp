@@ -64,12 +64,11 @@ struct Frame {
     fs::remove_all(root);
   }
   void draw() {
-    stage->renderTo(RasterTarget{frame->pixels(), kW, kH, true});
     if (!passes.empty()) {
       passes[0]->update(1.0 / 60);
       passes[0]->capture();
     }
-    OpenGLView::composeStage(*stage, *frame);
+    OpenGLView::renderStage(*stage, *frame);
   }
 };
 

@@ -192,15 +192,17 @@ class Application : public StageHost {
   void renderFrame() {
     int w = stage->stageWidth(), h = stage->stageHeight();
     if (!frame || frame->width() != w || frame->height() != h) frame = BitmapData::create(w, h, false, 0xFFFFFFFF);
-    guarded([&] { stage->renderTo(RasterTarget{frame->pixels(), w, h, true}); });
-    frame->markModified();
-    // GL views on the stage (post-processing) turn the picture into the GL-composed one.
-    guarded([&] { OpenGLView::composeStage(*stage, *frame); });
+    // GL views on the stage (post-processing) draw in child order between the software-drawn parts.
+    // A window on its own GL context shows the composed frame buffer as it is (no read-back).
+    const bool glWindow = window && window->usesGL();
+    bool composed = false;
+    guarded([&] { composed = OpenGLView::renderStage(*stage, *frame, !glWindow); });
     if (window) {
       int ow = 0, oh = 0, ox = 0, oy = 0;
       window->outputSize(ow, oh);
       stage->frameOrigin(ow, oh, ox, oy);
-      window->present(*frame, ox, oy, stage->color);
+      if (window->usesGL()) guarded([&] { window->presentGL(composed && glWindow ? nullptr : frame.get(), ox, oy, stage->color); });
+      else window->present(*frame, ox, oy, stage->color);
     }
   }
 

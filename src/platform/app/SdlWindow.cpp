@@ -1,8 +1,11 @@
 #include "platform/app/SdlWindow.h"
 
+#include <GLES2/gl2.h>
+
 #include <cstring>
 
 #include "core/Error.h"
+#include "platform/gl/GLBlitter.h"
 #include "platform/system/System.h"
 
 namespace platform {
@@ -33,23 +36,146 @@ void SdlWindow::open(const std::string& title, int width, int height, bool fulls
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw pm::Error("no display found; use --headless to run without a window");
   }
+  title_ = title;
   Uint32 flags = SDL_WINDOW_SHOWN | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window_) throw pm::Error(std::string("Cannot open the window: ") + SDL_GetError());
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
-    std::string err = SDL_GetError();
+  std::string why;
+  if (!makeRenderer(why)) {
     close();
-    throw pm::Error("Cannot create a renderer: " + err);
+    throw pm::Error("Cannot create a renderer: " + why);
   }
   if (!Mouse::visible()) SDL_ShowCursor(SDL_DISABLE);
   // Keys arrive as key events only; no text-input composition.
   SDL_StopTextInput();
+  // GL views and post-processing run on this window's own context (made when first needed).
+  GLContext::setWindowHost(this);
+}
+
+bool SdlWindow::makeRenderer(std::string& why) {
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) why = SDL_GetError();
+  return renderer_ != nullptr;
+}
+
+// The window made again with more flags, at the same place, size and full-screen state.
+bool SdlWindow::reopen(Uint32 extraFlags, std::string& why) {
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = 0, h = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  SDL_GetWindowSize(window_, &w, &h);
+  const Uint32 keep = SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_FULLSCREEN);
+  SDL_Window* again = SDL_CreateWindow(title_.c_str(), x, y, w, h, SDL_WINDOW_SHOWN | keep | extraFlags);
+  if (!again) {
+    why = SDL_GetError();
+    return false;
+  }
+  SDL_DestroyWindow(window_);
+  window_ = again;
+  if (!Mouse::visible()) SDL_ShowCursor(SDL_DISABLE);
+  return true;
+}
+
+std::vector<SdlWindow::GLAttempt> SdlWindow::defaultGLAttempts() {
+  return {{"OpenGL ES 2.0", SDL_GL_CONTEXT_PROFILE_ES, 2, 0}, {"OpenGL 2.1", SDL_GL_CONTEXT_PROFILE_COMPATIBILITY, 2, 1}};
+}
+
+bool SdlWindow::createGLContext(std::string& why, bool& desktop) {
+  if (glContext_) return true;
+  if (!window_) {
+    why = "the window is closed";
+    return false;
+  }
+  // SDL's renderer may hold a GL context of its own on this window: the window's GL is ours now.
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  texW_ = texH_ = 0;
+  lastFrame_ = nullptr;
+  std::string errors;
+  for (const GLAttempt& a : glAttempts) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    std::string reason;
+    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL) && !reopen(SDL_WINDOW_OPENGL, reason)) {
+      errors += std::string(errors.empty() ? "" : "; ") + a.name + ": " + reason;
+      continue;
+    }
+    glContext_ = SDL_GL_CreateContext(window_);
+    if (glContext_ && SDL_GL_MakeCurrent(window_, glContext_) == 0) {
+      // The GL library stays loaded to the end of the process, as the off-screen context does:
+      // closing the last GL window would unload the driver and leave its last few blocks with no
+      // module to name, looking leaked to leak checkers.
+      static const bool held = SDL_GL_LoadLibrary(nullptr) == 0;
+      (void)held;
+      desktop = a.profile != SDL_GL_CONTEXT_PROFILE_ES;
+      SDL_GL_SetSwapInterval(0);  // the loop keeps the frame rate
+      return true;
+    }
+    errors += std::string(errors.empty() ? "" : "; ") + a.name + ": " + SDL_GetError();
+    if (glContext_) SDL_GL_DeleteContext(glContext_);
+    glContext_ = nullptr;
+  }
+  SDL_GL_ResetAttributes();
+  why = "the window offers no GL context (" + errors + ")";
+  std::string again;
+  if (!makeRenderer(again)) why += "; the renderer could not be made again: " + again;
+  return false;
+}
+
+void SdlWindow::makeGLCurrent() {
+  if (glContext_ && SDL_GL_GetCurrentContext() != glContext_) SDL_GL_MakeCurrent(window_, glContext_);
+}
+
+void SdlWindow::drawFrameGL() {
+  GLContext::require();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);  // the window itself, not the frame buffer standing for it
+  int ow = 0, oh = 0;
+  outputSize(ow, oh);
+  glViewport(0, 0, ow, oh);
+  glClearColor(float((background_ >> 16) & 0xFF) / 255.0f, float((background_ >> 8) & 0xFF) / 255.0f,
+               float(background_ & 0xFF) / 255.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  // GL counts rows from the bottom: the frame's top-left corner at (x, y) from the top.
+  GLBlitter::instance().drawTexture(GLContext::windowTexture(), placeX_, oh - placeY_ - glFrameH_, glFrameW_,
+                                    glFrameH_);
+  glBindFramebuffer(GL_FRAMEBUFFER, GLContext::windowFramebuffer());
+}
+
+void SdlWindow::presentGL(const BitmapData* frame, int x, int y, uint32_t background) {
+  if (!glContext_) return;
+  GLContext::require();
+  if (frame) {
+    // A frame drawn without views: into the frame buffer that stands for the window.
+    const int w = frame->width(), h = frame->height();
+    GLContext::setWindowSize(w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLContext::windowFramebuffer());
+    GLBlitter& blit = GLBlitter::instance();
+    blit.upload(frame->pixels(), w, h, 0, h);
+    blit.drawPicture(w, h, false, 0, h);
+  }
+  glFrameW_ = GLContext::windowWidth();
+  glFrameH_ = GLContext::windowHeight();
+  placed_ = true;
+  placeX_ = x, placeY_ = y;
+  background_ = background & 0xFFFFFF;
+  drawFrameGL();
+  SDL_GL_SwapWindow(window_);
 }
 
 void SdlWindow::close() {
+  GLContext::setWindowHost(nullptr);
+  if (glContext_) {
+    GLContext::windowContextEnded();  // the GL objects go with the context
+    SDL_GL_DeleteContext(glContext_);
+    glContext_ = nullptr;
+  }
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -63,6 +189,7 @@ void SdlWindow::close() {
 }
 
 std::string SdlWindow::rendererName() const {
+  if (glContext_) return GLContext::renderer();
   SDL_RendererInfo info;
   if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "";
   return info.name;
@@ -126,10 +253,24 @@ void SdlWindow::present(const BitmapData& frame, int x, int y, uint32_t backgrou
 
 void SdlWindow::outputSize(int& width, int& height) const {
   width = height = 0;
+  if (glContext_) return SDL_GL_GetDrawableSize(window_, &width, &height);
   if (renderer_) SDL_GetRendererOutputSize(renderer_, &width, &height);
 }
 
 pm::Ref<BitmapData> SdlWindow::readBack() {
+  if (glContext_) {
+    int w = 0, h = 0;
+    outputSize(w, h);
+    if (w <= 0 || h <= 0) throw pm::Error("Cannot read the window's pixels");
+    auto bd = BitmapData::create(w, h, false, 0xFF000000);
+    // Redraw the last frame into the back buffer and read it before anything else touches it.
+    drawFrameGL();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLBlitter::instance().readBack(bd->pixels(), w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLContext::windowFramebuffer());
+    bd->markModified();
+    return bd;
+  }
   int w = 0, h = 0;
   if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0)
     throw pm::Error("Cannot read the window's pixels");

@@ -1,20 +1,30 @@
 #pragma once
 // The game window: an SDL window and renderer showing the stage's frame through one streaming
 // texture (re-uploaded only when the frame changed), plus the event pump.
+//
+// GL: the window is the GL context's host (GLContext::WindowHost). The first time the program needs
+// GL (a GL view or a post-process pass is made), the window gives up its renderer and makes an SDL
+// GL context of its own (the window is made again with SDL_WINDOW_OPENGL when it lacks it):
+// OpenGL ES 2.0 where the system offers it, else desktop GL 2.1. From then on every frame is shown
+// through that context (presentGL): the composed picture of the GL frame buffer that stands for
+// the window, or the software picture uploaded into it. When neither context can be made, the
+// renderer is made again and the window goes on as before.
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/display/BitmapData.h"
+#include "platform/gl/GLContext.h"
 
 namespace platform {
 
-class SdlWindow {
+class SdlWindow : public GLContext::WindowHost {
  public:
   SdlWindow() = default;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
-  ~SdlWindow();
+  ~SdlWindow() override;
 
   // Opens a bordered, not resizable window. Raises a pm::Error when SDL cannot.
   void open(const std::string& title, int width, int height, bool fullscreen);
@@ -38,9 +48,30 @@ class SdlWindow {
   SDL_Window* window() const { return window_; }
   std::string rendererName() const;
 
+  // GL (see above).
+  bool createGLContext(std::string& why, bool& desktop) override;
+  void makeGLCurrent() override;
+  bool usesGL() const { return glContext_ != nullptr; }
+  // Shows the GL window frame buffer (stage-sized) unscaled at (x, y) of the window's output, the
+  // rest in `background`; `frame`, when given, is put into that frame buffer first (a frame drawn
+  // without views).
+  void presentGL(const BitmapData* frame, int x, int y, uint32_t background);
+
+  // The attributes tried in turn for the window's GL context: OpenGL ES 2.0, then OpenGL 2.1.
+  struct GLAttempt {
+    const char* name;
+    int profile;  // SDL_GL_CONTEXT_PROFILE_ES or _COMPATIBILITY
+    int major, minor;
+  };
+  static std::vector<GLAttempt> defaultGLAttempts();
+  std::vector<GLAttempt> glAttempts = defaultGLAttempts();
+
  private:
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  SDL_GLContext glContext_ = nullptr;
+  std::string title_;
+  int glFrameW_ = 0, glFrameH_ = 0;  // the size of the GL window frame buffer last shown
   SDL_Texture* texture_ = nullptr;
   int texW_ = 0, texH_ = 0;
   const BitmapData* lastFrame_ = nullptr;
@@ -53,6 +84,9 @@ class SdlWindow {
 
   void upload(const BitmapData& frame);
   void drawFrame();
+  void drawFrameGL();
+  bool makeRenderer(std::string& why);
+  bool reopen(Uint32 extraFlags, std::string& why);
 };
 
 }  // namespace platform

@@ -20,6 +20,7 @@
 namespace platform {
 
 class BitmapData;
+class ViewLayers;
 
 class RenderContext {
  public:
@@ -44,6 +45,9 @@ class RenderContext {
   ColorTransform color;
   BlendMode blend = BlendMode::NORMAL;
   bool smoothing = false;
+  // Set while the stage's frame is drawn with GL views on it: a view reached in the walk hands the
+  // part drawn so far to GL, renders, and the walk goes on over a transparent layer (OpenGLView).
+  ViewLayers* views = nullptr;
 };
 
 }  // namespace platform

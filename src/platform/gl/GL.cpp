@@ -151,6 +151,11 @@ void GL::viewport(int x, int y, int width, int height) {
   glViewport(x, y, width, height);
 }
 
+void GL::scissor(int x, int y, int width, int height) {
+  ready();
+  glScissor(x, y, width, height);
+}
+
 void GL::enable(GLenum capability) {
   ready();
   glEnable(capability);

@@ -64,6 +64,7 @@ class GL {
   static constexpr GLenum VALIDATE_STATUS = 0x8B83;
   static constexpr GLenum BLEND = 0x0BE2;
   static constexpr GLenum DEPTH_TEST = 0x0B71;
+  static constexpr GLenum SCISSOR_TEST = 0x0C11;
 
   static GLObject createFramebuffer();
   static void deleteFramebuffer(GLObject framebuffer);
@@ -92,6 +93,7 @@ class GL {
   static void clearColor(float r, float g, float b, float a);
   static void clear(GLenum mask);
   static void viewport(int x, int y, int width, int height);
+  static void scissor(int x, int y, int width, int height);
   static void enable(GLenum capability);
   static void disable(GLenum capability);
   static GLObject createShader(GLenum type);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/Error.h"
+#include "platform/gl/GLBlitter.h"
 
 namespace platform {
 
@@ -16,6 +17,10 @@ struct State {
   bool tried = false;
   bool ready = false;
   std::string failure;
+  GLContext::WindowHost* host = nullptr;
+  bool onWindow = false;
+  bool desktop = false;
+  bool ended = false;  // a window's context ended: none is made after
   EGLDisplay display = EGL_NO_DISPLAY;
   EGLContext context = EGL_NO_CONTEXT;
   EGLSurface surface = EGL_NO_SURFACE;
@@ -59,8 +64,31 @@ void allocateWindow(State& s) {
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-// Tries to make the context; on failure records why and leaves nothing behind.
+// The window frame buffer on the context just made current.
+void makeWindowFramebuffer(State& s) {
+  glGenFramebuffers(1, &s.windowFramebuffer);
+  glGenTextures(1, &s.windowTexture);
+  allocateWindow(s);
+}
+
+// Asks the window for its context; on failure records why.
+void createOnWindow(State& s) {
+  s.tried = true;
+  std::string why;
+  bool desktop = false;
+  if (!s.host->createGLContext(why, desktop)) {
+    s.failure = why;
+    return;
+  }
+  s.onWindow = true;
+  s.desktop = desktop;
+  makeWindowFramebuffer(s);
+  s.ready = true;
+}
+
+// Tries to make the off-screen context; on failure records why and leaves nothing behind.
 void create(State& s) {
+  if (s.host) return createOnWindow(s);
   s.tried = true;
   const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
   if (hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
@@ -105,9 +133,7 @@ void create(State& s) {
   }
   if (!eglMakeCurrent(s.display, s.surface, s.surface, s.context))
     return fail(eglErrorText("eglMakeCurrent"));
-  glGenFramebuffers(1, &s.windowFramebuffer);
-  glGenTextures(1, &s.windowTexture);
-  allocateWindow(s);
+  makeWindowFramebuffer(s);
   if (glGetError() != GL_NO_ERROR) return fail("the window frame buffer could not be made");
   s.ready = true;
 }
@@ -124,7 +150,29 @@ void GLContext::require() {
   State& s = state();
   if (!s.tried) create(s);
   if (!s.ready) throw pm::Error("No OpenGL ES 2.0 context could be made: " + s.failure);
-  if (eglGetCurrentContext() != s.context) eglMakeCurrent(s.display, s.surface, s.surface, s.context);
+  if (s.onWindow) s.host->makeGLCurrent();
+  else if (eglGetCurrentContext() != s.context) eglMakeCurrent(s.display, s.surface, s.surface, s.context);
+}
+
+void GLContext::setWindowHost(WindowHost* host) {
+  State& s = state();
+  if (s.onWindow) return;  // the window's context ends through windowContextEnded
+  s.host = host;
+  // A window that came after a failed off-screen attempt (or went) gets its own try.
+  if (!s.ready && !s.ended) s.tried = false, s.failure.clear();
+}
+
+bool GLContext::onWindow() { return state().onWindow; }
+bool GLContext::desktop() { return state().desktop; }
+
+void GLContext::windowContextEnded() {
+  State& s = state();
+  if (!s.onWindow) return;
+  GLBlitter::instance().forget();
+  s = State{};
+  s.tried = true;
+  s.ended = true;
+  s.failure = "the window's GL context has ended";
 }
 
 std::string GLContext::failure() { return state().failure; }
@@ -164,6 +212,7 @@ void GLContext::setWindowSize(int width, int height) {
 void GLContext::shutdown() {
   State& s = state();
   if (!s.ready) return;
+  if (s.onWindow) return windowContextEnded();
   eglMakeCurrent(s.display, s.surface, s.surface, s.context);
   glDeleteFramebuffers(1, &s.windowFramebuffer);
   glDeleteTextures(1, &s.windowTexture);
@@ -172,6 +221,7 @@ void GLContext::shutdown() {
   eglDestroyContext(s.display, s.context);
   eglTerminate(s.display);
   eglReleaseThread();
+  GLBlitter::instance().forget();
   s = State{};
   s.tried = true;
   s.failure = "the GL context was shut down";

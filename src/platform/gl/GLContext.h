@@ -1,18 +1,24 @@
 #pragma once
-// GLContext: the program's one OpenGL ES 2.0 context, made on first use on EGL with no window of
-// its own (Mesa's surfaceless platform, else the default display, with a 1 × 1 pbuffer or no
-// surface at all), so shaders run the same in a window, headless and in tests, with the software
-// rasteriser where there is no GPU.
+// GLContext: the program's one OpenGL ES 2.0 context, made on first use.
+//
+// - In a window (a window host is installed: SdlWindow), the context is the window's own SDL GL
+//   context: OpenGL ES 2.0, else a desktop GL, which runs the same shaders when they keep their
+//   precision statements under `#ifdef GL_ES` as the stock ones do. When the window can make
+//   neither, no context is made (the window goes on showing the software picture).
+// - Otherwise (headless, tests, tools) it runs on EGL with no window of its own (Mesa's surfaceless
+//   platform, else the default display, with a 1 × 1 pbuffer or no surface at all), on the software
+//   rasteriser where there is no GPU.
 //
 // The context owns the window frame buffer: an off-screen colour texture the size of the stage,
 // which stands for the window (GL::bindFramebuffer(FRAMEBUFFER, 0) binds it). OpenGLView composes
-// each frame into it and reads it back into the stage's picture, which the window shows and
-// screenshots save.
+// each frame with views into it; the window shows it (on its own context) or the frame is read back
+// from it into the stage's picture (headless, screenshots).
 //
 // `require` raises an error saying why when no context can be made (no EGL library or driver, no
-// ES 2.0 configuration); the attempt is made once per process. The context lives to the end of the
-// process: terminating EGL at exit would unload the driver and leave its last few blocks looking
-// leaked to leak checkers.
+// ES 2.0 configuration, a window that offers no GL); the attempt is made once per process. The EGL
+// context lives to the end of the process: terminating EGL at exit would unload the driver and
+// leave its last few blocks looking leaked to leak checkers. A window's context ends with the
+// window (windowContextEnded); no context is made after it.
 // Main thread only.
 #include <string>
 
@@ -23,6 +29,28 @@ namespace platform {
 class GLContext {
  public:
   GLContext() = delete;
+
+  // A window that can run GL on a context of its own.
+  class WindowHost {
+   public:
+    virtual ~WindowHost() = default;
+    // Makes the window's GL context and makes it current; false with `why` set when it cannot (the
+    // window is then left as it was). `desktop` tells whether the context is a desktop GL one.
+    virtual bool createGLContext(std::string& why, bool& desktop) = 0;
+    // Makes the window's context current (if it is not).
+    virtual void makeGLCurrent() = 0;
+  };
+
+  // The window whose context is made on first use instead of the off-screen one (null: none).
+  // A context made already stays as it is.
+  static void setWindowHost(WindowHost* host);
+  // Whether the context is a window's (false while none is made).
+  static bool onWindow();
+  // Whether it is a desktop GL context (false for OpenGL ES).
+  static bool desktop();
+  // The window's context has ended with its window: the GL objects are gone and no context is
+  // made after.
+  static void windowContextEnded();
 
   // Whether a context exists or can be made now.
   static bool available();

@@ -66,9 +66,8 @@ class PostProcessTest : public ::testing::Test {
   // One frame as the platform draws it: the picture, captured by the first pass, then the views.
   pm::Ref<BitmapData> frame(PostProcess* first) {
     auto f = BitmapData::create(stage->stageWidth(), stage->stageHeight(), false, 0xFFFFFFFF);
-    stage->renderTo(platform::RasterTarget{f->pixels(), f->width(), f->height(), true});
     if (first) first->capture();
-    platform::OpenGLView::composeStage(*stage, *f);
+    platform::OpenGLView::renderStage(*stage, *f);
     return f;
   }
   pm::Ref<PostProcess> pass(const std::string& shader) {
@@ -92,8 +91,7 @@ uint32_t rgb(uint32_t c) { return c & 0xFFFFFFu; }
 
 TEST_F(PostProcessTest, WithoutViewsTheFrameIsTheRasterisersPicture) {
   auto f = BitmapData::create(64, 32, false, 0xFFFFFFFF);
-  stage->renderTo(platform::RasterTarget{f->pixels(), 64, 32, true});
-  EXPECT_FALSE(platform::OpenGLView::composeStage(*stage, *f));
+  EXPECT_FALSE(platform::OpenGLView::renderStage(*stage, *f));
   EXPECT_EQ(f->getPixel32(3, 3), 0xFFE08020u);
 }
 
@@ -122,6 +120,24 @@ TEST_F(PostProcessTest, TwoPassesChainAndUnchain) {
   stage->removeChild(*second);
   f = frame(first.get());
   EXPECT_EQ(rgb(f->getPixel32(3, 3)), 0xFFFFFFu - 0xE08020u);
+}
+
+TEST_F(PostProcessTest, ObjectsAfterTheChainLieOverItsPictureUnprocessed) {
+  auto first = pass("invert.frag");
+  auto second = pass("invert.frag");
+  auto third = pass("invert.frag");
+  first->set_to(second);
+  second->set_to(third);
+  // A badge drawn after the passes (an overlay above the game's post-process layer).
+  auto badge = pm::make<platform::Bitmap>(BitmapData::create(8, 8, false, 0xFF10E010u));
+  badge->x = 4;
+  badge->y = 4;
+  stage->addChild(*badge);
+  auto f = frame(first.get());  // inverted three times
+  EXPECT_EQ(rgb(f->getPixel32(20, 20)), 0xFFFFFFu - 0xE08020u);
+  EXPECT_EQ(rgb(f->getPixel32(60, 28)), 0xFFFFFFu - 0x2040C0u);
+  EXPECT_EQ(rgb(f->getPixel32(6, 6)), 0x10E010u);  // the badge as drawn
+  EXPECT_TRUE(traces.empty()) << traces.front();
 }
 
 TEST_F(PostProcessTest, UniformsTimeAndResolutionReachTheShader) {

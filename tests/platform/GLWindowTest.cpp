@@ -1,0 +1,174 @@
+// The window's own GL context, on SDL's off-screen video driver (a real SDL GL context on Mesa
+// without a display): views compose into the frame buffer standing for the window, the window
+// shows it through GL and reads its pixels back; where the window offers no GL, making a view
+// raises the clear error and the window goes on with its renderer.
+//
+// Each case runs in a process of its own: the program has one GL context, and a window's ends with
+// the window.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "GLViewTestArt.h"
+#include "core/Error.h"
+#include "platform/app/SdlWindow.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/OpenGLView.h"
+#include "platform/display/Stage.h"
+#include "platform/gl/GL.h"
+#include "platform/gl/GLContext.h"
+
+using namespace platform;
+
+namespace {
+
+using namespace glviewtest;
+
+void useOffscreenVideo() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// Runs the body in a fresh process; it passes when the body's expectations held there.
+void inOwnProcess(const std::function<void()>& body) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        useOffscreenVideo();
+        body();
+        std::fflush(stdout);
+        std::exit(::testing::Test::HasFailure() ? 1 : 0);  // leak checkers look at the child too
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+
+TEST(GLWindowDeathTest, TheWindowsOwnContextShowsViewsInChildOrder) {
+  inOwnProcess([] {
+    SdlWindow window;
+    window.open("GL window", 80, 40, false);
+    EXPECT_FALSE(window.usesGL());  // no GL until something needs it
+    ASSERT_TRUE(GLContext::available()) << GLContext::failure();
+    EXPECT_TRUE(GLContext::onWindow());
+    EXPECT_TRUE(window.usesGL());
+    EXPECT_FALSE(GLContext::desktop());  // OpenGL ES 2.0 first
+    EXPECT_NE(window.rendererName().find("OpenGL ES"), std::string::npos) << window.rendererName();
+
+    // A 64 × 32 stage at (8, 4) of the 80 × 40 window: red under the green band, blue over it.
+    auto stage = pm::make<Stage>(64, 32, kSky);
+    stage->addChild(*square(4, 4, 16, 24, kRed));
+    stage->addChild(*filler(0, 10, 64, 12, 0, 1, 0));
+    stage->addChild(*square(36, 4, 12, 24, kBlue));
+    auto frame = BitmapData::create(64, 32, false, 0xFFFFFFFF);
+    EXPECT_TRUE(OpenGLView::renderStage(*stage, *frame, false));
+    window.presentGL(nullptr, 8, 4, 0x101010);
+    auto shot = window.readBack();
+    ASSERT_EQ(shot->width(), 80);
+    ASSERT_EQ(shot->height(), 40);
+    EXPECT_EQ(shot->getPixel32(2, 2), 0xFF101010u);            // the window around the stage
+    EXPECT_EQ(shot->getPixel32(8 + 1, 4 + 1), 0xFF000000u | kSky);
+    EXPECT_EQ(shot->getPixel32(8 + 8, 4 + 6), kRed);           // red above the band
+    EXPECT_EQ(shot->getPixel32(8 + 8, 4 + 15), 0xFF00FF00u);   // the band over the red
+    EXPECT_EQ(shot->getPixel32(8 + 40, 4 + 15), kBlue);        // blue over the band
+    EXPECT_EQ(shot->getPixel32(8 + 63, 4 + 31), 0xFF000000u | kSky);
+    EXPECT_EQ(shot->getPixel32(79, 39), 0xFF101010u);
+
+    // Without views the software picture goes up through the same context.
+    stage->removeChildAt(1);
+    EXPECT_FALSE(OpenGLView::renderStage(*stage, *frame, false));
+    window.presentGL(frame.get(), 8, 4, 0x101010);
+    shot = window.readBack();
+    EXPECT_EQ(shot->getPixel32(8 + 8, 4 + 15), kRed);
+    EXPECT_EQ(shot->getPixel32(8 + 40, 4 + 15), kBlue);
+
+    // The context ends with the window: no view can be made after.
+    window.close();
+    EXPECT_FALSE(GLContext::available());
+    try {
+      pm::make<OpenGLView>();
+      ADD_FAILURE() << "a view was made without a context";
+    } catch (const pm::Error& e) {
+      EXPECT_NE(std::string(e.what()).find("No OpenGL ES 2.0 context could be made: the window's GL context has ended"),
+                std::string::npos)
+          << e.what();
+    }
+  });
+}
+
+TEST(GLWindowDeathTest, AWindowWithoutGLRaisesTheClearErrorAndKeepsItsRenderer) {
+  inOwnProcess([] {
+    // No EGL library for SDL to load: neither OpenGL ES nor desktop GL on this window.
+    setenv("SDL_VIDEO_EGL_DRIVER", "/nonexistent/libEGL.so.1", 1);
+    setenv("SDL_VIDEO_GL_DRIVER", "/nonexistent/libGL.so.1", 1);
+    SdlWindow window;
+    window.open("no GL", 64, 32, false);
+    try {
+      pm::make<OpenGLView>();
+      ADD_FAILURE() << "a view was made without a context";
+    } catch (const pm::Error& e) {
+      EXPECT_NE(std::string(e.what()).find("No OpenGL ES 2.0 context could be made: the window offers no GL context"),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_FALSE(window.usesGL());
+    EXPECT_FALSE(GLContext::onWindow());
+    // The window shows the software picture as before.
+    auto stage = pm::make<Stage>(64, 32, kSky);
+    stage->addChild(*square(4, 4, 8, 8, kRed));
+    auto frame = BitmapData::create(64, 32, false, 0xFFFFFFFF);
+    EXPECT_FALSE(OpenGLView::renderStage(*stage, *frame));
+    window.present(*frame, 0, 0, kSky);
+    auto shot = window.readBack();
+    EXPECT_EQ(shot->getPixel32(6, 6), kRed);
+    EXPECT_EQ(shot->getPixel32(30, 20), 0xFF000000u | kSky);
+    window.close();
+  });
+}
+
+TEST(GLWindow, ContextsAreTriedESFirstThenDesktopGL) {
+  const auto attempts = SdlWindow::defaultGLAttempts();
+  ASSERT_EQ(attempts.size(), 2u);
+  EXPECT_EQ(attempts[0].profile, SDL_GL_CONTEXT_PROFILE_ES);
+  EXPECT_EQ(attempts[0].major, 2);
+  EXPECT_EQ(attempts[0].minor, 0);
+  EXPECT_EQ(attempts[1].profile, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  EXPECT_EQ(attempts[1].major, 2);
+  EXPECT_EQ(attempts[1].minor, 1);
+}
+
+TEST(GLWindowDeathTest, OnDesktopGLTheStockShadersCompileAndViewsCompose) {
+  inOwnProcess([] {
+    SdlWindow window;
+    window.glAttempts = {SdlWindow::defaultGLAttempts()[1]};  // as where ES is not offered
+    window.open("desktop GL", 64, 32, false);
+    ASSERT_TRUE(GLContext::available()) << GLContext::failure();
+    EXPECT_TRUE(GLContext::desktop());
+    for (const char* name : {"content/shaders/invert.frag", "content/shaders/scanlines.frag"}) {
+      std::ifstream file(name);
+      std::stringstream text;
+      text << file.rdbuf();
+      ASSERT_FALSE(text.str().empty()) << name;
+      GLObject shader = GL::createShader(GL::FRAGMENT_SHADER);
+      GL::shaderSource(shader, text.str());
+      GL::compileShader(shader);
+      EXPECT_EQ(GL::getShaderParameter(shader, GL::COMPILE_STATUS), 1) << name << ": " << GL::getShaderInfoLog(shader);
+      GL::deleteShader(shader);
+    }
+    auto stage = pm::make<Stage>(64, 32, kSky);
+    stage->addChild(*square(4, 4, 16, 24, kRed));
+    stage->addChild(*filler(0, 10, 64, 12, 0, 1, 0));
+    auto frame = BitmapData::create(64, 32, false, 0xFFFFFFFF);
+    EXPECT_TRUE(OpenGLView::renderStage(*stage, *frame, false));
+    window.presentGL(nullptr, 0, 0, kSky);
+    auto shot = window.readBack();
+    EXPECT_EQ(shot->getPixel32(8, 6), kRed);
+    EXPECT_EQ(shot->getPixel32(8, 15), 0xFF00FF00u);
+    window.close();
+  });
+}
