@@ -11,7 +11,7 @@
 #include "game/glurbUI/GlurbUI.h"
 #include "game/networking/Networking.h"
 #include "game/states/GameModeState.h"
-#include "game/states/TitleRoute.h"
+#include "game/states/ScreenRoutes.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/input/keyboard/PmKeyList.h"
 #include "pebblemint/input/keyboard/PmKeyboard.h"
@@ -252,4 +252,4 @@ void PlayerNumState::onStart() {
                         last);
 }
 
-void PlayerNumState::onBack() { TitleRoute::goToTitle(); }
+void PlayerNumState::onBack() { ScreenRoutes::goToTitle(); }
