@@ -135,6 +135,8 @@ void GlurbInteractable::update(double elapsed) {
 void GlurbInteractable::destroy() {
   auto guard = pm::self(this);
   if (_selected.get() == this) _selected = nullptr;
+  // Nor does a pop bring it back: it leaves the select stack.
+  std::erase_if(_selectStack, [this](const pm::Ref<GlurbInteractable>& w) { return w.get() == this; });
   if (_onSelect) _onSelect->removeAll();
   if (_onDeselect) _onDeselect->removeAll();
   // A destroyed widget acts no more and lets go of what it held (its neighbours, and the objects its

@@ -18,7 +18,8 @@
 // A last-in first-out stack (push/pop) lets an overlay take the selection over and give it back.
 //
 // Neighbour links hold their widget; destroy() clears the destroyed widget's own links (so a grid of
-// destroyed widgets frees itself). Main thread only; the static state is not locked.
+// destroyed widgets frees itself) and takes it out of the static selection (current widget and select
+// stack), so no static keeps a destroyed widget. Main thread only; the static state is not locked.
 #include <optional>
 #include <vector>
 

@@ -338,6 +338,19 @@ TEST_F(Widgets, PushAndPopHandTheSelectionToAnOverlayAndBack) {
                                                  "w:selected"}));
 }
 
+TEST_F(Widgets, AWidgetDestroyedOnTheSelectStackIsNotBroughtBackByPop) {
+  Widget under = widget("under"), overlay = widget("overlay");
+  under->select();
+  GlurbInteractable::push();
+  overlay->select();
+  takeLog();
+  under->destroy();  // its screen went while the overlay showed
+  EXPECT_TRUE(GlurbInteractable::_selectStack.empty()) << "no static keeps a destroyed widget";
+  GlurbInteractable::pop();
+  EXPECT_EQ(GlurbInteractable::_selected, overlay) << "nothing to go back to: the overlay stays current";
+  EXPECT_TRUE(takeLog().empty());
+}
+
 TEST_F(Widgets, DestroyingTheCurrentWidgetLeavesNoneCurrentSilently) {
   Widget a = widget("a");
   Widget b = widget("b");

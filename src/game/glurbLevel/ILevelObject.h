@@ -1,6 +1,8 @@
 #pragma once
 // ILevelObject: what every stage object (a stage sprite, a stage group, the stage itself) offers
-// the stage builder, the stage events and their actions, whatever its kind.
+// the stage builder, the stage events and their actions, whatever its kind. The motions, effects,
+// events, start position and render offset live in the object's LevelObjectParts (`parts()`); the
+// operations on them are written once here for every kind.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,26 +15,32 @@ class GlurbMotion;
 class GlurbEffect;
 class LevelEvent;
 class LevelObjectGroup;
+class LevelObjectParts;
 class PmSprite;
 
 class ILevelObject : public pm::Interface {
   PM_INTERFACE(ILevelObject)
  public:
-  virtual void setStartPosition(double x, double y) = 0;
-  virtual void setRenderOffset(int32_t offset) = 0;
-  virtual void addMotion(const pm::Ref<GlurbMotion>& motion, const std::optional<std::string>& id) = 0;
-  virtual void addEffect(const pm::Ref<GlurbEffect>& effect) = 0;
+  // The object's motions, effects, events, start position and render offset.
+  virtual LevelObjectParts& parts() = 0;
   // The engine sprite that shows the object (the object itself).
   virtual PmSprite* getSprite() = 0;
   // Draws at once, never touching the render queue.
   virtual void drawImmediate() = 0;
-  virtual void addEvent(const std::string& id, const pm::Ref<LevelEvent>& event) = 0;
   virtual void triggerEvent(const std::string& id) = 0;
-  virtual void changeMotion(const std::string& id, MotionChange command) = 0;
+
+  // The start position (relative to the parent) is kept and the object placed there.
+  void setStartPosition(double x, double y);
+  // A negative offset counts as 0.
+  void setRenderOffset(int32_t offset);
+  void addMotion(const pm::Ref<GlurbMotion>& motion, const std::optional<std::string>& id);
+  void addEffect(const pm::Ref<GlurbEffect>& effect);
+  void addEvent(const std::string& id, const pm::Ref<LevelEvent>& event);
+  void changeMotion(const std::string& id, MotionChange command);
+  bool hasMotions();
   // Builds the prefab template `prefabId` through the chain of parents up to the stage; returns
   // the object built (or null).
   virtual pm::Ref<PmSprite> spawnPrefab(const std::string& prefabId, LevelObjectGroup* group,
                                         std::optional<double> x, std::optional<double> y,
                                         const std::optional<std::string>& nameId) = 0;
-  virtual bool hasMotions() const = 0;
 };

@@ -47,12 +47,6 @@ bool LevelObject::set_exists(bool value) {
   return PmSprite::set_exists(value);
 }
 
-void LevelObject::setStartPosition(double x, double y) {
-  _parts.startX = x;
-  _parts.startY = y;
-  setPosition(x, y);
-}
-
 void LevelObject::destroy() {
   auto guard = pm::self(this);
   _parts.dropEvents();

@@ -14,12 +14,6 @@ void LevelObjectGroup::construct(LevelObjectGroup* parent) {
   if (!last) last = PmPoint::get(x, y);
 }
 
-void LevelObjectGroup::setStartPosition(double x, double y) {
-  _parts.startX = x;
-  _parts.startY = y;
-  setPosition(x, y);
-}
-
 void LevelObjectGroup::destroy() {
   auto guard = pm::self(this);
   _parts.dropEvents();

@@ -25,18 +25,10 @@ class LevelObjectGroup : public PmTypedSpriteGroup, public ILevelObject {
   void destroy() override;
   void draw() override;
 
-  void setStartPosition(double x, double y) override;
-  void setRenderOffset(int32_t offset) override { _parts.renderOffset = offset < 0 ? 0 : offset; }
-  void addMotion(const pm::Ref<GlurbMotion>& motion, const std::optional<std::string>& id) override {
-    _parts.addMotion(motion, id);
-  }
-  void addEffect(const pm::Ref<GlurbEffect>& effect) override { _parts.effects.push_back(effect); }
+  LevelObjectParts& parts() override { return _parts; }
   PmSprite* getSprite() override { return this; }
   void drawImmediate() override { PmTypedSpriteGroup::draw(); }
-  void addEvent(const std::string& id, const pm::Ref<LevelEvent>& event) override { _parts.events[id] = event; }
   void triggerEvent(const std::string& id) override;
-  void changeMotion(const std::string& id, MotionChange command) override { _parts.changeMotion(id, command); }
   pm::Ref<PmSprite> spawnPrefab(const std::string& prefabId, LevelObjectGroup* group, std::optional<double> x,
                                 std::optional<double> y, const std::optional<std::string>& nameId) override;
-  bool hasMotions() const override { return !_parts.motions.empty(); }
 };

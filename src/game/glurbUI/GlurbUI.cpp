@@ -18,8 +18,10 @@ pm::Ref<GlurbBackground>& scrollingBackground() {
   return bg;
 }
 
+// A font destroyed with the graphics cache (glyphs gone, as when one engine follows another) is read
+// again.
 const pm::Ref<PmBitmapFont>& angelCode(pm::Ref<PmBitmapFont>& field, const char* image, const char* descriptor) {
-  if (!field) field = PmBitmapFont::fromAngelCode(pm::Dynamic(std::string(image)), pm::Dynamic(std::string(descriptor)));
+  if (!field || !field->frame) field = PmBitmapFont::fromAngelCode(pm::Dynamic(std::string(image)), pm::Dynamic(std::string(descriptor)));
   return field;
 }
 }  // namespace

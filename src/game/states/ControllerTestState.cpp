@@ -5,7 +5,7 @@
 
 #include "core/Numbers.h"
 #include "game/glurbInput/GlurbInput.h"
-#include "game/states/TitleRoute.h"
+#include "game/states/ScreenRoutes.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/input/PmInput.h"
 #include "pebblemint/input/keyboard/PmKey.h"
@@ -52,6 +52,6 @@ void ControllerTestState::update(double elapsed) {
     }
   }
   static const std::vector<int32_t> leave{PmKey::DELETE, PmKey::BACKSPACE, PmKey::ESCAPE, PmKey::ENTER};
-  if (PmG::keys && PmG::keys->checkKeyArrayState(&leave, PmInput::JUST_PRESSED)) TitleRoute::goToTitle();
+  if (PmG::keys && PmG::keys->checkKeyArrayState(&leave, PmInput::JUST_PRESSED)) ScreenRoutes::goToTitle();
   PmState::update(elapsed);
 }

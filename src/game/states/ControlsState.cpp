@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/ImgCursor.h"
-#include "game/states/TitleRoute.h"
+#include "game/states/ScreenRoutes.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/input/PmInput.h"
 #include "pebblemint/input/keyboard/PmKey.h"
@@ -47,7 +47,7 @@ void ControlsState::update(double elapsed) {
     onBack();
 }
 
-void ControlsState::onBack() { TitleRoute::goToTitle(); }
+void ControlsState::onBack() { ScreenRoutes::goToTitle(); }
 
 void ControlsState::destroy() {
   // The button's release callback holds this screen.

@@ -21,7 +21,6 @@
 #include "game/networking/NATPunchSession.h"
 #include "game/networking/Networking.h"
 #include "game/states/ScreenRoutes.h"
-#include "game/states/TitleRoute.h"
 #include "game/states/optionMenu/OptionState.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/math/PmRandom.h"
@@ -59,20 +58,9 @@ PmPoint& GameModeState::cursorStart() {
 
 Networking& GameModeState::transport() { return network ? *network : Networking::get(); }
 
-pm::Ref<PmState> GameModeState::characterSelect(int32_t slots, const pm::Ref<GameSettings>& settings) {
-  return makeCharacterSelect ? makeCharacterSelect(slots, settings) : ScreenRoutes::characterSelect(slots, settings);
-}
-
-pm::Ref<PmState> GameModeState::stageSelect(const pm::Ref<GameSettings>& settings) {
-  return makeStageSelect ? makeStageSelect(settings) : ScreenRoutes::stageSelect(settings);
-}
-
 pm::Ref<PmState> GameModeState::lobby(std::optional<int32_t> lobbyIndex) {
-  if (makeLobby) return makeLobby(lobbyIndex);
   return lobbyIndex ? ScreenRoutes::hostLobby(*lobbyIndex) : ScreenRoutes::clientLobby();
 }
-
-pm::Ref<PmState> GameModeState::onlineMenu() { return makeOnlineMenu ? makeOnlineMenu() : ScreenRoutes::onlineMenu(); }
 
 void GameModeState::construct() {
   PmState::construct();
@@ -273,7 +261,7 @@ int32_t GameModeState::eliminationSlots(const GameSettings& settings) {
 void GameModeState::onElimination() {
   if (net().isServer()) net().broadcastMenuAction(MenuAction::ConfirmMode(GameMode::Elimination, std::nullopt));
   auto settings = GameSettings::Elimination();
-  auto next = characterSelect(eliminationSlots(*settings), settings);
+  auto next = ScreenRoutes::characterSelect(eliminationSlots(*settings), settings);
   next->create();
   _elimButton->zoomThroughButton(next);
 }
@@ -281,7 +269,7 @@ void GameModeState::onElimination() {
 void GameModeState::onSwap() {
   if (net().isServer()) net().broadcastMenuAction(MenuAction::ConfirmMode(GameMode::Swap, std::nullopt));
   auto settings = GameSettings::Swap();
-  auto next = characterSelect(3, settings);
+  auto next = ScreenRoutes::characterSelect(3, settings);
   next->create();
   _swapButton->zoomThroughButton(next);
 }
@@ -301,7 +289,7 @@ std::vector<std::vector<int32_t>> GameModeState::makeShuffleOrders(int32_t playe
 void GameModeState::onShuffle(const std::optional<std::vector<int32_t>>& shared) {
   auto& n = net();
   if (!n.isNetworked()) {
-    spiralOutTween(stageSelect(GameSettings::Shuffle()));
+    spiralOutTween(ScreenRoutes::stageSelect(GameSettings::Shuffle()));
     return;
   }
   // Every machine deals its own players' orders and tells the others their first glurbs.
@@ -334,7 +322,7 @@ void GameModeState::onModeWithSharedArray(const pm::Ref<GameSettings>& settings,
   } else if (n.isNetworked() && shared) {
     for (auto& picks : settings->picks) picks = *shared;
   }
-  spiralOutTween(stageSelect(settings));
+  spiralOutTween(ScreenRoutes::stageSelect(settings));
 }
 
 void GameModeState::onOptions() {
@@ -344,7 +332,7 @@ void GameModeState::onOptions() {
 void GameModeState::onBack() {
   auto& n = net();
   if (!n.isNetworked()) {
-    TitleRoute::goToTitle();
+    ScreenRoutes::goToTitle();
     return;
   }
   if (_backButton->_onSelect) _backButton->_onSelect->removeAll();
@@ -502,5 +490,5 @@ void GameModeState::onNetDisconnect(SessionPtr session) {
   if (!session || session->index != 0) return;
   net().disconnect();
   openSubState(pm::make<GlurbPopoverOptions>("Lost connection to server", false,
-                                              [] { PmG::switchState(onlineMenu()); }));
+                                              [] { PmG::switchState(ScreenRoutes::onlineMenu()); }));
 }

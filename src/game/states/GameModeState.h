@@ -76,14 +76,6 @@ class GameModeState : public PmState {
   // This screen's transport.
   Networking& net() const { return *_net; }
 
-  // Where the screen leads, made by the screen routes unless a test sets them: the character
-  // select with its pick count, the stage select, a lobby (the host's with its lobby index, a
-  // client's with none) and the online menu.
-  static inline std::function<pm::Ref<PmState>(int32_t, const pm::Ref<GameSettings>&)> makeCharacterSelect;
-  static inline std::function<pm::Ref<PmState>(const pm::Ref<GameSettings>&)> makeStageSelect;
-  static inline std::function<pm::Ref<PmState>(std::optional<int32_t>)> makeLobby;
-  static inline std::function<pm::Ref<PmState>()> makeOnlineMenu;
-
   void construct();
   void create() override;
   void update(double elapsed) override;
@@ -127,10 +119,8 @@ class GameModeState : public PmState {
   void tweenOutPieces(std::function<void()> done);
   // The host's way back to its lobby with this lobby index.
   std::function<void()> backToLobby(int32_t lobbyIndex);
-  static pm::Ref<PmState> characterSelect(int32_t slots, const pm::Ref<GameSettings>& settings);
-  static pm::Ref<PmState> stageSelect(const pm::Ref<GameSettings>& settings);
+  // The host's lobby with its lobby index, a client's lobby without one.
   static pm::Ref<PmState> lobby(std::optional<int32_t> lobbyIndex);
-  static pm::Ref<PmState> onlineMenu();
 
   Networking* _net = nullptr;
 };

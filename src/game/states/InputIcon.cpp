@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Utf8.h"
 #include "game/GlurbCharacter.h"
 #include "game/PlayerCursors.h"
 #include "game/glurbInput/GlurbInput.h"
@@ -9,6 +10,7 @@
 #include "game/glurbUI/GlurbUI.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/math/PmRandom.h"
+#include "pebblemint/text/PmTextBorderStyle.h"
 #include "pebblemint/tweens/PmTween.h"
 #include "pebblemint/tweens/motion/LinearMotion.h"
 
@@ -37,8 +39,13 @@ void InputIcon::construct(const pm::Ref<PlayerInputObject>& input, int index) {
   _icon->jiggleY = 0.4;
   add(_icon);
 
-  _text = GlurbUI::makeLocTextSmall(-40, 14, 80, set->name, true, true);
+  _band = index % 2;
+  _text = GlurbUI::makeLocTextSmall(-LABEL_WIDTH / 2, LABEL_TOP + _band * LABEL_BAND, static_cast<int32_t>(LABEL_WIDTH),
+                                    set->name, true, true);
+  showBindingName();
   _text->set_alignment("center");
+  // Pale player colours need the outline to read on the light background.
+  _text->setBorderStyle(PmTextBorderStyle::OUTLINE, LABEL_OUTLINE, 1, 1);
   _text->set_color(PmColor(static_cast<uint32_t>(GlurbCharacter::choosePlayerColor(index))));
   add(_text);
 
@@ -62,7 +69,11 @@ pm::Ref<InputBindDat> InputIcon::bindingSet() const {
 void InputIcon::update(double elapsed) {
   auto guard = pm::self(this);
   PmTypedSpriteGroup::update(elapsed);
-  if (!_input) return;
+  if (_input) step();
+  placeLabel();
+}
+
+void InputIcon::step() {
   _input->updateInputs();
   if (ConfigMode) {
     velocity->set(0, 0);
@@ -71,6 +82,7 @@ void InputIcon::update(double elapsed) {
     bool pressed = false;
     for (int b = 0; b < buttons && !pressed; ++b) pressed = GlurbInput::getButtonJustPressed(_input->gamepadID, b);
     if (pressed) {
+      markUsed();
       GlurbInputManager::swapBinding(_input);
       resetGamepadGraphic();
     }
@@ -105,10 +117,13 @@ void InputIcon::move() {
     ControllerEnter = true;
     AnyActive = true;
   }
+  if (vx != 0 || vy != 0 || _input->jumpPressed || _input->attackPressed || _input->swapPressed || _input->startPressed)
+    markUsed();
 }
 
 void InputIcon::fidget() {
   const int held = _input->getFidget();
+  if (held > 0) markUsed();  // not activity for the idle time, but its player is looking for it
   double vx = 0, vy = 0;
   for (int i = 0; i < held; ++i) {
     vx += PmG::random->float_(-FIDGET, FIDGET);
@@ -122,8 +137,9 @@ void InputIcon::makeReady() {
   _body->set_visible(true);
   _eyes->set_visible(true);
   setReadyColText(static_cast<int>(ReadyList.size()), this);
-  _text->set_y(_text->y - LABEL_LIFT);
+  _text->set_visible(true);
   _ready = true;
+  placeLabel();
   ReadyList.push_back(pm::Ref<InputIcon>(this));
 }
 
@@ -132,9 +148,10 @@ void InputIcon::unReady() {
   _icon->set_visible(true);
   _body->set_visible(false);
   _eyes->set_visible(false);
-  _text->set_text(bindingSet()->name);
-  _text->set_y(_text->y + LABEL_LIFT);
+  showBindingName();
+  _text->set_visible(_nameShown);
   _ready = false;
+  placeLabel();
   ReadyList.erase(std::remove(ReadyList.begin(), ReadyList.end(), pm::Ref<InputIcon>(this)), ReadyList.end());
   regenReadyList();
 }
@@ -151,10 +168,47 @@ void InputIcon::onStart() {
   _starting = true;
 }
 
+void InputIcon::moveLabelTo(PmTypedGroup* layer) {
+  if (!layer || !_text) return;
+  remove(_text, true);
+  layer->add(_text);
+  placeLabel();
+}
+
+void InputIcon::showName(bool shown) {
+  if (_nameShown == shown) return;
+  _nameShown = shown;
+  if (!_ready && !_starting) _text->set_visible(shown);
+}
+
+void InputIcon::placeLabel() {
+  if (!_text) return;
+  double top = y + LABEL_TOP + _band * LABEL_BAND;
+  if (_ready) {
+    PmSprite* sprite = _text->getSprite();
+    const double height = sprite ? sprite->get_height() : 0;
+    // Over the creature's head (its body is 16 pixels high), but never down into the cauldron's front.
+    top = std::min(y - 8 - 1 - height, READY_LABEL_BOTTOM - height);
+  }
+  _text->setPosition(x - LABEL_WIDTH / 2, top);
+}
+
 void InputIcon::resetGamepadGraphic() {
   auto set = bindingSet();
   _icon->animation->set_frameIndex(set->icon);
-  _text->set_text(set->name);
+  showBindingName();
+}
+
+void InputIcon::showBindingName() {
+  std::string name = bindingSet()->name;
+  _text->set_text(name);
+  // Too long for two lines: words (or, in one long word, letters) come off the end.
+  PmSprite* sprite = _text->getSprite();
+  while (sprite && sprite->get_height() > LABEL_BAND && !name.empty()) {
+    const size_t space = name.find_last_of(' ');
+    name = space != std::string::npos && space > 0 ? name.substr(0, space) : pm::utf8Substr(name, 0, pm::utf8Length(name) - 1);
+    _text->set_text(name + "...");
+  }
 }
 
 InputIcon* InputIcon::setReadyColText(int index, InputIcon* icon) {

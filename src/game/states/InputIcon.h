@@ -12,6 +12,7 @@
 // join screen: the ready icons in order of arrival (ReadyList), the configuration mode, and two
 // flags the screen clears at the start of each step: some player did something (AnyActive, the
 // screen's idle timer) and some mapped input pressed start (ControllerEnter).
+#include <cstdint>
 #include <vector>
 
 #include "core/Ref.h"
@@ -30,7 +31,21 @@ class InputIcon : public PmTypedSpriteGroup {
   static constexpr double FIDGET = 100;
   // The cauldron's rim: below it (greater y) an icon is ready.
   static constexpr double CAULDRON_LINE = 100;
-  static constexpr double LABEL_LIFT = 10;
+  // The binding set's name under the controller picture: at most two lines of LABEL_WIDTH pixels (a
+  // longer name is cut short with "..."). Icons stand 40 pixels apart, so every other icon (odd
+  // index) puts its name one band (two lines) lower, and the names of neighbours never print over
+  // each other.
+  static constexpr double LABEL_WIDTH = 80;
+  static constexpr double LABEL_TOP = 12;
+  static constexpr double LABEL_BAND = 28;
+  // A ready player's label stands over the creature's head, its bottom never lower than
+  // READY_LABEL_BOTTOM (the front of the cauldron starts below it), so it stays in sight while the
+  // creature sinks.
+  static constexpr double READY_LABEL_BOTTOM = 116;
+  static constexpr uint32_t LABEL_OUTLINE = 0xFF4D1B51u;
+  // The icons one row of the screen holds: with more, the names of the rows would print over each
+  // other, so the screen shows only the name of the icon its player used last (showName).
+  static constexpr int ROW = 6;
 
   pm::Ref<PlayerInputObject> _input;
   pm::Ref<JigglySprite> _icon;
@@ -39,11 +54,19 @@ class InputIcon : public PmTypedSpriteGroup {
   pm::Ref<PmSprite> _eyes;
   bool _ready = false;
   bool _starting = false;
+  // 0: the name sits right under the picture; 1: one band lower (odd indices).
+  int _band = 0;
+  // Whether the binding set's name shows while the icon is not ready (the screen decides).
+  bool _nameShown = true;
+  // When its player last used it (a value of ActivityCount; 0: never).
+  uint64_t _usedAt = 0;
 
   static inline std::vector<pm::Ref<InputIcon>> ReadyList;
   static inline bool ConfigMode = false;
   static inline bool AnyActive = true;
   static inline bool ControllerEnter = false;
+  // Counts the uses of all icons, so that the icon used last has the highest `_usedAt`.
+  static inline uint64_t ActivityCount = 0;
 
   // index: the number of icons the screen already shows (it decides the place).
   void construct(const pm::Ref<PlayerInputObject>& input = nullptr, int index = 0);
@@ -58,6 +81,14 @@ class InputIcon : public PmTypedSpriteGroup {
   // Shows the picture and name of the input's binding set (the UNMAPPED set when it has none).
   void resetGamepadGraphic();
   const pm::Ref<PlayerInputObject>& getInput() const { return _input; }
+  // Draws the label with `layer` instead of with the icon (the join screen puts its labels in front
+  // of the cauldron); the icon keeps placing it.
+  void moveLabelTo(PmTypedGroup* layer);
+  // Shows or hides the binding set's name (a ready player's label always shows until the start).
+  void showName(bool shown);
+  // Marks the icon as the one used last.
+  void markUsed() { _usedAt = ++ActivityCount; }
+  uint64_t usedAt() const { return _usedAt; }
   bool isReady() const { return _ready; }
 
   // The place of the icon made with this index (its centre).
@@ -70,4 +101,10 @@ class InputIcon : public PmTypedSpriteGroup {
 
  private:
   pm::Ref<InputBindDat> bindingSet() const;
+  // One step of steering, fidgeting or configuration (the body of update).
+  void step();
+  // Puts the label under the picture (its band) or, when ready, over the creature.
+  void placeLabel();
+  // Shows the binding set's name, cut short to fit two lines.
+  void showBindingName();
 };

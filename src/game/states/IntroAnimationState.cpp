@@ -2,7 +2,7 @@
 
 #include "game/MenuMusic.h"
 #include "game/glurbInput/GlurbInputManager.h"
-#include "game/states/TitleRoute.h"
+#include "game/states/ScreenRoutes.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/input/mouse/PmMouse.h"
 #include "pebblemint/sound/PmSound.h"
@@ -71,5 +71,5 @@ void IntroAnimationState::destroy() {
 
 void IntroAnimationState::endIntro() {
   PmG::fixedTimestep = true;
-  TitleRoute::goToTitle();
+  ScreenRoutes::goToTitle();
 }

@@ -11,7 +11,7 @@
 #include "game/glurbUI/GlurbUI.h"
 #include "game/networking/Networking.h"
 #include "game/states/GameModeState.h"
-#include "game/states/TitleRoute.h"
+#include "game/states/ScreenRoutes.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/input/keyboard/PmKeyList.h"
 #include "pebblemint/input/keyboard/PmKeyboard.h"
@@ -59,7 +59,8 @@ void PlayerNumState::create() {
   becomeGlurb->animation->add("bounce", all, 12, true);
   becomeGlurb->animation->play("bounce");
   add(becomeGlurb);
-  configMessage = outlinedText(65, "Press any button on the controller you wish to use", 0xFFFF44CCu);
+  // In the banner's place (it is hidden while the message shows), below the icons' names.
+  configMessage = outlinedText(CONFIG_MESSAGE_Y, "Press any button on the controller you wish to use", 0xFFFF44CCu);
   configMessage->set_visible(false);
   add(configMessage);
 
@@ -78,6 +79,8 @@ void PlayerNumState::create() {
   cauldronFront->add(pm::make<PmSprite>(0, 0, pm::Dynamic(std::string(CAULDRON_FRONT))));
   cauldronFront->set_y(100);
   add(cauldronFront);
+  iconLabels = pm::make<PmTypedGroup>();
+  add(iconLabels);
   waitForEnter = outlinedText(130, "Press start when everyone is ready", kPink);
   add(waitForEnter);
   if (PmSprite* sprite = waitForEnter->getSprite())
@@ -89,6 +92,7 @@ void PlayerNumState::create() {
   add(escapeIcon);
 
   for (const auto& input : std::vector<pm::Ref<PlayerInputObject>>(GlurbInputManager::inputs)) addInputIcon(input);
+  _shown = true;
   InputIcon::ReadyList.clear();
   InputIcon::ConfigMode = false;
 }
@@ -120,7 +124,10 @@ std::vector<pm::Ref<InputIcon>> PlayerNumState::icons() const {
 
 void PlayerNumState::addInputIcon(pm::Ref<PlayerInputObject> input) {
   if (!inputIcons || !input) return;
-  inputIcons->add(pm::make<InputIcon>(input, inputIcons->length));
+  auto icon = pm::make<InputIcon>(input, inputIcons->length);
+  inputIcons->add(icon);
+  icon->moveLabelTo(iconLabels.get());
+  if (_shown) icon->markUsed();  // a pad plugged in now: its player is looking for its name
 }
 
 void PlayerNumState::removeInputIcon(pm::Ref<PlayerInputObject> input) {
@@ -134,8 +141,18 @@ void PlayerNumState::removeInputIcon(pm::Ref<PlayerInputObject> input) {
       InputIcon::regenReadyList();
     }
     inputIcons->remove(icon, true);
+    if (iconLabels) iconLabels->remove(icon->_text, true);
     return;
   }
+}
+
+void PlayerNumState::showNames() {
+  const auto all = icons();
+  const bool crowded = all.size() > static_cast<size_t>(InputIcon::ROW);
+  InputIcon* last = nullptr;
+  for (const auto& icon : all)
+    if (icon->usedAt() > 0 && (!last || icon->usedAt() > last->usedAt())) last = icon.get();
+  for (const auto& icon : all) icon->showName(!crowded || icon.get() == last);
 }
 
 void PlayerNumState::addBubble(const char* sheet, int size, int maxX, double y) {
@@ -153,6 +170,7 @@ void PlayerNumState::update(double elapsed) {
   InputIcon::AnyActive = false;
   InputIcon::ControllerEnter = false;
   PmState::update(elapsed);
+  showNames();
 
   // Burst bubbles leave the cauldron; new ones rise now and then.
   for (auto it = _bubbles.begin(); it != _bubbles.end();) {
@@ -234,4 +252,4 @@ void PlayerNumState::onStart() {
                         last);
 }
 
-void PlayerNumState::onBack() { TitleRoute::goToTitle(); }
+void PlayerNumState::onBack() { ScreenRoutes::goToTitle(); }

@@ -35,6 +35,8 @@ class PlayerNumState : public PmState {
   static constexpr double IDLE = 60;
   // Players may join a running Shuffle match (read when its settings are built).
   static constexpr bool DEMOMODE = true;
+  // The top of the configuration mode's message: centred on the banner's line, which it replaces.
+  static constexpr double CONFIG_MESSAGE_Y = 81;
 
   pm::Ref<PmSprite> cauldronBack;
   pm::Ref<PmTypedSpriteGroup> cauldronFront;
@@ -43,6 +45,9 @@ class PlayerNumState : public PmState {
   pm::Ref<LocalizedText> explainControls;
   pm::Ref<LocalizedText> configMessage;
   pm::Ref<PmTypedGroup> inputIcons;
+  // The icons' labels, drawn in front of the cauldron so that a ready player's label never hides
+  // behind it (the icons themselves sink into it).
+  pm::Ref<PmTypedGroup> iconLabels;
   double quitTimer = FIRST_IDLE;
   pm::Ref<PmSprite> escapeIcon;
   // The bubbles bursting in the cauldron now.
@@ -65,5 +70,8 @@ class PlayerNumState : public PmState {
  private:
   void addBubble(const char* sheet, int size, int maxX, double y);
   void removeSignalListeners();
+  // Every name shows while the icons fit one row; with more, only the name of the icon used last.
+  void showNames();
   bool _listening = false;
+  bool _shown = false;  // the icons of the inputs known at the start are made
 };

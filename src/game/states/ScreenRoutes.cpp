@@ -9,31 +9,41 @@
 #include "game/states/PlayerNumState.h"
 #include "game/states/StageSelectState.h"
 #include "game/states/TitleState.h"
+#include "pebblemint/PmG.h"
 
-pm::Ref<PmState> ScreenRoutes::intro() { return pm::make<IntroAnimationState>(); }
+pm::Ref<PmState> ScreenRoutes::intro() { return overrides.intro ? overrides.intro() : pm::make<IntroAnimationState>(); }
 
-pm::Ref<PmState> ScreenRoutes::title() { return pm::make<TitleState>(); }
+pm::Ref<PmState> ScreenRoutes::title() { return overrides.title ? overrides.title() : pm::make<TitleState>(); }
 
-pm::Ref<PmState> ScreenRoutes::mainMenu(bool skipIntro) { return pm::make<MainMenuState>(skipIntro); }
+pm::Ref<PmState> ScreenRoutes::mainMenu(bool skipIntro) {
+  return overrides.mainMenu ? overrides.mainMenu(skipIntro) : pm::make<MainMenuState>(skipIntro);
+}
 
-pm::Ref<PmState> ScreenRoutes::playerJoin() { return pm::make<PlayerNumState>(); }
+pm::Ref<PmState> ScreenRoutes::playerJoin() {
+  return overrides.playerJoin ? overrides.playerJoin() : pm::make<PlayerNumState>();
+}
 
-pm::Ref<PmState> ScreenRoutes::gameMode() { return pm::make<GameModeState>(); }
+pm::Ref<PmState> ScreenRoutes::gameMode() { return overrides.gameMode ? overrides.gameMode() : pm::make<GameModeState>(); }
 
 pm::Ref<PmState> ScreenRoutes::characterSelect(int picksPerPlayer, const pm::Ref<GameSettings>& settings) {
+  if (overrides.characterSelect) return overrides.characterSelect(picksPerPlayer, settings);
   return pm::make<CharacterSelectState>(picksPerPlayer, settings);
 }
 
 pm::Ref<PmState> ScreenRoutes::stageSelect(const pm::Ref<GameSettings>& settings) {
-  return pm::make<StageSelectState>(settings);
+  return overrides.stageSelect ? overrides.stageSelect(settings) : pm::make<StageSelectState>(settings);
 }
 
 pm::Ref<PmState> ScreenRoutes::match(const pm::Ref<GameSettings>& settings) {
-  return pm::make<GameState>(settings);
+  return overrides.match ? overrides.match(settings) : pm::make<GameState>(settings);
 }
 
-pm::Ref<PmState> ScreenRoutes::onlineMenu() { return title(); }
+pm::Ref<PmState> ScreenRoutes::onlineMenu() { return overrides.onlineMenu ? overrides.onlineMenu() : title(); }
 
-pm::Ref<PmState> ScreenRoutes::clientLobby() { return title(); }
+pm::Ref<PmState> ScreenRoutes::clientLobby() { return overrides.clientLobby ? overrides.clientLobby() : title(); }
 
-pm::Ref<PmState> ScreenRoutes::hostLobby(int32_t) { return title(); }
+pm::Ref<PmState> ScreenRoutes::hostLobby(int32_t lobbyIndex) {
+  return overrides.hostLobby ? overrides.hostLobby(lobbyIndex) : title();
+}
+
+void ScreenRoutes::goToTitle() { PmG::switchState(title()); }

@@ -4,7 +4,11 @@
 // game over and back), so a screen names the screen it opens through this class instead of
 // including it. The online screens are not part of the program yet: their routes lead to the title
 // screen.
+//
+// Every route has an override in `overrides`: empty, the route makes the real screen; set (tests
+// do, and clear them with resetOverrides), the override makes whatever stands in for it.
 #include <cstdint>
+#include <functional>
 
 #include "core/Ref.h"
 #include "pebblemint/PmState.h"
@@ -29,4 +33,25 @@ class ScreenRoutes {
   static pm::Ref<PmState> onlineMenu();
   static pm::Ref<PmState> clientLobby();
   static pm::Ref<PmState> hostLobby(int32_t lobbyIndex);
+
+  // Requests the switch to a new title screen (ESCAPE, idle time-outs, "quit to title" choices).
+  static void goToTitle();
+
+  template <class... Args>
+  using Maker = std::function<pm::Ref<PmState>(Args...)>;
+  struct Overrides {
+    Maker<> intro;
+    Maker<> title;
+    Maker<bool> mainMenu;
+    Maker<> playerJoin;
+    Maker<> gameMode;
+    Maker<int, const pm::Ref<GameSettings>&> characterSelect;
+    Maker<const pm::Ref<GameSettings>&> stageSelect;
+    Maker<const pm::Ref<GameSettings>&> match;
+    Maker<> onlineMenu;
+    Maker<> clientLobby;
+    Maker<int32_t> hostLobby;
+  };
+  static inline Overrides overrides;
+  static void resetOverrides() { overrides = Overrides{}; }
 };

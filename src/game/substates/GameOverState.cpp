@@ -15,8 +15,7 @@
 #include "game/networking/Networking.h"
 #include "game/networking/Session.h"
 #include "game/states/GameState.h"
-#include "game/states/MatchRoute.h"
-#include "game/states/TitleRoute.h"
+#include "game/states/ScreenRoutes.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/PmSprite.h"
 #include "pebblemint/group/PmTypedGroup.h"
@@ -243,15 +242,15 @@ void GameOverState::update(double elapsed) {
       net.broadcastGameEndAction(GameEndAction::Disband());
       net.disconnect();
     }
-    TitleRoute::goToTitle();
+    ScreenRoutes::goToTitle();
   }
   if (stepChoice(wantRematch, rematchHold, EndOption::Rematch, btnRematch.get(), elapsed)) {
     net.broadcastGameEndAction(GameEndAction::Confirm(EndOption::Rematch));
-    MatchRoute::rematch(gameSettings);
+    PmG::switchState(ScreenRoutes::stageSelect(gameSettings));
   }
   if (stepChoice(wantNewGame, newGameHold, EndOption::NewGame, btnNewgame.get(), elapsed)) {
     net.broadcastGameEndAction(GameEndAction::Confirm(EndOption::NewGame));
-    MatchRoute::newGame();
+    PmG::switchState(ScreenRoutes::gameMode());
   }
 }
 

@@ -9,7 +9,7 @@
 #include "game/glurbUI/LocalizedText.h"
 #include "game/networking/Networking.h"
 #include "game/states/GameState.h"
-#include "game/states/TitleRoute.h"
+#include "game/states/ScreenRoutes.h"
 #include "pebblemint/text/PmTextBorderStyle.h"
 
 PM_CLASS_DEF(PauseState, PmSubState, "substates.PauseState")
@@ -54,7 +54,7 @@ void PauseState::update(double elapsed) {
     }
     // Online, leaving the match leaves online play too.
     if (Networking::get().isNetworked()) Networking::get().disconnect();
-    TitleRoute::goToTitle();
+    ScreenRoutes::goToTitle();
   }
   if (holdTimer == before) holdTimer = 0;
   PmSubState::update(elapsed);

@@ -24,8 +24,7 @@
 #include "game/glurbLevel/LevelDataMap.h"
 #include "game/glurbLevel/StageTestSupport.h"
 #include "game/states/GameState.h"
-#include "game/states/MatchRoute.h"
-#include "game/states/TitleRoute.h"
+#include "game/states/ScreenRoutes.h"
 #include "platform/fs/UserData.h"
 
 namespace matchtest {
@@ -96,11 +95,11 @@ class MatchTest : public stagetest::StageTest {
     meadow = LevelDataMap::loadData("meadow");
     LifetimeStats::instance = nullptr;
     GlurbOptions::_options.clear();
-    TitleRoute::makeTitle = [] { return pm::Ref<PmState>(pm::make<MarkerState>("title")); };
-    MatchRoute::makeStageSelect = [](const pm::Ref<GameSettings>&) {
+    ScreenRoutes::overrides.title = [] { return pm::Ref<PmState>(pm::make<MarkerState>("title")); };
+    ScreenRoutes::overrides.stageSelect = [](const pm::Ref<GameSettings>&) {
       return pm::Ref<PmState>(pm::make<MarkerState>("stage select"));
     };
-    MatchRoute::makeGameModeSelect = [] { return pm::Ref<PmState>(pm::make<MarkerState>("mode select")); };
+    ScreenRoutes::overrides.gameMode = [] { return pm::Ref<PmState>(pm::make<MarkerState>("mode select")); };
   }
 
   void TearDown() override {
@@ -111,9 +110,7 @@ class MatchTest : public stagetest::StageTest {
     EXPECT_EQ(GameState::LEVELTWEENMANAGER, nullptr);
     players.clear();
     GlurbInputManager::set_activeInputs(nullptr);
-    TitleRoute::makeTitle = nullptr;
-    MatchRoute::makeStageSelect = nullptr;
-    MatchRoute::makeGameModeSelect = nullptr;
+    ScreenRoutes::resetOverrides();
     GlurbOptions::_options.clear();
     LifetimeStats::instance = nullptr;
     meadow = nullptr;

@@ -43,7 +43,45 @@ class JoinScreenTest : public MenuTest {
     frame();
   }
   std::string label(int i) { return icon(i)._text->text; }
+
+  // A new join screen for keyboard players A to H named after `names` (the first names.size() of them).
+  void rebuild(const std::vector<std::string>& names) {
+    keysOf["E"] = {"Z", "X", "C", "V", "F", "H", "G", "B"};
+    keysOf["F"] = {"ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT"};
+    keysOf["G"] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8"};
+    keysOf["H"] = {"NINE", "ZERO", "MINUS", "PLUS", "LBRACKET", "RBRACKET", "SEMICOLON", "QUOTE"};
+    GlurbInputManager::inputs.clear();
+    keyboards.clear();
+    for (size_t i = 0; i < names.size(); ++i) {
+      auto p = pm::make<PlayerInputObject>();
+      p->setMappingsID(menutest::keySet(names[i], 1, keysOf[std::string(1, static_cast<char>('A' + i))]), 0);
+      keyboards.push_back(p);
+      GlurbInputManager::inputs.push_back(p);
+    }
+    PmG::switchState(pm::make<PlayerNumState>());
+    frame();
+    screen = pm::Ref<PlayerNumState>(current<PlayerNumState>());
+    ASSERT_TRUE(screen);
+  }
+  struct Box {
+    double x, y, width, height;
+  };
+  static Box boxOf(const PmSprite* t) { return Box{t->x, t->y, t->width, t->height}; }
+  // Where a label's text is drawn.
+  static Box box(const InputIcon& i) { return boxOf(i._text->getSprite()); }
+  static bool overlap(const Box& a, const Box& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  }
+  int memberIndex(PmBasic* member) {
+    for (int32_t i = 0; i < screen->length; ++i)
+      if (screen->memberAt(i).get() == member) return i;
+    return -1;
+  }
 };
+
+// The longest names of the shipped binding sets, and one of a player's own that is too long.
+const std::vector<std::string> kLongNames = {"Buffalo Super Famicom", "PlayStation-style pad", "Switch Pro Controller",
+                                             "Guitar Hero X-Plorer",  "arrow & . / keys",      "my very own keys for the left hand"};
 
 TEST(InputIconPlace, RowsOfSevenShiftedAndBlocksInterleaved) {
   struct Case {
@@ -72,6 +110,90 @@ TEST_F(JoinScreenTest, EveryInputHasAnIconWithItsBindingName) {
   EXPECT_FALSE(screen->waitForEnter->visible) << "hidden by the first step";
   EXPECT_TRUE(screen->explainControls->visible);
   EXPECT_TRUE(GlurbInputManager::detectDevices);
+}
+
+TEST_F(JoinScreenTest, NamesOfAFullRowNeverPrintOverEachOtherOrTheBanner) {
+  rebuild(kLongNames);
+  auto all = screen->icons();
+  ASSERT_EQ(all.size(), 6u);
+  for (size_t i = 0; i < all.size(); ++i) {
+    const Box a = box(*all[i]);
+    EXPECT_TRUE(all[i]->_text->visible) << kLongNames[i];
+    EXPECT_LE(a.height, InputIcon::LABEL_BAND) << kLongNames[i] << ": two lines at most";
+    EXPECT_GE(a.x, 0);
+    EXPECT_LE(a.x + a.width, PmG::width);
+    EXPECT_LE(a.y + a.height, screen->becomeGlurb->y) << kLongNames[i];
+    if (i < 5) EXPECT_EQ(all[i]->_text->text, kLongNames[i]) << "shipped names fit whole";
+    for (size_t j = i + 1; j < all.size(); ++j) EXPECT_FALSE(overlap(a, box(*all[j]))) << kLongNames[i] << " / " << kLongNames[j];
+  }
+  EXPECT_EQ(all[5]->_text->text.substr(0, 15), "my very own key");
+  EXPECT_EQ(all[5]->_text->text.substr(all[5]->_text->text.size() - 3), "...");
+  // Under configuration mode the message stands where the banner was, clear of the names too.
+  tap("BACKSPACE");
+  const Box message = boxOf(screen->configMessage->getSprite());
+  for (const auto& icon : all) EXPECT_FALSE(overlap(box(*icon), message)) << icon->_text->text;
+}
+
+TEST_F(JoinScreenTest, ReadyLabelsStandOverTheCreaturesInFrontOfTheCauldron) {
+  rebuild(kLongNames);
+  EXPECT_GT(memberIndex(screen->iconLabels.get()), memberIndex(screen->cauldronFront.get()));
+  for (const char* p : {"A", "B", "C", "D", "E", "F"}) sink(p);
+  ASSERT_EQ(InputIcon::ReadyList.size(), 6u);
+  std::vector<Box> labels;
+  for (const auto& icon : screen->icons()) {
+    ASSERT_TRUE(icon->isReady());
+    const Box a = box(*icon);
+    EXPECT_TRUE(icon->_text->visible);
+    EXPECT_LE(a.y + a.height, icon->y - 8) << icon->_text->text << " over the creature's head";
+    EXPECT_LE(a.y + a.height, InputIcon::READY_LABEL_BOTTOM);
+    const Box text{a.x + 30, a.y, 20, a.height};  // "P1" is far narrower than its field
+    for (const auto& other : labels) EXPECT_FALSE(overlap(text, other));
+    labels.push_back(text);
+  }
+  // Sunk to the bottom, the creature hides behind the cauldron's front but its label stays above it.
+  key("A", 7, true);
+  frames(120);
+  key("A", 7, false);
+  frame();
+  EXPECT_EQ(icon(0).y, PmG::height - 17);
+  EXPECT_LE(box(icon(0)).y + box(icon(0)).height, InputIcon::READY_LABEL_BOTTOM);
+  // Back out, the name returns under the picture in its band.
+  key("B", 6, true);
+  frames(60);
+  key("B", 6, false);
+  frame();
+  ASSERT_FALSE(icon(1).isReady());
+  EXPECT_EQ(label(1), kLongNames[1]);
+  EXPECT_EQ(box(icon(1)).y, icon(1).y + InputIcon::LABEL_TOP + InputIcon::LABEL_BAND);
+}
+
+TEST_F(JoinScreenTest, WithMoreIconsThanARowOnlyTheNameOfTheIconUsedLastShows) {
+  rebuild({"A", "B", "C", "D", "E", "F", "G", "H"});
+  auto visibleNames = [&] {
+    std::vector<std::string> out;
+    for (const auto& icon : screen->icons())
+      if (icon->_text->visible) out.push_back(icon->_text->text);
+    return out;
+  };
+  EXPECT_TRUE(visibleNames().empty());
+  tapAction("G", 0);
+  EXPECT_EQ(visibleNames(), std::vector<std::string>{"G"});
+  key("B", 5, true);
+  frame();
+  key("B", 5, false);
+  frame();
+  EXPECT_EQ(visibleNames(), std::vector<std::string>{"B"});
+  // Ready players keep their labels; a pad plugged in now shows its name.
+  sink("H");
+  EXPECT_EQ(visibleNames(), std::vector<std::string>{"P1"});
+  auto pad = pm::make<PlayerInputObject>();
+  GlurbInputManager::onConnect->dispatch(pad);
+  frame();
+  EXPECT_EQ(visibleNames(), (std::vector<std::string>{"P1", "UNMAPPED"}));
+  // Down to one row, every name shows again.
+  for (size_t i = 0; i < 3; ++i) GlurbInputManager::onDisconnect->dispatch(keyboards[i]);
+  frame();
+  EXPECT_EQ(visibleNames(), (std::vector<std::string>{"D", "E", "F", "G", "P1", "UNMAPPED"}));
 }
 
 TEST_F(JoinScreenTest, ReadyOrderIsTheOrderOfArrivalAndLabelsCloseUp) {

@@ -2,8 +2,8 @@
 // Test support for the match set-up screens: a running engine (a game object on a stage of its own,
 // stepped by a scripted clock) over the generated asset tree, the translation table in English, four
 // keyboard players with keys of their own (the test presses them), hand-made pads, an offline
-// transport of the test's own, and marker screens in place of the title and the screens that follow
-// the game mode select.
+// transport of the test's own, and marker screens (through the screen routes' overrides) in place of
+// the title and the screens that follow the game mode select.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -27,7 +27,7 @@
 #include "game/networking/Networking.h"
 #include "game/states/GameModeState.h"
 #include "game/states/InputIcon.h"
-#include "game/states/TitleRoute.h"
+#include "game/states/ScreenRoutes.h"
 #include "MenuEngine.h"
 #include "pebblemint/core/EngineTestSupport.h"
 #include "pebblemint/math/PmRandom.h"
@@ -115,24 +115,26 @@ class MenuTest : public ::testing::Test {
       keyboards.push_back(p);
       GlurbInputManager::inputs.push_back(p);
     }
-    TitleRoute::makeTitle = [this] { return marker("title"); };
-    GameModeState::makeCharacterSelect = [this](int32_t slots, const pm::Ref<GameSettings>& s) {
+    auto& routes = ScreenRoutes::overrides;
+    routes.title = [this] { return marker("title"); };
+    routes.characterSelect = [this](int32_t slots, const pm::Ref<GameSettings>& s) {
       auto m = marker("character select");
       m->slots = slots;
       m->settings = s;
       return pm::Ref<PmState>(m);
     };
-    GameModeState::makeStageSelect = [this](const pm::Ref<GameSettings>& s) {
+    routes.stageSelect = [this](const pm::Ref<GameSettings>& s) {
       auto m = marker("stage select");
       m->settings = s;
       return pm::Ref<PmState>(m);
     };
-    GameModeState::makeLobby = [this](std::optional<int32_t> index) {
-      auto m = marker(index ? "host lobby" : "client lobby");
+    routes.hostLobby = [this](int32_t index) {
+      auto m = marker("host lobby");
       m->lobby = index;
       return pm::Ref<PmState>(m);
     };
-    GameModeState::makeOnlineMenu = [this] { return pm::Ref<PmState>(marker("online menu")); };
+    routes.clientLobby = [this] { return pm::Ref<PmState>(marker("client lobby")); };
+    routes.onlineMenu = [this] { return pm::Ref<PmState>(marker("online menu")); };
   }
 
   void TearDown() override {
@@ -142,11 +144,7 @@ class MenuTest : public ::testing::Test {
     InputIcon::ReadyList.clear();
     InputIcon::ConfigMode = false;
     GlurbInteractable::resetStatics();
-    TitleRoute::makeTitle = nullptr;
-    GameModeState::makeCharacterSelect = nullptr;
-    GameModeState::makeStageSelect = nullptr;
-    GameModeState::makeLobby = nullptr;
-    GameModeState::makeOnlineMenu = nullptr;
+    ScreenRoutes::resetOverrides();
     GameModeState::network = nullptr;
     GlurbOptions::network = nullptr;
     GlurbOptions::reset();

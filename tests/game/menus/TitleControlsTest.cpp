@@ -15,7 +15,7 @@ class ControlsTest : public titletest::MenuTest {
   int titles = 0;
   void SetUp() override {
     MenuTest::SetUp();
-    TitleRoute::makeTitle = [this] {
+    ScreenRoutes::overrides.title = [this] {
       ++titles;
       return pm::Ref<PmState>(pm::make<matchtest::MarkerState>("title"));
     };

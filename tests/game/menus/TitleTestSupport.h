@@ -23,6 +23,7 @@ class MenuTest : public matchtest::MatchTest {
  protected:
   void SetUp() override {
     MatchTest::SetUp();
+    ScreenRoutes::resetOverrides();  // the title and main menu lead to the real screens
     LevelDataMap::reset();
     LevelDataMap::loadLevelData();
     GlurbInteractable::resetStatics();

@@ -4,7 +4,7 @@
 
 #include "../input/PadTestSupport.h"
 #include "game/states/ControllerTestState.h"
-#include "game/states/TitleRoute.h"
+#include "game/states/ScreenRoutes.h"
 
 class ControllerTestStateTest : public inputtest::PadTest {
  protected:
@@ -12,7 +12,7 @@ class ControllerTestStateTest : public inputtest::PadTest {
   pm::Ref<ControllerTestState> screen;
   void SetUp() override {
     PadTest::SetUp();
-    TitleRoute::makeTitle = [this] {
+    ScreenRoutes::overrides.title = [this] {
       ++left;
       return pm::make<PmState>();
     };
@@ -21,7 +21,7 @@ class ControllerTestStateTest : public inputtest::PadTest {
   }
   void TearDown() override {
     screen->destroy();
-    TitleRoute::makeTitle = nullptr;
+    ScreenRoutes::overrides.title = nullptr;
     PadTest::TearDown();
   }
   static std::string text(const pm::Ref<PmText>& t) { return t->text; }

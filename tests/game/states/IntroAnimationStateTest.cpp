@@ -17,7 +17,6 @@
 #include "game/states/AnimSequence.h"
 #include "game/states/IntroAnimationState.h"
 #include "game/states/ScreenRoutes.h"
-#include "game/states/TitleRoute.h"
 #include "pebblemint/input/keyboard/PmKey.h"
 #include "platform/assets/Assets.h"
 #include "platform/devinput/FakeDeviceSource.h"
@@ -93,7 +92,7 @@ class IntroTest : public enginetest::EngineTest {
     platform::Assets::setRoot(GLURB_SOURCE_DIR);  // the shipped binding file
     devices.dirMissing = true;                   // no pads, no reader threads
     Gamepad_setDeviceSource(&devices, "/fake/input");
-    TitleRoute::makeTitle = [this] {
+    ScreenRoutes::overrides.title = [this] {
       ++titleRequests;
       return pm::make<MarkerTitle>();
     };
@@ -105,7 +104,7 @@ class IntroTest : public enginetest::EngineTest {
   }
   void TearDown() override {
     IntroAnimationState::makeOpeningScene = nullptr;
-    TitleRoute::makeTitle = nullptr;
+    ScreenRoutes::overrides.title = nullptr;
     GlurbInputManager::shutdown();
     Gamepad_setDeviceSource(nullptr);
     IntroAnimationState::resetClock();

@@ -19,7 +19,7 @@
 #include "game/glurbUI/LocalizationStrings.h"
 #include "game/glurbUI/LocalizedText.h"
 #include "game/networking/Networking.h"
-#include "game/states/TitleRoute.h"
+#include "game/states/ScreenRoutes.h"
 #include "game/states/optionMenu/OptionState.h"
 #include "pebblemint/system/frontEnds/BitmapFrontEnd.h"
 #include "pebblemint/tweens/PmTween.h"
@@ -53,7 +53,7 @@ class OptionMenuTest : public inputtest::PadTest {
     PmTween::globalManager = pm::make<PmTweenManager>();
     LocalizationStrings::readLanguageData();
     LocalizationStrings::set_language(0);
-    TitleRoute::makeTitle = [this] {
+    ScreenRoutes::overrides.title = [this] {
       ++titles;
       return pm::make<PmState>();
     };
@@ -66,7 +66,7 @@ class OptionMenuTest : public inputtest::PadTest {
     GlurbInteractable::resetStatics();
     PmTween::globalManager = nullptr;
     OptionState::_backState = nullptr;
-    TitleRoute::makeTitle = nullptr;
+    ScreenRoutes::overrides.title = nullptr;
     GlurbOptions::network = nullptr;
     GlurbOptions::reset();
     GlurbSound::resetSettings();

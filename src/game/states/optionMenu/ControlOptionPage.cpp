@@ -15,7 +15,7 @@
 #include "game/glurbUI/GlurbUI.h"
 #include "game/glurbUI/LocalizationStrings.h"
 #include "game/glurbUI/LocalizedText.h"
-#include "game/states/TitleRoute.h"
+#include "game/states/ScreenRoutes.h"
 #include "game/states/optionMenu/ControllerIconSelector.h"
 #include "game/states/optionMenu/OptionButton.h"
 #include "game/states/optionMenu/OptionSelectBackground.h"
@@ -120,7 +120,7 @@ void ControlOptionPage::construct(const pm::Ref<GlurbInteractable>& categoryButt
 
 void ControlOptionPage::update(double elapsed) {
   if (PmG::keys && PmG::keys->justPressed->get_ESCAPE()) {
-    TitleRoute::goToTitle();
+    ScreenRoutes::goToTitle();
     return;
   }
   if (_creatingBinding || _addingMapping) {
