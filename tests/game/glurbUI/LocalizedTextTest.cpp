@@ -113,6 +113,15 @@ TEST_F(LocalizedTextTest, FactoryPicksFontsAndOffsetsByCharacterSet) {
   EXPECT_EQ(GlurbUI::makeLocTextLarge(0, 0, 0, "Options")->bitmapText->font, GlurbUI::get_cyrillicBitmapFont());
   LocalizationStrings::set_language(9);
   EXPECT_EQ(GlurbUI::makeLocTextSmall()->pebblemintText->get_size(), 12);
+  // Chinese: the 12-pixel face for small text, the 14-pixel face for large text (not the small
+  // face scaled by 14/12); the fonts register under their face names.
+  for (int32_t language : {8, 9}) {
+    LocalizationStrings::set_language(language);
+    EXPECT_EQ(GlurbUI::makeLocTextSmall(0, 0, 0, "Options")->pebblemintText->get_font(), "Pebble Song Regular");
+    auto large = GlurbUI::makeLocTextLarge(0, 0, 0, "Options")->pebblemintText;
+    EXPECT_EQ(large->get_font(), "Pebble Song Large Regular");
+    EXPECT_EQ(large->get_size(), 14);
+  }
   LocalizationStrings::set_language(0);
   EXPECT_EQ(GlurbUI::makeLocTextSmall(0, 0, 0, "Options", true)->text, "Options");
   EXPECT_EQ(GlurbUI::makeLocTextSmall(0, 0, 0, "")->text, "");
