@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Soak of the title screen's attract mode: runs the title left alone headless for 216,000 steps
 # (one hour of play at 60 steps per second: demos, their ends, the intro's restarts), prints the
-# resident memory at each minute, and fails when it grows by more than 5 MB after the first minute.
+# resident memory at each minute (with what explains it: heap in use and free, cached sounds and
+# graphics, the demos' stages), and fails when it grows by more than 5 MB after the first minute.
 # Not part of the test suite (it takes a while); run it from the repository root after a release
 # build:  nice scripts/soak_title.sh [build-dir] [steps]
 set -euo pipefail
@@ -15,7 +16,8 @@ export XDG_DATA_HOME="$(mktemp -d)"
 "$build/game_test_scene" --scene title-soak --headless --frames "$steps" > "$log" 2>&1 ||
   { echo "the soak run failed:"; tail -20 "$log"; exit 1; }
 grep "^soak minute" "$log" | awk -v limit="$limit_kb" '
-  { minute = $3; rss = $5; print "minute " minute ": " rss " KB"
+  { minute = $3; rss = $5; rest = $0; sub(/^soak minute [0-9]+ rss [0-9]+ KB ?/, "", rest)
+    print "minute " minute ": " rss " KB" (rest == "" ? "" : " (" rest ")")
     if (minute == 1) base = rss
     if (minute >= 1 && rss - base > worst) worst = rss - base }
   END {

@@ -9,6 +9,8 @@
 #include "game/MenuMusic.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/system/frontEnds/SoundFrontEnd.h"
+#include "platform/assets/Assets.h"
+#include "platform/sound/Sound.h"
 
 double GlurbSound::_masterVolume = 1;
 bool GlurbSound::_masterMute = false;
@@ -106,6 +108,12 @@ pm::Ref<PmSound> GlurbSound::play(const std::string& path, double volume) {
 pm::Ref<PmSound> GlurbSound::playMusic(const std::string& path, double volume, bool looped) {
   if (!PmG::sound) return nullptr;
   PmG::sound->playMusic(PmSoundSource(path), volume, looped);
+  return PmG::sound->music;
+}
+
+pm::Ref<PmSound> GlurbSound::playStreamedMusic(const std::string& path, double volume, bool looped) {
+  if (!PmG::sound) return nullptr;
+  PmG::sound->playMusic(PmSoundSource(platform::Assets::getMusic(path)), volume, looped);
   return PmG::sound->music;
 }
 

@@ -42,6 +42,11 @@ class GlurbSound {
   static pm::Ref<PmSound> play(const std::string& path, double volume = 1);
   // Replaces the music (in the default music group); the music sound afterwards.
   static pm::Ref<PmSound> playMusic(const std::string& path, double volume = 1, bool looped = true);
+  // The same for a track read for this play only and streamed (Assets::getMusic): the asset
+  // library does not keep it, and it is decoded as it plays, so a long track costs about its
+  // file's size and is gone once another track replaces it (stage music, which only its match
+  // needs).
+  static pm::Ref<PmSound> playStreamedMusic(const std::string& path, double volume = 1, bool looped = true);
   // Loads a looped music in the default music group without starting it, kept across screens.
   static pm::Ref<PmSound> loadMusic(const PmSoundSource& source, double volume = 1);
   // Stops the menu music, then pauses every sound of the music group (positions kept).

@@ -24,6 +24,7 @@
 #include "platform/app/Lib.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/Stage.h"
+#include "platform/system/Allocator.h"
 
 using platform::Event;
 
@@ -166,6 +167,8 @@ void PmGame::switchState() {
     old->destroy();
   }
   PmG::bitmap->clearCache();
+  // What the old screen freed goes back to the system, not only to the heap.
+  platform::Allocator::releaseFreePages();
   _state = _requestedState;
   PmG::signals->preStateCreate->dispatch(_state.get());
   if (_state) _state->create();

@@ -1,6 +1,7 @@
 #include "game/glurbLevel/LevelData.h"
 
 #include "core/Error.h"
+#include "core/Trace.h"
 #include "game/GlurbSound.h"
 #include "game/glurbLevel/GlurbLevel.h"
 #include "game/glurbLevel/LevelXml.h"
@@ -71,9 +72,11 @@ pm::Ref<PmSound> LevelData::loadPackedMusic() {
   auto bytes = platform::Assets::getBytes(folder + "level.vpx");
   if (!bytes) return nullptr;
   PackedBlocks blocks = readPacked(*bytes);
-  auto sound = pm::make<platform::Sound>();
-  sound->loadCompressedDataFromByteArray(blocks.audio, static_cast<uint32_t>(blocks.audio.size()));
-  return GlurbSound::loadMusic(PmSoundSource(sound));
+  // Streamed like any stage music: the audio block stays encoded while it plays.
+  std::string error;
+  auto pcm = platform::PcmBuffer::stream(std::move(blocks.audio), &error);
+  if (!pcm) PM_TRACE("Stage music of " + folder + " cannot be decoded (" + error + ")");
+  return GlurbSound::loadMusic(PmSoundSource(pm::make<platform::Sound>(pcm)));
 }
 
 pm::Ref<PmSound> LevelData::playMusic() {
@@ -90,8 +93,29 @@ pm::Ref<PmSound> LevelData::playMusic() {
     _packedMusic = sound;
     sound->play(true);
   } else {
-    sound = GlurbSound::playMusic(folder + music.fileName);
+    sound = GlurbSound::playStreamedMusic(folder + music.fileName);
   }
   if (sound) sound->loopTime = music.loopPoint * 1000;
   return sound;
+}
+
+void LevelData::releasePackedMusic(PmSound* music) {
+  if (!music || music != _packedMusic.get()) return;
+  pm::Ref<PmSound> packedMusic = _packedMusic;
+  _packedMusic = nullptr;
+  packedMusic->destroy();
+}
+
+void LevelData::releaseCachedAssets() const {
+  if (folder.empty()) return;
+  auto& cache = platform::Assets::cache;
+  auto inFolder = [this](const std::string& id) { return id.compare(0, folder.size(), folder) == 0; };
+  std::vector<std::string> ids;
+  for (const auto& entry : cache.sounds)
+    if (inFolder(entry.first)) ids.push_back(entry.first);
+  for (const auto& id : ids) cache.removeSound(id);
+  ids.clear();
+  for (const auto& entry : cache.bitmaps)
+    if (inFolder(entry.first)) ids.push_back(entry.first);
+  for (const auto& id : ids) cache.removeBitmapData(id);
 }

@@ -35,10 +35,18 @@ class LevelData : public pm::Object {
   // A new stage built from a fresh copy of `contents` (prefab spawns of one match do not reach the
   // next).
   pm::Ref<GlurbLevel> makeLevel();
-  // Starts the stage music and returns its sound (null without the sound front end). A packed
-  // stage's music is decoded from the file; the one decoded for the previous packed stage is
+  // Starts the stage music and returns its sound (null without the sound front end). The music is
+  // streamed for this play only (the asset library does not keep it). A packed stage's music is
+  // read from the file into a sound of its own; the one read for the previous packed stage is
   // destroyed first.
   pm::Ref<PmSound> playMusic();
+  // Destroys the packed stage music `music` when it is still the one playMusic made last (the
+  // music of a finished match); any other sound is left alone.
+  static void releasePackedMusic(PmSound* music);
+  // Drops what the asset library keeps of this stage's own files (its folder's sounds and
+  // images): a finished match does not leave its stage's data behind. The next match on the
+  // stage reads them again.
+  void releaseCachedAssets() const;
   // The packed music, not yet playing.
   pm::Ref<PmSound> loadPackedMusic();
   std::string getIconPath() const { return folder + "icon.png"; }

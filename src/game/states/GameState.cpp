@@ -101,8 +101,15 @@ void GameState::construct(const pm::Ref<GameSettings>& settings) {
   PmState::construct();
 }
 
+void GameState::releaseStage() {
+  if (stageMusic) LevelData::releasePackedMusic(stageMusic.get());
+  stageMusic = nullptr;
+  if (levelSelect) levelSelect->releaseCachedAssets();
+}
+
 void GameState::destroy() {
   PmState::destroy();
+  releaseStage();
   if (MAINSTATE.get() == this) {
     if (LevelMatchLink::glurbKilled == _stageKillSignal) LevelMatchLink::clear();
     LEVELTWEENMANAGER = nullptr;
@@ -229,7 +236,7 @@ void GameState::makeLevel() {
   LEVELTWEENMANAGER = pm::make<PmTweenManager>();
   add(LEVELTWEENMANAGER);
   level = levelSelect->makeLevel();
-  if (!muted) levelSelect->playMusic();
+  if (!muted) stageMusic = levelSelect->playMusic();
   pm::Ref<GlurbLevel> stage = level;
   getRandomSpawn = [stage] { return stage->getRandomSpawn(); };
   // What the stage's objects need of the running match.

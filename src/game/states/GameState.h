@@ -34,6 +34,7 @@
 #include "pebblemint/PmState.h"
 #include "pebblemint/PmSubState.h"
 #include "pebblemint/group/PmTypedGroup.h"
+#include "pebblemint/sound/PmSound.h"
 #include "pebblemint/text/PmBitmapText.h"
 #include "pebblemint/tweens/PmTweenManager.h"
 #include "pebblemint/util/PmSignal.h"
@@ -82,6 +83,8 @@ class GameState : public PmState {
   pm::Ref<PmSignal1<GlurbCharacter*>> glurbKilled;
   // Set before `create`: the stage music does not start.
   bool muted = false;
+  // The stage music `create` started (null when muted or without sound), until it is released.
+  pm::Ref<PmSound> stageMusic;
   // The built stage's random spawn point (a new pooled point, the caller's); set by `create`
   // (tests and harnesses without a stage may set their own).
   std::function<PmPoint*()> getRandomSpawn;
@@ -96,6 +99,11 @@ class GameState : public PmState {
   std::vector<PlayerInputSource> get_inputArray() const;
 
   void makeLevel();
+  // Ends what the match holds of its stage outside itself: a packed stage's own music is stopped
+  // and destroyed (an ordinary stage's music is the shared music, which the next music replaces)
+  // and the asset library forgets the stage's files. Done by `destroy`; a host that takes the
+  // match off the screen earlier (the title's demo) may do it then.
+  void releaseStage();
   // Starts a slow-motion punch of `duration` s with floor `factor`, replacing one in progress;
   // nothing while more than 6 glurbs are alive.
   void TimePunch(double duration, double factor);

@@ -34,6 +34,12 @@ double drawShinePause() { return PmG::random ? PmG::random->float_(2, 5) : 3.5; 
 PmSound* currentMusic() { return PmG::sound ? PmG::sound->music.get() : nullptr; }
 }  // namespace
 
+PmSound* TitleState::demoMusic() const {
+  // A packed stage plays a music of its own; a muted match none (the title's faded music then).
+  if (attractState && attractState->stageMusic) return attractState->stageMusic.get();
+  return currentMusic();
+}
+
 TitleState::Logo TitleState::logoForLanguage() {
   const std::string language = LocalizationStrings::languageName();
   if (language == "Chinese (T)") return {LOGO_CHINESE_T, 209, 98, 55, 30, 0};
@@ -167,7 +173,7 @@ void TitleState::demoStart(PmTween*) {
   attractState->create();
   attractState->set_active(true);
   attractState->set_visible(true);
-  if (PmSound* music = currentMusic()) music->onComplete = pm::bind(this, &TitleState::offAttract);
+  if (PmSound* music = demoMusic()) music->onComplete = pm::bind(this, &TitleState::offAttract);
 }
 
 void TitleState::tweenFade(const PmTweenCallback& atBlack) {
@@ -191,35 +197,30 @@ void TitleState::tweenFade(const PmTweenCallback& atBlack) {
 
 void TitleState::offAttract() {
   // The demo ends once: its music can no longer end it again.
-  if (PmSound* music = currentMusic()) music->onComplete = nullptr;
+  if (PmSound* music = demoMusic()) music->onComplete = nullptr;
   tweenFade(pm::bind(this, &TitleState::demoEnd));
   attractActive = false;
   attractTimer = NEXT_ATTRACT_TIME;
 }
 
-void TitleState::demoEnd(PmTween*) {
+void TitleState::demoEnd(PmTween*) { releaseDemo(); }
+
+void TitleState::releaseDemo() {
+  if (PmSound* music = demoMusic()) music->onComplete = nullptr;
   if (attractState) {
+    // Its music and its stage's files go now; the match itself stays until the screen goes.
+    attractState->releaseStage();
     remove(attractState, true);
     _endedDemos.push_back(attractState);
     attractState = nullptr;
   }
-  releaseDemo();
-}
-
-void TitleState::releaseDemo() {
-  if (PmSound* music = currentMusic()) music->onComplete = nullptr;
   GlurbSound::playMusic(MUSIC);
   GlurbInputManager::set_activeInputs(nullptr);
 }
 
 void TitleState::destroy() {
   // Leaving while a demo is still part of the screen: undo what the demo changed outside it.
-  if (attractState) {
-    releaseDemo();
-    remove(attractState, true);
-    _endedDemos.push_back(attractState);
-    attractState = nullptr;
-  }
+  if (attractState) releaseDemo();
   if (_shineTimer) {
     _shineTimer->cancel();
     _shineTimer->destroy();

@@ -6,13 +6,16 @@
 //
 // Attract mode: 25 s after `create` (15 s after a demo ends) the screen fades to black and runs a
 // demo match of eight computer-driven players on a random stage, as a member of the title itself
-// (drawn over the title art, under the fades). The demo ends when the current music track
+// (drawn over the title art, under the fades). The demo ends when its stage's music track
 // completes or when a player presses (that press only ends the demo); the title music and the
 // title art come back. The third time-out of one title screen restarts the intro instead.
 //
 // Lifetime of a demo match: the stage's delays run on the global timer manager, which is cleared
 // only at a state switch, so an ended demo is taken out of the screen (no longer updated or drawn)
-// but kept alive until the screen itself is destroyed at the next switch, and destroyed then.
+// but kept alive until the screen itself is destroyed at the next switch, and destroyed then. What
+// it holds outside itself goes at its end: its stage's music (a packed stage's own music is
+// stopped) and the asset library's copies of its stage's files, so demos do not pile up stage
+// data.
 // A screen destroyed while a demo is still part of it (a press during the fade out of the demo)
 // first does what the demo's end would: the music's completion callback is cleared, the title
 // music plays again and the active inputs go back to every local input. Without any stage there
@@ -32,6 +35,7 @@
 #include "pebblemint/util/PmTimerManager.h"
 
 class GameState;
+class PmSound;
 
 class TitleState : public PmState {
   PM_CLASS(TitleState)
@@ -104,7 +108,10 @@ class TitleState : public PmState {
  private:
   void demoStart(PmTween* tween);
   void demoEnd(PmTween* tween);
-  // What the end of a demo does to the program outside the screen (music, active inputs).
+  // The end of a demo: its match leaves the screen (kept in `_endedDemos`) after releasing its
+  // stage (music, cached files); the title music and the active inputs come back.
   void releaseDemo();
+  // The music whose completion ends the demo: its stage's music, else the current music.
+  PmSound* demoMusic() const;
   void shine(PmTimer* timer);
 };

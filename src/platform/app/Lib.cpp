@@ -15,6 +15,7 @@
 #include "platform/display/OpenGLView.h"
 #include "platform/sound/SoundMixer.h"
 #include "platform/storage/SharedObject.h"
+#include "platform/system/Allocator.h"
 #include "platform/system/System.h"
 
 namespace platform {
@@ -252,6 +253,7 @@ Application& app() {
 }  // namespace
 
 void Lib::configure(const RunOptions& options) {
+  Allocator::configure();
   app().options = options;
   if (options.seed) System::seedRandom(uint64_t(*options.seed));
 }

@@ -200,6 +200,25 @@ pm::Ref<Sound> Assets::getSound(const std::string& id, bool useCache) {
   return sound;
 }
 
+pm::Ref<Sound> Assets::getMusic(const std::string& id) {
+  if (!hasType(id, AssetType::MUSIC) || cache.failed.count(id)) return nullptr;
+  auto bytes = getBytes(id);
+  if (!bytes) return nullptr;
+  std::string error;
+  std::shared_ptr<const PcmBuffer> pcm;
+  try {
+    pcm = PcmBuffer::stream(std::move(*bytes), &error);
+  } catch (const std::bad_alloc&) {
+    error = "out of memory";
+  }
+  if (!pcm) {
+    PM_TRACE("Assets: cannot decode music " + id + " (" + error + ")");
+    cache.failed.insert(id);
+    return nullptr;
+  }
+  return pm::make<Sound>(pcm);
+}
+
 pm::Ref<Font> Assets::getFont(const std::string& id) {
   auto it = cache.fonts.find(id);
   if (it != cache.fonts.end()) return it->second;

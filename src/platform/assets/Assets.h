@@ -48,6 +48,10 @@ class Assets {
   // sample rates outside 8–192 kHz and sounds over 15 minutes are not decodable. Failures are
   // remembered as for images.
   static pm::Ref<Sound> getSound(const std::string& id, bool useCache = true);
+  // A music track for one play, never cached: an Ogg Vorbis file at the mixer's rate stays encoded
+  // and is decoded while it plays (it costs its file's size, not 5 MB or more per minute); other
+  // files are decoded whole. Null and remembered as for getSound when it cannot be read.
+  static pm::Ref<Sound> getMusic(const std::string& id);
   // The font of a .ttf/.otf asset, whose face becomes usable by its name in text formats.
   static pm::Ref<Font> getFont(const std::string& id);
   // Every asset id of that kind, sorted.

@@ -7,13 +7,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/sound/OggMemoryFile.h"
+
 namespace platform {
 
 namespace {
 
-// Converts interleaved float samples of any rate and channel count to the mixer's format: mono is
-// copied to both sides, more than two channels keep the first two; other rates are resampled by
-// linear interpolation (the output has round(frames × RATE / rate) frames).
 // The number of frames `frames` source frames at `rate` become at the mixer's rate.
 size_t outputFrames(size_t frames, int rate) {
   if (rate == PcmBuffer::RATE) return frames;
@@ -35,34 +34,36 @@ bool withinLimits(size_t frames, int rate, std::string* error) {
   return true;
 }
 
-bool convert(const float* in, size_t frames, int channels, int rate, std::vector<int16_t>& out, std::string* error) {
+// Converts interleaved float samples of any rate and channel count to the mixer's format: mono
+// stays mono, more than two channels keep the first two; other rates are resampled by linear
+// interpolation (the output has round(frames × RATE / rate) frames).
+bool convert(const float* in, size_t frames, int channels, int rate, PcmBuffer& buffer, std::string* error) {
   if (channels < 1 || rate <= 0) {
     if (error) *error = "unsupported audio layout";
     return false;
   }
   if (!withinLimits(frames, rate, error)) return false;
   const size_t ch = static_cast<size_t>(channels);
-  auto left = [&](size_t f) { return in[f * ch]; };
-  auto right = [&](size_t f) { return in[f * ch + (ch > 1 ? 1 : 0)]; };
+  const size_t kept = std::min<size_t>(ch, PcmBuffer::MAX_CHANNELS);
+  buffer.channels = static_cast<int>(kept);
+  std::vector<int16_t>& out = buffer.samples;
   if (rate == PcmBuffer::RATE) {
-    out.resize(frames * 2);
-    for (size_t f = 0; f < frames; ++f) {
-      out[2 * f] = PcmBuffer::fromFloat(left(f));
-      out[2 * f + 1] = PcmBuffer::fromFloat(right(f));
-    }
+    out.resize(frames * kept);
+    for (size_t f = 0; f < frames; ++f)
+      for (size_t c = 0; c < kept; ++c) out[kept * f + c] = PcmBuffer::fromFloat(in[f * ch + c]);
     return true;
   }
   const double ratio = static_cast<double>(rate) / PcmBuffer::RATE;
   const size_t outFrames = outputFrames(frames, rate);
-  out.resize(outFrames * 2);
+  out.resize(outFrames * kept);
   for (size_t i = 0; i < outFrames; ++i) {
     const double t = static_cast<double>(i) * ratio;
     size_t a = static_cast<size_t>(t);
     if (a >= frames) a = frames - 1;
     const size_t b = a + 1 < frames ? a + 1 : a;
     const float k = static_cast<float>(t - static_cast<double>(a));
-    out[2 * i] = PcmBuffer::fromFloat(left(a) + (left(b) - left(a)) * k);
-    out[2 * i + 1] = PcmBuffer::fromFloat(right(a) + (right(b) - right(a)) * k);
+    for (size_t c = 0; c < kept; ++c)
+      out[kept * i + c] = PcmBuffer::fromFloat(in[a * ch + c] + (in[b * ch + c] - in[a * ch + c]) * k);
   }
   return true;
 }
@@ -97,36 +98,10 @@ bool toFloats(const Uint8* raw, Uint32 len, SDL_AudioFormat format, std::vector<
   return true;
 }
 
-struct MemoryFile {
-  const uint8_t* data;
-  size_t size;
-  size_t pos;
-};
-
-size_t memRead(void* ptr, size_t size, size_t n, void* src) {
-  auto* f = static_cast<MemoryFile*>(src);
-  if (size == 0) return 0;
-  size_t want = std::min(n, (f->size - f->pos) / size);
-  std::memcpy(ptr, f->data + f->pos, want * size);
-  f->pos += want * size;
-  return want;
-}
-int memSeek(void* src, ogg_int64_t offset, int whence) {
-  auto* f = static_cast<MemoryFile*>(src);
-  ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(f->pos)
-                                                                  : static_cast<ogg_int64_t>(f->size);
-  ogg_int64_t to = base + offset;
-  if (to < 0 || to > static_cast<ogg_int64_t>(f->size)) return -1;
-  f->pos = static_cast<size_t>(to);
-  return 0;
-}
-long memTell(void* src) { return static_cast<long>(static_cast<MemoryFile*>(src)->pos); }
-
 std::shared_ptr<const PcmBuffer> decodeOgg(const uint8_t* data, size_t size, std::string* error) {
-  MemoryFile file{data, size, 0};
+  OggMemoryFile file{data, size, 0};
   OggVorbis_File vf;
-  ov_callbacks cb{memRead, memSeek, nullptr, memTell};
-  if (ov_open_callbacks(&file, &vf, nullptr, 0, cb) != 0) {
+  if (!file.open(vf)) {
     if (error) *error = "not a valid Ogg Vorbis stream";
     return nullptr;
   }
@@ -146,6 +121,8 @@ std::shared_ptr<const PcmBuffer> decodeOgg(const uint8_t* data, size_t size, std
   // Only the first two channels are played: only they are kept.
   const int kept = std::min(channels, 2);
   std::vector<float> interleaved;
+  // One allocation for what the header announces (the cap was checked above).
+  if (total > 0) interleaved.reserve(static_cast<size_t>(total) * static_cast<size_t>(kept));
   int section = 0;
   for (;;) {
     float** pcm = nullptr;
@@ -170,7 +147,7 @@ std::shared_ptr<const PcmBuffer> decodeOgg(const uint8_t* data, size_t size, std
   }
   ov_clear(&vf);
   auto buf = std::make_shared<PcmBuffer>();
-  if (!convert(interleaved.data(), interleaved.size() / static_cast<size_t>(kept), kept, rate, buf->samples, error))
+  if (!convert(interleaved.data(), interleaved.size() / static_cast<size_t>(kept), kept, rate, *buf, error))
     return nullptr;
   return buf;
 }
@@ -223,11 +200,31 @@ std::shared_ptr<const PcmBuffer> decodeWav(const uint8_t* data, size_t size, std
     return nullptr;
   }
   auto buf = std::make_shared<PcmBuffer>();
-  if (!convert(floats.data(), floats.size() / wavFormat.channels, wavFormat.channels, wavFormat.freq, buf->samples, error)) return nullptr;
+  if (!convert(floats.data(), floats.size() / wavFormat.channels, wavFormat.channels, wavFormat.freq, *buf, error)) return nullptr;
   return buf;
 }
 
 }  // namespace
+
+std::shared_ptr<const PcmBuffer> PcmBuffer::stream(std::vector<uint8_t> bytes, std::string* error) {
+  if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) return decode(bytes.data(), bytes.size(), error);
+  OggMemoryFile file{bytes.data(), bytes.size(), 0};
+  OggVorbis_File vf;
+  if (!file.open(vf)) return decode(bytes.data(), bytes.size(), error);
+  vorbis_info* info = ov_info(&vf, -1);
+  const int channels = info ? info->channels : 0;
+  const int rate = info ? static_cast<int>(info->rate) : 0;
+  const ogg_int64_t total = ov_pcm_total(&vf, -1);
+  ov_clear(&vf);
+  // Other rates need resampling, which only a whole decode does.
+  if (channels < 1 || channels > 8 || rate != RATE || total <= 0) return decode(bytes.data(), bytes.size(), error);
+  if (!withinLimits(static_cast<size_t>(total), rate, error)) return nullptr;
+  auto buf = std::make_shared<PcmBuffer>();
+  buf->channels = std::min(channels, MAX_CHANNELS);
+  buf->encodedFrames = static_cast<size_t>(total);
+  buf->encoded = std::move(bytes);
+  return buf;
+}
 
 int16_t PcmBuffer::fromFloat(float v) {
   if (!(v > -1.0f)) return -32768;  // NaN too

@@ -83,7 +83,10 @@ void SoundMixer::mixLocked(float* out, int frames) {
   std::fill(out, out + 2 * frames, 0.0f);
   for (auto& v : _active) {
     const size_t n = v->pcm ? v->pcm->frames() : 0;
-    const int16_t* s = n ? v->pcm->samples.data() : nullptr;
+    PcmStream* stream = v->stream.get();
+    const int16_t* s = n && !stream ? v->pcm->samples.data() : nullptr;
+    // Mono frames are one sample, read for both sides.
+    const size_t ch = v->pcm ? static_cast<size_t>(v->pcm->channels) : 2, rightOffset = ch - 1;
     constexpr float k = 1.0f / 32768.0f;
     const double vol = std::isnan(v->volume) ? 0.0 : std::clamp(v->volume, 0.0, 1.0);
     const double pan = std::isnan(v->pan) ? 0.0 : std::clamp(v->pan, -1.0, 1.0);
@@ -101,12 +104,14 @@ void SoundMixer::mixLocked(float* out, int frames) {
         }
       }
       const size_t idx = static_cast<size_t>(v->pos);
-      float l = s[2 * idx] * k, r = s[2 * idx + 1] * k;
+      // The frame and the next one (streamed: decoded as the voice reaches them).
+      const int16_t* at = stream ? stream->frames(idx) : s + ch * idx;
+      float l = at[0] * k, r = at[rightOffset] * k;
       const double frac = v->pos - static_cast<double>(idx);
       if (frac != 0 && idx + 1 < n) {
         const float f = static_cast<float>(frac);
-        l += (s[2 * idx + 2] * k - l) * f;
-        r += (s[2 * idx + 3] * k - r) * f;
+        l += (at[ch] * k - l) * f;
+        r += (at[ch + rightOffset] * k - r) * f;
       }
       l *= gl;
       r *= gr;
@@ -169,6 +174,7 @@ pm::Ref<SoundChannel> SoundMixer::start(std::shared_ptr<const PcmBuffer> pcm, do
   v->startMs = startMs;
   v->pos = std::floor(startMs * PcmBuffer::RATE / 1000.0 + 0.5);
   if (pcm && v->pos > static_cast<double>(pcm->frames())) v->pos = static_cast<double>(pcm->frames());
+  if (pcm && pcm->streamed()) v->stream = std::make_shared<PcmStream>(pcm);
   v->pcm = std::move(pcm);
   v->loopsLeft = std::max(0, loops);
   v->volume = volume;

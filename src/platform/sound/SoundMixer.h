@@ -1,7 +1,9 @@
 #pragma once
 // SoundMixer: our own mixer. Every channel is a voice; the mixer sums the voices into 44.1 kHz
 // float stereo with each voice's volume (clamped to 0..1) and pan (left gain 1 − pan for pan > 0,
-// right gain 1 + pan for pan < 0), then clamps the sum to −1..1.
+// right gain 1 + pan for pan < 0), then clamps the sum to −1..1. A mono voice plays its one
+// sample on both sides. A voice of a streamed buffer decodes its frames as it reaches them (its
+// own PcmStream, under the lock, on whichever thread mixes).
 //
 // Two clocks:
 // - Fixed clock (the default, and every headless run): nothing plays on a device; each call of
@@ -25,6 +27,7 @@
 
 #include "core/Ref.h"
 #include "platform/sound/PcmBuffer.h"
+#include "platform/sound/PcmStream.h"
 
 namespace platform {
 
@@ -34,6 +37,8 @@ class SoundChannel;
 struct MixerVoice {
   enum class State { Pending, Playing, Finished, Stopped };
   std::shared_ptr<const PcmBuffer> pcm;
+  // The voice's own decoding of a streamed buffer (null for a decoded one).
+  std::shared_ptr<PcmStream> stream;
   double pos = 0;        // play position in frames within the current loop
   double startMs = 0;    // position reported while pending
   int loopsLeft = 0;

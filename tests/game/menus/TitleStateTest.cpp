@@ -12,7 +12,9 @@
 #include "pebblemint/math/PmRect.h"
 #include "pebblemint/system/frontEnds/BitmapFrontEnd.h"
 #include "pebblemint/system/frontEnds/SoundFrontEnd.h"
+#include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
+#include "platform/sound/Sound.h"
 
 namespace {
 
@@ -173,6 +175,77 @@ TEST_F(TitleTest, LeavingDuringTheDemosFadeOutStopsItsMusicAndInputs) {
   EXPECT_EQ(activeCount(), 2u);
   EXPECT_EQ(demo->level, nullptr);
   EXPECT_EQ(GameState::MAINSTATE, nullptr);
+}
+
+// A packed stage plays a music of its own, not the shared one: the demo ends with that music, and
+// the demo's end stops and destroys it (it used to end never, and to play on under the title).
+TEST_F(TitleTest, ADemoOnAPackedStageEndsWithItsOwnMusicAndTakesItAlong) {
+  installFixture("factory");
+  LevelDataMap::_array = std::vector<pm::Ref<LevelData>>{LevelDataMap::loadPackedData("factory")};
+  title = open(pm::make<TitleState>());
+  runToDemo();
+  pm::Ref<GameState> demo = title->attractState;
+  ASSERT_NE(demo, nullptr);
+  pm::Ref<PmSound> stageMusic = demo->stageMusic;
+  ASSERT_NE(stageMusic, nullptr);
+  EXPECT_NE(stageMusic, PmG::sound->music);
+  EXPECT_TRUE(stageMusic->active);
+  ASSERT_TRUE(stageMusic->onComplete);
+  EXPECT_FALSE(PmG::sound->music->onComplete);
+  stageMusic->onComplete();
+  run(1.1);
+  EXPECT_EQ(title->attractState, nullptr);
+  EXPECT_EQ(title->_endedDemos.size(), 1u);
+  EXPECT_FALSE(stageMusic->exists);
+  EXPECT_FALSE(stageMusic->active);
+  EXPECT_EQ(demo->stageMusic, nullptr);
+  EXPECT_FALSE(PmG::sound->music->_paused);
+
+  // Leaving during the next demo's fade out: its packed music goes as well.
+  run(15.2);
+  run(1.1);
+  pm::Ref<PmSound> second = title->attractState ? title->attractState->stageMusic : nullptr;
+  ASSERT_NE(second, nullptr);
+  press(0, InputButtons::JumpButton);
+  press(1, InputButtons::JumpButton);
+  frame();
+  ASSERT_NE(currentAs<MainMenuState>(), nullptr);
+  EXPECT_FALSE(second->exists);
+}
+
+// The stage music is decoded for its match only, and an ended demo's stage files leave the asset
+// library at once (the match itself lives on until the screen goes): demos do not pile up stage
+// data. Files of other folders stay, a folder whose name merely starts the same way included.
+TEST_F(TitleTest, AnEndedDemoLeavesNoneOfItsStagesFilesCached) {
+  runToDemo();
+  pm::Ref<GameState> demo = title->attractState;
+  ASSERT_NE(demo, nullptr);
+  const std::string folder = demo->levelSelect->folder;
+  ASSERT_EQ(folder.back(), '/');
+  auto& cache = platform::Assets::cache;
+  auto cachedInFolder = [&] {
+    size_t n = 0;
+    for (const auto& entry : cache.sounds) n += entry.first.rfind(folder, 0) == 0;
+    for (const auto& entry : cache.bitmaps) n += entry.first.rfind(folder, 0) == 0;
+    return n;
+  };
+  ASSERT_TRUE(demo->stageMusic);
+  EXPECT_GT(demo->stageMusic->get_length(), 0);
+  EXPECT_EQ(cachedInFolder(), 0u);
+  const std::string sibling = folder.substr(0, folder.size() - 1) + "lark/x.wav";
+  cache.sounds[folder + "fanfare.wav"] = pm::make<platform::Sound>();
+  cache.bitmaps[folder + "bg.png"] = platform::BitmapData::create(2, 2);
+  cache.sounds[sibling] = pm::make<platform::Sound>();
+  cache.sounds["assets/Sound/kept.wav"] = pm::make<platform::Sound>();
+  endDemoByMusic();
+  run(1.1);
+  EXPECT_EQ(title->attractState, nullptr);
+  EXPECT_NE(demo->level, nullptr);
+  EXPECT_EQ(cachedInFolder(), 0u);
+  EXPECT_EQ(cache.sounds.count(sibling), 1u);
+  EXPECT_EQ(cache.sounds.count("assets/Sound/kept.wav"), 1u);
+  cache.removeSound(sibling);
+  cache.removeSound("assets/Sound/kept.wav");
 }
 
 TEST_F(TitleTest, WithoutStagesTimeOutsOnlyCountAndTheThirdRestartsTheIntro) {

@@ -156,6 +156,33 @@ TEST_F(AssetsTest, SoundsAreDecodedAndCached) {
   Assets::cache.removeBitmapData("never/loaded.png");  // unknown ids are fine
 }
 
+// Music is read for one play and never cached: an Ogg Vorbis file at the mixer's rate stays
+// encoded (streamed), anything else decodes whole; unreadable files are remembered as failed.
+TEST_F(AssetsTest, MusicIsStreamedAndNeverCached) {
+  fs::copy_file("tests/platform/sound/fixtures/tone-half-44100-stereo.ogg", root / "assets/Sound/track.ogg");
+  fs::copy_file("tests/platform/sound/fixtures/tone-1s-22050-mono.ogg", root / "assets/Sound/slow.ogg");
+  auto track = Assets::getMusic("assets/Sound/track.ogg");
+  ASSERT_TRUE(track);
+  ASSERT_TRUE(track->pcm());
+  EXPECT_TRUE(track->pcm()->streamed());
+  EXPECT_TRUE(track->pcm()->samples.empty());
+  EXPECT_NEAR(track->get_length(), 500.0, 2.0);
+  EXPECT_NE(Assets::getMusic("assets/Sound/track.ogg").get(), track.get());
+  auto slow = Assets::getMusic("assets/Sound/slow.ogg");  // 22050 Hz: resampled, so decoded whole
+  ASSERT_TRUE(slow);
+  EXPECT_FALSE(slow->pcm()->streamed());
+  EXPECT_NEAR(slow->get_length(), 1000.0, 2.0);
+  auto wav = Assets::getMusic("assets/Sound/wav/blip.wav");
+  ASSERT_TRUE(wav);
+  EXPECT_FALSE(wav->pcm()->streamed());
+  EXPECT_TRUE(Assets::cache.sounds.empty());
+  EXPECT_FALSE(Assets::getMusic("assets/Sound/broken.ogg"));
+  EXPECT_EQ(Assets::cache.failed.count("assets/Sound/broken.ogg"), 1u);
+  EXPECT_FALSE(Assets::getMusic("assets/missing.ogg"));
+  EXPECT_FALSE(Assets::getMusic("assets/localization.csv"));
+  EXPECT_FALSE(Assets::getMusic("assets/../secret.txt"));
+}
+
 TEST_F(AssetsTest, FontsRegisterTheirFaceName) {
   EXPECT_FALSE(platform::Font::findEmbedded("DejaVu Sans"));
   auto f = Assets::getFont("assets/fonts/Sans.ttf");

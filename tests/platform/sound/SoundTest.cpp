@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/BoundedRun.h"
+#include "platform/sound/PcmStream.h"
 #include "platform/sound/SoundMixer.h"
 #include "platform/sound/SoundTestUtil.h"
 
@@ -213,7 +214,7 @@ TEST_F(SoundTest, ListenersMayRemoveThemselvesAndAreNotDuplicated) {
 }
 
 TEST_F(SoundTest, DecodersWavAndOgg) {
-  // WAV through SDL's loader: 16-bit mono at 22050 Hz becomes 44.1 kHz stereo.
+  // WAV through SDL's loader: 16-bit mono at 22050 Hz becomes 44.1 kHz mono.
   std::string err;
   auto wav = soundtest::wavBytes(22050, 1, 22050, 16384);
   auto pcm = PcmBuffer::decode(wav.data(), wav.size(), &err);
@@ -254,6 +255,112 @@ TEST_F(SoundTest, DecodersWavAndOgg) {
   auto cut = pm::make<Sound>();
   cut->loadCompressedDataFromByteArray(bytes, 10);
   EXPECT_EQ(cut->get_length(), 0.0);
+}
+
+// A file keeps its channel count (more than two keep the first two), so a mono track costs half
+// the memory; a mono frame plays its one sample on both sides, through pan, volume and pitch.
+TEST_F(SoundTest, MonoStaysMonoAndPlaysOnBothSides) {
+  struct Case {
+    int fileChannels, kept;
+  };
+  for (const Case c : {Case{1, 1}, Case{2, 2}, Case{3, 2}}) {
+    auto wav = soundtest::wavBytes(44100, c.fileChannels, 441, 8192);
+    auto pcm = PcmBuffer::decode(wav.data(), wav.size());
+    ASSERT_TRUE(pcm) << c.fileChannels;
+    EXPECT_EQ(pcm->channels, c.kept) << c.fileChannels;
+    EXPECT_EQ(pcm->frames(), 441u) << c.fileChannels;
+    EXPECT_EQ(pcm->samples.size(), 441u * static_cast<size_t>(c.kept)) << c.fileChannels;
+    EXPECT_EQ(pcm->left(440), 8192);
+    EXPECT_EQ(pcm->right(440), 8192);
+  }
+  for (auto [file, channels] : {std::pair{"tone-1s-22050-mono.ogg", 1}, std::pair{"tone-half-44100-stereo.ogg", 2}}) {
+    auto bytes = readFile(std::string("tests/platform/sound/fixtures/") + file);
+    auto pcm = PcmBuffer::decode(bytes.data(), bytes.size());
+    ASSERT_TRUE(pcm) << file;
+    EXPECT_EQ(pcm->channels, channels) << file;
+  }
+
+  // One sample for both sides, each side with its own pan gain.
+  auto mono = std::make_shared<PcmBuffer>();
+  mono->channels = 1;
+  mono->samples.assign(1000, PcmBuffer::fromFloat(0.5f));
+  SoundTransform halfRight(1, 0.5);
+  auto ch = pm::make<Sound>(std::shared_ptr<const PcmBuffer>(mono))->play(0, 0, &halfRight);
+  SoundMixer::instance().frame();  // takes the voice up (and mixes a step)
+  std::vector<float> out(2 * 2);
+  SoundMixer::instance().mix(out.data(), 2);
+  EXPECT_FLOAT_EQ(out[0], 0.25f);
+  EXPECT_FLOAT_EQ(out[1], 0.5f);
+  EXPECT_FLOAT_EQ(out[2], 0.25f);
+  EXPECT_FLOAT_EQ(out[3], 0.5f);
+
+  // At half pitch a position between two mono frames interpolates between them (no reading past
+  // the frame into what would be the right channel of a stereo sound).
+  SoundMixer::instance().reset();
+  auto ramp = std::make_shared<PcmBuffer>();
+  ramp->channels = 1;
+  for (int i = 0; i < 2000; ++i) ramp->samples.push_back(static_cast<int16_t>(i * 8));
+  auto slow = pm::make<Sound>(std::shared_ptr<const PcmBuffer>(ramp))->play();
+  slow->set_pitch(0.5);
+  SoundMixer::instance().frame();  // 735 output frames: the position is now frame 367.5
+  SoundMixer::instance().mix(out.data(), 2);
+  const float k = 8.0f / 32768.0f;
+  EXPECT_FLOAT_EQ(out[0], 367.5f * k);
+  EXPECT_FLOAT_EQ(out[1], 367.5f * k);
+  EXPECT_FLOAT_EQ(out[2], 368.0f * k);
+  EXPECT_FLOAT_EQ(out[3], 368.0f * k);
+}
+
+// A streamed buffer keeps the file encoded and plays the very samples of a whole decode: read
+// frame by frame, after seeks back and ahead, and through the mixer with a start offset, a loop
+// and a pitch. Files it cannot stream (another rate) are decoded whole.
+TEST_F(SoundTest, StreamedMusicPlaysTheSamplesOfAWholeDecode) {
+  const auto bytes = readFile("tests/platform/sound/fixtures/tone-half-44100-stereo.ogg");
+  ASSERT_FALSE(bytes.empty());
+  auto whole = PcmBuffer::decode(bytes.data(), bytes.size());
+  auto streamed = PcmBuffer::stream(bytes);
+  ASSERT_TRUE(whole);
+  ASSERT_TRUE(streamed);
+  ASSERT_TRUE(streamed->streamed());
+  EXPECT_TRUE(streamed->samples.empty());
+  EXPECT_EQ(streamed->channels, whole->channels);
+  ASSERT_EQ(streamed->frames(), whole->frames());
+  EXPECT_LT(streamed->encoded.size(), whole->samples.size() * sizeof(int16_t) / 4);
+
+  const size_t n = whole->frames(), ch = static_cast<size_t>(whole->channels);
+  platform::PcmStream reader(streamed);
+  auto sameAt = [&](size_t f) {
+    const int16_t* p = reader.frames(f);
+    for (size_t k = 0; k < 2 * ch && f * ch + k < whole->samples.size(); ++k)
+      if (p[k] != whole->samples[f * ch + k]) return false;
+    return true;
+  };
+  size_t differing = 0;
+  for (size_t f = 0; f < n; ++f) differing += !sameAt(f);
+  EXPECT_EQ(differing, 0u);
+  for (size_t f : {size_t(0), n / 2, size_t(100), n - 1, size_t(5), n - 300})
+    EXPECT_TRUE(sameAt(f)) << "frame " << f;
+  EXPECT_EQ(reader.frames(n)[0], 0);  // past the end: silence
+  EXPECT_EQ(reader.frames(n + 1000000)[ch - 1], 0);
+  EXPECT_TRUE(sameAt(7));
+
+  auto mixed = [&](const std::shared_ptr<const PcmBuffer>& pcm, double pitch) {
+    SoundMixer::instance().reset();
+    auto channel = pm::make<Sound>(pcm)->play(100, 1);
+    channel->set_pitch(pitch);
+    SoundMixer::instance().frame();
+    std::vector<float> out(2 * 3 * n);
+    SoundMixer::instance().mix(out.data(), static_cast<int>(3 * n));
+    return out;
+  };
+  for (double pitch : {1.0, 0.75, 1.5}) EXPECT_EQ(mixed(streamed, pitch), mixed(whole, pitch)) << pitch;
+
+  const auto slow = readFile("tests/platform/sound/fixtures/tone-1s-22050-mono.ogg");
+  auto resampled = PcmBuffer::stream(slow);
+  ASSERT_TRUE(resampled);
+  EXPECT_FALSE(resampled->streamed());
+  EXPECT_EQ(resampled->frames(), PcmBuffer::decode(slow.data(), slow.size())->frames());
+  EXPECT_FALSE(PcmBuffer::stream({'O', 'g', 'g', 'S', 1, 2, 3}));
 }
 
 // Sample rates outside 8–192 kHz and sounds longer than 15 minutes are refused before they are

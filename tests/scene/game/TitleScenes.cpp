@@ -3,11 +3,10 @@
 // attack PERIOD, start ENTER), the stage list of the folder the program runs in, fixed random
 // draws (also for the main menu intro's bubbles), then the title screen.
 // "title-soak" is the same title left alone: every 3600 steps (a minute of play) it writes the
-// process's resident memory as "soak minute N rss KB".
-#include <unistd.h>
-
+// process's resident memory as "soak minute N rss KB", followed by what explains it: the heap's
+// bytes in use (own mappings included) and free, the bytes of the sounds and graphics the caches
+// keep, and the stages of the demo matches alive on the title (the running one first).
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "../engine/EngineScenes.h"
@@ -15,10 +14,18 @@
 #include "game/glurbLevel/LevelDataMap.h"
 #include "game/glurbUI/LocalizationStrings.h"
 #include "game/states/MainMenuState.h"
+#include "game/states/GameState.h"
 #include "game/states/ScreenRoutes.h"
+#include "game/states/TitleState.h"
 #include "pebblemint/PmG.h"
+#include "pebblemint/PmGame.h"
 #include "pebblemint/math/PmRandom.h"
+#include "pebblemint/system/frontEnds/BitmapFrontEnd.h"
 #include "pebblemint/system/frontEnds/SignalFrontEnd.h"
+#include "platform/assets/Assets.h"
+#include "platform/display/BitmapData.h"
+#include "platform/sound/Sound.h"
+#include "platform/system/Allocator.h"
 
 namespace {
 
@@ -46,11 +53,34 @@ class TitleSceneZh : public TitleScene {
 };
 PM_CLASS_DEF(TitleSceneZh, TitleScene, "scenes.TitleSceneZh")
 
-long residentKilobytes() {
-  std::ifstream statm("/proc/self/statm");
-  long size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+size_t cachedSoundBytes() {
+  size_t bytes = 0;
+  for (const auto& entry : platform::Assets::cache.sounds)
+    if (entry.second && entry.second->pcm()) bytes += entry.second->pcm()->samples.size() * sizeof(int16_t);
+  return bytes;
+}
+
+size_t cachedGraphicBytes() {
+  size_t bytes = 0;
+  for (const auto& entry : PmG::bitmap->_cache)
+    if (entry.second && entry.second->bitmap)
+      bytes += size_t(entry.second->bitmap->width()) * size_t(entry.second->bitmap->height()) * 4;
+  return bytes;
+}
+
+std::string demoStages() {
+  auto* title = PmG::game ? dynamic_cast<TitleState*>(PmG::game->_state.get()) : nullptr;
+  if (!title) return "-";
+  std::string out;
+  auto name = [&](const pm::Ref<GameState>& match) {
+    if (!match || !match->levelSelect) return;
+    std::string folder = match->levelSelect->folder;
+    if (!folder.empty() && folder.back() == '/') folder.pop_back();
+    out += (out.empty() ? "" : ",") + folder.substr(folder.rfind('/') + 1);
+  };
+  name(title->attractState);
+  for (const auto& ended : title->_endedDemos) name(ended);
+  return out.empty() ? "-" : out;
 }
 
 class TitleSoakScene : public TitleScene {
@@ -60,7 +90,10 @@ class TitleSoakScene : public TitleScene {
     static long steps = 0;
     PmG::signals->postUpdate->add(pm::Callback<void()>([] {
       if (++steps % 3600 == 0) {
-        std::printf("soak minute %ld rss %ld KB\n", steps / 3600, residentKilobytes());
+        const auto heap = platform::Allocator::figures();
+        std::printf("soak minute %ld rss %ld KB heap %zu KB free %zu KB sounds %zu KB graphics %zu KB demos %s\n",
+                    steps / 3600, platform::Allocator::residentKilobytes(), heap.inUse / 1024, heap.free / 1024,
+                    cachedSoundBytes() / 1024, cachedGraphicBytes() / 1024, demoStages().c_str());
         std::fflush(stdout);
       }
     }));
