@@ -11,7 +11,7 @@ PACKAGES=(
   xvfb xauth
   fonts-dejavu-core fonts-droid-fallback
   libfreetype-dev libpng-dev xfonts-base
-  xfonts-wqy
+  xfonts-wqy fonts-arphic-uming
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 )
 

@@ -64,6 +64,12 @@ expect_fault "ttf family" "family is \"Pebble Debug\", manifest says \"Pebble Pi
 expect_fault "ttf face name" "face name is \"Gelatinous Regular\", manifest says \"Pebble Pixel\"" \
   "cp assets/fonts/Gelatinous.ttf pebblemint/fonts/pebblepixel.ttf; sed -i 's|family=\"Pebble Pixel\" face|family=\"Gelatinous\" face|' '$M'"
 expect_fault "ttf pixels" "glyph(s) differ from the source's pixels" "sed -i 's|ppem=13 em=12|ppem=13 em=13|' '$M'"
+expect_fault "ttf table column" "fireflysung14.ttf: font lacks 1 glyph(s): U+9F98" \
+  "sed -i 's/,在线游戏$/,在线游戏龘/' '$fake/content/localization/localization.csv'"
+expect_fault "ttf strike" "fireflysung14.ttf: 833 glyph(s) not in the source's 17-pixel strike" \
+  "sed -i 's|source=uming.ttc ppem=14 em=14|source=uming.ttc ppem=17 em=14|' '$M'"
+expect_fault "ttf drawn letters" "Gelatinous.ttf: 1 glyph(s) differ from the source's pixels, first U+006D 'm'" \
+  "sed -i '0,/^######.$/s//#####../' '$fake/content/fonts/gelatinous-letters.txt'"
 expect_fault "ttf not crisp" "not crisp at size 11" "sed -i 's|crisp=8,16,24|crisp=8,11|' '$M'"
 expect_fault "ttf garbage" "not a font FreeType can open" "echo nonsense > pebblemint/fonts/pebblepixel.ttf"
 expect_fault "sound length" "manifest says 10-20" "sed -i 's|song=jingle seconds=1-4|song=jingle seconds=10-20|' '$M'"

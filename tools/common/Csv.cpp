@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "Charset.h"
+
 namespace content {
 
 std::vector<std::vector<std::string>> parseCsv(const std::string& text) {
@@ -60,6 +62,22 @@ std::vector<std::vector<std::string>> parseCsv(const std::string& text) {
     if (i >= n) break;
   }
   return rows;
+}
+
+std::set<char32_t> csvColumnCharacters(const std::string& text, const std::vector<std::string>& columns) {
+  auto rows = parseCsv(text);
+  if (rows.empty()) throw std::runtime_error("empty table");
+  std::set<char32_t> codes;
+  for (const auto& name : columns) {
+    size_t column = 0;
+    while (column < rows[0].size() && rows[0][column] != name) ++column;
+    if (column == rows[0].size()) throw std::runtime_error("no column " + name);
+    for (size_t r = 1; r < rows.size(); ++r)
+      if (column < rows[r].size())
+        for (char32_t c : decodeUtf8(rows[r][column]))
+          if (c >= 32) codes.insert(c);
+  }
+  return codes;
 }
 
 }  // namespace content

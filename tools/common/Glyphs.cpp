@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "Charset.h"
 #include "Files.h"
+#include "Manifest.h"
 
 namespace content {
 
@@ -37,6 +39,12 @@ GlyphSource::~GlyphSource() {
 
 bool GlyphSource::has(char32_t code) const {
   return FT_Get_Char_Index(_impl->face, code) != 0;
+}
+
+bool GlyphSource::fromStrike(char32_t code) const {
+  FT_UInt index = FT_Get_Char_Index(_impl->face, code);
+  if (index == 0 || FT_Load_Glyph(_impl->face, index, FT_LOAD_DEFAULT)) return false;
+  return _impl->face->glyph->format == FT_GLYPH_FORMAT_BITMAP;
 }
 
 GlyphBitmap GlyphSource::render(char32_t code) const {
@@ -80,6 +88,66 @@ std::string GlyphSource::familyName() const {
 
 int GlyphSource::unitsPerEm() const {
   return _impl->face->units_per_EM;
+}
+
+std::map<char32_t, GlyphBitmap> readGlyphPictures(const std::string& text) {
+  std::map<char32_t, GlyphBitmap> glyphs;
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  GlyphBitmap* open = nullptr;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    auto fail = [&](const std::string& what) {
+      throw std::runtime_error("line " + std::to_string(i + 1) + ": " + what);
+    };
+    if (line.rfind("# ", 0) == 0 || line == "#") continue;
+    if (line.empty()) {
+      if (open && open->height == 0) fail("glyph without rows");
+      open = nullptr;
+      continue;
+    }
+    if (!open) {
+      // The header: one character, then advance=N top=T.
+      size_t space = line.find(' ');
+      std::vector<char32_t> head = decodeUtf8(line.substr(0, space));
+      if (head.size() != 1) fail("a glyph starts with one character, then advance=N top=T");
+      int advance = -1, top = -1000;
+      for (const auto& word : split(line.substr(space == std::string::npos ? line.size() : space + 1), ' ')) {
+        if (word.empty()) continue;
+        size_t eq = word.find('=');
+        std::string key = word.substr(0, eq), value = eq == std::string::npos ? "" : word.substr(eq + 1);
+        try {
+          if (key == "advance") advance = std::stoi(value);
+          else if (key == "top") top = std::stoi(value);
+          else fail("unknown key " + key);
+        } catch (const std::logic_error&) {
+          fail("bad number in " + word);
+        }
+      }
+      if (advance < 0 || top == -1000) fail("needs advance=N and top=T");
+      if (glyphs.count(head[0])) fail(codeName(head[0]) + " is drawn twice");
+      open = &glyphs[head[0]];
+      open->code = head[0];
+      open->advance = advance;
+      open->top = top;
+      continue;
+    }
+    if (line.find_first_not_of("#.") != std::string::npos) fail("a row holds only '#' and '.'");
+    if (open->height > 0 && int(line.size()) != open->width) fail("rows of one glyph differ in width");
+    open->width = int(line.size());
+    for (char c : line) open->coverage.push_back(c == '#' ? 255 : 0);
+    ++open->height;
+  }
+  if (open && open->height == 0) throw std::runtime_error("the last glyph has no rows");
+  return glyphs;
 }
 
 std::string findFontFile(const std::string& name) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ class GlyphSource {
   GlyphSource& operator=(const GlyphSource&) = delete;
 
   bool has(char32_t code) const;
+  // Whether the glyph at this size is a picture of the font's bitmap strike (an embedded bitmap of
+  // exactly this size, or any glyph of a bitmap-only font) rather than a rasterized outline.
+  bool fromStrike(char32_t code) const;
   // The glyph; a code the font lacks gives an empty glyph with advance 0.
   GlyphBitmap render(char32_t code) const;
   int ascender() const;   // pixels above the baseline of a line
@@ -43,6 +47,13 @@ class GlyphSource {
   int _pixelSize;
   bool _mono;
 };
+
+// Glyphs drawn by hand as text, for the few letters a source font draws badly. A glyph is a line
+// "<character> advance=N top=T" (T: rows of the picture above the baseline) followed by its rows,
+// '#' for ink and '.' for clear, all of one width, ended by a blank line or the end of the text;
+// lines starting with "# " are comments. Throws std::runtime_error ("line N: ...") on a malformed
+// picture or a character drawn twice.
+std::map<char32_t, GlyphBitmap> readGlyphPictures(const std::string& text);
 
 // Finds a font file: an absolute or relative path that exists is used as it stands, otherwise the
 // file name is looked for under /usr/share/fonts. Throws when it is nowhere.

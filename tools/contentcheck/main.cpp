@@ -21,12 +21,14 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "../common/Charset.h"
+#include "../common/Csv.h"
 #include "../common/Files.h"
 #include "../common/Glyphs.h"
 #include "../common/Image.h"
@@ -96,6 +98,15 @@ struct Checker {
       std::string p = t[0] == '/' ? t : root + "/" + t;
       for (char32_t c : decodeUtf8(readText(p)))
         if (c >= 32) codes.insert(c);
+    }
+    // csv=FILE csv-columns=A,B: the columns of a translation table the font draws.
+    if (e.has("csv")) {
+      try {
+        auto columns = csvColumnCharacters(readText(root + "/" + e.get("csv")), e.getList("csv-columns"));
+        codes.insert(columns.begin(), columns.end());
+      } catch (const std::exception& err) {
+        fault(e, e.get("csv") + ": " + err.what());
+      }
     }
     return codes;
   }
@@ -384,10 +395,23 @@ struct Checker {
       return;  // the source package is not installed here: nothing to compare with
     }
     GlyphSource drawn(at(e.path), em, true);
-    int differ = 0;
-    std::string first;
+    int differ = 0, unstruck = 0;
+    std::string first, firstUnstruck;
+    const bool strike = e.get("strike") == "true";
+    // Letters drawn by hand (glyphs=FILE) stand in for the source's.
+    std::map<char32_t, GlyphBitmap> pictures;
+    if (e.has("glyphs")) {
+      try {
+        pictures = readGlyphPictures(readText(root + "/" + e.get("glyphs")));
+      } catch (const std::exception& err) {
+        return fault(e, e.get("glyphs") + ": " + err.what());
+      }
+    }
     for (char32_t c : codes) {
-      GlyphBitmap a = source->render(c), b = drawn.render(c);
+      auto picture = pictures.find(c);
+      if (strike && picture == pictures.end() && !source->fromStrike(c) && unstruck++ == 0)
+        firstUnstruck = codeName(c);
+      GlyphBitmap a = picture != pictures.end() ? picture->second : source->render(c), b = drawn.render(c);
       bool same = a.advance == b.advance;
       // Compare ink over the union of both boxes, in pen coordinates.
       int x0 = std::min(a.left, b.left), x1 = std::max(a.left + a.width, b.left + b.width);
@@ -402,6 +426,9 @@ struct Checker {
     }
     if (differ)
       fault(e, std::to_string(differ) + " glyph(s) differ from the source's pixels, first " + first);
+    if (unstruck)
+      fault(e, std::to_string(unstruck) + " glyph(s) not in the source's " + std::to_string(ppem) +
+                   "-pixel strike, first " + firstUnstruck);
   }
 
   // The font as the program's text engine (SDL_ttf) sees it: it opens, reports the family, and

@@ -1,11 +1,13 @@
 // Recipes for fonts: pixel TrueType fonts and AngelCode bitmap fonts, both drawn from free fonts.
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
 
 #include "../common/BmFont.h"
 #include "../common/Charset.h"
+#include "../common/Csv.h"
 #include "../common/Files.h"
 #include "../common/Glyphs.h"
 #include "../common/PixelTtf.h"
@@ -15,48 +17,15 @@ namespace content {
 
 namespace {
 
-// The rows of a CSV text (RFC 4180: double-quoted fields, doubled quotes inside them).
-std::vector<std::vector<std::string>> parseCsv(const std::string& text) {
-  std::vector<std::vector<std::string>> rows(1);
-  std::string cell;
-  bool quoted = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') cell += '"', ++i;
-      else if (c == '"') quoted = false;
-      else cell += c;
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      rows.back().push_back(cell), cell.clear();
-    } else if (c == '\n' || c == '\r') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      rows.back().push_back(cell), cell.clear();
-      rows.emplace_back();
-    } else {
-      cell += c;
-    }
-  }
-  if (!cell.empty() || !rows.back().empty()) rows.back().push_back(cell);
-  if (rows.back().empty()) rows.pop_back();
-  return rows;
-}
-
 // Every character of the named columns of a CSV table (csv=FILE, csv-columns=NAME,NAME: names from
 // its header row).
 void addCsvColumns(const ManifestEntry& e, Generator& g, std::set<char32_t>& codes) {
   if (!e.has("csv")) return;
-  auto rows = parseCsv(readText(g.sourcePath(e.get("csv"))));
-  if (rows.empty()) throw std::runtime_error("empty table " + e.get("csv"));
-  for (const auto& name : e.getList("csv-columns")) {
-    size_t column = 0;
-    while (column < rows[0].size() && rows[0][column] != name) ++column;
-    if (column == rows[0].size()) throw std::runtime_error("no column " + name + " in " + e.get("csv"));
-    for (size_t r = 1; r < rows.size(); ++r)
-      if (column < rows[r].size())
-        for (char32_t c : decodeUtf8(rows[r][column]))
-          if (c >= 32) codes.insert(c);
+  try {
+    auto columns = csvColumnCharacters(readText(g.sourcePath(e.get("csv"))), e.getList("csv-columns"));
+    codes.insert(columns.begin(), columns.end());
+  } catch (const std::runtime_error& err) {
+    throw std::runtime_error(e.get("csv") + ": " + err.what());
   }
 }
 
@@ -75,16 +44,38 @@ std::set<char32_t> wantedCodes(const ManifestEntry& e, Generator& g) {
 }
 
 // Glyphs of the wanted codes in code order, from the source font or, for the few it lacks, from
-// the fallback font (fallback=FILE, rendered at the same size).
-std::vector<GlyphBitmap> renderGlyphs(const GlyphSource& src, const std::set<char32_t>& codes,
+// the fallback font (fallback=FILE, rendered at the same size). strike=true: every glyph must be a
+// picture of the source's bitmap strike of that size, drawn for it by hand (no rasterized outline,
+// no fallback).
+std::vector<GlyphBitmap> renderGlyphs(const ManifestEntry& e, const GlyphSource& src, const std::set<char32_t>& codes,
                                       const GlyphSource* fallback = nullptr) {
+  const bool strike = e.get("strike") == "true";
   std::vector<GlyphBitmap> out;
   for (char32_t c : codes) {
+    if (strike && !src.fromStrike(c))
+      throw std::runtime_error("the source's " + std::to_string(src.pixelSize()) + "-pixel strike lacks " +
+                               codeName(c));
     if (src.has(c)) out.push_back(src.render(c));
     else if (fallback && fallback->has(c)) out.push_back(fallback->render(c));
     else throw std::runtime_error("the source font lacks " + codeName(c));
   }
   return out;
+}
+
+// glyphs=FILE: letters drawn by hand (content/fonts/) in place of the source's, for the few it
+// draws badly; a drawn letter the wanted set lacks is added.
+void applyGlyphPictures(const ManifestEntry& e, Generator& g, std::vector<GlyphBitmap>& glyphs) {
+  if (!e.has("glyphs")) return;
+  std::map<char32_t, GlyphBitmap> drawn;
+  try {
+    drawn = readGlyphPictures(readText(g.sourcePath(e.get("glyphs"))));
+  } catch (const std::runtime_error& err) {
+    throw std::runtime_error(e.get("glyphs") + ": " + err.what());
+  }
+  for (auto& gl : glyphs)
+    if (auto it = drawn.find(gl.code); it != drawn.end()) gl = it->second, drawn.erase(it);
+  for (auto& [code, gl] : drawn) glyphs.push_back(gl);
+  std::sort(glyphs.begin(), glyphs.end(), [](const GlyphBitmap& a, const GlyphBitmap& b) { return a.code < b.code; });
 }
 
 std::unique_ptr<GlyphSource> fallbackSource(const ManifestEntry& e, int ppem, bool mono) {
@@ -112,7 +103,9 @@ void pixelTtf(const ManifestEntry& e, Generator& g) {
   info.copyright = e.get("copyright");
   info.licence = e.get("licence");
   auto fallback = fallbackSource(e, ppem, true);
-  g.write(e.path, buildPixelTtf(info, renderGlyphs(src, wantedCodes(e, g), fallback.get())));
+  std::vector<GlyphBitmap> glyphs = renderGlyphs(e, src, wantedCodes(e, g), fallback.get());
+  applyGlyphPictures(e, g, glyphs);
+  g.write(e.path, buildPixelTtf(info, glyphs));
 }
 
 // An AngelCode descriptor and its page image (image=PATH, which the manifest lists as produced by
@@ -133,7 +126,8 @@ void bitmapFont(const ManifestEntry& e, Generator& g) {
   info.lineHeight = src.lineHeight();
   info.pageWidth = e.getInt("page-width", 256);
   auto fallback = fallbackSource(e, ppem, mono);
-  std::vector<GlyphBitmap> glyphs = renderGlyphs(src, wantedCodes(e, g), fallback.get());
+  std::vector<GlyphBitmap> glyphs = renderGlyphs(e, src, wantedCodes(e, g), fallback.get());
+  applyGlyphPictures(e, g, glyphs);
   // rise=N lifts every glyph N pixels within the line (the baseline moves up): for fonts whose
   // glyphs sit lower in their line than the text they stand beside. The few tall glyphs that would
   // leave the line stop at its top (a text draws nothing above its first row).

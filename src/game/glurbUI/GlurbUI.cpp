@@ -67,7 +67,7 @@ pm::Ref<LocalizedText> GlurbUI::makeText(double x, double y, int32_t width, cons
                                         large ? get_japaneseBigBitmapFont() : get_japaneseSmallBitmapFont());
     t->set_yOffset(large ? 6 : 3);
   } else if (set == "Chinese") {
-    t = LocalizedText::createPebblemintText(x, y, width, shown, large ? 14 : 12, chineseFont);
+    t = LocalizedText::createPebblemintText(x, y, width, shown, large ? 14 : 12, large ? chineseLargeFont : chineseFont);
     if (large) t->set_yOffset(3);
   } else {
     throw pm::Error("Invalid character set: " + LocalizationStrings::characterSet());
@@ -93,6 +93,22 @@ int32_t GlurbUI::textOffsetSmall() { return LocalizationStrings::characterSet() 
 int32_t GlurbUI::textOffsetLarge() {
   std::string set = LocalizationStrings::characterSet();
   return set == "Chinese" ? 3 : set == "Japanese" ? 6 : 0;
+}
+
+GlurbUI::LetterBand GlurbUI::largeLetterBand() {
+  // Measured from the fonts (the kit's tests measure them again): Latin capitals of the large menu
+  // font, Cyrillic capitals of the bold bitmap font, Japanese kana and kanji of the large bitmap
+  // font and Chinese ideographs of the 14-pixel face, each below its offset.
+  const std::string set = LocalizationStrings::characterSet();
+  if (set == "Cyrillic") return {3, 10};
+  if (set == "Japanese") return {6, 11};
+  if (set == "Chinese") return {4, 13};
+  return {2, 10};
+}
+
+int32_t GlurbUI::largeTextYIn(int32_t top, int32_t height) {
+  const LetterBand band = largeLetterBand();
+  return top + pm::div32(height - band.rows, 2) - band.top;
 }
 
 pm::Ref<PmBitmapText> GlurbUI::bitmapText(double x, double y, const std::string& text, int32_t fieldWidth) {

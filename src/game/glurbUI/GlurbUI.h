@@ -23,7 +23,10 @@ class GlurbUI {
   GlurbUI() = delete;
 
   static inline std::string latinBigFont = "assets/fonts/Gelatinous.ttf";
+  // Chinese text: the 12-pixel face for small text, a 14-pixel face of its own for large text (so
+  // size 14 draws one font pixel per screen pixel instead of the small face scaled by 14/12).
   static inline std::string chineseFont = "assets/fonts/fireflysung.ttf";
+  static inline std::string chineseLargeFont = "assets/fonts/fireflysung14.ttf";
   // Declared for Japanese TrueType text; Japanese text uses the two Japanese bitmap fonts.
   static inline std::string japaneseSmallFont = "assets/fonts/PixelMplus10-Regular.ttf";
   static inline std::string japaneseLargeFont = "assets/fonts/PixelMplus12-Regular.ttf";
@@ -45,6 +48,17 @@ class GlurbUI {
                                                  const std::string& text = "", bool raw = false);
   static int32_t textOffsetSmall();
   static int32_t textOffsetLarge();
+  // The y to give large text (makeLocTextLarge) so that its letters stand in the middle of a bar
+  // whose rows run from `top` for `height` rows, under the current character set: the band the
+  // letters fill (capitals and digits; kana and kanji; ideographs) is centred, an odd spare row
+  // going below it. Buttons and plates place their labels with it.
+  static int32_t largeTextYIn(int32_t top, int32_t height);
+  // That band: its first row below the text's y (the text's offset included) and its rows.
+  struct LetterBand {
+    int32_t top;
+    int32_t rows;
+  };
+  static LetterBand largeLetterBand();
   // Untranslated text in the Latin bitmap font; a field width of 1 or more fixes the width, centred.
   static pm::Ref<PmBitmapText> bitmapText(double x, double y, const std::string& text, int32_t fieldWidth = 0);
   // A centred large label with a soft shadow; in Latin languages the underlined label.

@@ -24,7 +24,7 @@ void MainMenuButton::construct(double x, double y, int32_t width, const std::str
                                Action onPress, Action onBack) {
   GlurbInteractable::construct(onPress, onBack, nullptr, onPress);
 
-  _text = GlurbUI::makeLocTextLarge(0, -4, 0, key);
+  _text = GlurbUI::makeLocTextLarge(0, GlurbUI::largeTextYIn(0, HEIGHT), 0, key);
   _text->set_alignment("center");
   _text->setBorderStyle(PmTextBorderStyle::SHADOW, 0x44000000, 1, 1);
   const double labelWidth = _text->get_textSpriteWidth();

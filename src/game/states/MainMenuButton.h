@@ -1,8 +1,9 @@
 #pragma once
 // MainMenuButton: the button of the main menu, a tinted bar with a translated label and a pair of
-// small eyes. While idle the eyes blink together every 2 to 4 seconds (the pause drawn anew each
-// time); while selected an outline shows, the eyes blush and the blink timer pauses. A label too
-// wide for the wished width widens the button about its middle (label width + 6).
+// small eyes; the label's letters stand in the middle of the bar in every character set. While
+// idle the eyes blink together every 2 to 4 seconds (the pause drawn anew each time); while
+// selected an outline shows, the eyes blush and the blink timer pauses. A label too wide for the
+// wished width widens the button about its middle (label width + 6).
 //
 // Jump and start run the press callback, attack the back callback, swap nothing. The menu moves
 // whole pages by sliding buttons 100 pixels below their rest place and back (slideOut, slideIn);

@@ -1,6 +1,7 @@
 #include "game/glurbUI/LocalizedText.h"
 
 #include <cmath>
+#include <utility>
 
 #include "UiTestSupport.h"
 #include "game/glurbUI/GlurbUI.h"
@@ -112,6 +113,15 @@ TEST_F(LocalizedTextTest, FactoryPicksFontsAndOffsetsByCharacterSet) {
   EXPECT_EQ(GlurbUI::makeLocTextLarge(0, 0, 0, "Options")->bitmapText->font, GlurbUI::get_cyrillicBitmapFont());
   LocalizationStrings::set_language(9);
   EXPECT_EQ(GlurbUI::makeLocTextSmall()->pebblemintText->get_size(), 12);
+  // Chinese: the 12-pixel face for small text, the 14-pixel face for large text (not the small
+  // face scaled by 14/12); the fonts register under their face names.
+  for (int32_t language : {8, 9}) {
+    LocalizationStrings::set_language(language);
+    EXPECT_EQ(GlurbUI::makeLocTextSmall(0, 0, 0, "Options")->pebblemintText->get_font(), "Pebble Song Regular");
+    auto large = GlurbUI::makeLocTextLarge(0, 0, 0, "Options")->pebblemintText;
+    EXPECT_EQ(large->get_font(), "Pebble Song Large Regular");
+    EXPECT_EQ(large->get_size(), 14);
+  }
   LocalizationStrings::set_language(0);
   EXPECT_EQ(GlurbUI::makeLocTextSmall(0, 0, 0, "Options", true)->text, "Options");
   EXPECT_EQ(GlurbUI::makeLocTextSmall(0, 0, 0, "")->text, "");
@@ -190,5 +200,71 @@ TEST_F(LocalizedTextTest, JapaneseTextLinesUpWithLatinText) {
         inkMiddle(text, "assets/fonts/PixelMplus10_bitmap_0.png", "assets/fonts/PixelMplus10_bitmap.fnt") + offset;
     ASSERT_GE(jaMiddle, offset) << text;
     EXPECT_LE(std::abs(jaMiddle - latinMiddle), 2) << text << ": " << jaMiddle << " against " << latinMiddle;
+  }
+}
+
+namespace {
+// The first and last inked rows of a kit text, in rows below the text's y (its offset included),
+// or {-1, -1} without ink.
+std::pair<int, int> inkRows(LocalizedText& text) {
+  PmSprite* sprite = text.getSprite();
+  pm::Ref<platform::BitmapData> pixels;
+  if (text.bitmapMode) {
+    // The kit's fonts live for the program, over graphics that other tests empty: the same font
+    // read afresh.
+    const std::pair<const pm::Ref<PmBitmapFont>*, const char*> fonts[] = {
+        {&GlurbUI::get_cyrillicBitmapFont(), "assets/fonts/Ubuntu-Bold"},
+        {&GlurbUI::get_japaneseBigBitmapFont(), "assets/fonts/PixelMplus12_bitmap"},
+        {&GlurbUI::get_japaneseSmallBitmapFont(), "assets/fonts/PixelMplus10_bitmap"},
+        {&GlurbUI::get_latinBitmapFont(), "assets/fonts/ubuntu-bitmap"}};
+    for (const auto& [font, file] : fonts)
+      if (*font == text.bitmapText->font)
+        text.bitmapText->set_font(PmBitmapFont::fromAngelCode(pm::Dynamic(std::string(file) + "_0.png"),
+                                                              pm::Dynamic(std::string(file) + ".fnt")));
+    text.bitmapText->checkPendingChanges(false);
+    pixels = text.bitmapText->textBitmap;
+  } else {
+    text.pebblemintText->draw();
+    pixels = text.pebblemintText->get_pixels();
+  }
+  if (!sprite || !pixels) return {-1, -1};
+  const int shift = static_cast<int>(sprite->y - text.y);
+  int top = -1, bottom = -1;
+  for (int y = 0; y < pixels->height(); ++y)
+    for (int x = 0; x < pixels->width(); ++x)
+      if (pixels->getPixel32(x, y) >> 24) {
+        if (top < 0) top = y;
+        bottom = y;
+        break;
+      }
+  return top < 0 ? std::pair{-1, -1} : std::pair{top + shift, bottom + shift};
+}
+}  // namespace
+
+TEST_F(LocalizedTextTest, LargeLettersStandInTheMiddleOfTheirBar) {
+  // Buttons and plates place large labels with largeTextYIn: the band the letters fill (capitals,
+  // kana and kanji, ideographs; descenders hang below it) must be where the kit says it is, and
+  // so stand in the middle of the bar in every language. The large Latin font's capitals sat five
+  // rows high, cut by the top of the main menu's buttons and of the options' mode plate.
+  struct Case {
+    int32_t language;
+    const char* letters;
+  };
+  for (const Case& c : {Case{0, "HEMW"}, Case{3, "EMPEZAR"}, Case{6, "COMECAR"}, Case{2, "НАЧАТЬ"},
+                        Case{1, "日本語選択"}, Case{8, "開始選項"}, Case{9, "开始选项"}}) {
+    LocalizationStrings::set_language(c.language);
+    const GlurbUI::LetterBand band = GlurbUI::largeLetterBand();
+    for (const auto& [top, height] : {std::pair{0, 17}, std::pair{-17, 15}}) {
+      auto text = GlurbUI::makeLocTextLarge(0, GlurbUI::largeTextYIn(top, height), 0, c.letters, true);
+      auto [first, last] = inkRows(*text);
+      ASSERT_GE(first, 0) << c.letters;
+      first += static_cast<int>(text->y);
+      last += static_cast<int>(text->y);
+      EXPECT_EQ(last - first + 1, band.rows) << c.letters;
+      const int above = first - top, below = top + height - 1 - last;
+      EXPECT_GE(above, 1) << c.letters << " in " << top << "+" << height;
+      EXPECT_TRUE(below == above || below == above + 1) << c.letters << ": " << above << " rows above, " << below
+                                                       << " below, in " << top << "+" << height;
+    }
   }
 }

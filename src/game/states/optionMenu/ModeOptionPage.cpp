@@ -69,7 +69,7 @@ void ModeOptionPage::construct(GameMode mode) {
   GlurbOptions* o = _options.get();
 
   header = pm::make<GlurbInteractable>();
-  auto title = GlurbUI::makeLocTextLarge(100, -21, 180, modeName(mode));
+  auto title = GlurbUI::makeLocTextLarge(100, GlurbUI::largeTextYIn(PLATE_TOP, PLATE_HEIGHT), 180, modeName(mode));
   title->setBorderStyle(PmTextBorderStyle::SHADOW, 0x44000000, 1, 1);
   title->set_alignment("center");
   header->add(title);

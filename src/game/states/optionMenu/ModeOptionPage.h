@@ -7,6 +7,7 @@
 //
 // Steps: stock wraps within 0..99 (0 reads "Every Glurb"); time moves by 30 s within 30..900;
 // factors by 0.5 within 0.5..5 (shown as percentages); the bounds are tested on the present value.
+#include <cstdint>
 #include <string>
 
 #include "core/Ref.h"
@@ -22,6 +23,10 @@ class ModeOptionPage : public PmTypedSpriteGroup {
   PM_CLASS(ModeOptionPage)
  public:
   static constexpr double TURN_TIME = 0.5;
+  // The mode plate behind the page's title (the options screen's mode label, 15 rows from 17
+  // above the page), in which the title's letters are centred.
+  static constexpr int32_t PLATE_TOP = -17;
+  static constexpr int32_t PLATE_HEIGHT = 15;
 
   pm::Ref<GlurbInteractable> header;
   // The neighbouring mode pages (owned by the options screen).
