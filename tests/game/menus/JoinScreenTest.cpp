@@ -123,7 +123,9 @@ TEST_F(JoinScreenTest, NamesOfAFullRowNeverPrintOverEachOtherOrTheBanner) {
     EXPECT_GE(a.x, 0);
     EXPECT_LE(a.x + a.width, PmG::width);
     EXPECT_LE(a.y + a.height, screen->becomeGlurb->y) << kLongNames[i];
-    if (i < 5) EXPECT_EQ(all[i]->_text->text, kLongNames[i]) << "shipped names fit whole";
+    if (i < 5) {
+      EXPECT_EQ(all[i]->_text->text, kLongNames[i]) << "shipped names fit whole";
+    }
     for (size_t j = i + 1; j < all.size(); ++j) EXPECT_FALSE(overlap(a, box(*all[j]))) << kLongNames[i] << " / " << kLongNames[j];
   }
   EXPECT_EQ(all[5]->_text->text.substr(0, 15), "my very own key");
