@@ -180,39 +180,36 @@ pm::Ref<Sound> Assets::getSound(const std::string& id, bool useCache) {
     auto it = cache.sounds.find(id);
     if (it != cache.sounds.end()) return it->second;
   }
-  if (!hasType(id, AssetType::SOUND) || cache.failed.count(id)) return nullptr;
-  auto bytes = getBytes(id);
-  if (!bytes) return nullptr;
-  std::string error;
-  std::shared_ptr<const PcmBuffer> pcm;
-  try {
-    pcm = PcmBuffer::decode(bytes->data(), bytes->size(), &error);
-  } catch (const std::bad_alloc&) {
-    error = "out of memory";
-  }
-  if (!pcm) {
-    PM_TRACE("Assets: cannot decode sound " + id + " (" + error + ")");
-    cache.failed.insert(id);
-    return nullptr;
-  }
-  auto sound = pm::make<Sound>(pcm);
+  auto sound = loadSound(id, AssetType::SOUND, "sound", [](std::vector<uint8_t> bytes, std::string* error) {
+    return PcmBuffer::decode(bytes.data(), bytes.size(), error);
+  });
+  if (!sound) return nullptr;
   if (useCache) cache.sounds[id] = sound;
   return sound;
 }
 
 pm::Ref<Sound> Assets::getMusic(const std::string& id) {
-  if (!hasType(id, AssetType::MUSIC) || cache.failed.count(id)) return nullptr;
+  return loadSound(id, AssetType::MUSIC, "music", [](std::vector<uint8_t> bytes, std::string* error) {
+    return PcmBuffer::stream(std::move(bytes), error);
+  });
+}
+
+// Reads and decodes a sound of the given type; a file that cannot be read is traced and
+// remembered, so that it is not decoded again.
+template <typename Decode>
+pm::Ref<Sound> Assets::loadSound(const std::string& id, AssetType type, const char* what, Decode decode) {
+  if (!hasType(id, type) || cache.failed.count(id)) return nullptr;
   auto bytes = getBytes(id);
   if (!bytes) return nullptr;
   std::string error;
   std::shared_ptr<const PcmBuffer> pcm;
   try {
-    pcm = PcmBuffer::stream(std::move(*bytes), &error);
+    pcm = decode(std::move(*bytes), &error);
   } catch (const std::bad_alloc&) {
     error = "out of memory";
   }
   if (!pcm) {
-    PM_TRACE("Assets: cannot decode music " + id + " (" + error + ")");
+    PM_TRACE(std::string("Assets: cannot decode ") + what + " " + id + " (" + error + ")");
     cache.failed.insert(id);
     return nullptr;
   }

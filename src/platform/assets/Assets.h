@@ -71,6 +71,9 @@ class Assets {
   static AssetCache cache;
   // Listeners of the library's Event::CHANGE (accepted; assets are never reloaded, so it never fires).
   static EventDispatcher& events();
+ private:
+  template <typename Decode>
+  static pm::Ref<Sound> loadSound(const std::string& id, AssetType type, const char* what, Decode decode);
 };
 
 }  // namespace platform
