@@ -36,6 +36,7 @@
 #include "pebblemint/system/frontEnds/CameraFrontEnd.h"
 #include "pebblemint/text/PmBitmapText.h"
 #include "pebblemint/tweens/PmTweenManager.h"
+#include "pebblemint/util/PmTimer.h"
 
 PM_CLASS_DEF(GameState, PmState, "states.GameState")
 
@@ -43,6 +44,25 @@ pm::Ref<GameState> GameState::MAINSTATE;
 pm::Ref<PmTweenManager> GameState::LEVELTWEENMANAGER;
 
 namespace {
+// Makes `timers` the global timer manager until the end of the scope (nothing when it is null).
+class TimerScope {
+ public:
+  explicit TimerScope(const pm::Ref<PmTimerManager>& timers) : _on(timers != nullptr) {
+    if (!_on) return;
+    _outer = PmTimer::globalManager;
+    PmTimer::globalManager = timers;
+  }
+  ~TimerScope() {
+    if (_on) PmTimer::globalManager = _outer;
+  }
+  TimerScope(const TimerScope&) = delete;
+  TimerScope& operator=(const TimerScope&) = delete;
+
+ private:
+  bool _on;
+  pm::Ref<PmTimerManager> _outer;
+};
+
 
 constexpr int32_t kCapsLock = 20;
 
@@ -107,7 +127,14 @@ void GameState::releaseStage() {
   if (levelSelect) levelSelect->releaseCachedAssets();
 }
 
+void GameState::keepTimersToItself() {
+  if (!ownTimers) ownTimers = pm::make<PmTimerManager>();
+}
+
 void GameState::destroy() {
+  // Its pending timers go first: they hold on to the stage's objects.
+  if (ownTimers) ownTimers->destroy();
+  ownTimers = nullptr;
   PmState::destroy();
   releaseStage();
   if (MAINSTATE.get() == this) {
@@ -136,6 +163,7 @@ std::vector<PlayerInputSource> GameState::get_inputArray() const { return *Glurb
 void GameState::create() {
   if (!gameSettings) throw pm::Error("a match needs its settings");
   if (!levelSelect) throw pm::Error("a match needs its stage");
+  TimerScope timers(ownTimers);
   PmState::create();
   auto& net = Networking::get();
   net.setFastSend(true);
@@ -265,6 +293,8 @@ void GameState::TimePunch(double duration, double factor) {
 
 void GameState::update(double elapsed) {
   auto guard = pm::self(this);
+  TimerScope timers(ownTimers);
+  if (ownTimers) ownTimers->update(elapsed);
   lastElapsed = elapsed;
   if (timePunchTimer <= 0) {
     timeScale = 1;

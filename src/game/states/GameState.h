@@ -16,6 +16,12 @@
 // its knock-out signal) and `LEVELTWEENMANAGER` (the stage's tween manager, stepped with the
 // match's scaled time). Both are cleared when that match is destroyed; their users check them.
 //
+// A match hosted inside another screen may keep its timers to itself (`keepTimersToItself`): the
+// timers started by its own code (the stage's delays among them) then run on a manager of its own,
+// stepped with it and emptied when it is destroyed, so that the host can destroy it as soon as it
+// ends (the global manager is emptied only at a state switch, and a pending delay would reach into
+// a destroyed stage).
+//
 // Main thread only; the online handlers are called on the main thread before `update`.
 #include <cstdint>
 #include <functional>
@@ -37,6 +43,7 @@
 #include "pebblemint/sound/PmSound.h"
 #include "pebblemint/text/PmBitmapText.h"
 #include "pebblemint/tweens/PmTweenManager.h"
+#include "pebblemint/util/PmTimerManager.h"
 #include "pebblemint/util/PmSignal.h"
 
 class Hitbox;
@@ -104,6 +111,11 @@ class GameState : public PmState {
   // and the asset library forgets the stage's files. Done by `destroy`; a host that takes the
   // match off the screen earlier (the title's demo) may do it then.
   void releaseStage();
+  // Call before `create`: from then on, while this match creates itself or steps, the timers made
+  // go to `ownTimers` (stepped at the start of `update` with the unscaled time, as the global
+  // manager is before the screen) instead of the global manager; `destroy` empties it.
+  void keepTimersToItself();
+  pm::Ref<PmTimerManager> ownTimers;
   // Starts a slow-motion punch of `duration` s with floor `factor`, replacing one in progress;
   // nothing while more than 6 glurbs are alive.
   void TimePunch(double duration, double factor);

@@ -160,6 +160,8 @@ void TitleState::onAttract() {
   auto settings = GameSettings::Shuffle(DEMO_PLAYERS, true);
   settings->level = PmG::random->getObject(stages);
   attractState = pm::make<GameState>(settings);
+  // Its timers are its own, so that it can be destroyed as soon as it ends.
+  attractState->keepTimersToItself();
   attractState->set_active(false);
   attractState->set_visible(false);
   add(attractState);
@@ -208,11 +210,11 @@ void TitleState::demoEnd(PmTween*) { releaseDemo(); }
 void TitleState::releaseDemo() {
   if (PmSound* music = demoMusic()) music->onComplete = nullptr;
   if (attractState) {
-    // Its music and its stage's files go now; the match itself stays until the screen goes.
-    attractState->releaseStage();
-    remove(attractState, true);
-    _endedDemos.push_back(attractState);
+    // The match goes with its music, its stage's files and its pending timers.
+    pm::Ref<GameState> demo = attractState;
     attractState = nullptr;
+    remove(demo, true);
+    demo->destroy();
   }
   GlurbSound::playMusic(MUSIC);
   GlurbInputManager::set_activeInputs(nullptr);
@@ -227,7 +229,5 @@ void TitleState::destroy() {
   }
   _shineTimer = nullptr;
   PmState::destroy();
-  for (auto& demo : _endedDemos) demo->destroy();
-  _endedDemos.clear();
   background = bigTitle = copyright = nullptr;
 }

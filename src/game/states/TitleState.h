@@ -10,12 +10,10 @@
 // completes or when a player presses (that press only ends the demo); the title music and the
 // title art come back. The third time-out of one title screen restarts the intro instead.
 //
-// Lifetime of a demo match: the stage's delays run on the global timer manager, which is cleared
-// only at a state switch, so an ended demo is taken out of the screen (no longer updated or drawn)
-// but kept alive until the screen itself is destroyed at the next switch, and destroyed then. What
-// it holds outside itself goes at its end: its stage's music (a packed stage's own music is
-// stopped) and the asset library's copies of its stage's files, so demos do not pile up stage
-// data.
+// Lifetime of a demo match: it keeps its timers to itself (the stage's delays among them; see
+// GameState), so it is destroyed as soon as it ends, with what it holds outside itself: its
+// stage's music (a packed stage's own music is stopped) and the asset library's copies of its
+// stage's files. Demos do not pile up.
 // A screen destroyed while a demo is still part of it (a press during the fade out of the demo)
 // first does what the demo's end would: the music's completion callback is cleared, the title
 // music plays again and the active inputs go back to every local input. Without any stage there
@@ -70,8 +68,6 @@ class TitleState : public PmState {
   // The demo match while it is part of the screen.
   pm::Ref<GameState> attractState;
   bool attractActive = false;
-  // Ended demos, kept alive until the screen is destroyed (their stage delays may still fire).
-  std::vector<pm::Ref<GameState>> _endedDemos;
   pm::Ref<PmTimer> _shineTimer;
 
   void construct() { PmState::construct(); }
@@ -108,8 +104,8 @@ class TitleState : public PmState {
  private:
   void demoStart(PmTween* tween);
   void demoEnd(PmTween* tween);
-  // The end of a demo: its match leaves the screen (kept in `_endedDemos`) after releasing its
-  // stage (music, cached files); the title music and the active inputs come back.
+  // The end of a demo: its match leaves the screen and is destroyed (its music, cached stage files
+  // and pending timers with it); the title music and the active inputs come back.
   void releaseDemo();
   // The music whose completion ends the demo: its stage's music, else the current music.
   PmSound* demoMusic() const;

@@ -1,12 +1,18 @@
 // The title screen: presses that leave and those that do not, the attract cycle (two demos, then
-// the intro), presses during a demo and its fades, the life of a demo match, the screen without
-// stages, the hot keys, the menu-time achievement and the time scale.
+// the intro), presses during a demo and its fades, the life of a demo match and its timers, the
+// screen without stages, the hot keys, the menu-time achievement and the time scale.
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "TitleTestSupport.h"
 #include "game/states/ControllerTestState.h"
 #include "game/states/MainMenuState.h"
+#include "game/glurbLevel/LevelEvent.h"
+#include "pebblemint/PmBasic.h"
 #include "pebblemint/sound/PmSound.h"
+#include "pebblemint/util/PmTimer.h"
+#include "pebblemint/util/PmTimerManager.h"
 #include "pebblemint/graphics/frames/PmFrame.h"
 #include "pebblemint/graphics/frames/PmFramesCollection.h"
 #include "pebblemint/math/PmRect.h"
@@ -143,20 +149,52 @@ TEST_F(TitleTest, APressDuringTheFadeInStillCreatesTheDemoThenRemovesIt) {
   EXPECT_EQ(current(), title);
 }
 
-TEST_F(TitleTest, AnEndedDemoLivesUntilTheScreenLeaves) {
+// Starts a stage delay the first time it is stepped, as a stage's `wait` does.
+class DelayStarter : public PmBasic {
+  PM_CLASS(DelayStarter)
+ public:
+  std::shared_ptr<int> fired = std::make_shared<int>(0);
+  bool started = false;
+  void update(double) override {
+    if (started) return;
+    started = true;
+    auto count = fired;
+    LevelEvent::delay(3, [count] { ++*count; });
+  }
+};
+PM_CLASS_DEF(DelayStarter, PmBasic, "tests.DelayStarter")
+
+// The demo's timers are its own: a delay its stage starts runs with the demo, and an ended demo is
+// destroyed at once, its pending delays with it (they never reach into the destroyed stage).
+TEST_F(TitleTest, AnEndedDemoIsDestroyedAtOnceWithItsPendingDelays) {
   runToDemo();
   pm::Ref<GameState> demo = title->attractState;
+  ASSERT_NE(demo->ownTimers, nullptr);
+  auto starter = pm::make<DelayStarter>();
+  demo->add(starter);
+  const size_t screenTimers = PmTimer::globalManager->_timers.size();
+  const size_t demoTimers = demo->ownTimers->_timers.size();
+  frame();
+  ASSERT_TRUE(starter->started);
+  // Listed with the demo, not with the screen's timers; outside the demo the global manager is back.
+  EXPECT_EQ(demo->ownTimers->_timers.size(), demoTimers + 1);
+  EXPECT_EQ(PmTimer::globalManager->_timers.size(), screenTimers);
+  EXPECT_NE(PmTimer::globalManager, demo->ownTimers);
+  run(3.1);
+  EXPECT_EQ(*starter->fired, 1);
+
+  // A second delay is pending when the demo ends.
+  starter->started = false;
+  frame();
   endDemoByMusic();
   run(1.1);
-  // Out of the screen but not destroyed: the stage's pending delays may still reach it.
-  ASSERT_EQ(title->_endedDemos.size(), 1u);
-  EXPECT_NE(demo->level, nullptr);
-  EXPECT_EQ(GameState::MAINSTATE, demo);
-  press(0, InputButtons::JumpButton);
-  frame();
-  ASSERT_NE(currentAs<MainMenuState>(), nullptr);
+  EXPECT_EQ(title->attractState, nullptr);
   EXPECT_EQ(demo->level, nullptr);
+  EXPECT_EQ(demo->ownTimers, nullptr);
   EXPECT_EQ(GameState::MAINSTATE, nullptr);
+  run(3.1);
+  EXPECT_EQ(*starter->fired, 1);
+  EXPECT_EQ(current(), title);
 }
 
 TEST_F(TitleTest, LeavingDuringTheDemosFadeOutStopsItsMusicAndInputs) {
@@ -195,7 +233,7 @@ TEST_F(TitleTest, ADemoOnAPackedStageEndsWithItsOwnMusicAndTakesItAlong) {
   stageMusic->onComplete();
   run(1.1);
   EXPECT_EQ(title->attractState, nullptr);
-  EXPECT_EQ(title->_endedDemos.size(), 1u);
+  EXPECT_EQ(demo->level, nullptr);
   EXPECT_FALSE(stageMusic->exists);
   EXPECT_FALSE(stageMusic->active);
   EXPECT_EQ(demo->stageMusic, nullptr);
@@ -240,7 +278,7 @@ TEST_F(TitleTest, AnEndedDemoLeavesNoneOfItsStagesFilesCached) {
   endDemoByMusic();
   run(1.1);
   EXPECT_EQ(title->attractState, nullptr);
-  EXPECT_NE(demo->level, nullptr);
+  EXPECT_EQ(demo->level, nullptr);
   EXPECT_EQ(cachedInFolder(), 0u);
   EXPECT_EQ(cache.sounds.count(sibling), 1u);
   EXPECT_EQ(cache.sounds.count("assets/Sound/kept.wav"), 1u);
@@ -252,6 +290,8 @@ TEST_F(TitleTest, WithoutStagesTimeOutsOnlyCountAndTheThirdRestartsTheIntro) {
   LevelDataMap::reset();
   LevelDataMap::_array.emplace();
   title = open(pm::make<TitleState>());
+  // Held so that a later screen cannot take its address (the intro may hand over to a new title).
+  pm::Ref<TitleState> first(title);
   stagetest::TraceCatcher traces;
   run(25.5);
   EXPECT_EQ(title->attractCounter, 1);

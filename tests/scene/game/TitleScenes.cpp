@@ -79,7 +79,6 @@ std::string demoStages() {
     out += (out.empty() ? "" : ",") + folder.substr(folder.rfind('/') + 1);
   };
   name(title->attractState);
-  for (const auto& ended : title->_endedDemos) name(ended);
   return out.empty() ? "-" : out;
 }
 
