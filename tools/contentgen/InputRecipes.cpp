@@ -9,20 +9,22 @@ namespace content {
 
 namespace {
 
-// The eleven cursor colours, one per player place: the palette's hues first, then mixed ones.
+// The eleven cursor colours, one per player place, in the order of the players' own colours (the
+// labels, panels and name tags): red, green, blue, pale lime, pink, cyan, amber, mint, purple,
+// olive, and slate for the eleventh.
 const pal::Ramp& cursorRamp(int i) {
   static const pal::Ramp ramps[11] = {
       pal::coralRamp,
-      pal::skyRamp,
-      pal::mintRamp,
-      pal::sunRamp,
-      pal::lilacRamp,
-      {opaque(0xB0521A), opaque(0xFF8A3D), opaque(0xFFC89A)},  // orange
+      {opaque(0x23873A), opaque(0x4CD964), opaque(0xB5F5C0)},  // green
+      {opaque(0x26389E), opaque(0x4A66F0), opaque(0xADBDFF)},  // blue
+      {opaque(0x94A625), opaque(0xDDF26B), opaque(0xF7FFC4)},  // pale lime
       {opaque(0x9C2A86), opaque(0xE36BCF), opaque(0xFFB8EF)},  // pink
-      {opaque(0x167A7A), opaque(0x33C4C0), opaque(0xA4F0EC)},  // teal
-      {opaque(0x5B8A1E), opaque(0x9BD63C), opaque(0xD8F5A3)},  // lime
-      {opaque(0x7A3B1E), opaque(0xB8744A), opaque(0xE8B995)},  // brown
-      pal::stoneRamp,
+      {opaque(0x167A7A), opaque(0x33D6D2), opaque(0xA4F0EC)},  // cyan
+      pal::sunRamp,                                            // amber
+      pal::mintRamp,
+      {opaque(0x3D1470), opaque(0x7B3FC4), opaque(0xC9A8F0)},  // purple
+      {opaque(0x3A4F1A), opaque(0x6E8F35), opaque(0xB3CC7A)},  // olive
+      {opaque(0x2F4A52), opaque(0x5B8A96), opaque(0xB0CCD4)},  // slate
   };
   return ramps[i % 11];
 }
