@@ -68,12 +68,12 @@ class GlurbInteractable : public PmTypedSpriteGroup, public CursorButton {
   Action set_onSelect(Action listener);
   Action set_onDeselect(Action listener);
 
-  virtual void select();
-  virtual void deselect();
+  void select() override;
+  void deselect() override;
   // Runs the callback of the button (an empty callback does nothing).
-  virtual void press(InputButtons button = InputButtons::JumpButton);
+  void press(InputButtons button = InputButtons::JumpButton) override;
   // Cursor mode: the widget's own flag; otherwise whether it is the current widget.
-  bool get_selected();
+  bool get_selected() override;
 
   void update(double elapsed) override;
   void destroy() override;

@@ -1,5 +1,7 @@
 #include "game/states/MainMenuButton.h"
 
+#include <cmath>
+
 #include <vector>
 
 #include "core/Numbers.h"
@@ -27,10 +29,12 @@ void MainMenuButton::construct(double x, double y, int32_t width, const std::str
   _text = GlurbUI::makeLocTextLarge(0, GlurbUI::largeTextYIn(0, HEIGHT), 0, key);
   _text->set_alignment("center");
   _text->setBorderStyle(PmTextBorderStyle::SHADOW, 0x44000000, 1, 1);
-  const double labelWidth = _text->get_textSpriteWidth();
-  if (width <= labelWidth) {
-    x -= (labelWidth - width) / 2;
-    width = pm::toInt32(labelWidth + 6);
+  // The label keeps clear of the eyes, which stand 8 to 17 pixels in from either end: a label too
+  // wide for the wished width widens the button about its middle.
+  const double needed = _text->get_textSpriteWidth() + 2 * LABEL_MARGIN;
+  if (width < needed) {
+    x -= (needed - width) / 2;
+    width = pm::toInt32(std::ceil(needed));
   }
   _width = width;
   _text->set_fieldWidth(width);

@@ -2,8 +2,9 @@
 // MainMenuButton: the button of the main menu, a tinted bar with a translated label and a pair of
 // small eyes; the label's letters stand in the middle of the bar in every character set. While
 // idle the eyes blink together every 2 to 4 seconds (the pause drawn anew each time); while
-// selected an outline shows, the eyes blush and the blink timer pauses. A label too wide for the
-// wished width widens the button about its middle (label width + 6).
+// selected an outline shows, the eyes blush and the blink timer pauses. A label that would reach
+// the eyes in the wished width widens the button about its middle, to the label's width and
+// `LABEL_MARGIN` on either side.
 //
 // Jump and start run the press callback, attack the back callback, swap nothing. The menu moves
 // whole pages by sliding buttons 100 pixels below their rest place and back (slideOut, slideIn);
@@ -30,6 +31,8 @@ class MainMenuButton : public GlurbInteractable {
   static constexpr const char* BORDER = "assets/ui/Main Menu/mm_button_border.png";
   static constexpr const char* EYES = "assets/ui/Main Menu/mm_button_eyes.png";
   static constexpr int32_t HEIGHT = 17;
+  // Room between either end of the button and its label: the eye (8 to 17 pixels in) and a pixel.
+  static constexpr double LABEL_MARGIN = 18;
   // The frame an idle eye shows.
   static constexpr int32_t IDLE_EYE = 3;
   // How far below its rest place a slid-out button stands.

@@ -122,25 +122,33 @@ TEST_F(MainMenuTest, ALeftPageStillSlidingInEndsWhereTheLastSlideSends) {
   EXPECT_EQ(menu->_localStart->y, 698);
 }
 
-TEST_F(MainMenuTest, ButtonsFitTheirLabels) {
-  auto measure = GlurbUI::makeLocTextLarge(0, 0, 0, "Tutorial");
+// A label never runs under the eyes: a button whose label would reach them widens about its middle.
+TEST_F(MainMenuTest, ButtonsFitTheirLabelsBetweenTheEyes) {
+  auto measure = GlurbUI::makeLocTextLarge(0, 0, 0, "Quit");
   const double label = measure->get_textSpriteWidth();
   measure->destroy();
-  ASSERT_GT(label, 20);
-  // Narrower label: as wished.
-  auto wide = pm::make<MainMenuButton>(113, 50, 95, "Tutorial", 0xFFFFFF);
+  ASSERT_GT(label, 10);
+  const double needed = label + 2 * MainMenuButton::LABEL_MARGIN;
+  // Room enough: as wished.
+  auto wide = pm::make<MainMenuButton>(113, 50, 95, "Quit", 0xFFFFFF);
+  ASSERT_LE(needed, 95);
   EXPECT_EQ(wide->_width, 95);
   EXPECT_EQ(wide->x, 113);
   EXPECT_EQ(wide->_eyes[1]->x, 113 + 95 - 17);
-  // Wished narrower than the label: widened about the middle.
-  const int32_t wished = static_cast<int32_t>(label) - 10;
-  auto fitted = pm::make<MainMenuButton>(113, 50, wished, "Tutorial", 0xFFFFFF);
-  EXPECT_EQ(fitted->_width, static_cast<int32_t>(label + 6));
-  EXPECT_DOUBLE_EQ(fitted->x, 113 - (label - wished) / 2);
-  EXPECT_DOUBLE_EQ(fitted->_eyes[1]->x, fitted->x + fitted->_width - 17);
-  EXPECT_EQ(fitted->_background->get_width(), fitted->_width);
   wide->destroy();
-  fitted->destroy();
+  // Wished narrower than the label, or wide enough for it but not for the eyes: widened.
+  for (int32_t wished : {static_cast<int32_t>(label) - 10, static_cast<int32_t>(needed) - 4}) {
+    auto fitted = pm::make<MainMenuButton>(113, 50, wished, "Quit", 0xFFFFFF);
+    EXPECT_EQ(fitted->_width, static_cast<int32_t>(std::ceil(needed))) << wished;
+    EXPECT_DOUBLE_EQ(fitted->x, 113 - (needed - wished) / 2) << wished;
+    EXPECT_DOUBLE_EQ(fitted->_eyes[1]->x, fitted->x + fitted->_width - 17);
+    EXPECT_EQ(fitted->_background->get_width(), fitted->_width);
+    // The label's ink stands between the eyes.
+    const double textLeft = fitted->x + (fitted->_width - label) / 2;
+    EXPECT_GE(textLeft, fitted->_eyes[0]->x + 9) << wished;
+    EXPECT_LE(textLeft + label, fitted->_eyes[1]->x) << wished;
+    fitted->destroy();
+  }
 }
 
 TEST_F(MainMenuTest, SelectedButtonsBlushIdleOnesBlink) {
