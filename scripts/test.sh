@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
 #   scripts/test.sh             release build, all tests
-#   scripts/test.sh --sanitize  the same under AddressSanitizer and UndefinedBehaviorSanitizer
+#   scripts/test.sh --sanitize  the same under AddressSanitizer and UndefinedBehaviorSanitizer (the
+#                               unit tests of a binary run together, in a few shards)
 #   scripts/test.sh --tsan      the tests labelled "threads" under ThreadSanitizer
 # Extra arguments after the option go to ctest (for example -R Dynamic).
 set -euo pipefail

@@ -20,6 +20,11 @@ const char* MINIMAL = R"(<localizations><tl language="English" name="N" flavor="
 
 class StageList : public StageTest {
  protected:
+  // The list is loaded once for the process: an earlier test may have loaded the shipped one.
+  void SetUp() override {
+    StageTest::SetUp();
+    LevelDataMap::reset();
+  }
   void TearDown() override {
     LevelDataMap::reset();
     StageTest::TearDown();
