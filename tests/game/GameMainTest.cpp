@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TestDirs.h"
 #include "../pebblemint/core/EngineTestSupport.h"
 #include "core/Trace.h"
 #include "game/CharacterDataMap.h"

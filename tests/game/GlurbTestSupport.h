@@ -3,6 +3,7 @@
 // glurbs read (logical size, shared random generator, graphics cache, no sound) set and put back.
 #include <gtest/gtest.h>
 
+#include "TestDirs.h"
 #include "game/AttackFunctions.h"
 #include "game/GlurbCharacter.h"
 #include "game/GlurbHarness.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TestDirs.h"
 #include "game/CharacterDataMap.h"
 #include "game/JumpFunctions.h"
 #include "platform/assets/Assets.h"

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TestDirs.h"
 #include "game/ApplicationMain.h"
 #include "game/GameMain.h"
 #include "game/MenuMusic.h"

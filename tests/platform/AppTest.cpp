@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TestDirs.h"
 #include "core/Error.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/Lib.h"

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "TestDirs.h"
 #include "core/Error.h"
 #include "platform/BoundedRun.h"
 #include "platform/display/BitmapData.h"

@@ -8,6 +8,7 @@
 
 #include <SDL_keyboard.h>
 
+#include "TestDirs.h"
 #include "platform/app/KeyMap.h"
 #include "platform/app/Lib.h"
 

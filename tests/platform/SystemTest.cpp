@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestDirs.h"
 #include "core/Error.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/system/Capabilities.h"

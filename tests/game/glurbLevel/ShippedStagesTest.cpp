@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "TestDirs.h"
 #include "game/CharacterDataMap.h"
 #include "game/StageFight.h"
 #include "game/glurbLevel/LevelData.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TestDirs.h"
 #include "core/Trace.h"
 #include "pebblemint/core/EngineTestSupport.h"
 #include "game/glurbLevel/GlurbLevel.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "TestDirs.h"
 #include "core/Numbers.h"
 #include "game/glurbUI/GlurbOblong.h"
 #include "game/glurbUI/LocalizationStrings.h"

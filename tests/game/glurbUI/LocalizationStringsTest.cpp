@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestDirs.h"
 #include "core/Error.h"
 #include "core/Trace.h"
 #include "game/glurbUI/LocalizationStrings.h"

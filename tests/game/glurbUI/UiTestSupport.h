@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestDirs.h"
 #include "core/Trace.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/graphics/PmGraphic.h"

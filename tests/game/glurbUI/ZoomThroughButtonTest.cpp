@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "TestDirs.h"
 #include "game/GlurbInteractable.h"
 #include "game/PlayerCursors.h"
 #include "game/glurbUI/GlurbFancyButton.h"

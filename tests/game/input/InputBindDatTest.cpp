@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "TestDirs.h"
 #include "core/Error.h"
 #include "game/glurbInput/AxisMapping.h"
 #include "game/glurbInput/ButtonMapping.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TestDirs.h"
 #include "PadTestSupport.h"
 #include "core/Trace.h"
 #include "game/glurbInput/Gamepad.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestDirs.h"
 #include "game/glurbInput/GlurbInput.h"
 #include "game/glurbInput/GlurbInputManager.h"
 #include "game/glurbInput/GlurbPad.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "TestDirs.h"
 #include "game/CharacterDataMap.h"
 #include "game/GameSettings.h"
 #include "game/GlurbOptions.h"

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "TestDirs.h"
 #include "game/GlurbTestSupport.h"
 #include "game/LifetimeStats.h"
 #include "platform/fs/FileSystem.h"

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "TestDirs.h"
 #include "core/Ref.h"
 #include "game/GlurbInteractable.h"
 #include "game/glurbUI/LocalizationStrings.h"

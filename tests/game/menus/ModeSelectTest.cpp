@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 
+#include "TestDirs.h"
 #include "MenuTestSupport.h"
 #include "game/CharacterDataMap.h"
 #include "game/GameModeSelectAssetPaths.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TestDirs.h"
 #include "../../pebblemint/core/EngineTestSupport.h"
 #include "game/MenuMusic.h"
 #include "game/glurbInput/Gamepad.h"

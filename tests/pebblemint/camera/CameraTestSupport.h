@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "TestDirs.h"
 #include "pebblemint/PmCamera.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/graphics/PmGraphic.h"

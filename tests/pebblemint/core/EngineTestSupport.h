@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestDirs.h"
 #include "pebblemint/PmCamera.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/PmGame.h"

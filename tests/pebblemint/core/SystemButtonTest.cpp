@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "TestDirs.h"
 #include "pebblemint/system/GraphicVirtualInput.h"
 #include "pebblemint/system/VirtualInputData.h"
 #include "pebblemint/system/ui/PmSystemButton.h"

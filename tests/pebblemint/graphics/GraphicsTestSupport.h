@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TestDirs.h"
 #include "core/Trace.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/system/frontEnds/BitmapFrontEnd.h"

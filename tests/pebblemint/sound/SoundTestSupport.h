@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "TestDirs.h"
 #include "../core/EngineTestSupport.h"
 #include "pebblemint/sound/PmSound.h"
 #include "pebblemint/sound/PmSoundGroup.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TestDirs.h"
 #include "pebblemint/system/PmAssets.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"

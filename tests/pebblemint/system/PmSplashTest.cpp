@@ -2,6 +2,7 @@
 // resize, and the settings it restores when it hands over.
 #include <vector>
 
+#include "TestDirs.h"
 #include "../core/EngineTestSupport.h"
 #include "pebblemint/group/PmTypedGroup.h"
 #include "pebblemint/sound/PmSound.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "TestDirs.h"
 #include "../input/InputTestEnv.h"
 #include "../sound/SoundTestSupport.h"
 #include "pebblemint/animation/PmAnimation.h"

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "TestDirs.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
 #include "platform/sound/Sound.h"

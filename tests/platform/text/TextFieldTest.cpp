@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "TestDirs.h"
 #include "core/Utf8.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Raster.h"

@@ -7,6 +7,7 @@
 
 #include <thread>
 
+#include "TestDirs.h"
 #include "../MenuTestSupport.h"
 #include "game/CharacterDataMap.h"
 #include "game/glurbUI/GlurbPopoverOptions.h"
