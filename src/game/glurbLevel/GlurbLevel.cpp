@@ -367,10 +367,9 @@ void GlurbLevel::parseEvent(const XmlNode& e, ILevelObject* object) {
 
 void GlurbLevel::check(const std::string& stageFolder, const XmlNode& level) {
   bool wasOffline = offline;
-  pm::Ref<PmTimerManager> timers = PmTimer::globalManager;
   offline = true;
   // Delays started while checking never run.
-  PmTimer::globalManager = nullptr;
+  PmTimer::GlobalScope noTimers(nullptr);
   pm::Ref<GlurbLevel> stage;
   try {
     stage = pm::make<GlurbLevel>(stageFolder, LevelXml::copy(level));
@@ -379,11 +378,9 @@ void GlurbLevel::check(const std::string& stageFolder, const XmlNode& level) {
     for (const auto& id : ids) stage->spawnPrefab(id, nullptr, 0, 0, std::nullopt);
   } catch (...) {
     if (stage) stage->destroy();
-    PmTimer::globalManager = timers;
     offline = wasOffline;
     throw;
   }
   stage->destroy();
-  PmTimer::globalManager = timers;
   offline = wasOffline;
 }

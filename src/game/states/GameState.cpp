@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 #include "core/Error.h"
 #include "core/Numbers.h"
@@ -44,26 +45,6 @@ pm::Ref<GameState> GameState::MAINSTATE;
 pm::Ref<PmTweenManager> GameState::LEVELTWEENMANAGER;
 
 namespace {
-// Makes `timers` the global timer manager until the end of the scope (nothing when it is null).
-class TimerScope {
- public:
-  explicit TimerScope(const pm::Ref<PmTimerManager>& timers) : _on(timers != nullptr) {
-    if (!_on) return;
-    _outer = PmTimer::globalManager;
-    PmTimer::globalManager = timers;
-  }
-  ~TimerScope() {
-    if (_on) PmTimer::globalManager = _outer;
-  }
-  TimerScope(const TimerScope&) = delete;
-  TimerScope& operator=(const TimerScope&) = delete;
-
- private:
-  bool _on;
-  pm::Ref<PmTimerManager> _outer;
-};
-
-
 constexpr int32_t kCapsLock = 20;
 
 // The binding-set names of unusual controllers that earn "1_17" when they match exactly.
@@ -163,7 +144,8 @@ std::vector<PlayerInputSource> GameState::get_inputArray() const { return *Glurb
 void GameState::create() {
   if (!gameSettings) throw pm::Error("a match needs its settings");
   if (!levelSelect) throw pm::Error("a match needs its stage");
-  TimerScope timers(ownTimers);
+  std::optional<PmTimer::GlobalScope> timers;
+  if (ownTimers) timers.emplace(ownTimers);
   PmState::create();
   auto& net = Networking::get();
   net.setFastSend(true);
@@ -293,8 +275,11 @@ void GameState::TimePunch(double duration, double factor) {
 
 void GameState::update(double elapsed) {
   auto guard = pm::self(this);
-  TimerScope timers(ownTimers);
-  if (ownTimers) ownTimers->update(elapsed);
+  std::optional<PmTimer::GlobalScope> timers;
+  if (ownTimers) {
+    timers.emplace(ownTimers);
+    ownTimers->update(elapsed);
+  }
   lastElapsed = elapsed;
   if (timePunchTimer <= 0) {
     timeScale = 1;

@@ -11,6 +11,11 @@ PM_CLASS_DEF(PmTimer, pm::Object, "pebblemint.util.PmTimer", PM_FIELD(time), PM_
 
 pm::Ref<PmTimerManager> PmTimer::globalManager;
 
+PmTimer::GlobalScope::GlobalScope(const pm::Ref<PmTimerManager>& manager) : _outer(globalManager) {
+  globalManager = manager;
+}
+PmTimer::GlobalScope::~GlobalScope() { globalManager = _outer; }
+
 void PmTimer::construct(const pm::Ref<PmTimerManager>& m) { manager = m ? m : globalManager; }
 
 PmTimer* PmTimer::start(double t, const Listener& callback, int32_t l) {

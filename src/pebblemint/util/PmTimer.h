@@ -17,6 +17,19 @@ class PmTimer : public pm::Object, public IPmDestroyable {
   // The manager every timer without one of its own uses; set when the engine makes its plugins.
   static pm::Ref<PmTimerManager> globalManager;
 
+  // Makes `manager` the global manager until the end of the scope (null: timers made meanwhile
+  // are never listed, so they never run), then gives the previous one back.
+  class GlobalScope {
+   public:
+    explicit GlobalScope(const pm::Ref<PmTimerManager>& manager);
+    ~GlobalScope();
+    GlobalScope(const GlobalScope&) = delete;
+    GlobalScope& operator=(const GlobalScope&) = delete;
+
+   private:
+    pm::Ref<PmTimerManager> _outer;
+  };
+
   pm::Ref<PmTimerManager> manager;
   double time = 0;
   int32_t loops = 0;
