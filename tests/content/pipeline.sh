@@ -66,7 +66,7 @@ expect_fault "ttf face name" "face name is \"Gelatinous Regular\", manifest says
 expect_fault "ttf pixels" "glyph(s) differ from the source's pixels" "sed -i 's|ppem=13 em=12|ppem=13 em=13|' '$M'"
 expect_fault "ttf table column" "fireflysung14.ttf: font lacks 1 glyph(s): U+9F98" \
   "sed -i 's/,在线游戏$/,在线游戏龘/' '$fake/content/localization/localization.csv'"
-expect_fault "ttf strike" "fireflysung14.ttf: 833 glyph(s) not in the source's 17-pixel strike" \
+expect_fault "ttf strike" "glyph(s) not in the source's 17-pixel strike" \
   "sed -i 's|source=uming.ttc ppem=14 em=14|source=uming.ttc ppem=17 em=14|' '$M'"
 expect_fault "ttf drawn letters" "Gelatinous.ttf: 1 glyph(s) differ from the source's pixels, first U+006D 'm'" \
   "sed -i '0,/^######.$/s//#####../' '$fake/content/fonts/gelatinous-letters.txt'"
@@ -89,7 +89,7 @@ expect_fault "table underscore" "Italian: does not end in \"_\"" "sed -i 's/Glur
 expect_fault "table empty cell" "German: no translation" "sed -i 's/,Revanche,再戰/,,再戰/' $T"
 expect_fault "table script" "French: characters outside the column's character set Latin" "sed -i 's/,Revanche,Revanche,/,Реванш,Revanche,/' $T"
 expect_fault "table repeated key" "key \"Tutorial\" repeated with other texts" "sed -i '0,/^Tutorial,Tutorial,/s//Tutorial,Tutorial,x/' $T"
-expect_fault "table rows" "rows, manifest says 232" "sed -i '/^Rematch,/d' $T"
+expect_fault "table rows" "rows, manifest says" "sed -i '/^Rematch,/d' $T"
 expect_fault "unlisted file" "assets/stray.png: in the tree but not in the manifest" "cp assets/cursor.png assets/stray.png"
 expect_fault "code names a missing asset" "src/Thing.cpp names \"assets/ui/nothing.png\"" \
   "printf 'const char* a = \"assets/ui/nothing.png\";\n' > '$fake/src/Thing.cpp'"

@@ -142,22 +142,25 @@ pm::Ref<LocalizedText> GlurbUI::makeLabel_Latin(const std::string& text) {
   const int32_t w = pm::toInt32(t->get_width());
   auto underline = pm::make<PmSprite>(-1, 17);
   underline->makeGraphic(w + 2, 1, PmColor(0xFFFFFFFFu), true);
-  t->draw();
-  auto textPixels = t->get_pixels();
-  auto linePixels = underline->get_pixels();
-  if (textPixels && linePixels) {
-    for (int32_t i = 0; i < w; ++i) {
-      if ((textPixels->getPixel32(i, 17) >> 24) == 0) continue;
-      for (int32_t k = 0; k < 3; ++k) linePixels->setPixel32(i + k, 0, 0x00000000);
-    }
-    underline->dirty = true;
-  }
+  gapUnderline(*t, *underline, w, 17, 0);
   auto label = pm::make<LocalizedText>(0, 0);
   label->pebblemintText = t;
   label->add(pm::Ref<PmSprite>(t));
   label->bitmapMode = false;
   label->add(underline);
   return label;
+}
+
+void GlurbUI::gapUnderline(PmText& text, PmSprite& underline, int32_t width, int32_t row, int32_t shift) {
+  text.draw();
+  auto textPixels = text.get_pixels();
+  auto linePixels = underline.get_pixels();
+  if (!textPixels || !linePixels) return;
+  for (int32_t c = 0; c < width; ++c) {
+    if ((textPixels->getPixel32(c, row) >> 24) == 0) continue;
+    for (int32_t k = 0; k < 3; ++k) linePixels->setPixel32(c + shift + k, 0, 0x00000000);
+  }
+  underline.dirty = true;
 }
 
 pm::Ref<PmSprite> GlurbUI::makeOblong(int32_t width, int32_t height, uint32_t color) {

@@ -17,6 +17,7 @@ class LocalizedText;
 class PmBitmapFont;
 class PmBitmapText;
 class PmSprite;
+class PmText;
 
 class GlurbUI {
  public:
@@ -65,6 +66,10 @@ class GlurbUI {
   static pm::Ref<LocalizedText> makeLabel(const std::string& text);
   // The label in the large Latin font over a white underline broken where letters reach into it.
   static pm::Ref<LocalizedText> makeLabel_Latin(const std::string& text);
+  // Breaks a one-pixel underline where letters reach into it: the text is drawn, and wherever its
+  // pixel (c, row) is inked, for c below width, the underline's pixels c + shift to c + shift + 2
+  // become transparent (a column beyond the underline is left alone).
+  static void gapUnderline(PmText& text, PmSprite& underline, int32_t width, int32_t row, int32_t shift);
   // A bar with cut corners, tinted with the colour, as opaque as the colour's alpha byte.
   static pm::Ref<PmSprite> makeOblong(int32_t width, int32_t height, uint32_t color = 0x44000000);
   // The shared background, first starting the animation on it when one is given.

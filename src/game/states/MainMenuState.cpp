@@ -324,7 +324,10 @@ void MainMenuState::onLocal() { PmG::switchState(ScreenRoutes::playerJoin()); }
 
 void MainMenuState::onOnline() { PM_TRACE("Online play has no menu yet: the Online button does nothing"); }
 
-void MainMenuState::onCredits() { PM_TRACE("There are no credits to show yet: the Credits button does nothing"); }
+void MainMenuState::onCredits() {
+  // The menu stays live during the fade; a fade already running is not restarted.
+  if (PmG::camera) PmG::camera->fade(0xFF000000, 0.25, false, [] { PmG::switchState(ScreenRoutes::credits()); });
+}
 
 void MainMenuState::onOptions() {
   PmG::switchState(pm::make<OptionState>([] { return ScreenRoutes::mainMenu(true); }));

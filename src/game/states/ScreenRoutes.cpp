@@ -2,6 +2,7 @@
 
 #include "game/GameSettings.h"
 #include "game/states/CharacterSelectState.h"
+#include "game/states/CreditsState.h"
 #include "game/states/GameModeState.h"
 #include "game/states/GameState.h"
 #include "game/states/IntroAnimationState.h"
@@ -17,6 +18,10 @@ pm::Ref<PmState> ScreenRoutes::title() { return overrides.title ? overrides.titl
 
 pm::Ref<PmState> ScreenRoutes::mainMenu(bool skipIntro) {
   return overrides.mainMenu ? overrides.mainMenu(skipIntro) : pm::make<MainMenuState>(skipIntro);
+}
+
+pm::Ref<PmState> ScreenRoutes::credits() {
+  return overrides.credits ? overrides.credits() : pm::make<CreditsState>();
 }
 
 pm::Ref<PmState> ScreenRoutes::playerJoin() {

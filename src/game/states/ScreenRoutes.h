@@ -22,6 +22,7 @@ class ScreenRoutes {
   static pm::Ref<PmState> intro();
   static pm::Ref<PmState> title();
   static pm::Ref<PmState> mainMenu(bool skipIntro);
+  static pm::Ref<PmState> credits();
   static pm::Ref<PmState> playerJoin();
   static pm::Ref<PmState> gameMode();
   // picksPerPlayer: the glurbs each player picks (one panel per active input).
@@ -43,6 +44,7 @@ class ScreenRoutes {
     Maker<> intro;
     Maker<> title;
     Maker<bool> mainMenu;
+    Maker<> credits;
     Maker<> playerJoin;
     Maker<> gameMode;
     Maker<int, const pm::Ref<GameSettings>&> characterSelect;

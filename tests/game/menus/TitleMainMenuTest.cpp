@@ -245,15 +245,32 @@ TEST_F(MainMenuTest, WithoutTheIntroTheLayeredMusicGivesWayToTheTitleMusic) {
   EXPECT_EQ(MenuMusic::active, again);
 }
 
+TEST_F(MainMenuTest, CreditsOpenAfterAQuarterSecondFadeOnce) {
+  int opened = 0;
+  ScreenRoutes::overrides.credits = [&opened] {
+    ++opened;
+    return pm::Ref<PmState>(pm::make<matchtest::MarkerState>("credits"));
+  };
+  openMenu(true);
+  menu->onCredits();
+  run(0.1);
+  // The menu stays live during the fade; a second press does not restart it.
+  EXPECT_EQ(current(), menu);
+  menu->onCredits();
+  run(0.2);
+  auto* marker = dynamic_cast<matchtest::MarkerState*>(current());
+  ASSERT_NE(marker, nullptr);
+  EXPECT_EQ(marker->name, "credits");
+  EXPECT_EQ(opened, 1);
+}
+
 TEST_F(MainMenuTest, WhereTheButtonsLead) {
   stagetest::TraceCatcher traces;
   openMenu(true);
   menu->onOnline();
-  menu->onCredits();
   frame();
   EXPECT_EQ(current(), menu);
   EXPECT_EQ(traces.count("Online play has no menu yet"), 1);
-  EXPECT_EQ(traces.count("There are no credits to show yet"), 1);
 
   menu->onTutorial();
   frame();
