@@ -29,6 +29,8 @@ class Session : public std::enable_shared_from_this<Session> {
   static constexpr double DISCONNECT_TIME = 10.0;
   static constexpr double KEEP_ALIVE_TIME = 2.0;
   static constexpr double RESEND_TIME = 0.5;
+  // The most players one game holds; a larger count is refused like a count below 1.
+  static constexpr int32_t kMaxPlayers = 51;
 
   // A pending session at that place of the session list, sending through `net`.
   Session(Networking* net, int32_t index);
@@ -70,12 +72,14 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void addPlayer();
   void removePlayer();
+  // Stores a count of 1 to kMaxPlayers and gives it back; any other count is traced and the old
+  // count kept and given back.
   virtual int32_t setPlayerCount(int32_t count);
   // "Ann"; "Ann (1)", "Ann (2)"; nothing when disconnected or without players.
   std::vector<std::string> getPlayers() const;
   virtual std::vector<PlayerInputSource> getInputs() const;
-  // Decodes one datagram from this peer (a sign of life); nullopt when it is no NetworkEvent, with
-  // the reason in `error`.
+  // Decodes one datagram from this peer (within the decoding budget of its size); nullopt when it
+  // is no NetworkEvent, with the reason in `error`. Only a datagram that decodes is a sign of life.
   virtual std::optional<NetworkEvent> getMessage(const uint8_t* bytes, size_t length, std::string* error = nullptr);
 
   // For tests and traces: the number of reliable messages waiting, the head included.
