@@ -165,6 +165,8 @@ class Networking {
   // for every other connected machine. The reason in `why` when it is not.
   static bool checkSessionTable(const std::vector<SessionEntry>& table, std::string* why = nullptr);
   void establishConn(const SessionPtr& session);
+  // Host: a client the rendezvous server announced becomes a pending session (its index), or its
+  // known slot again; -1 for an invalid port, a full game (sessionLimit) or a full session list.
   int32_t addClient(const platform::net::Address& address, std::optional<platform::net::Address> address2);
   void addClientInfo(int32_t index, const std::string& name, const platform::net::Address& address);
   std::vector<PlayerInputSource> getInputs() const;

@@ -3,7 +3,7 @@
 // and a reliable, ordered, stop-and-wait channel towards it. A reliable message travels as
 // Indexed(event, n) and waits at the head of the queue until Ack(n) comes back; it is sent again
 // every 0.5 s; after 2 s without sending a KeepAlive goes out; the peer is lost after more than 10 s
-// without a datagram from it or with the same message unacknowledged.
+// without a datagram from it that decodes or with the same message unacknowledged.
 //
 // States: pending (made, not yet connected: sends dropped, timers still), connected, disconnected
 // (sends dropped, timers still, no players). Sessions are shared between the main thread and the
