@@ -80,12 +80,12 @@ TEST(HostilePeer, TheListenerOutlivesWhatAPeerSends) {
   }
   auto list = amplifying();
   for (auto& text : list) p.sendText(text, host.addr());
-  ASSERT_TRUE(readAtLeast(host, list.size()));
+  ASSERT_TRUE(stepUntil({&host}, [&] { return host.net.listenerCounts().undecodable >= list.size(); }, 5.0));
   EXPECT_EQ(host.net.listenerCounts().undecodable, list.size());
   // A session whose decoding fails outright: the failure is caught and the listener goes on.
   struct Failing : Session {
     using Session::Session;
-    bool bad = true;
+    std::atomic<bool> bad{true};
     std::optional<NetworkEvent> getMessage(const uint8_t*, size_t, std::string*) override {
       if (bad) throw std::bad_alloc();
       throw std::runtime_error("no luck\nat all");
@@ -96,7 +96,7 @@ TEST(HostilePeer, TheListenerOutlivesWhatAPeerSends) {
   failing->connect("Q", q.addr());
   host.net.mapSession(q.addr(), failing);
   q.sendText("x", host.addr());
-  ASSERT_TRUE(readAtLeast(host, list.size() + 1));
+  ASSERT_TRUE(stepUntil({&host}, [&] { return host.net.listenerCounts().failed >= 1; }, 5.0));
   failing->bad = false;
   q.sendText("x", host.addr());
   honest.send(NetworkEvent::Indexed(Add, 1), host.addr());
@@ -104,6 +104,7 @@ TEST(HostilePeer, TheListenerOutlivesWhatAPeerSends) {
   ASSERT_TRUE(ack);
   EXPECT_EQ(ack->kind, NetworkEventKind::Ack);
   EXPECT_TRUE(stepUntil({&host}, [&] { return host.events.size() == 1; }));
+  EXPECT_TRUE(stepUntil({&host}, [&] { return host.net.listenerCounts().failed >= 2; }, 5.0));
   EXPECT_EQ(host.net.listenerCounts().failed, 2u);
   EXPECT_TRUE(traces.any("Over the decoding budget"));
   EXPECT_TRUE(traces.any("no luck\\x0Aat all"));
