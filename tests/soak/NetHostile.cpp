@@ -36,7 +36,23 @@ using platform::net::Address;
 using platform::net::UdpSocket;
 using Clock = std::chrono::steady_clock;
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define NET_HOSTILE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define NET_HOSTILE_SANITIZED 1
+#endif
+#endif
+
 namespace {
+
+// Under the sanitizers freed memory is held back for a while (and the heap is theirs): memory is
+// reported but judged only in the plain build.
+#ifdef NET_HOSTILE_SANITIZED
+constexpr bool kJudgeMemory = false;
+#else
+constexpr bool kJudgeMemory = true;
+#endif
 
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
@@ -384,16 +400,17 @@ int main(int argc, char** argv) {
   for (auto& s : perSecond) peakRss = std::max(peakRss, s.rss);
   std::printf("honest reliable messages after the warm-up: client->host %.1f/s, host->client %.1f/s (offered %.0f/s), worst second %d, worst latency %.0f ms\n",
               hostRate, clientRate, offered, worstSecond, worstLatency * 1000);
-  std::printf("memory after the warm-up: rss %+ld KB (peak %ld KB), heap in use %+.0f KB between the halves; host sessions %zu\n",
-              rssGrowth, peakRss, heapGrowth, host.net.getSessions().size());
+  std::printf("memory after the warm-up: rss %+ld KB (peak %ld KB), heap in use %+.0f KB between the halves%s; host sessions %zu\n",
+              rssGrowth, peakRss, heapGrowth, kJudgeMemory ? "" : " (not judged under the sanitizers)",
+              host.net.getSessions().size());
   std::printf("host listener: %s; trace %llu lines, %llu KB\n", listenerText(host.net).c_str(),
               static_cast<unsigned long long>(traceLines.load()), static_cast<unsigned long long>(traceBytes.load() / 1024));
   // Playing: nearly all honest messages through, no second below half of them, none late by more
   // than a second and a half; memory flat; the trace not flooded (under 64 KB a second).
   double traceKbPerSecond = static_cast<double>(traceBytes.load()) / 1024.0 / std::max(1.0, secondsSince(start));
   bool ok = alive && lost == 0 && hostRate >= 0.9 * offered && clientRate >= 0.9 * offered &&
-            worstSecond >= offered / 2 && worstLatency < 1.5 && rssGrowth < 32 * 1024 && heapGrowth < 4 * 1024 &&
-            traceKbPerSecond < 64;
+            worstSecond >= offered / 2 && worstLatency < 1.5 &&
+            (!kJudgeMemory || (rssGrowth < 32 * 1024 && heapGrowth < 4 * 1024)) && traceKbPerSecond < 64;
   std::printf("%s%s%s\n", ok ? "PASS" : "FAIL", lost ? " (a machine lost the other)" : "",
               alive ? "" : " (the host no longer hears the client)");
   host.net.disconnect();
