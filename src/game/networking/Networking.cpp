@@ -369,14 +369,16 @@ void Networking::processIncomingMessage(const NetworkEvent& event, const Session
       }
       std::string password = lobbyInfo().password;
       if (session->connectionPending() && !_refuseConnections.load() && event.password == password) {
+        bool full;
         {
           std::lock_guard<std::mutex> lock(_tableMutex);
-          if (admittedLocked() >= _sessionLimit.load()) {
-            PM_TRACE("Denying client connection: the game is full");
-            send(NetworkEvent::RefuseConnection(), src);
-            return;
-          }
-          _announced.erase(session.get());
+          full = admittedLocked() >= _sessionLimit.load();
+          if (!full) _announced.erase(session.get());
+        }
+        if (full) {
+          PM_TRACE("Denying client connection: the game is full");
+          send(NetworkEvent::RefuseConnection(), src);
+          return;
         }
         PM_TRACE("Establishing client connection");
         session->connect(event.text, src);
