@@ -801,6 +801,10 @@ void Networking::addClientInfo(int32_t index, const std::string& name, const Add
     PM_TRACE("Ignored client info for session index " + std::to_string(index));
     return;
   }
+  if (!address.isUsablePeer()) {
+    PM_TRACE("Ignored client info with the address " + address.toString());
+    return;
+  }
   SessionPtr s;
   {
     std::lock_guard<std::mutex> lock(_tableMutex);

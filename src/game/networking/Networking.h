@@ -168,6 +168,8 @@ class Networking {
   // Host: a client the rendezvous server announced becomes a pending session (its index), or its
   // known slot again; -1 for an invalid port, a full game (sessionLimit) or a full session list.
   int32_t addClient(const platform::net::Address& address, std::optional<platform::net::Address> address2);
+  // Client: a machine the host announced; an index beyond kMaxSessionIndex or an address that is
+  // no usable peer (Address::isUsablePeer) is traced and ignored.
   void addClientInfo(int32_t index, const std::string& name, const platform::net::Address& address);
   std::vector<PlayerInputSource> getInputs() const;
   int32_t getPlayerCount() const;

@@ -166,3 +166,19 @@ TEST(SessionSignOfLife, PlayerCountsStayWithinTheGame) {
   EXPECT_EQ(s.getInputs().size(), static_cast<size_t>(Session::kMaxPlayers));
   EXPECT_TRUE(traces.any("Invalid player count: 2147483647"));
 }
+
+TEST(SessionTableCheck, TheHostsLaterAnnouncementsToo) {
+  TraceCapture traces;
+  Networking net;
+  net.attachSocket(platform::net::UdpSocket::create());
+  Peer other;
+  net.addClientInfo(2, "Bad", Address{0, 4000});
+  net.addClientInfo(2, "Bad", Address{other.addr().host, 0});
+  net.addClientInfo(52, "Bad", other.addr());
+  EXPECT_TRUE(net.getSessions().empty());
+  EXPECT_TRUE(traces.any("Ignored client info with the address 0.0.0.0:4000"));
+  net.addClientInfo(2, "Good", other.addr());
+  ASSERT_EQ(net.getSessions().size(), 3u);
+  EXPECT_EQ(net.getSessions()[2]->name(), "Good");
+  EXPECT_EQ(net.sessionAt(other.addr()), net.getSessions()[2]);
+}
