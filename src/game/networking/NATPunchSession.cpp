@@ -5,6 +5,7 @@
 #include "core/Error.h"
 #include "core/Trace.h"
 #include "game/networking/Networking.h"
+#include "game/networking/WireReader.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/TcpClient.h"
@@ -254,7 +255,7 @@ void NATPunchSession::connectClientFromLine(const std::string& line) {
   }
   int32_t p1 = readPortField(f[2]), p2 = readPortField(f[4]);
   if (p1 < 1 || p1 > 65535 || p2 < 1 || p2 > 65535) {
-    PM_TRACE("Ignored a connect line with an invalid port: " + line);
+    PM_TRACE("Ignored a connect line with an invalid port: " + WireReader::quote(line));
     return;
   }
   Networking* net = _net;
@@ -263,7 +264,7 @@ void NATPunchSession::connectClientFromLine(const std::string& line) {
     auto a = platform::net::Resolver::resolve(h1);
     auto b = platform::net::Resolver::resolve(h2);
     if (!a || !a->ipv4 || !b || !b->ipv4) {
-      PM_TRACE("Ignored a connect line with a name that does not resolve: " + line);
+      PM_TRACE("Ignored a connect line with a name that does not resolve: " + WireReader::quote(line));
       return;
     }
     Address first{*a->ipv4, p1}, second{*b->ipv4, p2};

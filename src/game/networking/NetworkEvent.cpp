@@ -164,7 +164,7 @@ std::optional<NetworkEvent> NetworkEvent::decode(const std::string& text, std::s
   auto v = WireReader::decode(text, error);
   if (!v) return std::nullopt;
   auto e = fromWire(*v);
-  if (!e && error) *error = "Not a network event: " + v->toText();
+  if (!e && error) *error = "Not a network event: " + WireReader::quote(v->toText());
   return e;
 }
 

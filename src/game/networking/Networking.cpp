@@ -2,12 +2,14 @@
 
 #include <sys/time.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "core/Trace.h"
 #include "game/GlurbInteractable.h"
 #include "game/networking/LocalSession.h"
 #include "game/networking/NATPunchSession.h"
+#include "game/networking/WireReader.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/system/frontEnds/SignalFrontEnd.h"
 #include "platform/display/Stage.h"
@@ -175,7 +177,9 @@ void Networking::disconnect() {
     std::lock_guard<std::mutex> lock(_tableMutex);
     _sessions.clear();
     _addrMap.clear();
+    _announced.clear();
   }
+  _sessionLimit.store(kMaxSessionIndex);
   if (hasNatSession()) {
     natSession().dropPendingRenewals();
     natSession().remap(false);
@@ -198,6 +202,22 @@ void Networking::onGameClose() {
 }
 
 bool Networking::isServer() const { return _networking.load() && localSession && localSession->index == 0; }
+
+void Networking::setSessionLimit(int32_t limit) {
+  _sessionLimit.store(std::clamp(limit, int32_t{1}, kMaxSessionIndex));
+}
+
+int32_t Networking::admittedLocked() const {
+  int32_t n = 0;
+  for (auto& s : _sessions)
+    if (!s->connectionPending() && !s->disconnected()) ++n;
+  return n;
+}
+
+int32_t Networking::admittedSessions() const {
+  std::lock_guard<std::mutex> lock(_tableMutex);
+  return admittedLocked();
+}
 
 void Networking::refuseConnections(bool refuse) {
   _refuseConnections.store(refuse);
@@ -223,16 +243,48 @@ void Networking::setStateHandlers(const EventHandler& eventHandler, const Sessio
 // ---------------------------------------------------------------------------------------------
 // The listener thread
 
+// Trace lines about datagrams dropped, at most kLinesPerSecond a second: a flood of junk must not
+// become a flood of trace lines. What is held back is told in one line once a new second begins.
+// Used by one thread at a time (the listener, or the join handshake).
+class Networking::DropTrace {
+ public:
+  static constexpr int kLinesPerSecond = 20;
+  template <class MakeLine>
+  void trace(MakeLine makeLine) {
+    double now = Session::monotonicNow();
+    if (now - _secondStart >= 1.0) {
+      if (_held > 0) PM_TRACE("Dropped " + std::to_string(_held) + " more datagrams without a trace line");
+      _secondStart = now;
+      _lines = 0;
+      _held = 0;
+    }
+    if (_lines < kLinesPerSecond) {
+      ++_lines;
+      PM_TRACE(makeLine());
+    } else {
+      ++_held;
+    }
+  }
+
+ private:
+  double _secondStart = -10;
+  int _lines = 0;
+  uint64_t _held = 0;
+};
+
 void Networking::listen(std::shared_ptr<UdpSocket> sock) {
   PM_TRACE("Starting listener thread");
   auto kill = _kill;
   std::vector<uint8_t> buffer(UdpSocket::kMaxDatagram);
+  DropTrace drops;
+  bool dropped = false;
   for (;;) {
     if (kill->load()) {
       PM_TRACE("Stopping listener thread");
       return;
     }
-    if (!_fastNetworking.load()) PM_TRACE("Waiting for message...");
+    // Not after a dropped datagram: junk gets its one (rate-limited) line and no more.
+    if (!_fastNetworking.load() && !dropped) PM_TRACE("Waiting for message...");
     Address from;
     std::string error;
     long n = sock->recvFrom(buffer.data(), buffer.size(), from, &error);
@@ -244,20 +296,60 @@ void Networking::listen(std::shared_ptr<UdpSocket> sock) {
       }
       continue;
     }
-    SessionPtr session = sessionAt(from);
-    if (!session) {
-      PM_TRACE("Got a message from unknown source " + from.dotted());
-      continue;
+    _counts.received.fetch_add(1);
+    // Whatever one datagram does, the listener goes on with the next.
+    dropped = true;
+    try {
+      takeDatagram(buffer.data(), static_cast<size_t>(n), from, kill, drops, dropped);
+    } catch (const std::exception& e) {
+      _counts.failed.fetch_add(1);
+      drops.trace([&] { return "Dropped a datagram from " + from.toString() + ": " + WireReader::quote(e.what()); });
+    } catch (...) {
+      _counts.failed.fetch_add(1);
+      drops.trace([&] { return "Dropped a datagram from " + from.toString() + ": unknown failure"; });
     }
-    std::string decodeError;
-    auto event = session->getMessage(buffer.data(), static_cast<size_t>(n), &decodeError);
-    if (!event) {
-      PM_TRACE("Dropped a datagram from " + from.toString() + ": " + decodeError);
-      continue;
-    }
-    if (kill->load()) continue;
-    processIncomingMessage(*event, session, from);
   }
+}
+
+void Networking::takeDatagram(const uint8_t* bytes, size_t length, const Address& from,
+                              const std::shared_ptr<std::atomic<bool>>& kill, DropTrace& drops, bool& dropped) {
+  SessionPtr session = sessionAt(from);
+  if (!session) {
+    _counts.unknownSource.fetch_add(1);
+    drops.trace([&] { return "Got a message from unknown source " + from.dotted(); });
+    return;
+  }
+  std::string decodeError;
+  auto event = session->getMessage(bytes, length, &decodeError);
+  if (!event) {
+    _counts.undecodable.fetch_add(1);
+    drops.trace([&] { return "Dropped a datagram from " + from.toString() + ": " + decodeError; });
+    return;
+  }
+  if (kill->load()) return;
+  // A machine whose connection is pending (its password not yet checked) gets nothing but the
+  // connection handshake through.
+  using K = NetworkEventKind;
+  if (session->connectionPending() && event->kind != K::Connect && event->kind != K::PunchThru &&
+      event->kind != K::KeepAlive) {
+    _counts.notAdmitted.fetch_add(1);
+    drops.trace([&] {
+      return "Ignored a message from " + from.toString() + ", not admitted yet: " + WireReader::quote(event->toString());
+    });
+    return;
+  }
+  dropped = false;
+  processIncomingMessage(*event, session, from);
+}
+
+Networking::ListenerCounts Networking::listenerCounts() const {
+  ListenerCounts c;
+  c.received = _counts.received.load();
+  c.unknownSource = _counts.unknownSource.load();
+  c.undecodable = _counts.undecodable.load();
+  c.notAdmitted = _counts.notAdmitted.load();
+  c.failed = _counts.failed.load();
+  return c;
 }
 
 void Networking::queueMessage(const NetworkEvent& event, const SessionPtr& session) {
@@ -277,6 +369,17 @@ void Networking::processIncomingMessage(const NetworkEvent& event, const Session
       }
       std::string password = lobbyInfo().password;
       if (session->connectionPending() && !_refuseConnections.load() && event.password == password) {
+        bool full;
+        {
+          std::lock_guard<std::mutex> lock(_tableMutex);
+          full = admittedLocked() >= _sessionLimit.load();
+          if (!full) _announced.erase(session.get());
+        }
+        if (full) {
+          PM_TRACE("Denying client connection: the game is full");
+          send(NetworkEvent::RefuseConnection(), src);
+          return;
+        }
         PM_TRACE("Establishing client connection");
         session->connect(event.text, src);
         establishConn(session);
@@ -354,7 +457,7 @@ void Networking::update(double elapsed) {
 }
 
 void Networking::processQueuedMessage(const NetworkEvent& event, const SessionPtr& session) {
-  if (!_fastNetworking.load()) PM_TRACE("Processing message: " + event.toString());
+  if (!_fastNetworking.load()) PM_TRACE("Processing message: " + WireReader::quote(event.toString()));
   if (event.kind == NetworkEventKind::Connect) {
     onConnect->dispatch(session);
   } else if (event.kind == NetworkEventKind::AbruptDisconnect) {
@@ -450,11 +553,15 @@ bool Networking::ConnectToServer(PlayerInputObject* input, std::shared_ptr<UdpSo
   Address me{local.value_or(0), sock->localAddress().port};
   PM_TRACE("And we're sending from " + me.toString());
   std::vector<uint8_t> buffer(UdpSocket::kMaxDatagram);
+  // The answer counts only from where the request went; datagrams from anyone else are dropped
+  // and the wait goes on to the end of its pass (so strangers neither use up tries nor stretch
+  // the handshake).
+  auto fromHost = [&](const Address& a) { return a == address || (address2 && a == *address2); };
+  DropTrace strangers;
   int tries = 0;
   bool hold = false;
   const auto* bytes = reinterpret_cast<const uint8_t*>(request.data());
   while (tries < settings.connectTries) {
-    bool counted = false;
     if (!hold) {
       if (address2) sock->sendTo(bytes, request.size(), *address2);
       std::string error;
@@ -466,39 +573,66 @@ bool Networking::ConnectToServer(PlayerInputObject* input, std::shared_ptr<UdpSo
         continue;
       }
     }
-    if (!waitForRead(*sock, settings.connectWait)) {
-      ++tries;
-      hold = false;
-      if (sock->isClosed()) return false;
-      continue;
-    }
-    Address from;
-    std::string error;
-    long n = sock->recvFrom(buffer.data(), buffer.size(), from, &error);
-    std::optional<NetworkEvent> answer;
-    if (n >= 0) answer = host->getMessage(buffer.data(), static_cast<size_t>(n), &error);
-    if (!answer) {
-      PM_TRACE("Socket exception: " + std::string(n < 0 ? "SocketError: " : "DecodeError: ") + error);
+    const auto passEnd = std::chrono::steady_clock::now() + std::chrono::duration<double>(settings.connectWait);
+    bool counted = false;
+    for (;;) {
+      double left = std::chrono::duration<double>(passEnd - std::chrono::steady_clock::now()).count();
+      if (left <= 0 || !waitForRead(*sock, left)) {
+        if (sock->isClosed()) return false;
+        counted = true;
+        break;
+      }
+      Address from;
+      std::string error;
+      long n = sock->recvFrom(buffer.data(), buffer.size(), from, &error);
+      if (n < 0) {
+        PM_TRACE("Socket exception: SocketError: " + error);
+        if (sock->isClosed()) return false;
+        counted = true;
+        break;
+      }
+      if (!fromHost(from)) {
+        strangers.trace([&] { return "Ignored a datagram from " + from.toString() + ", which this join did not ask"; });
+        continue;
+      }
+      std::optional<NetworkEvent> answer;
+      try {
+        answer = host->getMessage(buffer.data(), static_cast<size_t>(n), &error);
+      } catch (const std::exception& e) {
+        error = e.what();
+      }
+      if (!answer) {
+        PM_TRACE("Socket exception: DecodeError: " + WireReader::quote(error));
+        counted = true;
+        break;
+      }
+      if (answer->kind == NetworkEventKind::RefuseConnection) {
+        PM_TRACE("The server refused the connection");
+        return false;
+      }
+      if (answer->kind == NetworkEventKind::PunchThru) {
+        hold = true;
+        break;
+      }
+      if (answer->kind == NetworkEventKind::EstablishConnection) {
+        std::string why;
+        if (!checkSessionTable(answer->entries, &why)) {
+          PM_TRACE("Refused the server's session table: " + WireReader::quote(why));
+          return false;
+        }
+        // The rest happens on the main thread; the answer's source becomes the host's address.
+        auto done = std::make_shared<std::promise<void>>();
+        auto finished = done->get_future();
+        runOnMainThread([this, table = answer->entries, host, from, input, done, sock] {
+          finishJoin(table, host, from, input, sock);
+          done->set_value();
+        });
+        finished.wait();
+        return true;
+      }
+      PM_TRACE("Got a bad message when trying to connect to the server: " + WireReader::quote(answer->toString()));
       counted = true;
-    } else if (answer->kind == NetworkEventKind::RefuseConnection) {
-      PM_TRACE("The server refused the connection");
-      return false;
-    } else if (answer->kind == NetworkEventKind::PunchThru) {
-      hold = true;
-      continue;
-    } else if (answer->kind == NetworkEventKind::EstablishConnection) {
-      // The rest happens on the main thread; the answer's source becomes the host's address.
-      auto done = std::make_shared<std::promise<void>>();
-      auto finished = done->get_future();
-      runOnMainThread([this, table = answer->entries, host, from, input, done, sock] {
-        finishJoin(table, host, from, input, sock);
-        done->set_value();
-      });
-      finished.wait();
-      return true;
-    } else {
-      PM_TRACE("Got a bad message when trying to connect to the server: " + answer->toString());
-      counted = true;
+      break;
     }
     if (counted) {
       ++tries;
@@ -506,6 +640,34 @@ bool Networking::ConnectToServer(PlayerInputObject* input, std::shared_ptr<UdpSo
     }
   }
   return false;
+}
+
+bool Networking::checkSessionTable(const std::vector<SessionEntry>& table, std::string* why) {
+  auto refuse = [&](const std::string& reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  if (table.empty()) return refuse("no sessions");
+  if (table.size() > kMaxSessions) return refuse(std::to_string(table.size()) + " sessions");
+  if (table[0].playerCount < 0) return refuse("the host's count is " + std::to_string(table[0].playerCount));
+  int selves = 0;
+  int64_t players = 1;  // this machine's player
+  for (size_t i = 0; i < table.size(); ++i) {
+    const SessionEntry& en = table[i];
+    std::string entry = "entry " + std::to_string(i);
+    if (en.playerCount < -2) return refuse(entry + " has the count " + std::to_string(en.playerCount));
+    if (en.playerCount == -2) {
+      if (i == 0) return refuse("the host's entry names this machine");
+      ++selves;
+      continue;
+    }
+    if (en.playerCount <= 0) continue;
+    players += en.playerCount;
+    if (players > Session::kMaxPlayers) return refuse("more than " + std::to_string(Session::kMaxPlayers) + " players");
+    if (i > 0 && !en.addr.isUsablePeer()) return refuse(entry + " has the address " + en.addr.toString());
+  }
+  if (selves != 1) return refuse("this machine is named " + std::to_string(selves) + " times");
+  return true;
 }
 
 void Networking::finishJoin(std::vector<SessionEntry> table, SessionPtr host, Address from, PlayerInputObject* input,
@@ -583,12 +745,44 @@ int32_t Networking::addClient(const Address& address, std::optional<Address> add
   }
   SessionPtr known = sessionAt(address);
   if (!known) {
-    auto s = std::make_shared<Session>(this, static_cast<int32_t>(_sessions.size()));
+    SessionPtr s;
+    std::string refusal;
     {
       std::lock_guard<std::mutex> lock(_tableMutex);
-      _sessions.push_back(s);
-      _addrMap.set(address, s);
-      if (address2) _addrMap.set(*address2, s);
+      if (admittedLocked() >= _sessionLimit.load()) {
+        refusal = "the game is full";
+      } else if (_sessions.size() < kMaxSessions) {
+        s = std::make_shared<Session>(this, static_cast<int32_t>(_sessions.size()));
+        _sessions.push_back(s);
+      } else {
+        // The list is at its longest: the client takes the place of the one announced longest ago
+        // that was never admitted, once that one has had its time to join.
+        double now = Session::monotonicNow();
+        auto oldest = _announced.end();
+        for (auto it = _announced.begin(); it != _announced.end(); ++it)
+          if (now - it->second.at >= settings.pendingGrace && (oldest == _announced.end() || it->second.at < oldest->second.at))
+            oldest = it;
+        if (oldest == _announced.end()) {
+          refusal = "the session list is full";
+        } else {
+          const Session* old = oldest->first;
+          for (const std::optional<Address>& a : {std::optional<Address>(oldest->second.address), oldest->second.address2})
+            if (a && _addrMap.get(*a).get() == old) _addrMap.remove(*a);
+          int32_t index = old->index;
+          _announced.erase(oldest);
+          s = std::make_shared<Session>(this, index);
+          _sessions[static_cast<size_t>(index)] = s;
+        }
+      }
+      if (s) {
+        _announced[s.get()] = {Session::monotonicNow(), address, address2};
+        _addrMap.set(address, s);
+        if (address2) _addrMap.set(*address2, s);
+      }
+    }
+    if (!s) {
+      PM_TRACE("Refused a client (" + refusal + "): " + address.toString());
+      return -1;
     }
     send(NetworkEvent::PunchThru(), address);
     if (address2) send(NetworkEvent::PunchThru(), *address2);
@@ -605,6 +799,10 @@ int32_t Networking::addClient(const Address& address, std::optional<Address> add
 void Networking::addClientInfo(int32_t index, const std::string& name, const Address& address) {
   if (index < 0 || index > kMaxSessionIndex) {
     PM_TRACE("Ignored client info for session index " + std::to_string(index));
+    return;
+  }
+  if (!address.isUsablePeer()) {
+    PM_TRACE("Ignored client info with the address " + address.toString());
     return;
   }
   SessionPtr s;

@@ -15,9 +15,11 @@
 // the table lock (session list, address map, lobby record), a session's queue lock, the send lock.
 // The listener never holds another lock while it takes the receive-queue lock.
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -58,6 +60,17 @@ class Networking {
   };
   // The largest player limit of a game; a session index from the host beyond it is refused.
   static constexpr int32_t kMaxSessionIndex = 51;
+  // The longest session list of a game (indices 0 to kMaxSessionIndex): a host makes no more
+  // sessions, a joining machine takes no longer session table.
+  static constexpr size_t kMaxSessions = kMaxSessionIndex + 1;
+  // What the listener did with the datagrams it read (for tests, traces and the hostile run).
+  struct ListenerCounts {
+    uint64_t received = 0;       // datagrams read
+    uint64_t unknownSource = 0;  // from an address without a session
+    uint64_t undecodable = 0;    // not a message (or over the decoding budget)
+    uint64_t notAdmitted = 0;    // from a machine whose connection is still pending
+    uint64_t failed = 0;         // handling failed (an error caught; the listener went on)
+  };
 
   // The game's transport, hooked to the engine on first use; while a `StandIn` lives, the
   // transport it names instead (tests run game objects against a transport of their own).
@@ -96,6 +109,14 @@ class Networking {
   bool isNetworked() const { return _networking.load(); }
   bool isServer() const;
   void refuseConnections(bool refuse);
+  // Host: the most machines (this one included) admitted to the game at once; a Connect beyond it
+  // is refused and an announced client is not added. Clamped to 1..kMaxSessionIndex; the default
+  // (and the value again once online play stops) is kMaxSessionIndex, the game's largest limit.
+  // The host lobby sets it to the lobby's maximum number of players.
+  void setSessionLimit(int32_t limit);
+  int32_t sessionLimit() const { return _sessionLimit.load(); }
+  // The machines admitted now: sessions neither pending nor disconnected, this one included.
+  int32_t admittedSessions() const;
   void setFastSend(bool fast) { _fastNetworking.store(fast); }
   bool fastNetworking() const { return _fastNetworking.load(); }
   const std::vector<SessionPtr>& getSessions() const { return _sessions; }
@@ -138,8 +159,17 @@ class Networking {
                        const std::optional<std::string>& password);
   void syncState(const std::vector<SessionEntry>& table, SessionPtr hostSession, const platform::net::Address& from,
                  PlayerInputObject* input);
+  // Whether a host's session table is fit to join by: 1 to kMaxSessions entries, the host's count
+  // not negative, exactly one entry (not the host's) naming this machine (-2), no count below -2,
+  // at most kMaxPlayers players with this machine's one, and a usable address (Address::isUsablePeer)
+  // for every other connected machine. The reason in `why` when it is not.
+  static bool checkSessionTable(const std::vector<SessionEntry>& table, std::string* why = nullptr);
   void establishConn(const SessionPtr& session);
+  // Host: a client the rendezvous server announced becomes a pending session (its index), or its
+  // known slot again; -1 for an invalid port, a full game (sessionLimit) or a full session list.
   int32_t addClient(const platform::net::Address& address, std::optional<platform::net::Address> address2);
+  // Client: a machine the host announced; an index beyond kMaxSessionIndex or an address that is
+  // no usable peer (Address::isUsablePeer) is traced and ignored.
   void addClientInfo(int32_t index, const std::string& name, const platform::net::Address& address);
   std::vector<PlayerInputSource> getInputs() const;
   int32_t getPlayerCount() const;
@@ -165,9 +195,14 @@ class Networking {
 
   // Counters for tests and traces.
   size_t queuedMessages() const;
+  ListenerCounts listenerCounts() const;
 
  private:
+  class DropTrace;
   void listen(std::shared_ptr<platform::net::UdpSocket> socket);
+  // One datagram read by the listener: found, decoded, sorted. Throws nothing it can catch.
+  void takeDatagram(const uint8_t* bytes, size_t length, const platform::net::Address& from,
+                    const std::shared_ptr<std::atomic<bool>>& kill, DropTrace& drops, bool& dropped);
   void processIncomingMessage(const NetworkEvent& event, const SessionPtr& session, const platform::net::Address& src);
   void queueMessage(const NetworkEvent& event, const SessionPtr& session);
   void processQueuedMessage(const NetworkEvent& event, const SessionPtr& session);
@@ -185,6 +220,11 @@ class Networking {
   std::atomic<bool> _networking{false};
   std::atomic<bool> _fastNetworking{false};
   std::atomic<bool> _refuseConnections{false};
+  std::atomic<int32_t> _sessionLimit{kMaxSessionIndex};
+  struct ListenerCounters {
+    std::atomic<uint64_t> received{0}, unknownSource{0}, undecodable{0}, notAdmitted{0}, failed{0};
+  };
+  ListenerCounters _counts;
 
   mutable std::mutex _sockMutex;  // guards the _sock pointer itself
   std::shared_ptr<platform::net::UdpSocket> _sock;
@@ -194,6 +234,16 @@ class Networking {
   AddressMap _addrMap;
   std::vector<SessionPtr> _sessions;
   LobbyInfo _lobbyInfo;
+  // Host: the sessions made for announced clients that were never admitted, with when they were
+  // announced and their addresses; the oldest may give its place to a new client once
+  // `settings.pendingGrace` has passed (guarded by the table lock).
+  struct Announced {
+    double at = 0;
+    platform::net::Address address;
+    std::optional<platform::net::Address> address2;
+  };
+  std::map<const Session*, Announced> _announced;
+  int32_t admittedLocked() const;
 
   std::mutex _recvQueueMutex;
   std::deque<QueueEntry> _recvQueue;

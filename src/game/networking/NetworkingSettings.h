@@ -38,6 +38,9 @@ struct NetworkingSettings {
   int connectTries = 5;
   // The list of open games over TCP: the whole exchange's time-out.
   double listTimeout = 5.0;
+  // Host: how long the session of an announced client that has not been admitted keeps its place
+  // when the session list is full (longer than a join's handshake). Not in the options file.
+  double pendingGrace = 15.0;
 
   // Appends the NetworkSettings element to the document when any carried value differs from the
   // defaults.

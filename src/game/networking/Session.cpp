@@ -174,7 +174,7 @@ void Session::removePlayer() {
 }
 
 int32_t Session::setPlayerCount(int32_t count) {
-  if (count > 0) {
+  if (count > 0 && count <= kMaxPlayers) {
     setPlayerCountRaw(count);
     return count;
   }
@@ -199,8 +199,11 @@ std::vector<PlayerInputSource> Session::getInputs() const {
 }
 
 std::optional<NetworkEvent> Session::getMessage(const uint8_t* bytes, size_t length, std::string* error) {
-  _lastRecvTimer.store(0);
-  return NetworkEvent::decode(std::string(reinterpret_cast<const char*>(bytes), length), error);
+  auto event = NetworkEvent::decode(std::string(reinterpret_cast<const char*>(bytes), length), error);
+  // Only a datagram that is a message is a sign of life: junk from the peer's address keeps
+  // nobody alive.
+  if (event) _lastRecvTimer.store(0);
+  return event;
 }
 
 size_t Session::queuedCount() const {

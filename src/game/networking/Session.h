@@ -3,7 +3,7 @@
 // and a reliable, ordered, stop-and-wait channel towards it. A reliable message travels as
 // Indexed(event, n) and waits at the head of the queue until Ack(n) comes back; it is sent again
 // every 0.5 s; after 2 s without sending a KeepAlive goes out; the peer is lost after more than 10 s
-// without a datagram from it or with the same message unacknowledged.
+// without a datagram from it that decodes or with the same message unacknowledged.
 //
 // States: pending (made, not yet connected: sends dropped, timers still), connected, disconnected
 // (sends dropped, timers still, no players). Sessions are shared between the main thread and the
@@ -29,6 +29,8 @@ class Session : public std::enable_shared_from_this<Session> {
   static constexpr double DISCONNECT_TIME = 10.0;
   static constexpr double KEEP_ALIVE_TIME = 2.0;
   static constexpr double RESEND_TIME = 0.5;
+  // The most players one game holds; a larger count is refused like a count below 1.
+  static constexpr int32_t kMaxPlayers = 51;
 
   // A pending session at that place of the session list, sending through `net`.
   Session(Networking* net, int32_t index);
@@ -70,12 +72,14 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void addPlayer();
   void removePlayer();
+  // Stores a count of 1 to kMaxPlayers and gives it back; any other count is traced and the old
+  // count kept and given back.
   virtual int32_t setPlayerCount(int32_t count);
   // "Ann"; "Ann (1)", "Ann (2)"; nothing when disconnected or without players.
   std::vector<std::string> getPlayers() const;
   virtual std::vector<PlayerInputSource> getInputs() const;
-  // Decodes one datagram from this peer (a sign of life); nullopt when it is no NetworkEvent, with
-  // the reason in `error`.
+  // Decodes one datagram from this peer (within the decoding budget of its size); nullopt when it
+  // is no NetworkEvent, with the reason in `error`. Only a datagram that decodes is a sign of life.
   virtual std::optional<NetworkEvent> getMessage(const uint8_t* bytes, size_t length, std::string* error = nullptr);
 
   // For tests and traces: the number of reliable messages waiting, the head included.

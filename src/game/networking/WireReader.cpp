@@ -19,10 +19,40 @@ bool floatChar(char c) {
 }  // namespace
 
 std::optional<WireValue> WireReader::decode(std::string_view text, std::string* error) {
-  WireReader r(text);
+  return decode(text, budgetFor(text.size()), error);
+}
+
+std::optional<WireValue> WireReader::decode(std::string_view text, size_t budget, std::string* error) {
+  WireReader r(text, budget);
   auto v = r.read();
   if (!v && error) *error = r.error();
   return v;
+}
+
+std::string WireReader::quote(std::string_view text, size_t max) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  size_t k = 0;
+  for (; k < text.size(); ++k) {
+    auto c = static_cast<unsigned char>(text[k]);
+    size_t width = (c >= 0x20 && c < 0x7F && c != '\\') ? 1 : 4;
+    if (out.size() + width > max) break;
+    if (width == 1) {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  if (k < text.size()) out += "...(" + std::to_string(text.size()) + " bytes)";
+  return out;
+}
+
+bool WireReader::charge(size_t units) {
+  if (units > budget_ - spent_) return fail("Over the decoding budget at position " + std::to_string(pos_));
+  spent_ += units;
+  return true;
 }
 
 std::optional<WireValue> WireReader::read() {
@@ -32,7 +62,9 @@ std::optional<WireValue> WireReader::read() {
 }
 
 bool WireReader::fail(std::string message) {
-  if (error_.empty()) error_ = std::move(message);
+  // The message may hold received text (names, values): quoted, with room for the whole of
+  // the fixed part.
+  if (error_.empty()) error_ = quote(message, 2 * kQuoteMax);
   return false;
 }
 
@@ -85,6 +117,7 @@ bool WireReader::fieldsUntilG(std::vector<std::pair<std::string, WireValue>>& fi
 bool WireReader::value(WireValue& out, int depth) {
   if (depth > kMaxDepth) return fail("Nesting too deep at position " + std::to_string(pos_));
   if (pos_ >= s_.size()) return fail("Invalid char  at position " + std::to_string(pos_));
+  if (!charge(1)) return false;
   char tag = s_[pos_++];
   switch (tag) {
     case 'n':
@@ -123,6 +156,7 @@ bool WireReader::value(WireValue& out, int depth) {
       if (pos_ >= s_.size() || s_[pos_] != ':') return fail("Invalid string length");
       ++pos_;
       if (len < 0 || static_cast<size_t>(len) > s_.size() - pos_) return fail("Invalid string length");
+      if (!charge(static_cast<size_t>(len) / kStringBytesPerUnit)) return false;
       std::string_view esc = s_.substr(pos_, static_cast<size_t>(len));
       pos_ += static_cast<size_t>(len);
       std::string str;
@@ -145,6 +179,7 @@ bool WireReader::value(WireValue& out, int depth) {
     case 'R': {
       int32_t n = readInt();
       if (n < 0 || static_cast<size_t>(n) >= table_.size()) return fail("Invalid string reference");
+      if (!charge(table_[static_cast<size_t>(n)].size() / kStringBytesPerUnit)) return false;
       out = WireValue::string(table_[static_cast<size_t>(n)]);
       return true;
     }
@@ -159,6 +194,7 @@ bool WireReader::value(WireValue& out, int depth) {
           ++pos_;
           int32_t k = readInt();
           if (k < 0 || items.size() + static_cast<size_t>(k) > kMaxArray) return fail("Invalid array length");
+          if (!charge(static_cast<size_t>(k))) return false;
           items.resize(items.size() + static_cast<size_t>(k));
           continue;
         }

@@ -3,6 +3,13 @@
 // Stops at the first fault with an error text and no value; ignores what follows the first
 // complete value. Text from other machines is untrusted: lengths, references, counts and nesting
 // are all checked, and enum values are built only through the registered kinds (WireEnumType).
+//
+// Every decoding has a budget proportional to the size of the text: each value costs one unit,
+// each null of a run of nulls one, and each string, read or referenced, one more for every 16
+// bytes it holds. A text that would spend more is refused, so a short datagram can never grow into
+// a large value (the memory of a decoding stays within a few hundred bytes per byte received).
+// The messages of the game spend less than one unit per byte. Error texts quote at most a few
+// hundred characters of what was received, with bytes outside printable ASCII escaped.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,11 +24,28 @@ class WireReader {
   // More elements than this in one array (nulls included) are refused.
   static constexpr size_t kMaxArray = 65536;
 
-  static std::optional<WireValue> decode(std::string_view text, std::string* error = nullptr);
+  // The budget of a text of `bytes` bytes: kBudgetBase + kBudgetPerByte units a byte.
+  static constexpr size_t kBudgetPerByte = 2;
+  static constexpr size_t kBudgetBase = 64;
+  static constexpr size_t kStringBytesPerUnit = 16;
+  static constexpr size_t budgetFor(size_t bytes) { return kBudgetBase + kBudgetPerByte * bytes; }
+  // The longest quotation of received text in an error text or a trace line.
+  static constexpr size_t kQuoteMax = 200;
 
-  explicit WireReader(std::string_view text) : s_(text) {}
+  // Decodes with the budget of the text's size, or with the budget given.
+  static std::optional<WireValue> decode(std::string_view text, std::string* error = nullptr);
+  static std::optional<WireValue> decode(std::string_view text, size_t budget, std::string* error);
+
+  explicit WireReader(std::string_view text) : s_(text), budget_(budgetFor(text.size())) {}
+  WireReader(std::string_view text, size_t budget) : s_(text), budget_(budget) {}
   std::optional<WireValue> read();
   const std::string& error() const { return error_; }
+  // The units spent so far.
+  size_t spent() const { return spent_; }
+
+  // Received text fit for a trace line: bytes outside printable ASCII as \xNN, and at most `max`
+  // characters of it, followed by "...(N bytes)" when it was cut.
+  static std::string quote(std::string_view text, size_t max = kQuoteMax);
 
  private:
   bool value(WireValue& out, int depth);
@@ -29,9 +53,12 @@ class WireReader {
   bool fieldsUntilG(std::vector<std::pair<std::string, WireValue>>& fields, int depth);
   int32_t readInt();
   bool fail(std::string message);
+  bool charge(size_t units);
 
   std::string_view s_;
   size_t pos_ = 0;
   std::vector<std::string> table_;
   std::string error_;
+  size_t budget_;
+  size_t spent_ = 0;
 };

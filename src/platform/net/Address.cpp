@@ -29,6 +29,11 @@ std::optional<int32_t> Address::parseDotted(const std::string& text) {
   return static_cast<int32_t>(v);
 }
 
+bool Address::isUsablePeer() const {
+  uint32_t first = hostBits(host) & 0xFF;
+  return hasValidPort() && first >= 1 && first <= 223;
+}
+
 Address Address::loopback(int32_t port) { return Address{*parseDotted("127.0.0.1"), port}; }
 
 void Address::toSockaddr(sockaddr_in& out) const {

@@ -25,6 +25,9 @@ struct Address {
   static Address loopback(int32_t port);
   // Whether the port is a usable port number (1 to 65535).
   bool hasValidPort() const { return port >= 1 && port <= 65535; }
+  // Whether a peer can be at this address: a valid port and a unicast host (first octet 1 to 223;
+  // not 0.x.x.x, multicast or broadcast).
+  bool isUsablePeer() const;
 
   void toSockaddr(sockaddr_in& out) const;
   static Address fromSockaddr(const sockaddr_in& in);

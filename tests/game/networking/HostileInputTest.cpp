@@ -1,0 +1,184 @@
+// What other machines send, taken as a hostile peer would send it: the decoding budget of one
+// datagram (null runs, string references, long strings), the quoting of received text in error
+// texts, the check of a host's session table before a join uses it, and which datagrams count as
+// a peer's sign of life.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "NetTestUtil.h"
+#include "game/networking/Networking.h"
+#include "game/networking/WireReader.h"
+
+using namespace nettest;
+using platform::net::Address;
+
+namespace {
+const std::string ev = "wy23:networking.NetworkEvent";
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+}  // namespace
+
+TEST(DecodingBudget, AmplifyingTextsAreRefused) {
+  const std::string letters(1000, 'x');
+  struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"one null run", "au65536h"},
+      {"null runs in one array", "a" + repeat("u60000", 5) + "h"},
+      {"null runs in nested arrays", "a" + repeat("au60000h", 50) + "h"},
+      {"string references", "ay1000:" + letters + repeat("R0", 400) + "h"},
+      {"records keyed and filled by reference", "ay1000:" + letters + repeat("oR0R0g", 100) + "h"},
+      {"null runs inside an indexed event", ev + "y7:Indexed:2au65536hi1"},
+      {"a session table of null runs", ev + "y19:EstablishConnection:1au65536h"},
+  };
+  for (auto& c : cases) {
+    std::string err;
+    EXPECT_FALSE(NetworkEvent::decode(c.text, &err)) << c.what;
+    EXPECT_EQ(err.rfind("Over the decoding budget", 0), 0u) << c.what << ": " << err;
+    WireReader r(c.text);
+    EXPECT_FALSE(r.read());
+    EXPECT_LE(r.spent(), WireReader::budgetFor(c.text.size())) << c.what;
+  }
+  // Just inside the budget a run of nulls decodes (the array costs one unit); one more is refused.
+  size_t budget = WireReader::budgetFor(5);
+  ASSERT_EQ(budget, 74u);
+  std::string fits = "au73h", over = "au74h";
+  EXPECT_TRUE(WireReader::decode(fits));
+  EXPECT_FALSE(WireReader::decode(over));
+}
+
+TEST(DecodingBudget, TheGamesMessagesSpendLessThanAUnitAByte) {
+  Address a{*Address::parseDotted("10.0.0.7"), 61000};
+  // The largest messages: a full session table with long names, and the lists of the menus.
+  std::vector<SessionEntry> table{{{}, "Hosty the Host!!", 3}};
+  for (int i = 1; i < static_cast<int>(Networking::kMaxSessions); ++i)
+    table.push_back({Address{a.host + i, 40000 + i}, "Player number " + std::to_string(i), i % 5 == 0 ? -1 : 1});
+  table[7].playerCount = -2;
+  std::vector<int32_t> many(51, 31);
+  std::vector<NetworkEvent> events = {
+      NetworkEvent::EstablishConnection(table),
+      NetworkEvent::Indexed(NetworkEvent::EstablishConnection(table), 7),
+      NetworkEvent::Indexed(NetworkEvent::PlayerAct(3, PlayerAction::Move(12.5, -3.25, true, false, true), 1.5), 9),
+      NetworkEvent::Indexed(NetworkEvent::MenuAct(MenuAction::ConfirmMode(GameMode::Shuffle, many)), 2),
+      NetworkEvent::Indexed(NetworkEvent::MenuAct(MenuAction::ModeCharacters(many)), 3),
+      NetworkEvent::Indexed(NetworkEvent::LobbyAct(LobbyAction::ClientAdded(2, "Red One", a)), 4),
+      NetworkEvent::Indexed(NetworkEvent::GameEndAct(GameEndAction::Progress(EndOption::Lobby, 0.5)), 5),
+      NetworkEvent::Ack(5),
+      NetworkEvent::KeepAlive(),
+  };
+  for (auto& e : events) {
+    std::string text = e.encode();
+    WireReader r(text);
+    ASSERT_TRUE(r.read()) << text << ": " << r.error();
+    EXPECT_LE(r.spent(), text.size()) << text;
+    EXPECT_TRUE(NetworkEvent::decode(text)) << text;
+  }
+}
+
+TEST(DecodingBudget, ErrorTextsQuoteLittleOfWhatCame) {
+  std::string name(60000, 'n');
+  std::string err;
+  EXPECT_FALSE(NetworkEvent::decode("wy60000:" + name + "y1:a:0", &err));
+  EXPECT_EQ(err.rfind("Enum not found nnnn", 0), 0u);
+  EXPECT_LT(err.size(), 2 * WireReader::kQuoteMax + 40);
+  // A value that is not an event, however long, is quoted short.
+  EXPECT_FALSE(NetworkEvent::decode("y60000:" + name, &err));
+  EXPECT_EQ(err.rfind("Not a network event: nnnn", 0), 0u);
+  EXPECT_LT(err.size(), WireReader::kQuoteMax + 60);
+  // Control characters and line breaks never reach a trace line as they came.
+  EXPECT_FALSE(NetworkEvent::decode("\n", &err));
+  EXPECT_EQ(err, "Invalid char \\x0A at position 0");
+  EXPECT_EQ(WireReader::quote("a\x01\\b\xff"), "a\\x01\\x5Cb\\xFF");
+  EXPECT_EQ(WireReader::quote(std::string(10, 'z'), 4), "zzzz...(10 bytes)");
+}
+
+TEST(SessionTableCheck, WhatAJoiningMachineTakes) {
+  const Address peer{*Address::parseDotted("192.168.1.5"), 4000};
+  const int32_t big = std::numeric_limits<int32_t>::max();
+  struct Case {
+    const char* what;
+    std::vector<SessionEntry> table;
+    bool ok;
+  } cases[] = {
+      {"host, another machine, a left slot, a joining slot, this machine",
+       {{{}, "H", 2}, {peer, "A", 2}, {{}, "", -1}, {{}, "", 0}, {{}, "", -2}}, true},
+      {"a host without players", {{{}, "H", 0}, {{}, "", -2}}, true},
+      {"no sessions", {}, false},
+      {"this machine not named", {{{}, "H", 1}, {peer, "A", 1}}, false},
+      {"this machine named twice", {{{}, "H", 1}, {{}, "", -2}, {{}, "", -2}}, false},
+      {"this machine as the host", {{{}, "", -2}, {peer, "A", 1}}, false},
+      {"a negative host count", {{{}, "H", -1}, {{}, "", -2}}, false},
+      {"a count below the markers", {{{}, "H", 1}, {peer, "A", -3}, {{}, "", -2}}, false},
+      {"a count of 2^31-1", {{{}, "H", 1}, {peer, "A", big}, {{}, "", -2}}, false},
+      {"two counts that overflow together", {{{}, "H", big}, {peer, "A", big}, {{}, "", -2}}, false},
+      {"51 players with this machine's", {{{}, "H", 25}, {peer, "A", 25}, {{}, "", -2}}, true},
+      {"52 players with this machine's", {{{}, "H", 26}, {peer, "A", 25}, {{}, "", -2}}, false},
+      {"port 0", {{{}, "H", 1}, {Address{peer.host, 0}, "A", 1}, {{}, "", -2}}, false},
+      {"port 65536", {{{}, "H", 1}, {Address{peer.host, 65536}, "A", 1}, {{}, "", -2}}, false},
+      {"a negative port", {{{}, "H", 1}, {Address{peer.host, -5}, "A", 1}, {{}, "", -2}}, false},
+      {"host 0.0.0.0", {{{}, "H", 1}, {Address{0, 4000}, "A", 1}, {{}, "", -2}}, false},
+      {"a multicast host", {{{}, "H", 1}, {Address{*Address::parseDotted("224.0.0.1"), 4000}, "A", 1}, {{}, "", -2}}, false},
+      {"the broadcast host", {{{}, "H", 1}, {Address{-1, 4000}, "A", 1}, {{}, "", -2}}, false},
+  };
+  for (auto& c : cases) {
+    std::string why;
+    EXPECT_EQ(Networking::checkSessionTable(c.table, &why), c.ok) << c.what << ": " << why;
+    EXPECT_EQ(why.empty(), c.ok) << c.what;
+  }
+  // The longest list the game has, and one more.
+  std::vector<SessionEntry> table{{{}, "H", 1}};
+  while (table.size() < Networking::kMaxSessions - 1) table.push_back({{}, "", -1});
+  table.push_back({{}, "", -2});
+  EXPECT_TRUE(Networking::checkSessionTable(table));
+  table.insert(table.begin() + 1, SessionEntry{{}, "", 0});
+  EXPECT_FALSE(Networking::checkSessionTable(table));
+}
+
+TEST(SessionSignOfLife, OnlyADatagramThatDecodesCounts) {
+  Networking net;
+  Peer peer;
+  net.attachSocket(platform::net::UdpSocket::create());
+  auto s = std::make_shared<Session>(&net, 1);
+  s->connect("Ann", peer.addr());
+  s->update(3.0);
+  ASSERT_DOUBLE_EQ(s->lastRecvTimer(), 3.0);
+  for (std::string junk : {std::string("junk"), std::string("au65536h"), std::string("i5"), std::string()}) {
+    EXPECT_FALSE(s->getMessage(reinterpret_cast<const uint8_t*>(junk.data()), junk.size()));
+    EXPECT_DOUBLE_EQ(s->lastRecvTimer(), 3.0) << junk;
+  }
+  std::string keepAlive = NetworkEvent::KeepAlive().encode();
+  EXPECT_TRUE(s->getMessage(reinterpret_cast<const uint8_t*>(keepAlive.data()), keepAlive.size()));
+  EXPECT_DOUBLE_EQ(s->lastRecvTimer(), 0.0);
+}
+
+TEST(SessionSignOfLife, PlayerCountsStayWithinTheGame) {
+  TraceCapture traces;
+  Networking net;
+  Session s(&net, 1);
+  EXPECT_EQ(s.setPlayerCount(Session::kMaxPlayers), Session::kMaxPlayers);
+  EXPECT_EQ(s.setPlayerCount(Session::kMaxPlayers + 1), Session::kMaxPlayers);
+  EXPECT_EQ(s.setPlayerCount(std::numeric_limits<int32_t>::max()), Session::kMaxPlayers);
+  EXPECT_EQ(s.getInputs().size(), static_cast<size_t>(Session::kMaxPlayers));
+  EXPECT_TRUE(traces.any("Invalid player count: 2147483647"));
+}
+
+TEST(SessionTableCheck, TheHostsLaterAnnouncementsToo) {
+  TraceCapture traces;
+  Networking net;
+  net.attachSocket(platform::net::UdpSocket::create());
+  Peer other;
+  net.addClientInfo(2, "Bad", Address{0, 4000});
+  net.addClientInfo(2, "Bad", Address{other.addr().host, 0});
+  net.addClientInfo(52, "Bad", other.addr());
+  EXPECT_TRUE(net.getSessions().empty());
+  EXPECT_TRUE(traces.any("Ignored client info with the address 0.0.0.0:4000"));
+  net.addClientInfo(2, "Good", other.addr());
+  ASSERT_EQ(net.getSessions().size(), 3u);
+  EXPECT_EQ(net.getSessions()[2]->name(), "Good");
+  EXPECT_EQ(net.sessionAt(other.addr()), net.getSessions()[2]);
+}

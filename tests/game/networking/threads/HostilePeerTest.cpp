@@ -1,0 +1,256 @@
+// The transport against hostile peers on real loopback sockets: a machine not yet admitted gets
+// only the handshake through, the listener outlives amplifying, oversized and failing datagrams,
+// junk keeps no dead peer alive, a join takes its answer only from the host it asked and refuses
+// an unfit session table, and announced clients are capped.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <stdexcept>
+
+#include "../NetMachine.h"
+#include "../NetTestUtil.h"
+
+using namespace nettest;
+using platform::net::Address;
+
+namespace {
+const NetworkEvent Add = NetworkEvent::LobbyAct(LobbyAction::AddPlayer());
+
+// Steps until the listener has read `n` datagrams in all.
+bool readAtLeast(NetMachine& m, uint64_t n) {
+  return stepUntil({&m}, [&] { return m.net.listenerCounts().received >= n; }, 5.0);
+}
+
+std::vector<std::string> amplifying() {
+  std::string bomb = "ay1000:" + std::string(1000, 'x');
+  for (int i = 0; i < 2000; ++i) bomb += "R0";
+  std::string runs = "a";
+  for (int i = 0; i < 1000; ++i) runs += "au65536h";
+  return {"au65536h",                                          // 8 bytes
+          bomb + "h",                                          // string copies
+          runs + "h",                                          // null runs in many arrays
+          std::string(platform::net::UdpSocket::kMaxDatagram, 'a'),  // oversized and deep
+          "wy23:networking.NetworkEventy7:Indexed:2au65536hi1",
+          std::string("wy60000:") + std::string(60000, '\n') + "y1:a:0"};
+}
+}  // namespace
+
+TEST(HostilePeer, APendingMachineGetsOnlyTheHandshakeThrough) {
+  TraceCapture traces;
+  NetMachine host("Hosty");
+  host.host("pw");
+  Peer p;
+  ASSERT_EQ(host.net.addClient(p.addr(), std::nullopt), 1);
+  EXPECT_EQ(p.recv()->kind, NetworkEventKind::PunchThru);
+  // Lobby, menu, player and reliable messages from the pending machine reach nobody, unacknowledged.
+  p.send(Add, host.addr());
+  p.send(NetworkEvent::Indexed(Add, 1), host.addr());
+  p.send(NetworkEvent::MenuAct(MenuAction::CharSelect(2)), host.addr());
+  p.send(NetworkEvent::PlayerAct(1, PlayerAction::Jump(), 1.0), host.addr());
+  p.send(NetworkEvent::AbruptDisconnect(), host.addr());
+  p.send(NetworkEvent::Connect("Pat", "guess"), host.addr());
+  ASSERT_TRUE(readAtLeast(host, 6));
+  EXPECT_EQ(p.recv()->kind, NetworkEventKind::RefuseConnection);  // no Ack came before it
+  EXPECT_TRUE(p.quiet());
+  stepUntil({&host}, [] { return false; }, 0.1);
+  EXPECT_TRUE(host.events.empty());
+  EXPECT_TRUE(host.disconnects.empty());
+  EXPECT_FALSE(host.net.getSessions()[1]->disconnected());
+  EXPECT_EQ(host.net.listenerCounts().notAdmitted, 5u);
+  EXPECT_TRUE(traces.any("not admitted yet: LobbyAct(AddPlayer)"));
+  // Admitted, the same machine is heard.
+  p.send(NetworkEvent::Connect("Pat", "pw"), host.addr());
+  EXPECT_EQ(p.recv()->kind, NetworkEventKind::EstablishConnection);
+  p.send(NetworkEvent::Indexed(Add, 1), host.addr());
+  auto ack = p.recv();
+  ASSERT_TRUE(ack);
+  EXPECT_EQ(ack->kind, NetworkEventKind::Ack);
+  EXPECT_TRUE(stepUntil({&host}, [&] { return host.events.size() == 1 && host.connects.size() == 1; }));
+}
+
+TEST(HostilePeer, TheListenerOutlivesWhatAPeerSends) {
+  TraceCapture traces;
+  NetMachine host("Hosty");
+  host.host();
+  Peer p, honest;
+  for (Peer* peer : {&p, &honest}) {
+    auto s = std::make_shared<Session>(&host.net, 1);
+    s->connect("P", peer->addr());
+    host.net.mapSession(peer->addr(), s);
+  }
+  auto list = amplifying();
+  for (auto& text : list) p.sendText(text, host.addr());
+  ASSERT_TRUE(stepUntil({&host}, [&] { return host.net.listenerCounts().undecodable >= list.size(); }, 5.0));
+  EXPECT_EQ(host.net.listenerCounts().undecodable, list.size());
+  // A session whose decoding fails outright: the failure is caught and the listener goes on.
+  struct Failing : Session {
+    using Session::Session;
+    std::atomic<bool> bad{true};
+    std::optional<NetworkEvent> getMessage(const uint8_t*, size_t, std::string*) override {
+      if (bad) throw std::bad_alloc();
+      throw std::runtime_error("no luck\nat all");
+    }
+  };
+  Peer q;
+  auto failing = std::make_shared<Failing>(&host.net, 2);
+  failing->connect("Q", q.addr());
+  host.net.mapSession(q.addr(), failing);
+  q.sendText("x", host.addr());
+  ASSERT_TRUE(stepUntil({&host}, [&] { return host.net.listenerCounts().failed >= 1; }, 5.0));
+  failing->bad = false;
+  q.sendText("x", host.addr());
+  honest.send(NetworkEvent::Indexed(Add, 1), host.addr());
+  auto ack = honest.recv();
+  ASSERT_TRUE(ack);
+  EXPECT_EQ(ack->kind, NetworkEventKind::Ack);
+  EXPECT_TRUE(stepUntil({&host}, [&] { return host.events.size() == 1; }));
+  EXPECT_TRUE(stepUntil({&host}, [&] { return host.net.listenerCounts().failed >= 2; }, 5.0));
+  EXPECT_EQ(host.net.listenerCounts().failed, 2u);
+  EXPECT_TRUE(traces.any("Over the decoding budget"));
+  EXPECT_TRUE(traces.any("no luck\\x0Aat all"));
+  // Every line about a dropped datagram is short and on one line.
+  for (auto& line : traces.lines()) {
+    if (line.rfind("Dropped a datagram", 0) != 0) continue;
+    EXPECT_LT(line.size(), 600u) << line.substr(0, 100);
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+  }
+}
+
+TEST(HostilePeer, JunkKeepsNoDeadPeerAlive) {
+  for (bool decodes : {false, true}) {
+    NetMachine host("Hosty");
+    host.host();
+    Peer p;
+    ASSERT_EQ(host.net.addClient(p.addr(), std::nullopt), 1);
+    p.send(NetworkEvent::Connect("P", ""), host.addr());
+    ASSERT_TRUE(stepUntil({&host}, [&] { return host.connects.size() == 1; }));
+    // Eleven seconds of game time, with a datagram from the peer's address before each second.
+    uint64_t read = host.net.listenerCounts().received;
+    bool lost = false;
+    for (int second = 0; second < 11 && !lost; ++second) {
+      if (decodes)
+        p.send(NetworkEvent::KeepAlive(), host.addr());
+      else
+        p.sendText("not a message", host.addr());
+      ASSERT_TRUE(stepUntil({&host}, [&] { return host.net.listenerCounts().received > read; }, 5.0, 0));
+      read = host.net.listenerCounts().received;
+      host.step(1.0);
+      lost = !host.disconnects.empty();
+    }
+    EXPECT_EQ(lost, !decodes) << (decodes ? "keep-alives" : "junk");
+  }
+}
+
+TEST(HostilePeer, AJoinTakesItsAnswerOnlyFromTheHostItAsked) {
+  TraceCapture traces;
+  NetMachine client("Ann");
+  client.net.settings.connectTries = 1;
+  client.net.settings.connectWait = 2.0;
+  Peer host, stranger;
+  std::atomic<int> result{-1};
+  std::thread worker([&] {
+    result = client.net.ConnectToServer(client.input, client.sock, host.addr(), std::nullopt, std::nullopt) ? 1 : 0;
+  });
+  Address from;
+  auto request = host.recv(2.0, &from);
+  ASSERT_TRUE(request);
+  ASSERT_EQ(request->kind, NetworkEventKind::Connect);
+  // A third machine answers first, several times, with a table and a refusal: none of it counts,
+  // and the one try is not used up.
+  Address decoy{*Address::parseDotted("10.9.9.9"), 5555};
+  for (int i = 0; i < 3; ++i)
+    stranger.send(NetworkEvent::EstablishConnection({{decoy, "Decoy", 1}, {{}, "", -2}}), from);
+  stranger.send(NetworkEvent::RefuseConnection(), from);
+  stranger.sendText("au65536h", from);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  host.send(NetworkEvent::EstablishConnection({{{}, "Hosty", 1}, {{}, "", -2}}), from);
+  ASSERT_TRUE(stepUntil({&client}, [&] { return result.load() >= 0; }, 5.0));
+  worker.join();
+  ASSERT_EQ(result.load(), 1);
+  client.listenToScreens();
+  EXPECT_EQ(client.net.getSessions()[0]->name(), "Hosty");
+  EXPECT_EQ(client.net.getSessions()[0]->address(), host.addr());
+  EXPECT_TRUE(traces.any("which this join did not ask"));
+  EXPECT_FALSE(traces.any("The server refused the connection"));
+}
+
+TEST(HostilePeer, AJoinRefusesAnUnfitSessionTable) {
+  const Address peer{*Address::parseDotted("10.0.0.2"), 4000};
+  std::vector<SessionEntry> huge{{{}, "H", 1}};
+  for (int i = 0; i < 700; ++i) huge.push_back({Address{peer.host, 1000 + i}, "x", 1});
+  huge.push_back({{}, "", -2});
+  std::vector<std::vector<SessionEntry>> tables = {
+      {{{}, "H", 1}, {peer, "A", std::numeric_limits<int32_t>::max()}, {{}, "", -2}},
+      {{{}, "H", 100000000}, {{}, "", -2}},
+      {{{}, "H", 1}, {Address{peer.host, 0}, "A", 1}, {{}, "", -2}},
+      huge,
+  };
+  for (auto& table : tables) {
+    TraceCapture traces;
+    NetMachine client("Ann");
+    Peer host;
+    std::atomic<int> result{-1};
+    std::thread worker([&] {
+      result = client.net.ConnectToServer(client.input, client.sock, host.addr(), std::nullopt, std::nullopt) ? 1 : 0;
+    });
+    Address from;
+    ASSERT_TRUE(host.recv(2.0, &from));
+    // Junk from the host's own address first: it costs a try and nothing else.
+    host.sendText("au65536h", from);
+    host.send(NetworkEvent::EstablishConnection(table), from);
+    ASSERT_TRUE(stepUntil({&client}, [&] { return result.load() >= 0; }, 10.0));
+    worker.join();
+    EXPECT_EQ(result.load(), 0) << table.size();
+    EXPECT_FALSE(client.net.isNetworked());
+    EXPECT_TRUE(traces.any("Refused the server's session table")) << table.size();
+    EXPECT_TRUE(traces.any("DecodeError: Over the decoding budget"));
+  }
+}
+
+TEST(HostilePeer, AnnouncedClientsAreCapped) {
+  TraceCapture traces;
+  NetMachine host("Hosty");
+  host.host("pw");
+  host.net.setSessionLimit(2);  // the host and one client
+  EXPECT_EQ(host.net.sessionLimit(), 2);
+  std::vector<std::unique_ptr<Peer>> peers;
+  for (size_t i = 0; i < Networking::kMaxSessions + 8; ++i) peers.push_back(std::make_unique<Peer>());
+  // Announcements beyond the longest session list are refused while every place is young.
+  int added = 0;
+  for (auto& p : peers) added += host.net.addClient(p->addr(), std::nullopt) > 0;
+  EXPECT_EQ(added, static_cast<int>(Networking::kMaxSessions) - 1);
+  EXPECT_EQ(host.net.getSessions().size(), Networking::kMaxSessions);
+  EXPECT_TRUE(traces.any("Refused a client (the session list is full)"));
+  // One client is admitted; the next with the right password finds the game full.
+  peers[0]->send(NetworkEvent::Connect("A", "pw"), host.addr());
+  auto answerFor = [](Peer& p) {
+    for (auto e = p.recv(); e; e = p.recv())
+      if (e->kind != NetworkEventKind::PunchThru) return e->kind;
+    return NetworkEventKind::KeepAlive;
+  };
+  EXPECT_EQ(answerFor(*peers[0]), NetworkEventKind::EstablishConnection);
+  peers[1]->send(NetworkEvent::Connect("B", "pw"), host.addr());
+  EXPECT_EQ(answerFor(*peers[1]), NetworkEventKind::RefuseConnection);
+  EXPECT_TRUE(traces.any("Denying client connection: the game is full"));
+  EXPECT_EQ(host.net.admittedSessions(), 2);
+  // While full, no new announcement is taken.
+  Peer late;
+  EXPECT_EQ(host.net.addClient(late.addr(), std::nullopt), -1);
+  EXPECT_TRUE(traces.any("Refused a client (the game is full)"));
+  // With room again, a new client takes the place of the oldest never admitted once its time
+  // to join has passed; that one's address is forgotten.
+  host.net.setSessionLimit(10);
+  host.net.settings.pendingGrace = 0.05;
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  int index = host.net.addClient(late.addr(), std::nullopt);
+  EXPECT_EQ(index, 2);  // peers[1]'s place: announced before all but the admitted one
+  EXPECT_EQ(host.net.getSessions().size(), Networking::kMaxSessions);
+  EXPECT_EQ(host.net.sessionAt(peers[1]->addr()), nullptr);
+  EXPECT_EQ(host.net.sessionAt(late.addr()), host.net.getSessions()[2]);
+  EXPECT_EQ(host.net.getSessions()[2]->index, 2);
+  // The admitted client's place is never given away.
+  EXPECT_FALSE(host.net.getSessions()[1]->connectionPending());
+  // Stopping forgets the limit.
+  host.net.disconnect();
+  EXPECT_EQ(host.net.sessionLimit(), Networking::kMaxSessionIndex);
+}
