@@ -703,6 +703,7 @@ void GameState::sendPlayerAction(int32_t player, const PlayerAction& action, dou
 }
 
 void GameState::onNetDisconnect(SessionPtr peer) {
+  if (peer && peer->index == 0) hostLost = true;
   if (const SessionSlots* owned = peer ? slotsOf(peer) : nullptr) {
     // The slots that machine's players held when the match started, wherever the other machines
     // stand now.

@@ -174,6 +174,9 @@ class GameState : public PmState {
   void recordSessionSlots(const std::vector<SessionPtr>& sessions);
   // Player actions dropped because the sending machine does not own the slot.
   int32_t rejectedActions = 0;
+  // The host's machine was lost during the match (a closed window says so at once, before its
+  // session times out): the game-over overlay then goes offline.
+  bool hostLost = false;
 
   // Hooks for hosts without the real overlays (tests): what opening the result overlay does.
   // Unset, the game-over overlay is opened as the match's substate.

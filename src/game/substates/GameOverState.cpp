@@ -107,7 +107,8 @@ void GameOverState::destroy() {
 void GameOverState::create() {
   PmSubState::create();
   auto& net = Networking::get();
-  if (net.isNetworked() && !net.getSessions().empty() && net.getSessions().front()->disconnected()) {
+  if (net.isNetworked() && !net.isServer() && !net.getSessions().empty() &&
+      (net.getSessions().front()->disconnected() || (_parent && _parent->hostLost))) {
     _headlessSession = true;
     net.disconnect();
   }

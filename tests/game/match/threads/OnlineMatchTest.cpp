@@ -114,10 +114,8 @@ class OnlineMatchTest : public MatchTest {
   // Plays a client match to its end: the host's and the third machine's glurbs are reported out.
   GameOverState* clientMatchToTheEnd() {
     GameState* m = startOnline(3);
-    const double now = Networking::wallClock();
     host->net.broadcastPlayerAction(0, PlayerAction::Die(1), true);
     third->net.broadcastPlayerAction(2, PlayerAction::Die(-1), true);
-    (void)now;
     EXPECT_TRUE(run([&] { return overlay() != nullptr; }, 15));
     EXPECT_FALSE(m->charArray[0]->alive);
     return overlay();
@@ -215,6 +213,28 @@ TEST_F(OnlineMatchTest, ALostHostLeadsThroughThePopoverToTheOnlineMenu) {
   popover->_onConfirm();
   frames(2);
   EXPECT_EQ(stateName(), "online menu");
+}
+
+TEST_F(OnlineMatchTest, AHostThatClosesItsWindowMidMatchLeavesTheClientAWayOut) {
+  joinAsClient();
+  if (HasFatalFailure()) return;
+  GameState* m = startOnline(3);
+  frames(10);
+  // The host's window closes: its glurb leaves at once; the third machine's player is then out.
+  host->net.onGameClose();
+  peers = {third.get()};
+  ASSERT_TRUE(run([&] { return !m->charArray[0]->alive; }));
+  EXPECT_TRUE(m->charArray[1]->alive);
+  EXPECT_TRUE(m->charArray[2]->alive);
+  third->net.broadcastPlayerAction(2, PlayerAction::Die(-1), true);
+  ASSERT_TRUE(run([&] { return overlay() != nullptr; }, 15));
+  // Offline now, with only the menu choice, which any button held leads to the title.
+  GameOverState* over = overlay();
+  EXPECT_TRUE(over->_headlessSession);
+  EXPECT_FALSE(me->net.isNetworked());
+  EXPECT_EQ(over->btnRematch, over->btnMenu);
+  players[0]->attackDown = true;
+  ASSERT_TRUE(run([&] { return stateName() == "title"; }));
 }
 
 TEST_F(OnlineMatchTest, TheHostSendsItsProgressAndConfirmsItsChoices) {
