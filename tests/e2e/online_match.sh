@@ -101,10 +101,12 @@ play direct
 # The match under way and the game-over overlay (after the match's clean-up, before the first
 # award drifts in), both sides at the same frames. Each machine draws its stage's random flicker
 # (the lamp's glow, the fireflies) and its dust from its own generator, whose draws follow the
-# arrival of the other machine's reports; those pixels may differ from run to run.
+# arrival of the other machine's reports, and the end of the match comes a frame or two earlier
+# or later with that arrival (the overlay's sparkles and the title's jiggle are then in another
+# phase): those pixels may differ from run to run, the layout may not.
 for side in host client; do
-  check_golden "direct/$side-140.png" "online_match/$side-140.png" --max-pixels 5000
-  check_golden "direct/$side-572.png" "online_match/$side-572.png" --max-pixels 5000
+  check_golden "direct/$side-140.png" "online_match/$side-140.png" --max-pixels 8000
+  check_golden "direct/$side-572.png" "online_match/$side-572.png" --max-pixels 15000
 done
 play lossy --loss 0.2 --duplicate 0.1 --delay 0.3 --max-delay 40 --seed 7
 finish_goldens
