@@ -9,12 +9,15 @@
 //   BM_OnlineHostFrame    one engine step of the host's match with one local and four remote
 //                         glurbs, with the transport's delivery of the frame's reports (drain the
 //                         receive queue, hand each report to its glurb); the peers' sending and the
-//                         wait for the datagrams are outside the timing
+//                         wait for the datagrams are outside the timing (argument 1: the delivery
+//                         alone, the step outside the timing)
+//   BM_HostReportsItsMove the host's own glurb's Move of one frame, encoded and sent to four
+//                         machines (part of every online frame of the host)
 //   BM_DecodeMove         the listener thread's decoding of one Move datagram (each frame costs
 //                         the host four of them, off the main thread)
-//   BM_TrafficPerPeer     a four-machine match's traffic: datagrams and bytes per second that one
-//                         machine sends (to its three peers) and that one machine receives, over
-//                         600 frames of play (counters; the time is not the point)
+//   BM_TrafficPerPeer     a four-machine match's traffic: datagrams and bytes per second that the
+//                         host and one client send (each to its three peers), over 600 frames of
+//                         play (counters; the time is not the point)
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -254,19 +257,40 @@ void BM_OnlineHostFrame(benchmark::State& state) {
     host.step();
     b.frame(players);
   }
+  const bool deliveryOnly = state.range(0) == 1;
   for (auto _ : state) {
     state.PauseTiming();
     deliver();
     state.ResumeTiming();
     host.step();
+    if (deliveryOnly) state.PauseTiming();
     b.frame(players);
+    if (deliveryOnly) state.ResumeTiming();
     benchmark::ClobberMemory();
   }
+  state.SetLabel(deliveryOnly ? "delivery only" : "delivery and step");
   auto* remote = GameState::MAINSTATE->charArray[1].get();
   state.counters["remote_x"] = remote->x;
   state.counters["remote_score"] = remote->score;
   PmG::switchState(pm::make<PmState>());
   b.game->step();
+}
+
+void BM_HostReportsItsMove(benchmark::State& state) {
+  Machine host("Host");
+  std::vector<std::unique_ptr<Machine>> clients;
+  for (int c = 0; c < 4; ++c) clients.push_back(std::make_unique<Machine>("Peer" + std::to_string(c)));
+  meet(host, clients);
+  host.net.setFastSend(true);
+  int n = 0;
+  for (auto _ : state) {
+    host.net.broadcastPlayerAction(0, PlayerAction::Move(100 + (n % 50) * 0.37, 133, false, true, false));
+    if (++n % 256 == 0) {
+      state.PauseTiming();
+      for (auto& c : clients) c->step();
+      state.ResumeTiming();
+    }
+  }
 }
 
 void BM_DecodeMove(benchmark::State& state) {
@@ -305,6 +329,7 @@ void BM_TrafficPerPeer(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_OfflineFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OnlineHostFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OnlineHostFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HostReportsItsMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TrafficPerPeer)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -308,9 +308,9 @@ void GameOverState::startLobbyTransfer() {
     return;
   }
   auto& net = Networking::get();
-  // Without a rendezvous session (a game met directly) there is no lobby to list: the wait ends
-  // with no answer.
+  // Without a rendezvous session (a game met directly) there is no lobby to list: no answer.
   if (net.hasNatSession()) net.natSession().RenewServerRegistration(answer);
+  else processRegResponse(std::nullopt);
 }
 
 void GameOverState::processRegResponse(std::optional<int32_t> answer) {

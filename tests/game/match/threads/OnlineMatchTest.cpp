@@ -302,3 +302,24 @@ TEST_F(OnlineMatchTest, WithoutAnAnswerTheHostDisbandsAfterTenSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OnlineMatchTest, WithoutARendezvousServerTheLobbyChoiceDisbandsAtOnce) {
+  // Two machines that met directly have no lobby to go back to.
+  hostOneClient();
+  if (HasFatalFailure()) return;
+  GameState* m = startOnline(2);
+  auto over = pm::make<GameOverState>(m, "Title");
+  m->openSubState(over);
+  frames(2);
+  ASSERT_FALSE(me->net.hasNatSession());
+  over->startLobbyTransfer();
+  EXPECT_FALSE(over->_awaitingNATResponse);
+  ASSERT_TRUE(run([&] {
+    auto got = endActions(*host);
+    return stateName() == "title" && !got.empty() && got.back() == GameEndAction::Disband();
+  }));
+}
+
+}  // namespace
