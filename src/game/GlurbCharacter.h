@@ -39,6 +39,7 @@
 class Attack;
 class CharacterDataMap;
 class GameState;
+class PlayerAction;
 #include "game/GlurbMemory.h"
 class GlurbParticle;
 #include "game/GlurbStats.h"
@@ -174,6 +175,13 @@ class GlurbCharacter : public PmSprite {
   virtual void movementUpdate(double elapsed);
   virtual void animationUpdate(double elapsed);
   virtual void activateAttractMode() {}
+  // A player action reported by another machine for this glurb (`time`: the sender's time stamp);
+  // only the remote kind replays them. True when the action was applied.
+  virtual bool recieveAction(const PlayerAction& action, double time) {
+    (void)action;
+    (void)time;
+    return false;
+  }
 
   // Score box (built once at construction; the match adds its pieces to its display).
   void initScoreBox();

@@ -7,9 +7,11 @@
 
 #include "core/Error.h"
 #include "core/Numbers.h"
+#include "core/Trace.h"
 #include "game/Attack.h"
 #include "game/GlurbCharacter.h"
 #include "game/GlurbCharacter_Local.h"
+#include "game/GlurbCharacter_Remote.h"
 #include "game/GlurbParticle.h"
 #include "game/GlurbUtil.h"
 #include "game/Hitbox.h"
@@ -113,6 +115,7 @@ void GameState::keepTimersToItself() {
 }
 
 void GameState::destroy() {
+  dropNetHandlers();
   // Its pending timers go first: they hold on to the stage's objects.
   if (ownTimers) ownTimers->destroy();
   ownTimers = nullptr;
@@ -148,6 +151,8 @@ void GameState::create() {
   if (ownTimers) timers.emplace(ownTimers);
   PmState::create();
   auto& net = Networking::get();
+  _net = &net;
+  net.setStateHandlers(pm::bind(this, &GameState::processEvent), pm::bind(this, &GameState::onNetDisconnect));
   net.setFastSend(true);
   LifetimeStats::get_Instance()->newMatch();
   GlurbInputManager::detectDevices = false;
@@ -185,9 +190,9 @@ void GameState::create() {
     double sx = spawn->x, sy = spawn->y;
     spawn->put();
     const auto& source = inputs[static_cast<size_t>(i)];
-    if (!source.isLocal())
-      throw pm::Error("player " + std::to_string(i + 1) + " plays on another machine, which needs online play");
-    pm::Ref<GlurbCharacter> g = pm::make<GlurbCharacter_Local>(sx, sy, i, source.input, gameSettings, this);
+    pm::Ref<GlurbCharacter> g;
+    if (source.isLocal()) g = pm::make<GlurbCharacter_Local>(sx, sy, i, source.input, gameSettings, this);
+    else g = pm::make<GlurbCharacter_Remote>(sx, sy, i, gameSettings, this);
     charArray.push_back(g);
     characters->add(g);
     charFeet->add(g->footBox);
@@ -240,6 +245,7 @@ void GameState::create() {
     add(timerBackground);
     add(timeDisplay);
   }
+  if (net.isNetworked()) recordSessionSlots(net.getSessions());
 }
 
 void GameState::makeLevel() {
@@ -643,4 +649,77 @@ void GameState::openResult(const std::string& title, const std::string& subtitle
     return;
   }
   openSubState(pm::make<GameOverState>(this, title, subtitle, portrait));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Online play
+
+void GameState::recordSessionSlots(const std::vector<SessionPtr>& sessions) {
+  sessionSlots.clear();
+  // The slots follow the sessions in their order, as the list of inputs the match was made from.
+  int32_t first = 0;
+  for (const auto& session : sessions) {
+    int32_t count = static_cast<int32_t>(session->getInputs().size());
+    sessionSlots.push_back({session, first, count});
+    first += count;
+  }
+}
+
+const GameState::SessionSlots* GameState::slotsOf(const SessionPtr& session) const {
+  for (const auto& s : sessionSlots)
+    if (s.session == session) return &s;
+  return nullptr;
+}
+
+void GameState::dropNetHandlers() {
+  if (!_net) return;
+  // A transport without a state-switch signal (tests) keeps the handlers until they are removed.
+  Networking::EventHandler onEvent = pm::bind(this, &GameState::processEvent);
+  Networking::SessionHandler onLost = pm::bind(this, &GameState::onNetDisconnect);
+  _net->onEvent->remove(onEvent);
+  _net->onDisconnect->remove(onLost);
+  _net = nullptr;
+}
+
+void GameState::processEvent(const NetworkEvent& event, SessionPtr from) {
+  if (event.kind != NetworkEventKind::PlayerAct) {
+    PM_TRACE("Got a message that wasn't a menu action");
+    return;
+  }
+  // Only the machine a player sits at drives that player's glurb.
+  const SessionSlots* owned = from ? slotsOf(from) : nullptr;
+  if (!owned || event.player < owned->first || event.player >= owned->first + owned->count) {
+    if (rejectedActions++ % 100 == 0)
+      PM_TRACE("Dropped a player action for slot " + std::to_string(event.player) + " from a machine that does not own it (" +
+               std::to_string(rejectedActions) + " so far)");
+    return;
+  }
+  sendPlayerAction(event.player, event.playerAction, event.time);
+}
+
+void GameState::sendPlayerAction(int32_t player, const PlayerAction& action, double time) {
+  if (player < 0 || static_cast<size_t>(player) >= charArray.size()) return;
+  charArray[static_cast<size_t>(player)]->recieveAction(action, time);
+}
+
+void GameState::onNetDisconnect(SessionPtr peer) {
+  if (peer && peer->index == 0) hostLost = true;
+  if (const SessionSlots* owned = peer ? slotsOf(peer) : nullptr) {
+    // The slots that machine's players held when the match started, wherever the other machines
+    // stand now.
+    for (int32_t slot = owned->first; slot < owned->first + owned->count; ++slot)
+      if (slot >= 0 && static_cast<size_t>(slot) < charArray.size()) charArray[static_cast<size_t>(slot)]->kill();
+    return;
+  }
+  bool known = false;
+  if (_net)
+    for (const auto& s : _net->getSessions()) known = known || s == peer;
+  if (known || gameover) return;
+  std::vector<GlurbCharacter*> alive;
+  if (characters)
+    characters->forEach([&](PmBasic* m) {
+      if (auto* g = dynamic_cast<GlurbCharacter*>(m); g && g->alive && g->exists) alive.push_back(g);
+    });
+  if (alive.size() == 1) declareWin({alive.front()});
+  else if (alive.empty()) declareTie();
 }

@@ -33,6 +33,8 @@
 #include "game/GameSettings.h"
 #include "game/GlurbCharacter.h"
 #include "game/glurbInput/PlayerInputSource.h"
+#include "game/networking/NetworkEvent.h"
+#include "game/networking/Session.h"
 #include "game/glurbLevel/GlurbLevel.h"
 #include "game/glurbLevel/LevelData.h"
 #include "game/states/WinState.h"
@@ -47,6 +49,7 @@
 #include "pebblemint/util/PmSignal.h"
 
 class Hitbox;
+class Networking;
 class PmObject;
 class PmPoint;
 
@@ -151,6 +154,30 @@ class GameState : public PmState {
   void declareWin(const std::vector<GlurbCharacter*>& players);
   void declareTie();
 
+  // Online play. Handlers registered with the transport in `create` (dropped at the next state
+  // switch, or when the match is destroyed): a player action from another machine goes to the
+  // glurb of its slot when that machine owns the slot (the slots each machine's players held when
+  // the match started, `sessionSlots`); anything else is traced and dropped. A lost machine's
+  // glurbs are killed (the win check then decides); a lost machine the match never knew ends the
+  // match when one glurb or none is left.
+  void processEvent(const NetworkEvent& event, SessionPtr from);
+  void sendPlayerAction(int32_t player, const PlayerAction& action, double time);
+  void onNetDisconnect(SessionPtr peer);
+  struct SessionSlots {
+    SessionPtr session;
+    int32_t first = 0;
+    int32_t count = 0;
+  };
+  std::vector<SessionSlots> sessionSlots;
+  // Records the slots of each machine from the sessions in their order (`create` does it with the
+  // transport's sessions; harnesses without `create` call it themselves).
+  void recordSessionSlots(const std::vector<SessionPtr>& sessions);
+  // Player actions dropped because the sending machine does not own the slot.
+  int32_t rejectedActions = 0;
+  // The host's machine was lost during the match (a closed window says so at once, before its
+  // session times out): the game-over overlay then goes offline.
+  bool hostLost = false;
+
   // Hooks for hosts without the real overlays (tests): what opening the result overlay does.
   // Unset, the game-over overlay is opened as the match's substate.
   std::function<void(const std::string& title, const std::string& subtitle, int32_t portrait)> onResult;
@@ -160,5 +187,9 @@ class GameState : public PmState {
   bool cameFromAbove(PmObject* object, double edge) const;
   void openResult(const std::string& title, const std::string& subtitle, int32_t portrait);
   void endOfMatchPunch();
+  const SessionSlots* slotsOf(const SessionPtr& session) const;
+  void dropNetHandlers();
+  // The transport the handlers were registered with.
+  Networking* _net = nullptr;
   pm::Ref<PmSignal1<PmSprite*>> _stageKillSignal;
 };

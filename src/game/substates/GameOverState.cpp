@@ -1,17 +1,21 @@
 #include "game/substates/GameOverState.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "core/Trace.h"
 #include "game/CharacterDataMap.h"
 #include "game/GameSettings.h"
 #include "game/GlurbCharacter.h"
 #include "game/GlurbUtil.h"
 #include "game/JigglySprite.h"
 #include "game/glurbInput/PlayerInputObject.h"
+#include "game/glurbUI/GlurbPopoverOptions.h"
 #include "game/glurbUI/GlurbUI.h"
 #include "game/glurbUI/LocalizationStrings.h"
 #include "game/glurbUI/LocalizedText.h"
 #include "game/networking/GameEndAction.h"
+#include "game/networking/NATPunchSession.h"
 #include "game/networking/Networking.h"
 #include "game/networking/Session.h"
 #include "game/states/GameState.h"
@@ -88,6 +92,9 @@ void GameOverState::construct(GameState* match, const std::string& title, const 
 }
 
 void GameOverState::destroy() {
+  dropNetHandlers();
+  renewRegistration = nullptr;
+  _awaitingNATResponse = false;
   PmSubState::destroy();
   charArray.clear();
   gameSettings = nullptr;
@@ -100,10 +107,13 @@ void GameOverState::destroy() {
 void GameOverState::create() {
   PmSubState::create();
   auto& net = Networking::get();
-  if (net.isNetworked() && !net.getSessions().empty() && net.getSessions().front()->disconnected()) {
+  if (net.isNetworked() && !net.isServer() && !net.getSessions().empty() &&
+      (net.getSessions().front()->disconnected() || (_parent && _parent->hostLost))) {
     _headlessSession = true;
     net.disconnect();
   }
+  _net = &net;
+  net.setStateHandlers(pm::bind(this, &GameOverState::processEvent), pm::bind(this, &GameOverState::onNetDisconnect));
   net.setFastSend(false);
 
   size_t n = _parent ? _parent->get_inputArray().size() : charArray.size();
@@ -209,6 +219,12 @@ void GameOverState::update(double elapsed) {
     if (s && s->alive && s->x + 200 < 0) s->kill();
   });
 
+  if (_awaitingNATResponse) {
+    _NATResponseTimer += elapsed;
+    if (_NATResponseTimer >= NAT_RESPONSE_WAIT) processRegResponse(std::nullopt);
+    return;
+  }
+
   auto& net = Networking::get();
   bool decides = !net.isNetworked() || net.isServer();
   bool wantMenu = false, wantRematch = false, wantNewGame = false;
@@ -238,9 +254,8 @@ void GameOverState::update(double elapsed) {
 
   if (stepChoice(wantMenu, mainMenuHold, EndOption::Lobby, btnMenu.get(), elapsed)) {
     if (net.isNetworked()) {
-      // The way back to the lobby comes with online play; until then the host leaves it.
-      net.broadcastGameEndAction(GameEndAction::Disband());
-      net.disconnect();
+      startLobbyTransfer();
+      return;
     }
     ScreenRoutes::goToTitle();
   }
@@ -268,6 +283,115 @@ bool GameOverState::stepChoice(bool wanted, double& hold, EndOption option, PmSp
     if (button) button->animation->play(std::string("prompt"));
   }
   return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Online
+
+void GameOverState::dropNetHandlers() {
+  if (!_net) return;
+  // A transport without a state-switch signal (tests) keeps the handlers until they are removed.
+  Networking::EventHandler onEvent = pm::bind(this, &GameOverState::processEvent);
+  Networking::SessionHandler onLost = pm::bind(this, &GameOverState::onNetDisconnect);
+  _net->onEvent->remove(onEvent);
+  _net->onDisconnect->remove(onLost);
+  _net = nullptr;
+}
+
+void GameOverState::startLobbyTransfer() {
+  _awaitingNATResponse = true;
+  _NATResponseTimer = 0;
+  pm::Ref<GameOverState> self(this);
+  auto answer = [self](std::optional<int32_t> lobby) { self->processRegResponse(lobby); };
+  if (renewRegistration) {
+    renewRegistration(answer);
+    return;
+  }
+  auto& net = Networking::get();
+  // Without a rendezvous session (a game met directly) there is no lobby to list: no answer.
+  if (net.hasNatSession()) net.natSession().RenewServerRegistration(answer);
+  else processRegResponse(std::nullopt);
+}
+
+void GameOverState::processRegResponse(std::optional<int32_t> answer) {
+  if (!_awaitingNATResponse) return;
+  _awaitingNATResponse = false;
+  auto& net = Networking::get();
+  if (!answer) {
+    net.broadcastGameEndAction(GameEndAction::Disband());
+    ScreenRoutes::goToTitle();
+    return;
+  }
+  net.broadcastGameEndAction(GameEndAction::Confirm(EndOption::Lobby));
+  PmG::switchState(ScreenRoutes::hostLobby(*answer));
+}
+
+void GameOverState::processEvent(const NetworkEvent& event, SessionPtr session) {
+  PM_TRACE("Handling message " + event.toString() + " from source " + (session ? session->name() : std::string("?")));
+  if (event.kind != NetworkEventKind::GameEndAct) {
+    PM_TRACE("Got a message that wasn't a Game End action");
+    return;
+  }
+  // Only the host chooses what comes next.
+  if (!session || session->index != 0 || (_net && _net->isServer())) {
+    PM_TRACE("Dropped a game end action from a machine that is not the host");
+    return;
+  }
+  processGameEndAction(event.gameEndAction);
+}
+
+int32_t GameOverState::progressFrame(double p) {
+  double f = std::min(10 * p + 1, 11.0);
+  return std::clamp(static_cast<int32_t>(f), 1, 11);
+}
+
+PmSprite* GameOverState::buttonOf(EndOption option) const {
+  switch (option) {
+    case EndOption::Rematch: return btnRematch.get();
+    case EndOption::NewGame: return btnNewgame.get();
+    case EndOption::Lobby: return btnMenu.get();
+  }
+  return nullptr;
+}
+
+void GameOverState::processGameEndAction(const GameEndAction& action) {
+  switch (action.kind) {
+    case GameEndActionKind::Progress: {
+      if (!std::isfinite(action.progress)) {
+        PM_TRACE("Dropped a game end progress that is not a number");
+        return;
+      }
+      PmSprite* button = buttonOf(action.option);
+      if (!button || !button->animation) return;
+      if (action.progress == 0) {
+        button->animation->play(std::string("prompt"));
+      } else {
+        button->animation->stop();
+        button->animation->set_frameIndex(progressFrame(action.progress));
+      }
+      return;
+    }
+    case GameEndActionKind::Confirm:
+      switch (action.option) {
+        case EndOption::Rematch: PmG::switchState(ScreenRoutes::stageSelect(gameSettings)); return;
+        case EndOption::NewGame: PmG::switchState(ScreenRoutes::gameMode()); return;
+        case EndOption::Lobby: PmG::switchState(ScreenRoutes::clientLobby()); return;
+      }
+      return;
+    case GameEndActionKind::Disband:
+      ScreenRoutes::goToTitle();
+      return;
+  }
+}
+
+void GameOverState::onNetDisconnect(SessionPtr session) {
+  if (!session || session->index != 0) return;
+  auto& net = Networking::get();
+  if (net.isServer()) return;
+  dropNetHandlers();
+  net.disconnect();
+  openSubState(pm::make<GlurbPopoverOptions>("Lost connection to server", false,
+                                              [] { PmG::switchState(ScreenRoutes::onlineMenu()); }));
 }
 
 GameOverState::Award GameOverState::chooseAward(const std::vector<pm::Ref<GlurbCharacter>>& players, int32_t slot,

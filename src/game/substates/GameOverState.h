@@ -10,22 +10,33 @@
 // records): rare ones (DESTROYER, COWARD) alternate with common ones for a player who qualifies.
 // Award icons are recycled from a group of 6 per player, even while still on screen.
 //
-// Offline every local player may choose. Online only the host's players choose and each step's
-// hold progress is broadcast; following the host on the other machines and the way back to the
-// lobby come with online play (here a host's menu choice leaves online play for the title).
+// Offline every local player may choose. Online only the host's players choose: each step's hold
+// progress is broadcast and the other machines' buttons fill in step with it; a rematch or a new
+// game is confirmed to everybody at once, and the way back to the lobby first renews the lobby's
+// registration with the rendezvous server (at most 10 s, during which no input is read): with an
+// answer everybody goes to the lobby, without one the game is disbanded and everybody goes to the
+// title. Game-end messages are taken from the host's session only (others are traced and
+// dropped). A client that loses the host leaves online play and shows "Lost connection to
+// server", whose OK leads to the online menu; a client whose host was already gone when the
+// overlay opened is offline and offers only the menu choice.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Ref.h"
 #include "game/glurbUI/LocalizedText.h"
 #include "game/networking/EndOption.h"
+#include "game/networking/NetworkEvent.h"
+#include "game/networking/Session.h"
 #include "pebblemint/PmSubState.h"
 #include "pebblemint/system/PmBGSprite.h"
 
 class GameSettings;
 class GameState;
 class GlurbCharacter;
+class Networking;
 
 class PmSprite;
 class PmTypedGroup;
@@ -65,6 +76,13 @@ class GameOverState : public PmSubState {
   double awardTimer = 3;
   int32_t lastAwarded = 0;
   bool _headlessSession = false;
+  // The host waits for the rendezvous server's answer, and how long it has waited.
+  bool _awaitingNATResponse = false;
+  double _NATResponseTimer = 0;
+  static constexpr double NAT_RESPONSE_WAIT = 10;
+  // How the host asks the rendezvous server to list the lobby again (the answer: the lobby index
+  // or nothing); unset, the transport's rendezvous session is asked. Tests set their own.
+  std::function<void(std::function<void(std::optional<int32_t>)>)> renewRegistration;
 
   void construct(GameState* match = nullptr, const std::string& title = "", const std::string& subtitle = "",
                  int32_t portrait = -1);
@@ -76,9 +94,23 @@ class GameOverState : public PmSubState {
   void makeAward(int32_t slot);
   // The award the player in `slot` gets this time, given whether its previous award was rare
   // (draws one number from PmG.random).
+  // Online (host): the menu choice confirmed; renews the lobby's registration.
+  void startLobbyTransfer();
+  void processRegResponse(std::optional<int32_t> answer);
+  // Online handlers (registered in `create`, dropped at the next state switch).
+  void processEvent(const NetworkEvent& event, SessionPtr session);
+  void processGameEndAction(const GameEndAction& action);
+  void onNetDisconnect(SessionPtr session);
+  // The frame of the button sheet a client shows for the host's hold progress `p`: 1 to 11.
+  static int32_t progressFrame(double p);
+
   static Award chooseAward(const std::vector<pm::Ref<GlurbCharacter>>& players, int32_t slot, bool previousWasRare);
 
  private:
   // One choice's step: hold time, progress broadcast, button animation; true when confirmed.
   bool stepChoice(bool wanted, double& hold, EndOption option, PmSprite* button, double elapsed);
+  PmSprite* buttonOf(EndOption option) const;
+  void dropNetHandlers();
+  // The transport the handlers were registered with.
+  Networking* _net = nullptr;
 };

@@ -1,0 +1,192 @@
+#include "game/GlurbCharacter_Remote.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/Trace.h"
+#include "game/AttackFunctions.h"
+#include "game/CharacterDataMap.h"
+#include "game/GlurbSound.h"
+#include "game/networking/PlayerAction.h"
+#include "game/states/GameState.h"
+#include "pebblemint/group/PmTypedGroup.h"
+#include "pebblemint/math/PmPoint.h"
+#include "pebblemint/text/PmText.h"
+
+PM_CLASS_DEF(GlurbCharacter_Remote, GlurbCharacter, "GlurbCharacter_Remote")
+
+void GlurbCharacter_Remote::construct(double px, double py, int32_t playerIndex,
+                                      const pm::Ref<GameSettings>& gameSettings, GameState* state) {
+  Movement start;
+  start.x = px;
+  start.y = py;
+  latestMovement = lastMovement = start;
+  justJumped = false;
+  justAttacked = false;
+  droppedActions = 0;
+  GlurbCharacter::construct(px, py, playerIndex, gameSettings, state);
+}
+
+bool GlurbCharacter_Remote::validRoster(int32_t index) const {
+  return index >= 0 && charMap && static_cast<size_t>(index) < charMap->array.size() &&
+         static_cast<size_t>(index) < stats.size();
+}
+
+bool GlurbCharacter_Remote::validAttacker(int32_t attacker) const {
+  if (attacker == -1 || attacker == -2) return true;
+  return attacker >= 0 && gameState && static_cast<size_t>(attacker) < gameState->charArray.size();
+}
+
+GlurbCharacter* GlurbCharacter_Remote::scorer(int32_t attacker) const {
+  if (attacker < 0 || !gameState || static_cast<size_t>(attacker) >= gameState->charArray.size()) return nullptr;
+  return gameState->charArray[static_cast<size_t>(attacker)].get();
+}
+
+bool GlurbCharacter_Remote::recieveAction(const PlayerAction& action, double time) {
+  bool ok = std::isfinite(time);
+  switch (action.kind) {
+    case PlayerActionKind::Move:
+      ok = ok && std::isfinite(action.x) && std::isfinite(action.y);
+      break;
+    case PlayerActionKind::SwapChar:
+      ok = ok && validRoster(action.index);
+      break;
+    case PlayerActionKind::Hit:
+      ok = ok && validRoster(action.character) && validAttacker(action.source);
+      break;
+    case PlayerActionKind::Die:
+      ok = ok && validAttacker(action.source);
+      break;
+    case PlayerActionKind::Score:
+      ok = ok && action.score >= 0;
+      break;
+    case PlayerActionKind::Jump:
+    case PlayerActionKind::Attack:
+      break;
+  }
+  if (!ok) {
+    // A flood of bad reports leaves a trace line now and then, not one each.
+    if (droppedActions++ % 100 == 0)
+      PM_TRACE(tag() + ": dropped a malformed report " + action.toString() + " (" + std::to_string(droppedActions) +
+               " so far)");
+    return false;
+  }
+
+  switch (action.kind) {
+    case PlayerActionKind::Move: {
+      Movement m;
+      m.timestamp = time;
+      m.x = action.x;
+      m.y = action.y;
+      m.left = action.left;
+      m.right = action.right;
+      m.jump = action.jumpDown;
+      if (latestMovement.timestamp < time) {
+        lastMovement = latestMovement;
+        latestMovement = m;
+      } else if (lastMovement.timestamp < time) {
+        lastMovement = m;
+      }
+      break;
+    }
+    case PlayerActionKind::Jump:
+      justJumped = true;
+      break;
+    case PlayerActionKind::Attack:
+      justAttacked = true;
+      break;
+    case PlayerActionKind::SwapChar:
+      if (action.index != currentChar) SwitchCharacter(action.index);
+      break;
+    case PlayerActionKind::Hit:
+      if (GlurbCharacter* by = scorer(action.source)) by->scoreKill(this);
+      netHit(action.character, action.source);
+      break;
+    case PlayerActionKind::Die:
+      if (GlurbCharacter* by = scorer(action.source)) by->scoreKill(this);
+      kill();
+      break;
+    case PlayerActionKind::Score:
+      net_score(action.score);
+      break;
+  }
+  return true;
+}
+
+void GlurbCharacter_Remote::netHit(int32_t nextChar, int32_t attacker) {
+  switch (gameMode) {
+    case GameMode::MonoBattle:
+      waitToRespawn = true;
+      health -= 1;
+      textBox->set_visible(false);
+      break;
+    case GameMode::GlurbRush:
+      if (attacker == -2) {
+        health -= 1;
+        RushSwap(nextChar);
+        return;
+      }
+      break;
+    case GameMode::Elimination:
+    case GameMode::Shuffle:
+    case GameMode::Swap:
+      health -= 1;
+      break;
+  }
+  GlurbCharacter::hit(attacker);
+  startRespawn();
+  currentChar = nextChar;
+}
+
+void GlurbCharacter_Remote::net_score(int32_t value) { GlurbCharacter::set_score(value); }
+
+int32_t GlurbCharacter_Remote::set_score(int32_t value) { return value; }
+
+bool GlurbCharacter_Remote::hit(int32_t attacker) {
+  if (attacker != -1) return false;
+  startRespawn();
+  return true;
+}
+
+void GlurbCharacter_Remote::setPosition(double px, double py) {
+  GlurbCharacter::setPosition(px, py);
+  latestMovement.x = lastMovement.x = px;
+  latestMovement.y = lastMovement.y = py;
+}
+
+void GlurbCharacter_Remote::update(double elapsed) {
+  // The velocity the two newest reports give; none while they carry the same time (before the
+  // first report, or a report stored as the older one with the newest one's time).
+  double dt = latestMovement.timestamp - lastMovement.timestamp;
+  if (dt > 0) velocity->set((latestMovement.x - lastMovement.x) / dt, (latestMovement.y - lastMovement.y) / dt);
+  else velocity->set(0, 0);
+  GlurbCharacter::update(elapsed);
+}
+
+void GlurbCharacter_Remote::movementUpdate(double elapsed) {
+  if (!isRespawning) {
+    bool l = latestMovement.left, r = latestMovement.right;
+    if ((l != r && !(stunTimer > 0)) || isBeingGrabbed || isGrabbing) {
+      if (l && turnStunTimer == 0 && stunTimer == 0) set_flipX(true);
+      else if (r && turnStunTimer == 0 && stunTimer == 0) set_flipX(false);
+    }
+  }
+  if (justJumped) {
+    GlurbSound::play(jumpSound);
+    justJumped = false;
+  }
+  if (justAttacked) {
+    attacking = true;
+    stunTimer = stunAttackDuration;
+    turnStunTimer = turnStunAttackDuration;
+    cooldownTimer = cooldownDuration;
+  }
+  attackGroup = AttackFunctions::callAttack(attackFunction, elapsed, attackGroup, this);
+  justAttacked = false;
+  set_x(latestMovement.x);
+  set_y(latestMovement.y);
+}
+
+void GlurbCharacter_Remote::animationUpdate(double elapsed) {
+  realAnimationUpdate(elapsed, latestMovement.left, latestMovement.right, latestMovement.jump);
+}

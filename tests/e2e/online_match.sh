@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Whole online matches between two game processes on loopback (the game's test-scene program,
+# scenes "online-host" and "online-client", which meet directly without the online menus): a
+# two-player Elimination match of one stock on the test stage meadow. The players walk towards each
+# other and the host's player attacks until the client's glurb is out. Both
+# processes must show the same result and the same glurb states, with screenshots of both sides at
+# the same frames against goldens. Then the same match through a UDP relay with 20 % loss,
+# duplicates and reordering each way: it must end with the same result on both sides.
+set -euo pipefail
+export GLURB_SCENE_PROGRAM=game_test_scene
+source "$(dirname "$0")/lib/scenes.sh" "$1"
+relay_program="$bin_dir/udp_relay"
+root="$SHOTS/root"
+mkdir -p "$root/assets/levels"
+cp -r "$repo_root/assets/." "$root/assets/"
+rm -rf "$root/assets/levels" && mkdir -p "$root/assets/levels"
+cp -r "$repo_root/tests/game/glurbLevel/stages/meadow" "$root/assets/levels/"
+# The glurbs start a little above the ground (the test stage's spawn line lies on it).
+sed -i 's/<spawn x="30" y="140"/<spawn x="30" y="125"/; s/<spawn x="180" y="140"/<spawn x="180" y="125"/' \
+  "$root/assets/levels/meadow/level.xml"
+cp -r "$repo_root/pebblemint" "$root/pebblemint"
+
+# The players walk towards each other (the host's bomb glurb from the left, the client's wave glurb
+# from the right) and the host blows up every 40 frames until the client's glurb is out (knocked
+# back by the explosions that do not knock it out, it steps back in).
+export GLURB_MEET_PICKS=7,1
+{
+  echo "60 down RIGHT"
+  echo "125 up RIGHT"
+  for f in $(seq 150 40 510); do echo "$f down X"; echo "$((f + 4)) up X"; done
+} > "$SHOTS/host.txt"
+# The client steps back in whenever an explosion has pushed it away.
+{
+  echo "60 down LEFT"
+  echo "100 up LEFT"
+  for f in $(seq 170 40 650); do echo "$f down LEFT"; echo "$((f + 8)) up LEFT"; done
+} > "$SHOTS/client.txt"
+
+frames=900
+pids=()
+cleanup_pids() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+trap 'cleanup_pids; rm -rf "$SHOTS"' EXIT
+[ "${GLURB_KEEP_SHOTS:-0}" = 1 ] && trap 'cleanup_pids' EXIT
+
+wait_file() {
+  for _ in $(seq 1 300); do [ -s "$1" ] && return 0; sleep 0.1; done
+  echo "no $1 after 30 s"; return 1
+}
+
+# play NAME [RELAY OPTIONS...]: one match; the screenshots of both sides go to $SHOTS/NAME/.
+play() {
+  local name="$1"; shift
+  local dir="$SHOTS/$name"
+  mkdir -p "$dir/meet"
+  local shots=()
+  for side in host client; do
+    local args=(--scene "online-$side" --headless --frames "$frames" --input "$SHOTS/$side.txt")
+    [ "$name" = direct ] && args+=(--screenshot "140:$dir/$side-140.png" --screenshot "572:$dir/$side-572.png")
+    (cd "$root" && GLURB_MEET_DIR="$dir/meet" exec "$scene_program" "${args[@]}") > "$dir/$side.out" 2>&1 &
+    pids+=($!)
+  done
+  local host_pid="${pids[-2]}" client_pid="${pids[-1]}"
+  wait_file "$dir/meet/host.port"
+  wait_file "$dir/meet/client.port"
+  local host_port client_port
+  host_port="$(cat "$dir/meet/host.port")"
+  client_port="$(cat "$dir/meet/client.port")"
+  if [ $# -gt 0 ]; then
+    "$relay_program" "$host_port" "$client_port" "$dir/relay.ports" "$@" > "$dir/relay.out" 2>&1 &
+    local relay_pid=$!
+    pids+=("$relay_pid")
+    wait_file "$dir/relay.ports"
+    read -r client_side host_side < "$dir/relay.ports"
+    echo "$client_side" > "$dir/meet/client.peer"
+    echo "$host_side" > "$dir/meet/host.peer"
+  else
+    echo "$client_port" > "$dir/meet/host.peer"
+    echo "$host_port" > "$dir/meet/client.peer"
+  fi
+  local failed=0
+  wait "$host_pid" || failed=1
+  wait "$client_pid" || failed=1
+  if [ $# -gt 0 ]; then kill "$relay_pid"; wait "$relay_pid" || true; cat "$dir/relay.out"; fi
+  if [ "$failed" = 1 ]; then
+    echo "a side of the $name match failed:"; tail -n 20 "$dir/host.out" "$dir/client.out"; exit 1
+  fi
+  for side in host client; do
+    grep -E '^(result|glurb):' "$dir/$side.out" > "$dir/$side.result" || true
+    grep -E '^award:' "$dir/$side.out" > "$dir/$side.awards" || true
+  done
+  echo "$name match, host:"; cat "$dir/host.result"
+  if [ ! -s "$dir/host.result" ]; then echo "the $name match did not end"; tail -n 20 "$dir/host.out"; exit 1; fi
+  if ! diff "$dir/host.result" "$dir/client.result"; then echo "the $name match ended differently on the two sides"; exit 1; fi
+  grep -q '^result: Player 1 Wins!' "$dir/host.result" || { echo "the host's player should have won"; exit 1; }
+  grep -q '^glurb: P2 stock 0 score 0 kos 0 out' "$dir/host.result" || { echo "the client's glurb should be out"; exit 1; }
+  grep -q '^glurb: P1 stock 1 score 1 kos 1 in' "$dir/host.result" || { echo "the host's glurb should have the knock-out"; exit 1; }
+  [ -s "$dir/host.awards" ] && [ -s "$dir/client.awards" ] || { echo "no awards shown"; exit 1; }
+}
+
+play direct
+# The match under way and the game-over overlay (after the match's clean-up, before the first
+# award drifts in), both sides at the same frames. Each machine draws its stage's random flicker
+# (the lamp's glow, the fireflies) and its dust from its own generator, whose draws follow the
+# arrival of the other machine's reports, and the end of the match comes a frame or two earlier
+# or later with that arrival (the overlay's sparkles and the title's jiggle are then in another
+# phase): those pixels may differ from run to run, the layout may not.
+for side in host client; do
+  check_golden "direct/$side-140.png" "online_match/$side-140.png" --max-pixels 8000
+  check_golden "direct/$side-572.png" "online_match/$side-572.png" --max-pixels 15000
+done
+play lossy --loss 0.2 --duplicate 0.1 --delay 0.3 --max-delay 40 --seed 7
+finish_goldens

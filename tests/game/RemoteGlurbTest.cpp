@@ -1,0 +1,280 @@
+// The remote glurb: it follows the position reports of the player's own machine in the order of
+// their time stamps and glides between them, starts reported attacks, applies reported knock-outs,
+// eliminations, scores and switches by the rules of the game mode, is not knocked out by attacks
+// on this machine, and drops reports that name slots or glurbs that do not exist or carry numbers
+// that are not finite. The match hands a player action to the glurb of its slot only when it comes
+// from the machine that owns the slot, and a lost machine takes exactly its own slots along.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "game/GlurbCharacter_Remote.h"
+#include "game/GlurbTestSupport.h"
+#include "game/networking/Networking.h"
+#include "game/networking/PlayerAction.h"
+#include "game/networking/Session.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+class RemoteGlurbTest : public GlurbTest {
+ protected:
+  pm::Ref<GlurbCharacter_Remote> remote(int32_t id, std::vector<int32_t> picks = {0}, double x = 150, double y = 143) {
+    while (match.settings->picks.size() <= static_cast<size_t>(id)) match.settings->picks.push_back({});
+    match.settings->picks[static_cast<size_t>(id)] = std::move(picks);
+    auto g = pm::make<GlurbCharacter_Remote>(x, y, id, match.settings, match.state.get());
+    match.add(g);
+    return g;
+  }
+  static PlayerAction move(double x, double y, bool left = false, bool right = false) {
+    return PlayerAction::Move(x, y, left, right, false);
+  }
+};
+
+TEST_F(RemoteGlurbTest, MovesAreOrderedByTheirTimeStamps) {
+  auto g = remote(0);
+  // Two reports arriving in reverse order: the newer one is the latest either way.
+  EXPECT_TRUE(g->recieveAction(move(110, 100), 1000.2));
+  EXPECT_TRUE(g->recieveAction(move(100, 100), 1000.1));
+  EXPECT_EQ(g->latestMovement.timestamp, 1000.2);
+  EXPECT_EQ(g->latestMovement.x, 110);
+  EXPECT_EQ(g->lastMovement.timestamp, 1000.1);
+  EXPECT_EQ(g->lastMovement.x, 100);
+  // A report older than both changes nothing.
+  g->recieveAction(move(50, 50), 1000.05);
+  EXPECT_EQ(g->lastMovement.x, 100);
+  EXPECT_EQ(g->latestMovement.x, 110);
+  // The glurb stands at the latest report, moved on by one step of the velocity the two give.
+  match.step();
+  EXPECT_NEAR(g->velocity->x, 100, 1e-6);
+  EXPECT_NEAR(g->x, 110 + 100.0 / 60, 1e-6);
+  EXPECT_TRUE(std::isfinite(g->y));
+}
+
+TEST_F(RemoteGlurbTest, VelocityIsZeroWithoutTwoReportsOfDifferentTimes) {
+  auto g = remote(0);
+  // Created: both samples are the spawn at time 0; no report yet.
+  match.step();
+  EXPECT_EQ(g->velocity->x, 0);
+  EXPECT_TRUE(std::isfinite(g->x) && std::isfinite(g->y));
+  // A report with the newest time stored as the older one: the times are equal.
+  g->recieveAction(move(120, 100), 5);
+  g->recieveAction(move(130, 100), 5);
+  ASSERT_EQ(g->lastMovement.timestamp, 5);
+  ASSERT_EQ(g->latestMovement.timestamp, 5);
+  for (int i = 0; i < 30; ++i) match.step();
+  EXPECT_TRUE(std::isfinite(g->x) && std::isfinite(g->y));
+  EXPECT_EQ(g->velocity->x, 0);
+  // After setPosition the estimate is 0 until the next report.
+  g->recieveAction(move(140, 100), 6);
+  g->setPosition(60, 80);
+  EXPECT_EQ(g->latestMovement.x, 60);
+  EXPECT_EQ(g->lastMovement.y, 80);
+  match.step();
+  EXPECT_EQ(g->velocity->x, 0);
+  EXPECT_NEAR(g->x, 60, 1e-9);
+}
+
+TEST_F(RemoteGlurbTest, FacesTheHeldDirectionAndStartsReportedAttacks) {
+  auto g = remote(0);
+  g->recieveAction(move(150, 143, true, false), 1);
+  match.step();
+  EXPECT_TRUE(g->flipX);
+  g->recieveAction(move(150, 143, false, true), 2);
+  match.step();
+  EXPECT_FALSE(g->flipX);
+  g->stunAttackDuration = 0.3;
+  g->cooldownDuration = 0.5;
+  g->recieveAction(PlayerAction::Attack(), 3);
+  match.step();
+  EXPECT_TRUE(g->attacking);
+  EXPECT_GT(g->stunTimer, 0.2);
+  EXPECT_GT(g->cooldownTimer, 0.4);
+  EXPECT_FALSE(g->justAttacked);
+  g->recieveAction(PlayerAction::Jump(), 4);
+  EXPECT_TRUE(g->justJumped);
+  match.step();
+  EXPECT_FALSE(g->justJumped);
+}
+
+TEST_F(RemoteGlurbTest, KnockOutsComeFromTheGlurbsOwnMachine) {
+  match.settings->gameMode = GameMode::Elimination;
+  auto a = remote(0, {0, 1});
+  auto b = remote(1, {2});
+  double stock = a->health;
+  // An attack here does not knock it out; the match's own knock-out starts the ghost phase.
+  EXPECT_FALSE(a->hit(1));
+  EXPECT_EQ(a->health, stock);
+  EXPECT_FALSE(a->isRespawning);
+  EXPECT_TRUE(a->hit(-1));
+  EXPECT_TRUE(a->isRespawning);
+  EXPECT_EQ(a->health, stock);
+
+  // The reported knock-out: a stock, the next glurb, the hitter credited.
+  EXPECT_TRUE(a->recieveAction(PlayerAction::Hit(1, 1), 1));
+  EXPECT_EQ(a->health, stock - 1);
+  EXPECT_EQ(a->currentChar, 1);
+  EXPECT_EQ(b->statsOf(2)->KOs, 1);
+  // By nobody: still a stock, nobody credited.
+  a->recieveAction(PlayerAction::Hit(1, -1), 2);
+  EXPECT_EQ(a->health, stock - 2);
+  EXPECT_EQ(b->statsOf(2)->KOs, 1);
+  // The last one: out, the hitter credited.
+  EXPECT_TRUE(b->recieveAction(PlayerAction::Die(0), 3));
+  EXPECT_FALSE(b->alive);
+  EXPECT_EQ(a->statsOf(1)->KOs, 1);
+
+  // Scores change only through reports.
+  EXPECT_EQ(a->set_score(7), 7);
+  EXPECT_EQ(a->score, 0);
+  a->recieveAction(PlayerAction::Score(4), 4);
+  EXPECT_EQ(a->score, 4);
+}
+
+TEST_F(RemoteGlurbTest, KnockOutRulesByMode) {
+  struct Case {
+    GameMode mode;
+    int32_t attacker;
+    double stockLost;
+    bool respawns;
+    bool waits;
+  } cases[] = {
+      {GameMode::Elimination, -1, 1, true, false}, {GameMode::Shuffle, 0, 1, true, false},
+      {GameMode::Swap, -1, 1, true, false},        {GameMode::MonoBattle, -1, 1, true, true},
+      {GameMode::GlurbRush, -2, 1, false, false},  {GameMode::GlurbRush, 0, 0, true, false},
+  };
+  int32_t id = 1;
+  remote(0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + " by " + std::to_string(c.attacker));
+    match.settings->gameMode = c.mode;
+    auto g = remote(id++, {0, 1, 2});
+    double stock = g->health;
+    ASSERT_TRUE(g->recieveAction(PlayerAction::Hit(2, c.attacker), 1));
+    EXPECT_EQ(g->health, stock - c.stockLost);
+    EXPECT_EQ(g->isRespawning, c.respawns);
+    EXPECT_EQ(g->waitToRespawn, c.waits);
+    if (c.attacker == -2) EXPECT_TRUE(g->switchUpdate != nullptr);  // the hand-over's switch
+    else EXPECT_EQ(g->currentChar, 2);
+  }
+}
+
+TEST_F(RemoteGlurbTest, SwitchesOnlyToAnotherGlurb) {
+  auto g = remote(0, {1, 2});
+  EXPECT_EQ(g->currentChar, 1);
+  g->recieveAction(PlayerAction::SwapChar(1), 1);
+  EXPECT_FALSE(g->switchUpdate);
+  g->recieveAction(PlayerAction::SwapChar(2), 2);
+  ASSERT_TRUE(g->switchUpdate);
+  for (int i = 0; i < 30; ++i) match.step();
+  EXPECT_EQ(g->currentChar, 2);
+}
+
+TEST_F(RemoteGlurbTest, MalformedReportsAreDropped) {
+  auto g = remote(0, {0, 1});
+  remote(1);
+  g->recieveAction(move(150, 140), 10);
+  struct Case {
+    const char* what;
+    PlayerAction action;
+    double time;
+  } cases[] = {
+      {"move to NaN", move(kNaN, 100), 11},
+      {"move to infinity", move(100, -kInf), 11},
+      {"time not a number", move(100, 100), kNaN},
+      {"time infinite", PlayerAction::Jump(), kInf},
+      {"switch past the roster", PlayerAction::SwapChar(99), 11},
+      {"switch below the roster", PlayerAction::SwapChar(-1), 11},
+      {"hit naming a glurb past the roster", PlayerAction::Hit(99, -1), 11},
+      {"hit naming a negative glurb", PlayerAction::Hit(-5, -1), 11},
+      {"hit by a slot past the match", PlayerAction::Hit(1, 2), 11},
+      {"hit by a slot below -2", PlayerAction::Hit(1, -3), 11},
+      {"die by a slot past the match", PlayerAction::Die(7), 11},
+      {"negative score", PlayerAction::Score(-4), 11},
+  };
+  double stock = g->health;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(g->recieveAction(c.action, c.time));
+  }
+  EXPECT_EQ(g->health, stock);
+  EXPECT_TRUE(g->alive);
+  EXPECT_FALSE(g->isRespawning);
+  EXPECT_EQ(g->currentChar, 0);
+  EXPECT_FALSE(g->switchUpdate);
+  EXPECT_FALSE(g->justJumped);
+  EXPECT_EQ(g->score, 0);
+  EXPECT_EQ(g->latestMovement.x, 150);
+  EXPECT_EQ(g->droppedActions, 12);
+  // Play goes on.
+  EXPECT_TRUE(g->recieveAction(move(160, 140), 12));
+  for (int i = 0; i < 10; ++i) match.step();
+  EXPECT_TRUE(std::isfinite(g->x) && std::isfinite(g->y));
+}
+
+// Player slots and machines: sessions of a transport that is never started.
+class MatchSlotsTest : public RemoteGlurbTest {
+ protected:
+  Networking net;
+  std::vector<SessionPtr> sessions;
+  SessionPtr machine(int32_t players) {
+    auto s = std::make_shared<Session>(&net, static_cast<int32_t>(sessions.size()));
+    s->connect("M" + std::to_string(sessions.size()), platform::net::Address::loopback(40000 + sessions.size()));
+    s->setPlayerCount(players);
+    sessions.push_back(s);
+    return s;
+  }
+};
+
+TEST_F(MatchSlotsTest, ActionsGoOnlyToTheSendersOwnSlots) {
+  auto a = machine(1), b = machine(2);
+  for (int32_t i = 0; i < 3; ++i) remote(i);
+  match.state->recordSessionSlots(sessions);
+  auto act = [&](int32_t slot, const SessionPtr& from, double x) {
+    match.state->processEvent(NetworkEvent::PlayerAct(slot, move(x, 100), 50 + x), from);
+  };
+  act(1, b, 10);  // b owns slots 1 and 2
+  act(2, b, 20);
+  act(0, b, 30);  // a's slot
+  act(5, b, 40);  // no such slot
+  act(-1, b, 50);
+  act(0, a, 60);
+  act(1, a, 70);  // b's slot
+  act(1, nullptr, 80);
+  auto x = [&](int32_t slot) { return dynamic_cast<GlurbCharacter_Remote*>(match.state->charArray[slot].get())->latestMovement.x; };
+  EXPECT_EQ(x(0), 60);
+  EXPECT_EQ(x(1), 10);
+  EXPECT_EQ(x(2), 20);
+  EXPECT_EQ(match.state->rejectedActions, 5);
+  // Through sendPlayerAction, indices beyond the match either way are ignored.
+  match.state->sendPlayerAction(5, move(1, 1), 99);
+  match.state->sendPlayerAction(-1, move(1, 1), 99);
+  // Other messages are traced and ignored.
+  match.state->processEvent(NetworkEvent::MenuAct(MenuAction()), a);
+  EXPECT_EQ(x(0), 60);
+}
+
+TEST_F(MatchSlotsTest, ALostMachineTakesOnlyItsOwnSlots) {
+  // Machines of 1, 2 and 1 players: slots 0 | 1 2 | 3.
+  auto a = machine(1), b = machine(2), c = machine(1);
+  for (int32_t i = 0; i < 4; ++i) remote(i);
+  match.state->recordSessionSlots(sessions);
+  auto alive = [&] {
+    std::vector<bool> out;
+    for (auto& g : match.state->charArray) out.push_back(g->alive);
+    return out;
+  };
+  b->disconnect();
+  match.state->onNetDisconnect(b);
+  EXPECT_EQ(alive(), (std::vector<bool>{true, false, false, true}));
+  // A later loss still finds its own slots, not those of the machine that left first.
+  c->disconnect();
+  match.state->onNetDisconnect(c);
+  EXPECT_EQ(alive(), (std::vector<bool>{true, false, false, false}));
+  EXPECT_FALSE(match.state->gameover);
+}
+
+}  // namespace

@@ -1,0 +1,325 @@
+// An online match and its end over loopback: the machine under test runs the real match state
+// (engine frames) with a transport of its own; the other machines are test transports that speak
+// for their players. The match makes remote glurbs for the other machines' players and they follow
+// their reports to a result; the game-over overlay of a client follows the host's progress and
+// choices (and only the host's), and shows a lost host; the host's overlay sends its progress,
+// confirms its choices, and takes everybody to the lobby once the rendezvous server answers (or
+// disbands the game when it does not).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <limits>
+#include <thread>
+
+#include "game/GlurbCharacter_Local.h"
+#include "game/GlurbCharacter_Remote.h"
+#include "game/glurbUI/GlurbPopoverOptions.h"
+#include "game/match/MatchTestSupport.h"
+#include "game/networking/NetMachine.h"
+#include "game/substates/GameOverState.h"
+#include "pebblemint/animation/PmAnimation.h"
+
+using matchtest::MarkerState;
+using matchtest::MatchTest;
+using nettest::NetMachine;
+
+namespace {
+
+class OnlineMatchTest : public MatchTest {
+ protected:
+  std::unique_ptr<NetMachine> host, me, third;
+  std::unique_ptr<Networking::StandIn> standIn;
+  std::vector<NetMachine*> peers;
+
+  void SetUp() override {
+    MatchTest::SetUp();
+    ScreenRoutes::overrides.onlineMenu = [] { return pm::Ref<PmState>(pm::make<MarkerState>("online menu")); };
+    ScreenRoutes::overrides.clientLobby = [] { return pm::Ref<PmState>(pm::make<MarkerState>("client lobby")); };
+    ScreenRoutes::overrides.hostLobby = [](int32_t lobby) {
+      return pm::Ref<PmState>(pm::make<MarkerState>("host lobby " + std::to_string(lobby)));
+    };
+  }
+  void TearDown() override {
+    MatchTest::TearDown();
+    standIn.reset();
+    third.reset();
+    me.reset();
+    host.reset();
+  }
+  // This machine as a client of a host, with a third machine: slots host 0 | me 1 | third 2.
+  void joinAsClient() {
+    host = std::make_unique<NetMachine>("Host");
+    me = std::make_unique<NetMachine>("Me");
+    third = std::make_unique<NetMachine>("Third");
+    host->host();
+    ASSERT_TRUE(nettest::join(*me, *host, {}));
+    ASSERT_TRUE(nettest::join(*third, *host, {me.get()}));
+    // What the host's lobby tells the clients that were there before.
+    me->net.addClientInfo(2, "Third", third->addr());
+    ASSERT_EQ(me->net.getSessions().size(), 3u);
+    ASSERT_EQ(third->net.getSessions().size(), 3u);
+    peers = {host.get(), third.get()};
+    standIn = std::make_unique<Networking::StandIn>(me->net);
+    makePlayers(1);
+    GlurbInputManager::set_activeInputs(std::make_shared<GlurbInputManager::SourceList>(GlurbInputManager::SourceList{
+        PlayerInputSource::Remote(), PlayerInputSource::Local(players[0]), PlayerInputSource::Remote()}));
+  }
+  // This machine as the host of one client: slots me 0 | client 1.
+  void hostOneClient() {
+    me = std::make_unique<NetMachine>("Me");
+    host = std::make_unique<NetMachine>("Client");  // the other machine
+    me->host();
+    ASSERT_TRUE(nettest::join(*host, *me, {}));
+    peers = {host.get()};
+    standIn = std::make_unique<Networking::StandIn>(me->net);
+    makePlayers(1);
+    GlurbInputManager::set_activeInputs(std::make_shared<GlurbInputManager::SourceList>(
+        GlurbInputManager::SourceList{PlayerInputSource::Local(players[0]), PlayerInputSource::Remote()}));
+  }
+  GameState* startOnline(size_t slots) {
+    auto s = settingsFor(GameMode::Elimination, WinCondition::MostStock, WinCondition::ScoreBattles, MatchType::Stock, 2);
+    s->picks = GameSettings::Picks(slots, std::vector<int32_t>{0});
+    return start(s);
+  }
+  // Engine frames with every machine stepping, until `done` (at most `seconds` of real time).
+  bool run(const std::function<bool()>& done, double seconds = 10) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+    while (std::chrono::steady_clock::now() < end) {
+      me->step(1.0 / 60);
+      frame();
+      for (auto* p : peers) p->step(1.0 / 60);
+      releaseEdges();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+  void frames(int n) {
+    int i = 0;
+    run([&] { return ++i >= n; });
+  }
+  std::string stateName() {
+    auto* s = dynamic_cast<MarkerState*>(PmG::get_state());
+    return s ? s->name : "";
+  }
+  GameOverState* overlay() { return match ? dynamic_cast<GameOverState*>(match->subState.get()) : nullptr; }
+  void fromHost(const GameEndAction& a) { host->net.broadcastGameEndAction(a); }
+  // The game-end actions `m` has received from this machine.
+  std::vector<GameEndAction> endActions(NetMachine& m) {
+    std::vector<GameEndAction> out;
+    for (const auto& [e, from] : m.events)
+      if (e.kind == NetworkEventKind::GameEndAct) out.push_back(e.gameEndAction);
+    return out;
+  }
+  // Plays a client match to its end: the host's and the third machine's glurbs are reported out.
+  GameOverState* clientMatchToTheEnd() {
+    GameState* m = startOnline(3);
+    host->net.broadcastPlayerAction(0, PlayerAction::Die(1), true);
+    third->net.broadcastPlayerAction(2, PlayerAction::Die(-1), true);
+    EXPECT_TRUE(run([&] { return overlay() != nullptr; }, 15));
+    EXPECT_FALSE(m->charArray[0]->alive);
+    return overlay();
+  }
+};
+
+TEST_F(OnlineMatchTest, RemoteGlurbsFollowTheirMachinesToTheResult) {
+  joinAsClient();
+  if (HasFatalFailure()) return;
+  GameState* m = startOnline(3);
+  ASSERT_EQ(m->charArray.size(), 3u);
+  auto* hostGlurb = dynamic_cast<GlurbCharacter_Remote*>(m->charArray[0].get());
+  auto* thirdGlurb = dynamic_cast<GlurbCharacter_Remote*>(m->charArray[2].get());
+  ASSERT_TRUE(hostGlurb && thirdGlurb);
+  EXPECT_TRUE(dynamic_cast<GlurbCharacter_Local*>(m->charArray[1].get()));
+  ASSERT_EQ(m->sessionSlots.size(), 3u);
+  // Moves of the host's player; the third machine cannot move it.
+  const double now = Networking::wallClock();
+  host->net.broadcastPlayerAction(0, PlayerAction::Move(200, 100, false, true, false), true);
+  third->net.broadcast(NetworkEvent::PlayerAct(0, PlayerAction::Move(20, 20, false, false, false), now + 5), true);
+  ASSERT_TRUE(run([&] { return hostGlurb->latestMovement.x == 200 && m->rejectedActions >= 1; }))
+      << third->net.getSessions()[1]->connectionPending();
+  EXPECT_EQ(hostGlurb->latestMovement.x, 200);
+  // My glurb knocks the host's out (reported by the host), then the third machine's player is out.
+  host->net.broadcastPlayerAction(0, PlayerAction::Hit(0, 1), true);
+  ASSERT_TRUE(run([&] { return hostGlurb->health == 1; }));
+  EXPECT_EQ(m->charArray[1]->statsOf(0)->KOs, 1);
+  host->net.broadcastPlayerAction(0, PlayerAction::Die(1), true);
+  third->net.broadcastPlayerAction(2, PlayerAction::Die(-1), true);
+  ASSERT_TRUE(run([&] { return !hostGlurb->alive && !thirdGlurb->alive; }));
+  EXPECT_FALSE(m->gameover);  // online, the result waits 3 s for late reports
+  ASSERT_TRUE(run([&] { return overlay() != nullptr; }));
+  EXPECT_TRUE(m->gameover);
+  EXPECT_EQ(overlay()->_winTextStr, "Player 2 Wins!");
+}
+
+TEST_F(OnlineMatchTest, AClientFollowsOnlyTheHostsGameEndActions) {
+  joinAsClient();
+  if (HasFatalFailure()) return;
+  GameOverState* over = clientMatchToTheEnd();
+  ASSERT_TRUE(over);
+  auto frameOf = [&] { return over->btnRematch->animation->frameIndex; };
+  struct Case {
+    double p;
+    int32_t frame;
+  } cases[] = {{0.5, 6}, {0.67, 7}, {1.0, 11}, {1e9, 11}, {-3, 1}};
+  for (const auto& c : cases) {
+    fromHost(GameEndAction::Progress(EndOption::Rematch, c.p));
+    ASSERT_TRUE(run([&] { return frameOf() == c.frame; })) << c.p;
+  }
+  fromHost(GameEndAction::Progress(EndOption::Rematch, std::numeric_limits<double>::quiet_NaN()));
+  fromHost(GameEndAction::Progress(EndOption::Rematch, 0));
+  ASSERT_TRUE(run([&] { return over->btnRematch->animation->get_curAnim()->name == "prompt"; }));
+  // Another client's choices count for nothing; my own players' holds neither.
+  third->net.broadcastGameEndAction(GameEndAction::Confirm(EndOption::NewGame));
+  third->net.broadcastGameEndAction(GameEndAction::Disband());
+  players[0]->attackDown = true;
+  frames(90);
+  players[0]->attackDown = false;
+  EXPECT_EQ(match->subState.get(), over);
+  EXPECT_EQ(over->rematchHold, 0);
+  fromHost(GameEndAction::Confirm(EndOption::Rematch));
+  ASSERT_TRUE(run([&] { return stateName() == "stage select"; }));
+}
+
+TEST_F(OnlineMatchTest, AClientGoesToTheLobbyOrTheTitleAsTheHostSays) {
+  joinAsClient();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(clientMatchToTheEnd());
+  fromHost(GameEndAction::Confirm(EndOption::Lobby));
+  ASSERT_TRUE(run([&] { return stateName() == "client lobby"; }));
+  ASSERT_TRUE(clientMatchToTheEnd());
+  fromHost(GameEndAction::Disband());
+  ASSERT_TRUE(run([&] { return stateName() == "title"; }));
+}
+
+TEST_F(OnlineMatchTest, ALostHostLeadsThroughThePopoverToTheOnlineMenu) {
+  joinAsClient();
+  if (HasFatalFailure()) return;
+  GameOverState* over = clientMatchToTheEnd();
+  ASSERT_TRUE(over);
+  // A client that leaves changes nothing.
+  third->net.onGameClose();
+  peers = {host.get()};
+  frames(20);
+  EXPECT_FALSE(over->subState);
+  EXPECT_TRUE(me->net.isNetworked());
+  // The host closes its window.
+  host->net.onGameClose();
+  ASSERT_TRUE(run([&] { return !me->net.isNetworked(); }));
+  frames(2);
+  auto popover = pm::dynamicRef<GlurbPopoverOptions>(over->subState);
+  ASSERT_TRUE(popover);
+  EXPECT_EQ(popover->_t, "Lost connection to server");
+  popover->_onConfirm();
+  frames(2);
+  EXPECT_EQ(stateName(), "online menu");
+}
+
+TEST_F(OnlineMatchTest, AHostThatClosesItsWindowMidMatchLeavesTheClientAWayOut) {
+  joinAsClient();
+  if (HasFatalFailure()) return;
+  GameState* m = startOnline(3);
+  frames(10);
+  // The host's window closes: its glurb leaves at once; the third machine's player is then out.
+  host->net.onGameClose();
+  peers = {third.get()};
+  ASSERT_TRUE(run([&] { return !m->charArray[0]->alive; }));
+  EXPECT_TRUE(m->charArray[1]->alive);
+  EXPECT_TRUE(m->charArray[2]->alive);
+  third->net.broadcastPlayerAction(2, PlayerAction::Die(-1), true);
+  ASSERT_TRUE(run([&] { return overlay() != nullptr; }, 15));
+  // Offline now, with only the menu choice, which any button held leads to the title.
+  GameOverState* over = overlay();
+  EXPECT_TRUE(over->_headlessSession);
+  EXPECT_FALSE(me->net.isNetworked());
+  EXPECT_EQ(over->btnRematch, over->btnMenu);
+  players[0]->attackDown = true;
+  ASSERT_TRUE(run([&] { return stateName() == "title"; }));
+}
+
+TEST_F(OnlineMatchTest, TheHostSendsItsProgressAndConfirmsItsChoices) {
+  hostOneClient();
+  if (HasFatalFailure()) return;
+  GameState* m = startOnline(2);
+  auto over = pm::make<GameOverState>(m, "Title");
+  m->openSubState(over);
+  frames(2);
+  // Rematch held for 0.5 s and let go: progress rising to about 0.67, then 0.
+  players[0]->attackDown = true;
+  for (int i = 0; i < 30; ++i) run([] { return true; });
+  players[0]->attackDown = false;
+  ASSERT_TRUE(run([&] {
+    auto got = endActions(*host);
+    return !got.empty() && got.back() == GameEndAction::Progress(EndOption::Rematch, 0);
+  }));
+  auto got = endActions(*host);
+  ASSERT_GE(got.size(), 2u);
+  const auto& top = got[got.size() - 2];
+  EXPECT_EQ(top.kind, GameEndActionKind::Progress);
+  EXPECT_NEAR(top.progress, 0.5 / 0.75, 0.03);
+  for (size_t i = 1; i + 1 < got.size(); ++i) EXPECT_GT(got[i].progress, got[i - 1].progress);
+  // The client's messages are not the host's to follow.
+  host->net.broadcastGameEndAction(GameEndAction::Confirm(EndOption::NewGame));
+  frames(30);
+  EXPECT_EQ(match->subState.get(), over.get());
+  // The lobby: the rendezvous server answers lobby 3.
+  std::function<void(std::optional<int32_t>)> answer;
+  over->renewRegistration = [&](std::function<void(std::optional<int32_t>)> cb) { answer = std::move(cb); };
+  players[0]->startDown = true;
+  ASSERT_TRUE(run([&] { return over->_awaitingNATResponse; }));
+  players[0]->startDown = false;
+  frames(10);
+  EXPECT_NE(stateName(), "host lobby 3");
+  ASSERT_TRUE(answer);
+  answer(3);
+  ASSERT_TRUE(run([&] {
+    auto got = endActions(*host);
+    return stateName() == "host lobby 3" && !got.empty() && got.back() == GameEndAction::Confirm(EndOption::Lobby);
+  }));
+}
+
+TEST_F(OnlineMatchTest, WithoutAnAnswerTheHostDisbandsAfterTenSeconds) {
+  hostOneClient();
+  if (HasFatalFailure()) return;
+  GameState* m = startOnline(2);
+  auto over = pm::make<GameOverState>(m, "Title");
+  m->openSubState(over);
+  frames(2);
+  over->renewRegistration = [](std::function<void(std::optional<int32_t>)>) {};
+  over->startLobbyTransfer();
+  // The wait counts the overlay's time; inputs are not read meanwhile.
+  players[0]->attackDown = true;
+  for (int i = 0; i < 60 * 9; ++i) over->update(1.0 / 60);
+  EXPECT_TRUE(over->_awaitingNATResponse);
+  EXPECT_EQ(over->rematchHold, 0);
+  players[0]->attackDown = false;
+  for (int i = 0; i < 65 && over->_awaitingNATResponse; ++i) over->update(1.0 / 60);
+  EXPECT_FALSE(over->_awaitingNATResponse);
+  ASSERT_TRUE(run([&] {
+    auto got = endActions(*host);
+    return stateName() == "title" && !got.empty() && got.back() == GameEndAction::Disband();
+  }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OnlineMatchTest, WithoutARendezvousServerTheLobbyChoiceDisbandsAtOnce) {
+  // Two machines that met directly have no lobby to go back to.
+  hostOneClient();
+  if (HasFatalFailure()) return;
+  GameState* m = startOnline(2);
+  auto over = pm::make<GameOverState>(m, "Title");
+  m->openSubState(over);
+  frames(2);
+  ASSERT_FALSE(me->net.hasNatSession());
+  over->startLobbyTransfer();
+  EXPECT_FALSE(over->_awaitingNATResponse);
+  ASSERT_TRUE(run([&] {
+    auto got = endActions(*host);
+    return stateName() == "title" && !got.empty() && got.back() == GameEndAction::Disband();
+  }));
+}
+
+}  // namespace

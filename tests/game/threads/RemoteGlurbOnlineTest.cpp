@@ -1,0 +1,297 @@
+// Remote glurbs over loopback: two (or three) machines, each a transport of its own in this
+// process. The host's local glurb reports what it does and the client's match replays it on a
+// remote glurb: it follows the moves, attacks, knock-outs, eliminations and scores, also with 20 %
+// loss, duplicates and reordering each way. A hostile peer speaking the wire format (slots it does
+// not own, slots and indices out of range, numbers that are not finite, late copies of reliable
+// messages, floods) changes nothing, and play goes on; a client that vanishes is noticed after the
+// time-out and only its glurbs leave.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "game/GlurbCharacter_Local.h"
+#include "game/GlurbCharacter_Remote.h"
+#include "game/GlurbTestSupport.h"
+#include "game/glurbInput/PlayerInputObject.h"
+#include "game/networking/DatagramShim.h"
+#include "game/networking/NetMachine.h"
+
+namespace {
+
+using nettest::NetMachine;
+
+class RemoteGlurbOnlineTest : public GlurbTest {
+ protected:
+  NetMachine host{"Host"}, client{"Client"};
+  std::unique_ptr<Networking::StandIn> standIn;
+  // The client's match: the host's player as a remote glurb (slot 0), the client's own (slot 1).
+  glurbharness::HarnessMatch clientMatch;
+  pm::Ref<GlurbCharacter_Local> hostGlurb;
+  pm::Ref<GlurbCharacter_Remote> mirror;
+  pm::Ref<GlurbCharacter_Remote> clientGlurb;  // stands still
+
+  void SetUp() override {
+    GlurbTest::SetUp();
+    host.host();
+    ASSERT_TRUE(nettest::join(client, host, {}));
+    standIn = std::make_unique<Networking::StandIn>(host.net);
+    // As in a match: moves and other unforced reports go unindexed.
+    host.net.setFastSend(true);
+    client.net.setFastSend(true);
+  }
+  void TearDown() override {
+    standIn.reset();
+    clientMatch.teardown();
+    hostGlurb = nullptr;
+    mirror = nullptr;
+    clientGlurb = nullptr;
+    GlurbTest::TearDown();
+  }
+
+  // The host's glurb in `match` and its mirror in the client's match, both playing `picks`.
+  void twoMatches(std::vector<int32_t> picks) {
+    match.settings->picks = {picks, {2}};
+    hostGlurb = pm::make<GlurbCharacter_Local>(150, 143, 0, pm::make<PlayerInputObject>(), match.settings, match.state.get());
+    match.add(hostGlurb);
+    clientMatch.build();
+    clientMatch.settings->gameMode = match.settings->gameMode;
+    clientMatch.settings->options->Stock = match.settings->options->Stock;
+    clientMatch.settings->picks = match.settings->picks;
+    mirror = pm::make<GlurbCharacter_Remote>(150, 143, 0, clientMatch.settings, clientMatch.state.get());
+    clientMatch.add(mirror);
+    clientGlurb = pm::make<GlurbCharacter_Remote>(60, 143, 1, clientMatch.settings, clientMatch.state.get());
+    clientMatch.add(clientGlurb);
+    clientMatch.state->recordSessionSlots(client.net.getSessions());
+    GameState* state = clientMatch.state.get();
+    client.net.onEvent->add([state](const NetworkEvent& e, SessionPtr s) { state->processEvent(e, s); });
+  }
+  // One step of both matches and both machines.
+  void step() {
+    match.step();
+    auto& i = *hostGlurb->input;
+    i.jumpPressed = i.attackPressed = i.swapPressed = false;
+    host.step(1.0 / 60);
+    client.step(1.0 / 60);
+    clientMatch.step();
+  }
+  // Steps until `done` (at most 10 s of real time).
+  bool stepUntil(const std::function<bool()>& done) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+      step();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+  bool mirrored() {
+    return mirror->health == hostGlurb->health && mirror->alive == hostGlurb->alive && mirror->score == hostGlurb->score;
+  }
+};
+
+TEST_F(RemoteGlurbOnlineTest, FollowsMovesAttacksKnockOutsAndScores) {
+  twoMatches({0, 1});
+  for (int i = 0; i < 60; ++i) step();
+  // Walking right: the mirror glides along within a step's travel, facing the same way.
+  hostGlurb->input->right = true;
+  for (int i = 0; i < 30; ++i) step();
+  hostGlurb->input->right = false;
+  hostGlurb->input->left = true;
+  step();
+  // Facing follows the directions held in the newest report.
+  EXPECT_TRUE(stepUntil([&] { return mirror->flipX; }));
+  hostGlurb->input->left = false;
+  ASSERT_TRUE(stepUntil([&] { return std::abs(mirror->x - hostGlurb->x) < 0.5 && std::abs(mirror->y - hostGlurb->y) < 0.5; }));
+  EXPECT_GT(mirror->x, 155);
+  EXPECT_TRUE(mirror->flipX);
+  // An attack starts there too.
+  hostGlurb->input->attackPressed = true;
+  step();
+  ASSERT_TRUE(stepUntil([&] { return mirror->attacking; }));
+  // A knock-out by the client's glurb: a stock, the next glurb, and the client's glurb credited.
+  hostGlurb->hit(1);
+  ASSERT_TRUE(stepUntil([&] { return mirrored(); }));
+  EXPECT_EQ(mirror->currentChar, 1);
+  EXPECT_TRUE(mirror->isRespawning);
+  EXPECT_EQ(clientGlurb->statsOf(2)->KOs, 1);
+  // A score, then the last stock.
+  hostGlurb->scoreKill(clientGlurb.get());
+  ASSERT_TRUE(stepUntil([&] { return mirror->score == 1; }));
+  hostGlurb->health = 1;
+  hostGlurb->hit(1);
+  ASSERT_TRUE(stepUntil([&] { return !mirror->alive; }));
+  EXPECT_EQ(clientGlurb->statsOf(2)->KOs, 2);
+}
+
+TEST_F(RemoteGlurbOnlineTest, UnderLossDuplicatesAndReorderingTheMirrorEndsTheSame) {
+  nettest::DatagramShim toClient(7, {0.2, 0.1, 0.3, 40}), toHost(11, {0.2, 0.1, 0.3, 40});
+  toClient.install(*host.sock);
+  toHost.install(*client.sock);
+  // The sockets outlive the shims: the filters go first.
+  struct Uninstall {
+    NetMachine& h;
+    NetMachine& c;
+    ~Uninstall() {
+      h.sock->setSendFilter(nullptr);
+      c.sock->setSendFilter(nullptr);
+    }
+  } uninstall{host, client};
+  match.settings->gameMode = GameMode::Elimination;
+  match.settings->options->Stock = 4;
+  twoMatches({0, 1, 2});
+  // A scripted little fight: walks, two knock-outs, three scores, then out.
+  for (int round = 0; round < 2; ++round) {
+    hostGlurb->input->right = round == 0;
+    hostGlurb->input->left = round == 1;
+    for (int i = 0; i < 20; ++i) step();
+    hostGlurb->input->right = hostGlurb->input->left = false;
+    hostGlurb->hit(1);
+    for (int i = 0; i < 3; ++i) step();
+    hostGlurb->scoreKill(clientGlurb.get());
+  }
+  for (int i = 0; i < 150; ++i) step();  // the ghost phase ends, the glurb stands
+  hostGlurb->scoreKill(clientGlurb.get());
+  ASSERT_TRUE(stepUntil([&] { return mirrored() && std::abs(mirror->latestMovement.x - hostGlurb->x) < 1e-6; }))
+      << "mirror " << mirror->health << " " << mirror->score << " " << mirror->alive << " " << mirror->latestMovement.x
+      << " host " << hostGlurb->health << " " << hostGlurb->score << " " << hostGlurb->alive << " " << hostGlurb->x;
+  EXPECT_EQ(mirror->health, 2);
+  EXPECT_EQ(mirror->score, 3);
+  EXPECT_EQ(mirror->currentChar, hostGlurb->currentChar);
+  EXPECT_EQ(clientGlurb->statsOf(2)->KOs, 2);  // each knock-out credited once, duplicates or not
+  hostGlurb->health = 1;
+  hostGlurb->hit(-1);
+  ASSERT_TRUE(stepUntil([&] { return !mirror->alive; }));
+  EXPECT_EQ(clientGlurb->statsOf(2)->KOs, 2);
+  toClient.stop();
+  toHost.stop();
+  EXPECT_GT(toClient.dropped() + toHost.dropped(), 0);
+  EXPECT_GT(toClient.duplicated() + toHost.duplicated(), 0);
+}
+
+// The host's match holds its own glurb (slot 0) and the client's as a remote glurb (slot 1); the
+// client misbehaves.
+class HostilePeerTest : public RemoteGlurbOnlineTest {
+ protected:
+  pm::Ref<GlurbCharacter_Remote> guest;
+  void SetUp() override {
+    RemoteGlurbOnlineTest::SetUp();
+    match.settings->picks = {{0}, {1}};
+    hostGlurb = pm::make<GlurbCharacter_Local>(150, 143, 0, pm::make<PlayerInputObject>(), match.settings, match.state.get());
+    match.add(hostGlurb);
+    guest = pm::make<GlurbCharacter_Remote>(80, 143, 1, match.settings, match.state.get());
+    match.add(guest);
+    match.state->recordSessionSlots(host.net.getSessions());
+    GameState* state = match.state.get();
+    host.net.onEvent->add([state](const NetworkEvent& e, SessionPtr s) { state->processEvent(e, s); });
+  }
+  void TearDown() override {
+    guest = nullptr;
+    RemoteGlurbOnlineTest::TearDown();
+  }
+  void hostStep() {
+    match.step();
+    host.step(1.0 / 60);
+    client.step(1.0 / 60);
+  }
+  // A datagram straight from the client's socket.
+  void raw(const NetworkEvent& e) { client.net.send(e, host.addr()); }
+};
+
+TEST_F(HostilePeerTest, BadActionsAreIgnoredAndPlayGoesOn) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const double now = Networking::wallClock();
+  const double stock = hostGlurb->health;
+  std::vector<NetworkEvent> bad = {
+      NetworkEvent::PlayerAct(0, PlayerAction::Die(1), now),        // the host's own slot
+      NetworkEvent::PlayerAct(0, PlayerAction::Hit(0, 1), now),     // the host's own slot
+      NetworkEvent::PlayerAct(5, PlayerAction::Move(1, 1, false, false, false), now),
+      NetworkEvent::PlayerAct(-3, PlayerAction::Die(-1), now),
+      NetworkEvent::PlayerAct(1, PlayerAction::Move(kNaN, 100, false, false, false), now),
+      NetworkEvent::PlayerAct(1, PlayerAction::Move(100, kInf, false, false, false), now),
+      NetworkEvent::PlayerAct(1, PlayerAction::Jump(), kNaN),
+      NetworkEvent::PlayerAct(1, PlayerAction::Hit(77, 0), now),    // no such glurb
+      NetworkEvent::PlayerAct(1, PlayerAction::Hit(0, 9), now),     // no such hitter
+      NetworkEvent::PlayerAct(1, PlayerAction::Die(40), now),
+      NetworkEvent::PlayerAct(1, PlayerAction::SwapChar(1000), now),
+      NetworkEvent::PlayerAct(1, PlayerAction::Score(-1), now),
+  };
+  for (const auto& e : bad) {
+    client.net.broadcast(e, true);
+    raw(e);
+  }
+  // A flood of unindexed datagrams that are all wrong.
+  for (int i = 0; i < 1000; ++i) {
+    raw(NetworkEvent::PlayerAct(i % 2 == 0 ? 0 : 1000 + i, PlayerAction::Die(1), now));
+    if (i % 50 == 49) hostStep();
+  }
+  client.net.sendPlaintext("not a message at all", host.addr());
+  // Then a good report: once it has come, everything before it has been handled.
+  client.net.broadcast(NetworkEvent::PlayerAct(1, PlayerAction::Move(90, 143, false, true, false), now + 1), true);
+  ASSERT_TRUE(nettest::stepUntil({&host, &client}, [&] { return guest->latestMovement.x == 90; }));
+  for (int i = 0; i < 10; ++i) hostStep();
+  EXPECT_TRUE(hostGlurb->alive);
+  EXPECT_EQ(hostGlurb->health, stock);
+  EXPECT_FALSE(hostGlurb->isRespawning);
+  EXPECT_TRUE(guest->alive);
+  EXPECT_EQ(guest->health, stock);
+  EXPECT_EQ(guest->currentChar, 1);
+  EXPECT_EQ(guest->score, 0);
+  EXPECT_TRUE(std::isfinite(guest->x) && std::isfinite(guest->y));
+  EXPECT_GE(match.state->rejectedActions, 50);  // the socket's buffer may drop some of the flood
+  EXPECT_GE(guest->droppedActions, 8);
+  // Play goes on: the client's knock-out report still counts.
+  client.net.broadcast(NetworkEvent::PlayerAct(1, PlayerAction::Hit(1, 0), now + 2), true);
+  ASSERT_TRUE(nettest::stepUntil({&host, &client}, [&] { return guest->health == stock - 1; }));
+  EXPECT_EQ(hostGlurb->statsOf(0)->KOs, 1);
+}
+
+TEST_F(HostilePeerTest, ALateCopyOfAReliableMessageIsTakenOnce) {
+  // The reliable channel: Indexed(n) acknowledged and applied once; its copy arriving after a
+  // newer message (within 2 s) is acknowledged and dropped, not taken as new.
+  const double now = Networking::wallClock();
+  const double stock = guest->health;
+  auto hit = NetworkEvent::Indexed(NetworkEvent::PlayerAct(1, PlayerAction::Hit(1, 0), now), 500);
+  auto score = NetworkEvent::Indexed(NetworkEvent::PlayerAct(1, PlayerAction::Score(3), now), 501);
+  raw(hit);
+  raw(score);
+  raw(hit);
+  raw(score);
+  raw(hit);
+  client.net.broadcast(NetworkEvent::PlayerAct(1, PlayerAction::Move(91, 143, false, false, false), now + 1), true);
+  ASSERT_TRUE(nettest::stepUntil({&host, &client}, [&] { return guest->latestMovement.x == 91; }));
+  EXPECT_EQ(guest->health, stock - 1);
+  EXPECT_EQ(guest->score, 3);
+  EXPECT_EQ(hostGlurb->statsOf(0)->KOs, 1);
+}
+
+class ThreeMachinesTest : public GlurbTest {};
+
+TEST_F(ThreeMachinesTest, AVanishedClientIsNoticedAfterTheTimeOutAndOnlyItsGlurbsLeave) {
+  NetMachine host{"Host"}, a{"A"}, b{"B"};
+  host.host();
+  ASSERT_TRUE(nettest::join(a, host, {}));
+  ASSERT_TRUE(nettest::join(b, host, {&a}));
+  // The host's match: one glurb per machine.
+  for (int32_t i = 0; i < 3; ++i) {
+    match.settings->picks.push_back({0});
+    match.add(pm::make<GlurbCharacter_Remote>(50.0 + 60 * i, 143, i, match.settings, match.state.get()));
+  }
+  match.state->recordSessionSlots(host.net.getSessions());
+  GameState* state = match.state.get();
+  host.net.onDisconnect->add([state](SessionPtr s) { state->onNetDisconnect(s); });
+  // A goes silent (its process is gone); the host and B keep stepping. Nothing before 10 s.
+  a.sock->close();
+  int steps = 0;
+  ASSERT_TRUE(nettest::stepUntil({&host, &b}, [&] { return ++steps == 9 * 4; }, 10.0, 0.25));
+  EXPECT_TRUE(host.disconnects.empty());
+  EXPECT_TRUE(state->charArray[1]->alive);
+  ASSERT_TRUE(nettest::stepUntil({&host, &b}, [&] { return !host.disconnects.empty(); }, 10.0, 0.25));
+  EXPECT_EQ(host.disconnects, std::vector<int>{1});
+  EXPECT_TRUE(state->charArray[0]->alive);
+  EXPECT_FALSE(state->charArray[1]->alive);
+  EXPECT_TRUE(state->charArray[2]->alive);
+}
+
+}  // namespace
