@@ -146,6 +146,8 @@ TEST(Roster, LoadErrorsInTheLoadersOrder) {
        "null arg type in character: N, with key: k"},
       {roster(character(R"(name="N" )" + ok, R"(<atkArg key="k" value="1" type="Int"/>)" + kAnims)),
        "unsupported attack arg type in character: N, with key: k"},
+      {roster(character(R"(name="N" )" + ok, R"(<atkArg key="amount" value="1000000000" type="int"/>)" + kAnims)),
+       "attack arg in character: N, with key: amount is 1000000000, more than 1000"},
       {roster(character(R"(name="N" )" + ok, R"(<sound key="k"/>)" + kAnims)), "sound is missing attribute name"},
       {roster(character(R"(name="N" )" + ok, R"(<animation id="stand"><frame id="0"/></animation>)")),
        "animation is missing attribute speed"},
