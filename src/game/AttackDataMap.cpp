@@ -47,7 +47,19 @@ int32_t countOf(const platform::XmlNode& e, const std::string& attr) {
 }  // namespace
 
 void AttackDataMap::construct(const std::optional<std::string>& xml) {
-  loadData(xml ? xml : platform::Assets::getText(FILE));
+  if (xml) {
+    loadData(xml);
+    return;
+  }
+  // Read from the data folder: a fault names the file and where it was looked for.
+  const std::string where = platform::Assets::root() + "/" + FILE;
+  auto text = platform::Assets::getText(FILE);
+  if (!text) throw pm::Error(std::string("The attack file is missing or cannot be read: ") + where);
+  try {
+    loadData(text);
+  } catch (const pm::Error& e) {
+    throw pm::Error("The attack file " + where + " is damaged: " + e.what());
+  }
 }
 
 AttackDataMap* AttackDataMap::get_Instance() {

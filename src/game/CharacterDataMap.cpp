@@ -84,7 +84,19 @@ double CharacterDataMap::readFloat(std::string_view t) {
 }
 
 void CharacterDataMap::construct(const std::optional<std::string>& xml) {
-  loadData(xml ? xml : platform::Assets::getText(FILE));
+  if (xml) {
+    loadData(xml);
+    return;
+  }
+  // Read from the data folder: a fault names the file and where it was looked for.
+  const std::string where = platform::Assets::root() + "/" + FILE;
+  auto text = platform::Assets::getText(FILE);
+  if (!text) throw pm::Error(std::string("The roster file is missing or cannot be read: ") + where);
+  try {
+    loadData(text);
+  } catch (const pm::Error& e) {
+    throw pm::Error("The roster file " + where + " is damaged: " + e.what());
+  }
 }
 
 CharacterDataMap* CharacterDataMap::get_Instance() {

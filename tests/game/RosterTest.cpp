@@ -2,12 +2,17 @@
 // animations, the load errors in the loader's order, the checks made at load, and the subsets.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <string>
 
+#include "TestDirs.h"
 #include "core/Error.h"
 #include "game/CharacterDataMap.h"
 #include "platform/assets/Assets.h"
+#include "platform/fs/FileSystem.h"
 
 namespace {
 
@@ -208,12 +213,27 @@ TEST(Roster, SubsetsNamesAndCount) {
 TEST(Roster, SharedInstanceLoadsOnFirstUseAndAFailureLeavesNone) {
   CharacterDataMap::setInstance(nullptr);
   platform::Assets::setRoot("/nonexistent-root");
-  EXPECT_THROW(CharacterDataMap::get_Instance(), pm::Error);  // "characters xml is null"
   try {
     CharacterDataMap::get_Count();
+    ADD_FAILURE() << "a roster without its file";
   } catch (const pm::Error& e) {
-    EXPECT_STREQ(e.what(), "characters xml is null");
+    EXPECT_STREQ(e.what(),
+                 "The roster file is missing or cannot be read: /nonexistent-root/assets/characters/characters.xml");
   }
+  // A damaged file names itself and its fault.
+  const std::string dir = std::string(GLURB_BINARY_DIR) + "/roster_test_root_" + std::to_string(::getpid());
+  std::filesystem::create_directories(dir + "/assets/characters");
+  platform::FileSystem::writeAllText(dir + "/assets/characters/characters.xml", "<characters><character");
+  platform::Assets::setRoot(dir);
+  try {
+    CharacterDataMap::get_Count();
+    ADD_FAILURE() << "a roster from a damaged file";
+  } catch (const pm::Error& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("The roster file " + dir + "/assets/characters/characters.xml is damaged: ", 0), 0u)
+        << e.what();
+  }
+  std::filesystem::remove_all(dir);
+  platform::Assets::setRoot("/nonexistent-root");
   auto fixture = CharacterDataMap::fromXml(roster(character(R"(name="A" icon="0" spriteSheetName="s")")));
   CharacterDataMap::setInstance(fixture);
   EXPECT_EQ(CharacterDataMap::get_Count(), 1);

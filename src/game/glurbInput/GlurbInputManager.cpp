@@ -12,6 +12,7 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/xml/Xml.h"
 #include "platform/xml/XmlNode.h"
+#include "platform/fs/UserData.h"
 
 std::vector<pm::Ref<InputBindDat>> GlurbInputManager::gamepadBindings;
 std::vector<pm::Ref<PlayerInputObject>> GlurbInputManager::inputs;
@@ -85,7 +86,7 @@ bool GlurbInputManager::readBindings(const std::string& text, bool userFile, con
     try {
       set = pm::make<InputBindDat>(element);
     } catch (const pm::Error& e) {
-      PM_TRACE("Binding file " + fileName + ": a controller set was skipped (" + e.what() + ")");
+      PM_TRACE("Binding file " + platform::UserData::userPath(fileName) + ": a controller set was skipped (" + e.what() + ")");
       continue;
     }
     handleController(set);
@@ -111,7 +112,7 @@ void GlurbInputManager::initialize() {
     try {
       names = platform::FileSystem::listDirectory(controllersFolder);
     } catch (const pm::Error& e) {
-      PM_TRACE("Binding files: " + controllersFolder + " cannot be listed (" + e.what() + ")");
+      PM_TRACE("Binding files: " + platform::UserData::userPath(controllersFolder) + " cannot be listed (" + e.what() + ")");
     }
   }
   std::sort(names.begin(), names.end());
@@ -122,7 +123,7 @@ void GlurbInputManager::initialize() {
     try {
       readBindings(platform::FileSystem::readAllText(path), true, path);
     } catch (const pm::Error& e) {
-      PM_TRACE("Binding file " + path + " was skipped (" + e.what() + ")");
+      PM_TRACE("Binding file " + platform::UserData::userPath(path) + " was skipped (" + e.what() + ")");
     }
   }
   // The shipped defaults: a fault there is the program's and stops start-up.
