@@ -369,8 +369,11 @@ TEST_F(SoundTest, StreamedMusicPlaysTheSamplesOfAWholeDecode) {
 TEST_F(SoundTest, StreamingRefusesBrokenHeadersBeforeTheSeekableOpen) {
   const auto good = readFile("tests/platform/sound/fixtures/tone-half-44100-stereo.ogg");
   ASSERT_GT(good.size(), 200u);
-  std::vector<std::vector<uint8_t>> broken = {readFile("fuzz/crashes/sound/ogg-second-header-broken.ogg")};
-  ASSERT_FALSE(broken[0].empty());
+  // Trailing bytes after a broken header; whole pages of one stream whose setup header is broken
+  // (its checksum holds).
+  std::vector<std::vector<uint8_t>> broken = {readFile("fuzz/crashes/sound/ogg-second-header-broken.ogg"),
+                                              readFile("fuzz/corpus/sound/music-broken-setup-header.ogg")};
+  for (const auto& b : broken) ASSERT_FALSE(b.empty());
   // The good file with bytes of its second page (the comment and setup headers) changed: the pages
   // are whole and of one stream, but their checksum no longer holds.
   auto damaged = good;
