@@ -13,9 +13,9 @@
 #include "game/states/optionMenu/AVOptionPage.h"
 #include "pebblemint/PmG.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/UserData.h"
 #include "platform/xml/Xml.h"
 #include "platform/xml/XmlNode.h"
-#include "platform/fs/UserData.h"
 
 PM_CLASS_DEF(GlurbOptions, pm::Object, "GlurbOptions")
 

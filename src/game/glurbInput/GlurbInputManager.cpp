@@ -9,10 +9,11 @@
 #include "pebblemint/PmG.h"
 #include "pebblemint/system/frontEnds/SignalFrontEnd.h"
 #include "platform/assets/Assets.h"
+#include "platform/devinput/ScriptedDeviceSource.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/UserData.h"
 #include "platform/xml/Xml.h"
 #include "platform/xml/XmlNode.h"
-#include "platform/fs/UserData.h"
 
 std::vector<pm::Ref<InputBindDat>> GlurbInputManager::gamepadBindings;
 std::vector<pm::Ref<PlayerInputObject>> GlurbInputManager::inputs;
@@ -150,7 +151,12 @@ void GlurbInputManager::reloadBindings() {
 void GlurbInputManager::update() {
   joinFinishedThreads(false);
   detectTimer += PmG::elapsed;
-  if (detectDevices && detectTimer > 3) {
+  if (detectDevices && platform::ScriptedDeviceSource::instance().enabled()) {
+    // The pads of a scripted run are found in the step after the script connects them (its folder
+    // is scanned every step, on this thread), so that the run repeats exactly.
+    detectTimer = 0;
+    detectThread();
+  } else if (detectDevices && detectTimer > 3) {
     detectTimer = 0;
     DetectionThread t;
     t.finished = std::make_shared<std::atomic<bool>>(false);
@@ -193,6 +199,9 @@ void GlurbInputManager::joinFinishedThreads(bool all) {
 
 void GlurbInputManager::addPad(int id) {
   auto player = pm::make<PlayerInputObject>(id, &gamepadBindings);
+  auto pad = GlurbInput::pads.find(id);
+  PM_TRACE("Gamepad connected: " + (pad != GlurbInput::pads.end() ? pad->second->deviceName : std::to_string(id)) +
+           (player->binding ? " (bindings: " + player->binding->name + ")" : " (no bindings: make a set in the options)"));
   inputPads[id] = player;
   inputs.push_back(player);
   if (onConnect) onConnect->dispatch(player);
@@ -202,6 +211,7 @@ void GlurbInputManager::removePad(int id) {
   auto it = inputPads.find(id);
   if (it == inputPads.end()) return;
   pm::Ref<PlayerInputObject> player = it->second;
+  PM_TRACE("Gamepad disconnected: " + std::to_string(id));
   inputPads.erase(it);
   auto at = std::find(inputs.begin(), inputs.end(), player);
   if (at != inputs.end()) inputs.erase(at);

@@ -14,9 +14,9 @@
 #include "game/glurbInput/KeyMapping.h"
 #include "game/glurbInput/MultiButtonMapping.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/UserData.h"
 #include "platform/xml/Xml.h"
 #include "platform/xml/XmlNode.h"
-#include "platform/fs/UserData.h"
 
 PM_CLASS_DEF(InputBindDat, pm::Object, "glurbInput.InputBindDat")
 
