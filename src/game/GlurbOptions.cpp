@@ -46,7 +46,9 @@ E readEnum(const platform::XmlNode& e, const char* name, const char* enumName) {
 }
 
 // The file as the player finds it: the player's files live in the user's data folder.
-std::string shown(const std::string& path) { return platform::UserData::userPath(path); }
+std::string shown(const std::string& path) {
+  return platform::UserData::userPath(path);
+}
 
 // Reads a file of the player's folder; nullopt (traced) when it is there but cannot be read.
 std::optional<std::string> readText(const std::string& path) {
@@ -242,7 +244,8 @@ GlurbOptions::VideoOptions GlurbOptions::LoadVideoOptions() {
   pm::Ref<platform::XmlNode> element;
   try {
     element = platform::Xml::parse(*text)->firstElement("VideoOptions");
-    if (!element) PM_TRACE(shown(VIDEO_PATH) + " has no VideoOptions element; using the default video options");
+    if (!element)
+      PM_TRACE(shown(VIDEO_PATH) + " has no VideoOptions element; using the default video options");
   } catch (const std::exception& e) {
     PM_TRACE(shown(VIDEO_PATH) + " is not valid XML (" + e.what() + "); using the default video options");
   }
@@ -252,8 +255,8 @@ GlurbOptions::VideoOptions GlurbOptions::LoadVideoOptions() {
   }
   int32_t resolution = readInt(*element, "resolution");
   if (resolution < 1 || resolution > MAX_RESOLUTION) {
-    PM_TRACE(shown(VIDEO_PATH) + ": resolution \"" + attribute(*element, "resolution") + "\" is unusable; using " +
-             std::to_string(DEFAULT_RESOLUTION));
+    PM_TRACE(shown(VIDEO_PATH) + ": resolution \"" + attribute(*element, "resolution") +
+             "\" is unusable; using " + std::to_string(DEFAULT_RESOLUTION));
     resolution = DEFAULT_RESOLUTION;
   }
   AVOptionPage::Resolution = resolution;

@@ -87,7 +87,8 @@ bool GlurbInputManager::readBindings(const std::string& text, bool userFile, con
     try {
       set = pm::make<InputBindDat>(element);
     } catch (const pm::Error& e) {
-      PM_TRACE("Binding file " + platform::UserData::userPath(fileName) + ": a controller set was skipped (" + e.what() + ")");
+      PM_TRACE("Binding file " + platform::UserData::userPath(fileName) + ": a controller set was skipped (" +
+               e.what() + ")");
       continue;
     }
     handleController(set);
@@ -113,7 +114,8 @@ void GlurbInputManager::initialize() {
     try {
       names = platform::FileSystem::listDirectory(controllersFolder);
     } catch (const pm::Error& e) {
-      PM_TRACE("Binding files: " + platform::UserData::userPath(controllersFolder) + " cannot be listed (" + e.what() + ")");
+      PM_TRACE("Binding files: " + platform::UserData::userPath(controllersFolder) + " cannot be listed (" +
+               e.what() + ")");
     }
   }
   std::sort(names.begin(), names.end());
@@ -200,8 +202,10 @@ void GlurbInputManager::joinFinishedThreads(bool all) {
 void GlurbInputManager::addPad(int id) {
   auto player = pm::make<PlayerInputObject>(id, &gamepadBindings);
   auto pad = GlurbInput::pads.find(id);
-  PM_TRACE("Gamepad connected: " + (pad != GlurbInput::pads.end() ? pad->second->deviceName : std::to_string(id)) +
-           (player->binding ? " (bindings: " + player->binding->name + ")" : " (no bindings: make a set in the options)"));
+  PM_TRACE(
+      "Gamepad connected: " + (pad != GlurbInput::pads.end() ? pad->second->deviceName : std::to_string(id)) +
+      (player->binding ? " (bindings: " + player->binding->name + ")"
+                       : " (no bindings: make a set in the options)"));
   inputPads[id] = player;
   inputs.push_back(player);
   if (onConnect) onConnect->dispatch(player);

@@ -190,7 +190,8 @@ void GlurbLevel::buildArea(const XmlNode& e, LevelObject* o, const std::function
   checkGraphic(o);
 }
 
-pm::Ref<PmSprite> GlurbLevel::join(LevelObjectGroup* parent, const pm::Ref<PmSprite>& o, PmTypedGroup* collisionGroup) {
+pm::Ref<PmSprite> GlurbLevel::join(LevelObjectGroup* parent, const pm::Ref<PmSprite>& o,
+                                   PmTypedGroup* collisionGroup) {
   auto* object = dynamic_cast<ILevelObject*>(o.get());
   if (parent->isDestroyed()) {
     // An event read with the object destroyed its group: it goes the way of the group's members.

@@ -92,8 +92,8 @@ class GlurbLevel : public LevelObjectGroup {
   // of the element (read by `size`), a blank graphic when none was loaded.
   void buildArea(const platform::XmlNode& e, LevelObject* object,
                  const std::function<std::pair<double, double>()>& size);
-  // Adds the object to its parent and to a collision group.
   // Makes the object built a member of its group (and of a collision group).
-  pm::Ref<PmSprite> join(LevelObjectGroup* parent, const pm::Ref<PmSprite>& object, PmTypedGroup* collisionGroup);
+  pm::Ref<PmSprite> join(LevelObjectGroup* parent, const pm::Ref<PmSprite>& object,
+                         PmTypedGroup* collisionGroup);
   PmPoint* spawnAt(double r, bool fromEnd);
 };

@@ -28,4 +28,6 @@ void ILevelObject::changeMotion(const std::string& id, MotionChange command) { p
 
 bool ILevelObject::hasMotions() { return !parts().motions.empty(); }
 
-bool ILevelObject::isDestroyed() { return parts().destroyed; }
+bool ILevelObject::isDestroyed() {
+  return parts().destroyed;
+}

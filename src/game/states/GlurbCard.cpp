@@ -13,8 +13,8 @@
 #include "pebblemint/input/PmInput.h"
 #include "pebblemint/input/keyboard/PmKey.h"
 #include "pebblemint/input/keyboard/PmKeyboard.h"
-#include "pebblemint/system/PmBGSprite.h"
 #include "pebblemint/math/PmRandom.h"
+#include "pebblemint/system/PmBGSprite.h"
 
 PM_CLASS_DEF(GlurbCard, PmSubState, "states.GlurbCard")
 

@@ -18,6 +18,7 @@ struct Model {
 };
 
 // The models of the script's `joy add` (codes 0-5): what the pad reader sees of each.
+// clang-format off
 const Model kModels[] = {
     {"xinput", 0x045e, 0x028e},   // a pad the shipped bindings know by its USB ids
     {"unknown", 0x0000, 0x0000},  // ids no binding set names
@@ -26,6 +27,7 @@ const Model kModels[] = {
     {"mayflash", 0x0079, 0x1843},
     {"wii", 0x0000, 0x0000},
 };
+// clang-format on
 
 const Model& modelOf(int code) {
   const int n = static_cast<int>(sizeof kModels / sizeof kModels[0]);
@@ -45,7 +47,8 @@ ScriptedDeviceSource& ScriptedDeviceSource::instance() {
 
 int ScriptedDeviceSource::deviceOfPath(const std::string& path) {
   const std::string prefix = std::string(DIRECTORY) + "/event";
-  if (path.compare(0, prefix.size(), prefix) != 0 || path.size() == prefix.size() || path.size() > prefix.size() + 2)
+  if (path.compare(0, prefix.size(), prefix) != 0 || path.size() == prefix.size() ||
+      path.size() > prefix.size() + 2)
     return -1;
   int n = 0;
   for (size_t i = prefix.size(); i < path.size(); ++i) {
@@ -211,8 +214,8 @@ int ScriptedDeviceSource::deviceName(int fd, char* buf, size_t len) {
   auto it = _streams.find(fd);
   if (it == _streams.end() || len == 0) return -1;
   const Device* d = deviceLocked(it->second.device, false);
-  const std::string name = "Scripted pad " + std::to_string(it->second.device) + " (" +
-                           modelOf(d ? d->model : 0).name + ")";
+  const std::string name =
+      "Scripted pad " + std::to_string(it->second.device) + " (" + modelOf(d ? d->model : 0).name + ")";
   const size_t n = std::min(name.size(), len - 1);
   std::memcpy(buf, name.data(), n);
   buf[n] = '\0';
@@ -245,8 +248,12 @@ bool ScriptedDeviceSource::absInfo(int fd, int code, InputAbsInfo& info) {
   return false;
 }
 
-ssize_t ScriptedDeviceSource::read(int fd, void* buf, size_t len) { return ::read(fd, buf, len); }
+ssize_t ScriptedDeviceSource::read(int fd, void* buf, size_t len) {
+  return ::read(fd, buf, len);
+}
 
-time_t ScriptedDeviceSource::now() { return ::time(nullptr); }
+time_t ScriptedDeviceSource::now() {
+  return ::time(nullptr);
+}
 
 }  // namespace platform

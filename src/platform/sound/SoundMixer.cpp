@@ -44,10 +44,13 @@ void quietAlsa() {
   if (!lib) return;  // no ALSA: nothing to quieten (the handle stays open for SDL)
   using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
   using SetHandler = int (*)(Handler);
-  if (auto set = reinterpret_cast<SetHandler>(::dlsym(lib, "snd_lib_error_set_handler"))) set(&silentAlsaError);
+  if (auto set = reinterpret_cast<SetHandler>(::dlsym(lib, "snd_lib_error_set_handler")))
+    set(&silentAlsaError);
 }
 
-void soundIsOff() { PM_TRACE(std::string("No sound device: sound is off (") + SDL_GetError() + ")"); }
+void soundIsOff() {
+  PM_TRACE(std::string("No sound device: sound is off (") + SDL_GetError() + ")");
+}
 }  // namespace
 
 SoundMixer& SoundMixer::instance() {

@@ -260,7 +260,8 @@ TEST_F(Events, TheSunFollowsTheKnockOuts) {
 TEST_F(Events, AnObjectDestroyedWhileItIsReadStaysAMemberOfItsGroup) {
   installFixture("meadow");
   const std::string kill = R"(<event id="k" instant="true"><destroy/></event>)";
-  const std::string after = R"(<graphic src="sun.png" width="32" height="32"><animation name="a" frames="0,1"/></graphic>
+  const std::string after =
+      R"(<graphic src="sun.png" width="32" height="32"><animation name="a" frames="0,1"/></graphic>
       <motion id="m" type="oneShot" xVelocity="60" yVelocity="0" duration="10"/><effect type="flicker" speed="0.1"/>
       <event id="later" instant="true"><setframe frame="1"/></event>)";
   const std::vector<std::string> elements = {
@@ -276,7 +277,8 @@ TEST_F(Events, AnObjectDestroyedWhileItIsReadStaysAMemberOfItsGroup) {
   };
   for (const auto& element : elements) {
     SCOPED_TRACE(element);
-    auto s = build("<level><sprite/><group id=\"holder\" x=\"5\">" + element + "<sprite id=\"next\"/></group></level>");
+    auto s = build("<level><sprite/><group id=\"holder\" x=\"5\">" + element +
+                   "<sprite id=\"next\"/></group></level>");
     auto* holder = dynamic_cast<LevelObjectGroup*>(s->named.at("holder").get());
     PmSprite* x = s->named.at("x").get();
     EXPECT_FALSE(x->exists);
@@ -286,7 +288,8 @@ TEST_F(Events, AnObjectDestroyedWhileItIsReadStaysAMemberOfItsGroup) {
         if (m.get() == x) return true;
       return false;
     };
-    EXPECT_TRUE(isMember(element.find("foreground") != std::string::npos ? s->foreground.get() : holder->group.get()));
+    EXPECT_TRUE(isMember(element.find("foreground") != std::string::npos ? s->foreground.get()
+                                                                         : holder->group.get()));
     // Reading goes on after it, and the stage runs with it.
     EXPECT_TRUE(s->named.at("next")->exists);
     for (int i = 0; i < 3; ++i) s->update(1.0 / 60);
@@ -335,8 +338,8 @@ TEST_F(Events, ActionsAfterADestroyWhileTheStageIsRead) {
 // own event again runs again (not the next child) until the nesting guard cuts the chain.
 TEST_F(Events, TickTockRunsItsChildBeforeMovingOn) {
   TraceCatcher t;
-  auto s = stageWith("<event id=\"tick\"><ticktock><group>" MARK("T0") "<triggerevent id=\"tick\"/></group>" MARK("T1")
-                     MARK("T2") "</ticktock></event>");
+  auto s = stageWith("<event id=\"tick\"><ticktock><group>" MARK(
+      "T0") "<triggerevent id=\"tick\"/></group>" MARK("T1") MARK("T2") "</ticktock></event>");
   object(s.get(), "owner")->triggerEvent("tick");
   EXPECT_EQ(t.count("Unknown motion ID: T0"), LevelEvent::MAX_DEPTH);
   EXPECT_EQ(t.count("Unknown motion ID: T1"), 0);

@@ -127,7 +127,8 @@ TEST_F(Settings, SharedListsEndInFiveAndAreEqualCopies) {
   ASSERT_EQ(*CharacterDataMap::GetCharArray(big), (std::vector<int32_t>{5, 30, 31}));
   useOptions(GameMode::GlurbRush, 0, big);
   std::vector<std::string> traced;
-  auto old = pm::setTraceFunction([&](const pm::Dynamic& v, const pm::PosInfos*) { traced.push_back(v.toString()); });
+  auto old = pm::setTraceFunction(
+      [&](const pm::Dynamic& v, const pm::PosInfos*) { traced.push_back(v.toString()); });
   auto rush = GameSettings::GlurbRush(3);
   pm::setTraceFunction(old);
   EXPECT_TRUE(traced.empty()) << traced.front();  // drawing the list leaves nothing in the log

@@ -9,9 +9,9 @@
 #include "game/GameSettings.h"
 #include "game/states/CharacterSelectState.h"
 #include "game/states/GlurbCard.h"
+#include "pebblemint/PmSubState.h"
 #include "pebblemint/input/keyboard/PmKey.h"
 #include "pebblemint/input/keyboard/PmKeyboard.h"
-#include "pebblemint/PmSubState.h"
 #include "pebblemint/system/PmBGSprite.h"
 
 namespace {
@@ -477,16 +477,26 @@ TEST_F(CharacterSelectTest, TheCardAlwaysHasAWayOut) {
       EXPECT_EQ(GlurbInteractable::_selected.get(), card->closer.get());
     }
     switch (how) {
-      case Close::Jump: players[2]->jumpPressed = true; break;
-      case Close::Attack: players[2]->attackPressed = true; break;
-      case Close::Swap: players[2]->swapPressed = true; break;
-      case Close::Escape: PmG::keys->updateKeyStates(PmKey::ESCAPE, true); break;
+      case Close::Jump:
+        players[2]->jumpPressed = true;
+        break;
+      case Close::Attack:
+        players[2]->attackPressed = true;
+        break;
+      case Close::Swap:
+        players[2]->swapPressed = true;
+        break;
+      case Close::Escape:
+        PmG::keys->updateKeyStates(PmKey::ESCAPE, true);
+        break;
       case Close::OtherAfterUnplug:
         GlurbInputManager::onDisconnect->dispatch(players[2]);
         frame();
         players[3]->attackPressed = true;
         break;
-      case Close::AnyWithoutOpener: players[3]->swapPressed = true; break;
+      case Close::AnyWithoutOpener:
+        players[3]->swapPressed = true;
+        break;
     }
     frame();
     for (auto& p : players) p->jumpPressed = p->attackPressed = p->swapPressed = false;

@@ -20,7 +20,8 @@ TEST(ScriptedDeviceSource, PadsAreFoundReadAndUnplugged) {
   src.add(2, 1);           // already there: stays a ps4
   src.add(64, 0);          // out of range
   src.axis(2, 0, 0.25);    // not open yet: only its current value
-  EXPECT_EQ(*src.listDirectory(ScriptedDeviceSource::DIRECTORY), (std::vector<std::string>{"event2", "event5"}));
+  EXPECT_EQ(*src.listDirectory(ScriptedDeviceSource::DIRECTORY),
+            (std::vector<std::string>{"event2", "event5"}));
   EXPECT_FALSE(src.listDirectory("/dev/input"));
 
   PadProbe probe(src, ScriptedDeviceSource::DIRECTORY);
@@ -47,8 +48,8 @@ TEST(ScriptedDeviceSource, PadsAreFoundReadAndUnplugged) {
   src.axis(2, 1, -1);
   src.axis(2, 4, 1);
   src.hat(2, 1, -1);
-  src.hat(2, 1, -1);        // unchanged: nothing written
-  src.button(5, 0, true);   // another pad
+  src.hat(2, 1, -1);       // unchanged: nothing written
+  src.button(5, 0, true);  // another pad
   EXPECT_EQ(src.recordsWritten(pad.fd), 5u);
   EXPECT_FALSE(src.writerClosed(pad.fd));
   src.remove(2);

@@ -10,7 +10,6 @@
 // that spawn nothing (attack presses show the attack pose only).
 #include <memory>
 
-#include "scene/engine/EngineScenes.h"
 #include "core/Error.h"
 #include "game/AttackFunctions.h"
 #include "game/CharacterDataMap.h"
@@ -19,13 +18,14 @@
 #include "game/glurbInput/GlurbInput.h"
 #include "game/glurbInput/GlurbInputManager.h"
 #include "game/glurbInput/InputBindDat.h"
-#include "scene/game/SceneKeys.h"
 #include "game/glurbInput/PlayerInputObject.h"
 #include "game/glurbLevel/LevelDataMap.h"
 #include "game/glurbUI/LocalizationStrings.h"
 #include "game/states/GameState.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/math/PmRandom.h"
+#include "scene/engine/EngineScenes.h"
+#include "scene/game/SceneKeys.h"
 
 namespace {
 
@@ -88,8 +88,8 @@ class MatchScenePads : public MatchSceneStart {
     auto roster = CharacterDataMap::get_Instance();
     for (const auto& entry : roster->array)
       if (!AttackFunctions::exists(entry->attackFunction))
-        AttackFunctions::registerScript(entry->attackFunction,
-                                        [](double, const pm::Ref<PmTypedGroup>& g, GlurbCharacter*) { return g; });
+        AttackFunctions::registerScript(
+            entry->attackFunction, [](double, const pm::Ref<PmTypedGroup>& g, GlurbCharacter*) { return g; });
     LevelDataMap::loadLevelData();
     pm::Ref<LevelData> stage;
     for (const auto& record : LevelDataMap::get_array())
