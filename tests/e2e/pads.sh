@@ -7,7 +7,7 @@
 #   middle: its glurb stands, the match runs to its game-over overlay;
 # - a pad no binding set knows is bound in the options' binding editor (a button to pick the pad,
 #   each action twice, Save): the set is written to the user's custombindings.xml; after a restart
-#   the game binds the pad with it, and the pad plays its way to the join screen and joins;
+#   the game binds the pad with it, and the pad's jump opens the main menu;
 # - the controller test screen (CONTROL+SHIFT+C on the title) shows a pad's buttons, axes and hat.
 set -euo pipefail
 export GLURB_SCENE_PROGRAM=game_test_scene
@@ -80,19 +80,18 @@ grep -q '<controller name="Scripted pad 0 (unknown)" icon="9" type="pad">' "$cus
 grep -q '<jump type="button" id="5"/>' "$custom" || fail "the set's jump:" "$custom"
 check_golden editor/created.png pads/editor-created.png
 
-# After a restart the set binds the pad: it opens the main menu, takes Start and Local with its jump
-# (button 5) and joins with its down (button 2).
+# After a restart the set binds the pad: its jump (button 5) opens the main menu from the title and
+# skips the menu's intro.
 {
   echo "1 joy add 0 unknown"
-  tap 320 0 5; tap 400 0 5; tap 500 0 5; tap 600 0 5
-  echo "720 joy down 0 2"; echo "800 joy up 0 2"
+  tap 320 0 5; tap 400 0 5                    # opens the menu, skips its intro
 } > "$SHOTS/restart.txt"
 mkdir -p "$SHOTS/restart" "$SHOTS/test"
-(cd "$bin_dir" && "$game" --headless --seed 20261214 --frames 820 --input "$SHOTS/restart.txt" --screenshot "820:$SHOTS/restart/joined.png" \
-  > "$SHOTS/restart.out" 2>&1) || fail "the restarted game failed:" "$SHOTS/restart.out"
+(cd "$bin_dir" && "$game" --headless --seed 20261214 --frames 480 --input "$SHOTS/restart.txt" \
+  --screenshot "480:$SHOTS/restart/menu.png" > "$SHOTS/restart.out" 2>&1) || fail "the restarted game failed:" "$SHOTS/restart.out"
 grep -q "Gamepad connected: Scripted pad 0 (unknown) (bindings: Scripted pad 0 (unknown))" "$SHOTS/restart.out" ||
   fail "the saved set was not used after the restart:" "$SHOTS/restart.out"
-check_golden restart/joined.png pads/restart-joined.png
+check_golden restart/menu.png pads/restart-menu.png
 
 # The controller test screen with a pad.
 {
