@@ -4,6 +4,7 @@
 // a stage names can be found; the engine runs headless around it, as in the game.
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -65,8 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto record = LevelDataMap::loadLevelXml("assets/levels/meadow/", platform::Xml::parse(fuzz::text(data, size)),
                                              false);
     GlurbLevel::check(record->folder, *record->contents);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // The game skips such a stage with its reason (any error the reader or builder raises).
+    if (std::getenv("GLURB_FUZZ_VERBOSE")) std::fprintf(stderr, "refused: %s\n", e.what());
   }
   return 0;
 }

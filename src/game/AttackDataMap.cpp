@@ -35,11 +35,31 @@ double floatOf(const platform::XmlNode& e, const std::string& attr) {
 bool boolOf(const platform::XmlNode& e, const std::string& attr) {
   return AttackDataMap::stringToBool(LevelXml::att(e, attr));
 }
+// A count of things an event makes each time it fires.
+int32_t countOf(const platform::XmlNode& e, const std::string& attr) {
+  int32_t n = intOf(e, attr);
+  if (n > AttackDataMap::MAX_COUNT)
+    throw pm::Error(e.name() + " " + attr + " " + std::to_string(n) + " is more than " +
+                    std::to_string(AttackDataMap::MAX_COUNT));
+  return n;
+}
 
 }  // namespace
 
 void AttackDataMap::construct(const std::optional<std::string>& xml) {
-  loadData(xml ? xml : platform::Assets::getText(FILE));
+  if (xml) {
+    loadData(xml);
+    return;
+  }
+  // Read from the data folder: a fault names the file and where it was looked for.
+  const std::string where = platform::Assets::root() + "/" + FILE;
+  auto text = platform::Assets::getText(FILE);
+  if (!text) throw pm::Error(std::string("The attack file is missing or cannot be read: ") + where);
+  try {
+    loadData(text);
+  } catch (const pm::Error& e) {
+    throw pm::Error("The attack file " + where + " is damaged: " + e.what());
+  }
 }
 
 AttackDataMap* AttackDataMap::get_Instance() {
@@ -201,7 +221,7 @@ void AttackDataMap::parseEvent(const platform::XmlNode& e, AttackData::EventList
     event = pm::make<AttackSpawnRandomEvent>(d, xOffset, yOffset, xRandomness, yRandomness);
   } else if (kind == "attackLineEvent") {
     AttackData* d = target(e);
-    int32_t count = intOf(e, "count");
+    int32_t count = countOf(e, "count");
     double xStart = floatOf(e, "xStart");
     double yStart = floatOf(e, "yStart");
     double xLine = floatOf(e, "xLine");
@@ -210,7 +230,7 @@ void AttackDataMap::parseEvent(const platform::XmlNode& e, AttackData::EventList
     event = pm::make<AttackSpawnLineEvent>(d, count, xStart, yStart, xLine, yLine, useVelocity);
   } else if (kind == "attackAreaEvent") {
     AttackData* d = target(e);
-    int32_t count = intOf(e, "count");
+    int32_t count = countOf(e, "count");
     double xOffset = floatOf(e, "xOffset");
     double yOffset = floatOf(e, "yOffset");
     double xRandomness = floatOf(e, "xRandomness");
@@ -231,7 +251,7 @@ void AttackDataMap::parseEvent(const platform::XmlNode& e, AttackData::EventList
   } else if (kind == "attackLifeRandom") {
     event = pm::make<AttackLifetimeRandomnessEvent>(floatOf(e, "randomness"));
   } else if (kind == "particleEvent") {
-    int32_t number = intOf(e, "number");
+    int32_t number = countOf(e, "number");
     double lifetime = floatOf(e, "lifetime");
     int32_t color = intOf(e, "color");
     int32_t size = intOf(e, "size");

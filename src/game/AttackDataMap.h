@@ -29,6 +29,9 @@ class AttackDataMap : public pm::Object {
   PM_CLASS(AttackDataMap)
  public:
   static const char* const FILE;
+  // The most attacks or particles one event may make at once (the shipped ones make at most 20): a
+  // larger count is refused when the file is read, since it would stall the match when it fires.
+  static constexpr int32_t MAX_COUNT = 1000;
 
   std::map<std::string, pm::Ref<AttackData>> map;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <set>
 
 #include "core/Error.h"
 #include "game/AttackDataMap.h"
@@ -83,7 +84,19 @@ double CharacterDataMap::readFloat(std::string_view t) {
 }
 
 void CharacterDataMap::construct(const std::optional<std::string>& xml) {
-  loadData(xml ? xml : platform::Assets::getText(FILE));
+  if (xml) {
+    loadData(xml);
+    return;
+  }
+  // Read from the data folder: a fault names the file and where it was looked for.
+  const std::string where = platform::Assets::root() + "/" + FILE;
+  auto text = platform::Assets::getText(FILE);
+  if (!text) throw pm::Error(std::string("The roster file is missing or cannot be read: ") + where);
+  try {
+    loadData(text);
+  } catch (const pm::Error& e) {
+    throw pm::Error("The roster file " + where + " is damaged: " + e.what());
+  }
 }
 
 CharacterDataMap* CharacterDataMap::get_Instance() {
@@ -248,6 +261,11 @@ std::shared_ptr<GlurbArgMap> CharacterDataMap::loadArgs(const std::vector<pm::Re
     else if (*type == "int") arg->setInt(readInt(*value));
     else if (*type == "string") arg->setString(*value);
     else throw pm::Error("unsupported attack arg type in character: " + name + ", with key: " + *key);
+    // Repetition counts of the attack scripts: an attack makes that many attacks at once.
+    static const std::set<std::string> repetitions = {"amount", "beamcount", "sparkamount", "stockmax"};
+    if (arg->argType == "int" && repetitions.count(*key) && arg->int_ > AttackDataMap::MAX_COUNT)
+      throw pm::Error("attack arg in character: " + name + ", with key: " + *key + " is " +
+                      std::to_string(arg->int_) + ", more than " + std::to_string(AttackDataMap::MAX_COUNT));
     (*out)[*key] = arg;
   }
   return out;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/Trace.h"
 #include "game/CharacterDataMap.h"
 #include "game/SwitchFunctions.h"
 #include "game/glurbInput/GlurbInputManager.h"
@@ -105,7 +104,6 @@ GameSettings::Picks GameSettings::buildSharedArray(int32_t playerCount, const Gl
   for (size_t i = 0; i + 1 < n; ++i) list.push_back(pool[i % pool.size()]);
   PmG::random->shuffle(list);
   list.push_back(5);
-  PM_TRACE(static_cast<int32_t>(list.size()));
   return Picks(static_cast<size_t>(std::max(playerCount, 0)), list);
 }
 

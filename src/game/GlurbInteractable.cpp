@@ -153,6 +153,9 @@ void GlurbInteractable::destroy() {
 }
 
 void GlurbInteractable::setCursorMode(bool mode) {
+  // A step skip left by the last action of one regime must not swallow the first press of the next
+  // (a card closed with jump, opened again and closed at once).
+  if (CursorMode != mode) _justMoved = false;
   CursorMode = mode;
   if (mode) _selected = nullptr;
 }

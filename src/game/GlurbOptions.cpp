@@ -13,6 +13,7 @@
 #include "game/states/optionMenu/AVOptionPage.h"
 #include "pebblemint/PmG.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/UserData.h"
 #include "platform/xml/Xml.h"
 #include "platform/xml/XmlNode.h"
 
@@ -44,12 +45,17 @@ E readEnum(const platform::XmlNode& e, const char* name, const char* enumName) {
                   " in enum " + enumName);
 }
 
+// The file as the player finds it: the player's files live in the user's data folder.
+std::string shown(const std::string& path) {
+  return platform::UserData::userPath(path);
+}
+
 // Reads a file of the player's folder; nullopt (traced) when it is there but cannot be read.
 std::optional<std::string> readText(const std::string& path) {
   try {
     return platform::FileSystem::readAllText(path);
   } catch (const std::exception& e) {
-    PM_TRACE(path + " could not be read: " + e.what());
+    PM_TRACE(shown(path) + " could not be read: " + e.what());
     return std::nullopt;
   }
 }
@@ -57,9 +63,9 @@ std::optional<std::string> readText(const std::string& path) {
 // Keeps the text of a file that could not be used beside it, so the next save loses nothing.
 void keepAside(const std::string& path, const std::string& text) {
   try {
-    PM_TRACE(path + " kept as " + platform::FileSystem::keepUnreadable(path, text));
+    PM_TRACE(shown(path) + " kept as " + shown(platform::FileSystem::keepUnreadable(path, text)));
   } catch (const std::exception& e) {
-    PM_TRACE(path + " could not be kept: " + e.what());
+    PM_TRACE(shown(path) + " could not be kept: " + e.what());
   }
 }
 
@@ -183,7 +189,7 @@ void GlurbOptions::LoadOptionsFile() {
     try {
       document = platform::Xml::parse(*text);
     } catch (const std::exception& e) {
-      PM_TRACE(std::string(OPTIONS_PATH) + " is not valid XML (" + e.what() + "); using the default options");
+      PM_TRACE(shown(OPTIONS_PATH) + " is not valid XML (" + e.what() + "); using the default options");
       keepAside(OPTIONS_PATH, *text);
     }
   }
@@ -202,7 +208,7 @@ void GlurbOptions::LoadOptionsFile() {
         if (record->sanitize()) PM_TRACE("Options of " + child->name() + " brought into range");
         _options[*mode] = record;
       } catch (const std::exception& e) {
-        PM_TRACE(std::string(OPTIONS_PATH) + ": skipped " + child->name() + " (" + e.what() + ")");
+        PM_TRACE(shown(OPTIONS_PATH) + ": skipped " + child->name() + " (" + e.what() + ")");
         damaged = true;
       }
     }
@@ -238,9 +244,10 @@ GlurbOptions::VideoOptions GlurbOptions::LoadVideoOptions() {
   pm::Ref<platform::XmlNode> element;
   try {
     element = platform::Xml::parse(*text)->firstElement("VideoOptions");
-    if (!element) PM_TRACE(std::string(VIDEO_PATH) + " has no VideoOptions element; using the default video options");
+    if (!element)
+      PM_TRACE(shown(VIDEO_PATH) + " has no VideoOptions element; using the default video options");
   } catch (const std::exception& e) {
-    PM_TRACE(std::string(VIDEO_PATH) + " is not valid XML (" + e.what() + "); using the default video options");
+    PM_TRACE(shown(VIDEO_PATH) + " is not valid XML (" + e.what() + "); using the default video options");
   }
   if (!element) {
     keepAside(VIDEO_PATH, *text);
@@ -248,8 +255,8 @@ GlurbOptions::VideoOptions GlurbOptions::LoadVideoOptions() {
   }
   int32_t resolution = readInt(*element, "resolution");
   if (resolution < 1 || resolution > MAX_RESOLUTION) {
-    PM_TRACE(std::string(VIDEO_PATH) + ": resolution \"" + attribute(*element, "resolution") + "\" is unusable; using " +
-             std::to_string(DEFAULT_RESOLUTION));
+    PM_TRACE(shown(VIDEO_PATH) + ": resolution \"" + attribute(*element, "resolution") +
+             "\" is unusable; using " + std::to_string(DEFAULT_RESOLUTION));
     resolution = DEFAULT_RESOLUTION;
   }
   AVOptionPage::Resolution = resolution;

@@ -11,6 +11,7 @@
 #include "game/glurbLevel/GlurbLevel.h"
 #include "game/states/GameState.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/UserData.h"
 
 PM_CLASS_DEF(LifetimeStats, pm::Object, "LifetimeStats")
 
@@ -43,7 +44,7 @@ void LifetimeStats::loadStats() {
     if (end != begin && end && *end == '\0' && errno == 0 && v >= INT32_MIN && v <= INT32_MAX)
       yourNamePoints = static_cast<int32_t>(v);
   } catch (const pm::Error& e) {
-    PM_TRACE("Cannot read " + STATS_FILE + ": " + e.what());
+    PM_TRACE("Cannot read " + platform::UserData::userPath(STATS_FILE) + ": " + e.what());
   }
 }
 
@@ -51,7 +52,7 @@ void LifetimeStats::writeStats() {
   try {
     platform::FileSystem::writeAllText(STATS_FILE, std::to_string(yourNamePoints));
   } catch (const pm::Error& e) {
-    PM_TRACE("Cannot write " + STATS_FILE + ": " + e.what());
+    PM_TRACE("Cannot write " + platform::UserData::userPath(STATS_FILE) + ": " + e.what());
   }
 }
 

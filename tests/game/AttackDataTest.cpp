@@ -214,6 +214,18 @@ TEST(AttackDataTest, LoadErrorsNameTheFault) {
        "only particle sizes 1-4 are valid (particleEvent size 5) (in attack a)"},
       {R"(<attacks><attack name="a" spriteSheet="s.png"><startEvents><soundEvent/></startEvents></attack></attacks>)",
        "soundEvent is missing attribute sound (in attack a)"},
+      // Counts that would stall the match when the event fires.
+      {R"(<attacks><attack name="a" spriteSheet="s.png"/><attack name="rain" spriteSheet="s.png"><tickEvents>
+          <attackAreaEvent attack="a" count="1000000000" xOffset="0" yOffset="0" xRandomness="0" yRandomness="0"/>
+          </tickEvents></attack></attacks>)",
+       "attackAreaEvent count 1000000000 is more than 1000 (in attack rain)"},
+      {R"(<attacks><attack name="a" spriteSheet="s.png"><startEvents><attackLineEvent attack="a" count="1001" xStart="0"
+          yStart="0" xLine="1" yLine="1" useVelocity="true"/></startEvents></attack></attacks>)",
+       "attackLineEvent count 1001 is more than 1000 (in attack a)"},
+      {R"(<attacks><attack name="sparks" spriteSheet="s.png"><deathEvents><particleEvent number="0x7fffffff" lifetime="1"
+          color="-1" size="1" xMode="0" yMode="0" xInherit="false" yInherit="false" xRandomness="0" yRandomness="0"
+          xVelocity="0" yVelocity="0" gravity="0"/></deathEvents></attack></attacks>)",
+       "particleEvent number 2147483647 is more than 1000 (in attack sparks)"},
   };
   for (const Case& c : cases) EXPECT_EQ(loadError(c.xml), c.message) << c.xml;
 }

@@ -255,6 +255,10 @@ TEST_F(OptionsFiles, AFileThatDoesNotParseIsKeptAndTheDefaultsServe) {
   EXPECT_TRUE(GlurbOptions::_options.empty());
   EXPECT_TRUE(LocalizationStrings::autoDetected);
   EXPECT_TRUE(traced("is not valid XML"));
+  // The log names the files where the player finds them.
+  EXPECT_TRUE(traced(userFile("options.xml") + " is not valid XML"));
+  EXPECT_TRUE(traced(userFile("options.xml") + " kept as " + userFile("options.xml.unreadable")));
+  EXPECT_FALSE(traced("assets/options"));
   EXPECT_EQ(read(std::string(GlurbOptions::OPTIONS_PATH) + ".unreadable"), bad);
   // The next save replaces the bad file and keeps the copy.
   ASSERT_TRUE(GlurbOptions::SaveOptionsFile());

@@ -2,12 +2,17 @@
 // animations, the load errors in the loader's order, the checks made at load, and the subsets.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <string>
 
+#include "TestDirs.h"
 #include "core/Error.h"
 #include "game/CharacterDataMap.h"
 #include "platform/assets/Assets.h"
+#include "platform/fs/FileSystem.h"
 
 namespace {
 
@@ -136,7 +141,8 @@ TEST(Roster, LoadErrorsInTheLoadersOrder) {
       {roster(character(R"(name="N" )" + ok, "")), "no animations in character N"},
       {roster(character(R"(name="N" )" + ok, R"(<animation id="bogus" speed="1"/>)")),
        "no animation frames in N"},
-      {roster(character(R"(name="N" )" + ok, R"(<animation id="Stand" speed="1"><frame id="0"/></animation>)")),
+      {roster(
+           character(R"(name="N" )" + ok, R"(<animation id="Stand" speed="1"><frame id="0"/></animation>)")),
        "misnamed character animation in N"},
       {roster(character(R"(name="N" )" + ok, R"(<atkArg value="1" type="int"/>)" + kAnims)),
        "null arg key in character: N"},
@@ -146,7 +152,11 @@ TEST(Roster, LoadErrorsInTheLoadersOrder) {
        "null arg type in character: N, with key: k"},
       {roster(character(R"(name="N" )" + ok, R"(<atkArg key="k" value="1" type="Int"/>)" + kAnims)),
        "unsupported attack arg type in character: N, with key: k"},
-      {roster(character(R"(name="N" )" + ok, R"(<sound key="k"/>)" + kAnims)), "sound is missing attribute name"},
+      {roster(character(R"(name="N" )" + ok,
+                        R"(<atkArg key="amount" value="1000000000" type="int"/>)" + kAnims)),
+       "attack arg in character: N, with key: amount is 1000000000, more than 1000"},
+      {roster(character(R"(name="N" )" + ok, R"(<sound key="k"/>)" + kAnims)),
+       "sound is missing attribute name"},
       {roster(character(R"(name="N" )" + ok, R"(<animation id="stand"><frame id="0"/></animation>)")),
        "animation is missing attribute speed"},
       {roster(character(R"(name="N" )" + ok, R"(<animation id="stand" speed="1"><frame/></animation>)")),
@@ -206,12 +216,30 @@ TEST(Roster, SubsetsNamesAndCount) {
 TEST(Roster, SharedInstanceLoadsOnFirstUseAndAFailureLeavesNone) {
   CharacterDataMap::setInstance(nullptr);
   platform::Assets::setRoot("/nonexistent-root");
-  EXPECT_THROW(CharacterDataMap::get_Instance(), pm::Error);  // "characters xml is null"
   try {
     CharacterDataMap::get_Count();
+    ADD_FAILURE() << "a roster without its file";
   } catch (const pm::Error& e) {
-    EXPECT_STREQ(e.what(), "characters xml is null");
+    EXPECT_STREQ(
+        e.what(),
+        "The roster file is missing or cannot be read: /nonexistent-root/assets/characters/characters.xml");
   }
+  // A damaged file names itself and its fault.
+  const std::string dir = std::string(GLURB_BINARY_DIR) + "/roster_test_root_" + std::to_string(::getpid());
+  std::filesystem::create_directories(dir + "/assets/characters");
+  platform::FileSystem::writeAllText(dir + "/assets/characters/characters.xml", "<characters><character");
+  platform::Assets::setRoot(dir);
+  try {
+    CharacterDataMap::get_Count();
+    ADD_FAILURE() << "a roster from a damaged file";
+  } catch (const pm::Error& e) {
+    EXPECT_EQ(std::string(e.what()).rfind(
+                  "The roster file " + dir + "/assets/characters/characters.xml is damaged: ", 0),
+              0u)
+        << e.what();
+  }
+  std::filesystem::remove_all(dir);
+  platform::Assets::setRoot("/nonexistent-root");
   auto fixture = CharacterDataMap::fromXml(roster(character(R"(name="A" icon="0" spriteSheetName="s")")));
   CharacterDataMap::setInstance(fixture);
   EXPECT_EQ(CharacterDataMap::get_Count(), 1);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 
 #include "core/Trace.h"
 #include "platform/devinput/LinuxDeviceSource.h"
+#include "platform/devinput/ScriptedDeviceSource.h"
 
 namespace {
 
@@ -47,8 +49,42 @@ void* buttonUpContext = nullptr;
 GamepadAxisCallback axisMoveCallback = nullptr;
 void* axisMoveContext = nullptr;
 
+// The pads of a scripted run, when no other source was set.
+platform::ScriptedDeviceSource* scriptedSource() {
+  auto& scripted = platform::ScriptedDeviceSource::instance();
+  return !customSource && scripted.enabled() ? &scripted : nullptr;
+}
+
 platform::DeviceSource& source() {
-  return customSource ? *customSource : static_cast<platform::DeviceSource&>(platform::LinuxDeviceSource::instance());
+  if (customSource) return *customSource;
+  if (auto* scripted = scriptedSource()) return *scripted;
+  return platform::LinuxDeviceSource::instance();
+}
+
+const std::string& deviceDirectory() {
+  static const std::string scriptedDirectory = platform::ScriptedDeviceSource::DIRECTORY;
+  return scriptedSource() ? scriptedDirectory : directory;
+}
+
+// A scripted run repeats exactly: before the queue is drained, every reader has taken in what the
+// script wrote to its pad, and every pad the script unplugged has left the list with its removal
+// queued (at most two seconds, in case a reader is stuck).
+void settleScriptedPads(platform::ScriptedDeviceSource& scripted) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  for (;;) {
+    bool settled = endingReaders.load() == 0;
+    {
+      std::lock_guard<std::recursive_mutex> lock(devicesMutex);
+      for (PadDevice* d : devices) {
+        const int fd = d->reader.file;
+        if (scripted.writerClosed(fd) ||
+            (d->reader.thread && d->reader.thread->recordsHandled() < scripted.recordsWritten(fd)))
+          settled = false;
+      }
+    }
+    if (settled || std::chrono::steady_clock::now() > deadline) return;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
 }
 
 void queueEvent(uint32_t deviceId, uint32_t kind, void* data) {
@@ -215,7 +251,7 @@ void Gamepad_detectDevices() {
     std::lock_guard<std::recursive_mutex> lock(devicesMutex);
     if (!probe) {
       watch = std::make_unique<OpenWatch>(source());
-      probe = std::make_unique<platform::PadProbe>(*watch, directory);
+      probe = std::make_unique<platform::PadProbe>(*watch, deviceDirectory());
     }
     for (PadDevice* d : devices) openPaths.push_back(d->reader.path);
   }
@@ -260,6 +296,7 @@ PadDevice* Gamepad_deviceAtIndex(uint32_t index) {
 void Gamepad_processEvents() {
   if (!inited || inProcessEvents) return;
   inProcessEvents = true;
+  if (auto* scripted = scriptedSource()) settleScriptedPads(*scripted);
   std::vector<PadEvent> events;
   {
     std::lock_guard<std::recursive_mutex> lock(eventQueueMutex);

@@ -9,7 +9,9 @@
 #include "pebblemint/PmG.h"
 #include "pebblemint/system/frontEnds/SignalFrontEnd.h"
 #include "platform/assets/Assets.h"
+#include "platform/devinput/ScriptedDeviceSource.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/UserData.h"
 #include "platform/xml/Xml.h"
 #include "platform/xml/XmlNode.h"
 
@@ -85,7 +87,8 @@ bool GlurbInputManager::readBindings(const std::string& text, bool userFile, con
     try {
       set = pm::make<InputBindDat>(element);
     } catch (const pm::Error& e) {
-      PM_TRACE("Binding file " + fileName + ": a controller set was skipped (" + e.what() + ")");
+      PM_TRACE("Binding file " + platform::UserData::userPath(fileName) + ": a controller set was skipped (" +
+               e.what() + ")");
       continue;
     }
     handleController(set);
@@ -111,7 +114,8 @@ void GlurbInputManager::initialize() {
     try {
       names = platform::FileSystem::listDirectory(controllersFolder);
     } catch (const pm::Error& e) {
-      PM_TRACE("Binding files: " + controllersFolder + " cannot be listed (" + e.what() + ")");
+      PM_TRACE("Binding files: " + platform::UserData::userPath(controllersFolder) + " cannot be listed (" +
+               e.what() + ")");
     }
   }
   std::sort(names.begin(), names.end());
@@ -122,7 +126,7 @@ void GlurbInputManager::initialize() {
     try {
       readBindings(platform::FileSystem::readAllText(path), true, path);
     } catch (const pm::Error& e) {
-      PM_TRACE("Binding file " + path + " was skipped (" + e.what() + ")");
+      PM_TRACE("Binding file " + platform::UserData::userPath(path) + " was skipped (" + e.what() + ")");
     }
   }
   // The shipped defaults: a fault there is the program's and stops start-up.
@@ -149,7 +153,12 @@ void GlurbInputManager::reloadBindings() {
 void GlurbInputManager::update() {
   joinFinishedThreads(false);
   detectTimer += PmG::elapsed;
-  if (detectDevices && detectTimer > 3) {
+  if (detectDevices && platform::ScriptedDeviceSource::instance().enabled()) {
+    // The pads of a scripted run are found in the step after the script connects them (its folder
+    // is scanned every step, on this thread), so that the run repeats exactly.
+    detectTimer = 0;
+    detectThread();
+  } else if (detectDevices && detectTimer > 3) {
     detectTimer = 0;
     DetectionThread t;
     t.finished = std::make_shared<std::atomic<bool>>(false);
@@ -192,6 +201,11 @@ void GlurbInputManager::joinFinishedThreads(bool all) {
 
 void GlurbInputManager::addPad(int id) {
   auto player = pm::make<PlayerInputObject>(id, &gamepadBindings);
+  auto pad = GlurbInput::pads.find(id);
+  PM_TRACE(
+      "Gamepad connected: " + (pad != GlurbInput::pads.end() ? pad->second->deviceName : std::to_string(id)) +
+      (player->binding ? " (bindings: " + player->binding->name + ")"
+                       : " (no bindings: make a set in the options)"));
   inputPads[id] = player;
   inputs.push_back(player);
   if (onConnect) onConnect->dispatch(player);
@@ -201,6 +215,7 @@ void GlurbInputManager::removePad(int id) {
   auto it = inputPads.find(id);
   if (it == inputPads.end()) return;
   pm::Ref<PlayerInputObject> player = it->second;
+  PM_TRACE("Gamepad disconnected: " + std::to_string(id));
   inputPads.erase(it);
   auto at = std::find(inputs.begin(), inputs.end(), player);
   if (at != inputs.end()) inputs.erase(at);

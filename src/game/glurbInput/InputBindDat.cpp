@@ -14,6 +14,7 @@
 #include "game/glurbInput/KeyMapping.h"
 #include "game/glurbInput/MultiButtonMapping.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/UserData.h"
 #include "platform/xml/Xml.h"
 #include "platform/xml/XmlNode.h"
 
@@ -189,7 +190,8 @@ bool InputBindDat::saveToFile() {
     } catch (const pm::Error& e) {
       // Keep what cannot be read beside the new file instead of discarding it.
       const std::string keep = platform::FileSystem::keepUnreadable(path, text);
-      PM_TRACE(path + " could not be read (" + e.what() + "); kept as " + keep + ", starting a new file");
+      PM_TRACE(platform::UserData::userPath(path) + " could not be read (" + e.what() + "); kept as " +
+               platform::UserData::userPath(keep) + ", starting a new file");
       doc = nullptr;
     }
   }

@@ -65,7 +65,11 @@ void GlurbLevel::construct(const std::string& stageFolder, const pm::Ref<XmlNode
   setStartPosition(0, 0);
   if (!level) return;
   try {
-    for (const auto& child : level->elements()) parseNode(*child, this);
+    for (const auto& child : level->elements()) {
+      parseNode(*child, this);
+      // An instant event of the stage's own may destroy it: nothing is left to build into.
+      if (isDestroyed()) throw pm::Error(DESTROYED_WHILE_READ);
+    }
   } catch (...) {
     // The objects built so far hold each other (events and their owners): let go of them before
     // the error leaves, or a stage that fails half-way would stay in memory.
@@ -177,6 +181,7 @@ pm::Ref<PmSprite> GlurbLevel::parseNode(const XmlNode& e, LevelObjectGroup* pare
 void GlurbLevel::buildArea(const XmlNode& e, LevelObject* o, const std::function<std::pair<double, double>()>& size) {
   commonAttrs(e, o);
   parseSubNodes(e, o);
+  if (o->isDestroyed()) return;
   // The size is read after the sub-elements: an area keeps its element's size whatever graphic
   // it shows.
   auto [w, h] = size();
@@ -185,8 +190,21 @@ void GlurbLevel::buildArea(const XmlNode& e, LevelObject* o, const std::function
   checkGraphic(o);
 }
 
-pm::Ref<PmSprite> GlurbLevel::join(LevelObjectGroup* parent, const pm::Ref<LevelObject>& o, PmTypedGroup* collisionGroup) {
-  parent->add(pm::Ref<PmSprite>(o));
+pm::Ref<PmSprite> GlurbLevel::join(LevelObjectGroup* parent, const pm::Ref<PmSprite>& o,
+                                   PmTypedGroup* collisionGroup) {
+  auto* object = dynamic_cast<ILevelObject*>(o.get());
+  if (parent->isDestroyed()) {
+    // An event read with the object destroyed its group: it goes the way of the group's members.
+    if (object && !object->isDestroyed()) o->destroy();
+    return o;
+  }
+  if (object && object->isDestroyed()) {
+    // Destroyed by an instant event while it was read: it stays a member as it is (its points are
+    // released, so it is not fitted to the group).
+    parent->group->add(pm::Ref<PmBasic>(o));
+  } else {
+    parent->add(o);
+  }
   if (collisionGroup) collisionGroup->add(o);
   return o;
 }
@@ -196,7 +214,7 @@ pm::Ref<PmSprite> GlurbLevel::parseSprite(const XmlNode& e, LevelObjectGroup* pa
   auto o = pm::make<LevelObject>(parent, x, y);
   commonAttrs(e, o.get());
   parseSubNodes(e, o.get());
-  o->set_solid(false);
+  if (!o->isDestroyed()) o->set_solid(false);
   return join(parent, o, nullptr);
 }
 
@@ -218,6 +236,7 @@ pm::Ref<PmSprite> GlurbLevel::parseSpawn(const XmlNode& e, LevelObjectGroup* par
   auto [x, y] = position(e);
   auto o = pm::make<LevelObject>(parent, x, y);
   buildArea(e, o.get(), [&] { return std::make_pair<double, double>(integer(e, "width"), 1); });
+  if (o->isDestroyed()) return o;  // no place to spawn at
   spawnPoints.push_back(o);
   spawnTotalWeight += o->width;
   return o;
@@ -247,7 +266,7 @@ pm::Ref<PmSprite> GlurbLevel::parseRepeater(const XmlNode& e, LevelObjectGroup* 
   auto o = pm::make<LevelRepeaterObject>(parent, delay, randomness);
   commonAttrs(e, o.get());
   parseSubNodes(e, o.get());
-  checkGraphic(o.get());
+  if (!o->isDestroyed()) checkGraphic(o.get());
   return join(parent, o, nullptr);
 }
 
@@ -256,11 +275,17 @@ pm::Ref<PmSprite> GlurbLevel::parseGroup(const XmlNode& e, LevelObjectGroup* par
   auto g = pm::make<LevelObjectGroup>(parent);
   g->setStartPosition(x, y);
   commonAttrs(e, g.get());
-  for (const auto& child : e.elements()) parseNode(*child, g.get());
+  for (const auto& child : e.elements()) {
+    // An event read in the group may destroy it: its later elements are not built.
+    if (g->isDestroyed()) break;
+    parseNode(*child, g.get());
+  }
   auto fg = e.get("foreground");
-  if (fg && LevelXml::lower(*fg) != "false") foreground->add(g);
-  else parent->add(pm::Ref<PmSprite>(g));
-  return g;
+  if (fg && LevelXml::lower(*fg) != "false" && !parent->isDestroyed()) {
+    foreground->add(g);
+    return g;
+  }
+  return join(parent, g, nullptr);
 }
 
 pm::Ref<PmSprite> GlurbLevel::parseSlotMachine(const XmlNode& e, LevelObjectGroup* parent) {
@@ -270,8 +295,7 @@ pm::Ref<PmSprite> GlurbLevel::parseSlotMachine(const XmlNode& e, LevelObjectGrou
   m->parse(e, folder);
   commonAttrs(e, m.get());
   parseSubNodes(e, m.get());
-  parent->add(pm::Ref<PmSprite>(m));
-  return m;
+  return join(parent, m, nullptr);
 }
 
 pm::Ref<PmSprite> GlurbLevel::parseAmbient(const XmlNode& e, LevelObjectGroup* parent) {
@@ -280,8 +304,7 @@ pm::Ref<PmSprite> GlurbLevel::parseAmbient(const XmlNode& e, LevelObjectGroup* p
   a->setStartPosition(x, y);
   a->parse(e, folder);
   commonAttrs(e, a.get());
-  parent->add(pm::Ref<PmSprite>(a));
-  return a;
+  return join(parent, a, nullptr);
 }
 
 // --- Attributes and sub-elements ----------------------------------------------------------------
@@ -306,7 +329,11 @@ void GlurbLevel::checkGraphic(PmSprite* s) {
 }
 
 void GlurbLevel::parseSubNodes(const XmlNode& e, ILevelObject* object) {
-  for (const auto& child : e.elements()) parseSubNode(*child, object);
+  for (const auto& child : e.elements()) {
+    // Destroyed by an instant event read so far: the rest of its element has nothing to build on.
+    if (object->isDestroyed()) break;
+    parseSubNode(*child, object);
+  }
 }
 
 void GlurbLevel::parseSubNode(const XmlNode& e, ILevelObject* object) {

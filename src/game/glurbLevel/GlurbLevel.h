@@ -27,6 +27,8 @@ class GlurbLevel : public LevelObjectGroup {
   PM_CLASS(GlurbLevel)
  public:
   static constexpr int32_t DEFAULT_FRAMERATE = 8;
+  // The error of a stage whose own instant event destroys it while it is read.
+  static constexpr const char* DESTROYED_WHILE_READ = "the stage destroys itself while it is read";
   // True while stages are only being checked (start-up): sounds and achievements stay silent and
   // delays go to a scratch timer manager.
   static bool offline;
@@ -90,7 +92,8 @@ class GlurbLevel : public LevelObjectGroup {
   // of the element (read by `size`), a blank graphic when none was loaded.
   void buildArea(const platform::XmlNode& e, LevelObject* object,
                  const std::function<std::pair<double, double>()>& size);
-  // Adds the object to its parent and to a collision group.
-  pm::Ref<PmSprite> join(LevelObjectGroup* parent, const pm::Ref<LevelObject>& object, PmTypedGroup* collisionGroup);
+  // Makes the object built a member of its group (and of a collision group).
+  pm::Ref<PmSprite> join(LevelObjectGroup* parent, const pm::Ref<PmSprite>& object,
+                         PmTypedGroup* collisionGroup);
   PmPoint* spawnAt(double r, bool fromEnd);
 };

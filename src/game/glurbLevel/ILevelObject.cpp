@@ -19,8 +19,15 @@ void ILevelObject::addMotion(const pm::Ref<GlurbMotion>& motion, const std::opti
 
 void ILevelObject::addEffect(const pm::Ref<GlurbEffect>& effect) { parts().effects.push_back(effect); }
 
-void ILevelObject::addEvent(const std::string& id, const pm::Ref<LevelEvent>& event) { parts().events[id] = event; }
+void ILevelObject::addEvent(const std::string& id, const pm::Ref<LevelEvent>& event) {
+  // A destroyed object has let go of its events; one read after that would hold it for ever.
+  if (!parts().destroyed) parts().events[id] = event;
+}
 
 void ILevelObject::changeMotion(const std::string& id, MotionChange command) { parts().changeMotion(id, command); }
 
 bool ILevelObject::hasMotions() { return !parts().motions.empty(); }
+
+bool ILevelObject::isDestroyed() {
+  return parts().destroyed;
+}

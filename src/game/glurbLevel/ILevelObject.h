@@ -38,6 +38,8 @@ class ILevelObject : public pm::Interface {
   void addEvent(const std::string& id, const pm::Ref<LevelEvent>& event);
   void changeMotion(const std::string& id, MotionChange command);
   bool hasMotions();
+  // True once the object was destroyed (also when an instant event destroyed it while it was read).
+  bool isDestroyed();
   // Builds the prefab template `prefabId` through the chain of parents up to the stage; returns
   // the object built (or null).
   virtual pm::Ref<PmSprite> spawnPrefab(const std::string& prefabId, LevelObjectGroup* group,

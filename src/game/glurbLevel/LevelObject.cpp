@@ -49,6 +49,7 @@ bool LevelObject::set_exists(bool value) {
 
 void LevelObject::destroy() {
   auto guard = pm::self(this);
+  _parts.destroyed = true;
   _parts.dropEvents();
   PmSprite::destroy();
 }

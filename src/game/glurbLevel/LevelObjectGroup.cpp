@@ -16,6 +16,7 @@ void LevelObjectGroup::construct(LevelObjectGroup* parent) {
 
 void LevelObjectGroup::destroy() {
   auto guard = pm::self(this);
+  _parts.destroyed = true;
   _parts.dropEvents();
   PmTypedSpriteGroup::destroy();
 }

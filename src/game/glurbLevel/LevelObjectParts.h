@@ -26,6 +26,9 @@ class LevelObjectParts {
   double startY = 0;
   std::map<std::string, pm::Ref<LevelEvent>> events;
   int32_t renderOffset = 0;
+  // Set by the owner's destroy: the owner released its points and graphic (it may still be read,
+  // since an instant event can destroy it half-way through its element).
+  bool destroyed = false;
 
   void addMotion(const pm::Ref<GlurbMotion>& motion, const std::optional<std::string>& id);
   // Runs the event of that id; false when there is none.

@@ -140,22 +140,24 @@ void LocalizationStrings::autoDetectLanguageFrom(std::string code) {
   if (length == 4) {
     const std::string lang = lower(pm::utf8Substr(code, 0, 2));
     const std::string country = upper(pm::utf8Substr(code, 2, 2));
-    bool codeMatched = false;
+    // The first language of that code whose countries hold the country wins; without one, the last
+    // language of that code. The language is set once, with one trace line.
+    int32_t codeMatch = -1;
     for (size_t i = 0; i < codes->size(); ++i) {
       if (lower((*codes)[i]) != lang) continue;
-      codeMatched = true;
+      codeMatch = static_cast<int32_t>(i);
       const std::string entries = i < countries->size() ? (*countries)[i] : std::string();
-      bool exact = false;
-      for (const std::string& entry : split(entries, '|'))
-        if (upper(entry) == country) exact = true;
-      set_language(static_cast<int32_t>(i));
-      if (exact) {
+      for (const std::string& entry : split(entries, '|')) {
+        if (upper(entry) != country) continue;
+        set_language(static_cast<int32_t>(i));
         PM_TRACE("Language set to " + languageName() + " (exact math for " + code + ")");
         return;
       }
-      PM_TRACE("Exact match not found for " + code + ", setting to " + languageName());
     }
-    if (!codeMatched) {
+    if (codeMatch >= 0) {
+      set_language(codeMatch);
+      PM_TRACE("Exact match not found for " + code + ", setting to " + languageName());
+    } else {
       set_language(0);
       PM_TRACE("No supported lanugage found for code " + code + ", defaulting to " + languageName());
     }

@@ -5,11 +5,16 @@
 
 #include "core/Numbers.h"
 #include "game/GlurbInteractable.h"
+#include "game/GlurbUtil.h"
+#include "game/glurbInput/GlurbInputManager.h"
 #include "game/glurbUI/GlurbUI.h"
 #include "game/glurbUI/LocalizationStrings.h"
 #include "pebblemint/PmG.h"
-#include "pebblemint/system/PmBGSprite.h"
+#include "pebblemint/input/PmInput.h"
+#include "pebblemint/input/keyboard/PmKey.h"
+#include "pebblemint/input/keyboard/PmKeyboard.h"
 #include "pebblemint/math/PmRandom.h"
+#include "pebblemint/system/PmBGSprite.h"
 
 PM_CLASS_DEF(GlurbCard, PmSubState, "states.GlurbCard")
 
@@ -29,11 +34,12 @@ void GlurbCard::construct(const pm::Ref<CharacterData>& charData, double x, doub
     useCursors = true;
     GlurbInteractable::setCursorMode(false);
     GlurbInteractable::setInput(GlurbInteractable::ActiveInput);
+    if (!GlurbInteractable::ActiveInput) listenToEveryone();
   } else {
     GlurbInteractable::push();
   }
   GlurbInteractable::Action close = [this] { closeCard(); };  // the card outlives its widget
-  auto closer = pm::make<GlurbInteractable>(close, close, close, nullptr);
+  closer = pm::make<GlurbInteractable>(close, close, close, nullptr);
   add(closer);
   closer->select();
 
@@ -96,7 +102,25 @@ void GlurbCard::generateStars(int32_t count, double x, double y) {
   }
 }
 
+void GlurbCard::listenToEveryone() {
+  GlurbInteractable::InputList everyone;
+  if (auto sources = GlurbInputManager::get_activeInputs()) everyone = GlurbUtil::getLocalInputs(*sources);
+  if (everyone.empty()) everyone = GlurbInputManager::inputs;
+  GlurbInteractable::setInputs(everyone);
+}
+
 void GlurbCard::update(double elapsed) {
+  auto guard = pm::self(this);
+  if (PmG::keys && PmG::keys->checkStatus(PmKey::ESCAPE, PmInput::JUST_PRESSED)) {
+    closeCard();
+    return;
+  }
+  // The opener's input went (its pad was unplugged): the others can close the card.
+  if (useCursors && (!GlurbInteractable::_inputs || GlurbInteractable::_inputs->empty())) listenToEveryone();
+  // The card is opened from the screen's cursor pass, which goes on in that step over the other
+  // cursors (selecting and deselecting buttons) after cursor mode is off: while the card is open,
+  // its closer is the current widget.
+  if (closer && GlurbInteractable::_selected != closer) closer->select();
   PmSubState::update(elapsed);
   if (!characterSprite || !characterSprite->animation) return;
   auto name = characterSprite->animation->get_name();
@@ -121,5 +145,6 @@ void GlurbCard::destroy() {
   charName = charAttackType = charCooldown = charRange = nullptr;
   charWindow = nullptr;
   characterSprite = nullptr;
+  closer = nullptr;
   PmSubState::destroy();
 }

@@ -6,11 +6,14 @@
 //
 // While open it takes the menu input: in cursor mode only the input that opened it drives it (and
 // cursor mode is turned back on when it closes); otherwise the current widget is saved and given
-// back. Jump, attack or swap closes the card; start does nothing.
+// back. Jump, attack or swap closes the card; start does nothing. The card never leaves the screen
+// without a way out: when the opener is not known or its input goes (an unplugged pad), every local
+// player's input drives it, and ESCAPE closes it too.
 #include <cstdint>
 
 #include "core/Ref.h"
 #include "game/CharacterData.h"
+#include "game/GlurbInteractable.h"
 #include "game/glurbUI/GlurbUI9SliceSprite.h"
 #include "game/glurbUI/GlurbWindow.h"
 #include "game/glurbUI/LocalizedText.h"
@@ -34,11 +37,15 @@ class GlurbCard : public PmSubState {
   pm::Ref<GlurbUI9SliceSprite> charWindow;
   pm::Ref<PmSprite> characterSprite;
   bool useCursors = false;
+  // The widget that takes the menu input while the card is open (jump, attack, swap close it).
+  pm::Ref<GlurbInteractable> closer;
   // The card's top-left corner.
   int32_t cardX = 0;
   int32_t cardY = 0;
 
   void construct(const pm::Ref<CharacterData>& charData = nullptr, double x = 0, double y = 0);
+  // In cursor mode without an input to listen to (none opened it, or it went): every local player's.
+  static void listenToEveryone();
   void update(double elapsed) override;
   void destroy() override;
 

@@ -402,24 +402,33 @@ void PmTypedSpriteGroup::aliveTransform(PmSprite* sprite, bool v) { sprite->set_
 void PmTypedSpriteGroup::existsTransform(PmSprite* sprite, bool v) { sprite->set_exists(v); }
 void PmTypedSpriteGroup::camerasTransform(PmSprite* sprite, PmCameraList v) { sprite->set_cameras(v); }
 
+// A destroyed member (which stays a member) has released its points: it is left alone.
 void PmTypedSpriteGroup::offsetTransform(PmSprite* sprite, PmPoint* p) {
-  sprite->offset->set_x(p->x);
-  sprite->offset->set_y(p->y);
+  if (sprite->offset) {
+    sprite->offset->set_x(p->x);
+    sprite->offset->set_y(p->y);
+  }
   p->putWeak();
 }
 void PmTypedSpriteGroup::originTransform(PmSprite* sprite, PmPoint* p) {
-  sprite->origin->set_x(p->x);
-  sprite->origin->set_y(p->y);
+  if (sprite->origin) {
+    sprite->origin->set_x(p->x);
+    sprite->origin->set_y(p->y);
+  }
   p->putWeak();
 }
 void PmTypedSpriteGroup::scaleTransform(PmSprite* sprite, PmPoint* p) {
-  sprite->scale->set_x(p->x);
-  sprite->scale->set_y(p->y);
+  if (sprite->scale) {
+    sprite->scale->set_x(p->x);
+    sprite->scale->set_y(p->y);
+  }
   p->putWeak();
 }
 void PmTypedSpriteGroup::scrollFactorTransform(PmSprite* sprite, PmPoint* p) {
-  sprite->scrollFactor->set_x(p->x);
-  sprite->scrollFactor->set_y(p->y);
+  if (sprite->scrollFactor) {
+    sprite->scrollFactor->set_x(p->x);
+    sprite->scrollFactor->set_y(p->y);
+  }
   p->putWeak();
 }
 

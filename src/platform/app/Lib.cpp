@@ -12,6 +12,7 @@
 #include "platform/app/Joysticks.h"
 #include "platform/app/KeyMap.h"
 #include "platform/app/SdlWindow.h"
+#include "platform/devinput/ScriptedDeviceSource.h"
 #include "platform/display/OpenGLView.h"
 #include "platform/sound/SoundMixer.h"
 #include "platform/storage/SharedObject.h"
@@ -150,6 +151,17 @@ class Application : public StageHost {
     using Joy = InputCommand::Joy;
     if (!joysticks) joysticks = std::make_unique<Joysticks>();
     Joysticks& j = *joysticks;
+    // The game's own pad reader gets the same pads as input event devices.
+    ScriptedDeviceSource& pads = ScriptedDeviceSource::instance();
+    switch (c.joy) {
+      case Joy::Add: pads.add(c.device, c.id); break;
+      case Joy::Remove: pads.remove(c.device); break;
+      case Joy::Down:
+      case Joy::Up: pads.button(c.device, c.id, c.joy == Joy::Down); break;
+      case Joy::Axis: pads.axis(c.device, c.id, c.x); break;
+      case Joy::Hat: pads.hat(c.device, int(c.x), int(c.y)); break;
+      case Joy::Ball: break;
+    }
     guarded([&] {
       switch (c.joy) {
         case Joy::Add: j.add(*stage, c.device, c.id); break;
@@ -283,7 +295,11 @@ void Lib::create(std::function<void()> ready, int width, int height, double fram
   a.closed = false;
   a.frameNumber = 0;
   a.startMs = System::monotonicMillis();
-  if (!a.options.inputFile.empty()) a.script = InputScript::load(a.options.inputFile);
+  if (!a.options.inputFile.empty()) {
+    a.script = InputScript::load(a.options.inputFile);
+    // A scripted run's pads are the script's alone (a pad plugged into the machine would change it).
+    ScriptedDeviceSource::instance().enable();
+  }
   if (width <= 0 || height <= 0) width = 960, height = 540;
   bool ownDevice = false;
   if (!a.options.headless) {

@@ -86,6 +86,7 @@ void PadReader::run() {
     if (have < sizeof buf) continue;
     have = 0;
     handle(InputEventRecord::decode(buf));
+    _handled.fetch_add(1);
   }
   _ended.store(true);
   _sink.onEnd();

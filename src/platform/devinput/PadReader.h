@@ -44,6 +44,8 @@ class PadReader {
   bool buttonDown(int button) const;
   float axisValue(int axis) const;
   bool ended() const { return _ended.load(); }
+  // Whole event records read and handled so far (a scripted run waits for its own records).
+  uint64_t recordsHandled() const { return _handled.load(); }
 
   // Handles one event record (exposed for tests).
   void handle(const InputEventRecord& ev);
@@ -57,6 +59,7 @@ class PadReader {
   std::thread _thread;
   int _wake[2] = {-1, -1};
   std::atomic<bool> _ended{false};
+  std::atomic<uint64_t> _handled{0};
 };
 
 }  // namespace platform

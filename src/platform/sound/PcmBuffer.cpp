@@ -252,6 +252,10 @@ std::shared_ptr<const PcmBuffer> PcmBuffer::stream(std::vector<uint8_t> bytes, s
   if (!readOggPages(bytes.data(), bytes.size()).oneStream) return decode(bytes.data(), bytes.size(), error);
   OggMemoryFile file{bytes.data(), bytes.size(), 0};
   OggVorbis_File vf;
+  // The headers are read first by the stream open, which loses nothing when it fails: a file whose
+  // headers are broken never reaches the seekable open (the whole decode then gives the error).
+  if (!file.open(vf, false)) return decode(bytes.data(), bytes.size(), error);
+  ov_clear(&vf);
   if (!file.open(vf)) return decode(bytes.data(), bytes.size(), error);
   vorbis_info* info = ov_info(&vf, -1);
   const int channels = info ? info->channels : 0;

@@ -1,9 +1,12 @@
 #include "platform/sound/SoundMixer.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "core/Trace.h"
 #include "platform/sound/SoundChannel.h"
 
 namespace platform {
@@ -27,6 +30,27 @@ void writeWavHeader(FILE* f, uint32_t frames) {
   std::fwrite("data", 1, 4, f);
   putLE(f, dataBytes, 4);
 }
+
+void silentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// The sound library behind SDL's ALSA driver writes its own errors to standard error (eight lines on
+// a machine without a sound card). SDL loads the same library instance, so its error handler is set
+// to a silent one first; a device that cannot be opened is then reported in one trace line.
+void quietAlsa() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* lib = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+  if (!lib) return;  // no ALSA: nothing to quieten (the handle stays open for SDL)
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(::dlsym(lib, "snd_lib_error_set_handler")))
+    set(&silentAlsaError);
+}
+
+void soundIsOff() {
+  PM_TRACE(std::string("No sound device: sound is off (") + SDL_GetError() + ")");
+}
 }  // namespace
 
 SoundMixer& SoundMixer::instance() {
@@ -38,8 +62,12 @@ SoundMixer::~SoundMixer() { closeDevice(); }
 
 bool SoundMixer::openDevice() {
   if (_device) return true;
+  quietAlsa();
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      soundIsOff();
+      return false;
+    }
     _audioInit = true;
   }
   SDL_AudioSpec want{}, have{};
@@ -51,6 +79,7 @@ bool SoundMixer::openDevice() {
   want.userdata = this;
   _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (!_device) {
+    soundIsOff();
     if (_audioInit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     _audioInit = false;
     return false;

@@ -253,3 +253,99 @@ TEST_F(Events, TheSunFollowsTheKnockOuts) {
       <event id="start" instant="true"><glurbsun/></event></sprite></level>)");
   EXPECT_EQ(calm->named.at("sun")->animation->get_name().value_or(""), "mild");
 }
+
+// An instant event that destroys its owner fires while the owner is still being read: the object is
+// built up to that point, destroyed at once, and stays a member of its group; nothing after it in
+// the stage file writes through what the destroy released.
+TEST_F(Events, AnObjectDestroyedWhileItIsReadStaysAMemberOfItsGroup) {
+  installFixture("meadow");
+  const std::string kill = R"(<event id="k" instant="true"><destroy/></event>)";
+  const std::string after =
+      R"(<graphic src="sun.png" width="32" height="32"><animation name="a" frames="0,1"/></graphic>
+      <motion id="m" type="oneShot" xVelocity="60" yVelocity="0" duration="10"/><effect type="flicker" speed="0.1"/>
+      <event id="later" instant="true"><setframe frame="1"/></event>)";
+  const std::vector<std::string> elements = {
+      "<sprite id=\"x\">" + kill + after + "</sprite>",
+      "<box id=\"x\" width=\"10\" height=\"10\">" + kill + after + "</box>",
+      "<platform id=\"x\" width=\"10\">" + kill + after + "</platform>",
+      "<trigger id=\"x\" width=\"10\" height=\"10\" onchar=\"k\">" + kill + after + "</trigger>",
+      "<hazard id=\"x\" width=\"10\" height=\"10\" type=\"respawn\">" + kill + after + "</hazard>",
+      "<spawn id=\"x\" width=\"40\">" + kill + "</spawn>",
+      "<repeater id=\"x\" delay=\"1\" randomness=\"0\">" + kill + after + "</repeater>",
+      "<group id=\"x\">" + kill + "<sprite/><group><sprite/></group></group>",
+      "<group id=\"x\" foreground=\"true\">" + kill + "<sprite/></group>",
+  };
+  for (const auto& element : elements) {
+    SCOPED_TRACE(element);
+    auto s = build("<level><sprite/><group id=\"holder\" x=\"5\">" + element +
+                   "<sprite id=\"next\"/></group></level>");
+    auto* holder = dynamic_cast<LevelObjectGroup*>(s->named.at("holder").get());
+    PmSprite* x = s->named.at("x").get();
+    EXPECT_FALSE(x->exists);
+    if (element.rfind("<spawn", 0) == 0) continue;  // a spawn area is the stage's, not a member
+    auto isMember = [x](PmTypedGroup* g) {
+      for (const auto& m : *g->members)
+        if (m.get() == x) return true;
+      return false;
+    };
+    EXPECT_TRUE(isMember(element.find("foreground") != std::string::npos ? s->foreground.get()
+                                                                         : holder->group.get()));
+    // Reading goes on after it, and the stage runs with it.
+    EXPECT_TRUE(s->named.at("next")->exists);
+    for (int i = 0; i < 3; ++i) s->update(1.0 / 60);
+    s->draw();
+  }
+}
+
+// Whatever an instant event does after its owner is gone, and an event that destroys the group
+// being read (or the stage itself), leaves a stage that runs or a clear error.
+TEST_F(Events, ActionsAfterADestroyWhileTheStageIsRead) {
+  installFixture("meadow");
+  TraceCatcher t;
+  auto s = build(R"(<level><prefabs><sprite prefabid="p"/></prefabs>
+      <group id="g"><event id="gone"><destroy/></event>
+        <sprite id="a"><graphic src="sun.png" width="32" height="32"><animation name="a" frames="0-3"/></graphic>
+          <motion id="m" type="oneShot" xVelocity="60" yVelocity="0" duration="10"/>
+          <event id="k" instant="true"><destroy/><setframe frame="1"/><playanim name="a"/><randomanimprogress/>
+            <addmotion><motion type="oneShot" xVelocity="0" yVelocity="60" duration="10"/></addmotion>
+            <startmotion id="m"/><stopmotion id="m"/><resetmotion id="m"/><reversemotion id="m"/>
+            <spawnprefab id="p" x="1" y="1"/><glurbsun/><sound src="none.ogg"/><triggerevent id="k"/>
+            <cooldown time="1"><setframe frame="2"/></cooldown><ticktock><setframe frame="0"/></ticktock>
+            <picker><destroy/></picker><group><destroy/></group><wait time="0"><setframe frame="3"/></wait>
+            <randommulti range="2-3"><destroy/></randommulti><multi delay="0" repetitions="3"><destroy/></multi>
+          </event></sprite>
+        <sprite id="b"><event id="k" instant="true"><namedtrigger target="g" targetEvent="gone"/></event></sprite>
+        <sprite id="c"/>
+      </group><sprite id="after"/></level>)");
+  for (int i = 0; i < 5; ++i) {
+    frame();
+    s->update(1.0 / 60);
+  }
+  EXPECT_FALSE(s->named.at("a")->exists);
+  EXPECT_FALSE(s->named.at("g")->exists);
+  EXPECT_FALSE(s->named.at("b")->exists);  // destroyed with its group
+  EXPECT_EQ(s->named.count("c"), 0u);      // not built: its group was gone
+  EXPECT_TRUE(s->named.at("after")->exists);
+  try {
+    build(R"(<level><event id="k" instant="true"><destroy/></event><sprite/></level>)");
+    ADD_FAILURE() << "a stage that destroys itself while it is read was built";
+  } catch (const pm::Error& e) {
+    EXPECT_STREQ(e.what(), "the stage destroys itself while it is read");
+  }
+}
+
+// A ticktock runs the child at its position and then moves on: a child that fires the ticktock's
+// own event again runs again (not the next child) until the nesting guard cuts the chain.
+TEST_F(Events, TickTockRunsItsChildBeforeMovingOn) {
+  TraceCatcher t;
+  auto s = stageWith("<event id=\"tick\"><ticktock><group>" MARK(
+      "T0") "<triggerevent id=\"tick\"/></group>" MARK("T1") MARK("T2") "</ticktock></event>");
+  object(s.get(), "owner")->triggerEvent("tick");
+  EXPECT_EQ(t.count("Unknown motion ID: T0"), LevelEvent::MAX_DEPTH);
+  EXPECT_EQ(t.count("Unknown motion ID: T1"), 0);
+  EXPECT_EQ(t.count("Stage events fire each other"), 1);
+  // Each of the nested runs moved the position on once: 64 steps round three children.
+  t.lines.clear();
+  object(s.get(), "owner")->triggerEvent("tick");
+  EXPECT_EQ(t.lines, std::vector<std::string>{"Unknown motion ID: T1"});
+}

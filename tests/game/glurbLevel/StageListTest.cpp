@@ -82,10 +82,19 @@ TEST_F(StageList, OrderAndFaultyFolders) {
   writeStage("slotless", R"(<localizations/><music file="m.ogg"/><level><sprite><event id="e"><slotspin/></event></sprite></level>)");
   writeStage("badPrefab", R"(<localizations/><music file="m.ogg"/><level><prefabs><box prefabid="p" width="2"/></prefabs></level>)");
   writeStage("track", R"(<localizations/><music file="m.ogg"/><level><sprite><motion type="track" loop="false"><track x="0" y="0"/></motion></sprite></level>)");
+  writeStage(
+      "selfDestroy",
+      R"(<localizations/><music file="m.ogg"/><level><event id="e" instant="true"><destroy/></event></level>)");
+  // A sprite destroyed by its own instant event is a valid stage.
+  writeStage(
+      "gone",
+      R"(<localizations/><music file="m.ogg"/><level><group><sprite><event id="e" instant="true"><destroy/></event></sprite></group></level>)");
   TraceCatcher t;
   auto names = folders();
   EXPECT_EQ(names, (std::vector<std::string>{"assets/levels/A/", "assets/levels/b/", "assets/levels/c/",
-                                              "assets/levels/clock/", "assets/levels/Deep/", "assets/levels/factory/"}));
+                                             "assets/levels/clock/", "assets/levels/Deep/",
+                                             "assets/levels/factory/", "assets/levels/gone/"}));
+  EXPECT_EQ(t.count("selfDestroy is not a valid level: the stage destroys itself while it is read"), 1);
   EXPECT_EQ(t.count("notes.txt is not a valid level"), 1);
   EXPECT_EQ(t.count("empty is not a valid level"), 1);
   EXPECT_EQ(t.count("noLocal is not a valid level: no localizations xml node in level: assets/levels/noLocal/"), 1);

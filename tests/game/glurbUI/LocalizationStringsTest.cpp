@@ -138,15 +138,9 @@ TEST_F(Localization, LanguageFromLocaleCodes) {
       {"en", "English", {"Language set to English (detected imprecisely from en)"}},
       {"EN", "English", {"Language set to English (detected imprecisely from EN)"}},
       {"zh", "Chinese (T)", {"Language set to Chinese (T) (detected imprecisely from zh)"}},
-      {"zh-CN",
-       "Chinese (S)",
-       {"Exact match not found for zhCN, setting to Chinese (T)",
-        "Language set to Chinese (S) (exact math for zhCN)"}},
+      {"zh-CN", "Chinese (S)", {"Language set to Chinese (S) (exact math for zhCN)"}},
       {"zh-TW", "Chinese (T)", {"Language set to Chinese (T) (exact math for zhTW)"}},
-      {"zh-US",
-       "Chinese (S)",
-       {"Exact match not found for zhUS, setting to Chinese (T)",
-        "Exact match not found for zhUS, setting to Chinese (S)"}},
+      {"zh-US", "Chinese (S)", {"Exact match not found for zhUS, setting to Chinese (S)"}},
       {"es-CO", "Spanish", {"Exact match not found for esCO, setting to Spanish"}},
       {"pt-BR", "Portuguese (BR)", {"Language set to Portuguese (BR) (exact math for ptBR)"}},
       {"pt-PT", "Portuguese (BR)", {"Exact match not found for ptPT, setting to Portuguese (BR)"}},
@@ -167,6 +161,8 @@ TEST_F(Localization, LanguageFromLocaleCodes) {
     for (const std::string& line : traces.lines)
       if (line.rfind("Setting language to ", 0) != 0) notes.push_back(line);
     EXPECT_EQ(notes, c.traces) << c.code;
+    // The language is set once: no passing language shows in the log.
+    EXPECT_EQ(traces.lines.size() - notes.size(), 1u) << c.code;
   }
 }
 

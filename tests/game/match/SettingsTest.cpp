@@ -6,6 +6,7 @@
 #include <set>
 
 #include "TestDirs.h"
+#include "core/Trace.h"
 #include "game/CharacterDataMap.h"
 #include "game/GameSettings.h"
 #include "game/GlurbOptions.h"
@@ -125,7 +126,12 @@ TEST_F(Settings, SharedListsEndInFiveAndAreEqualCopies) {
   GlurbSubset big(GlurbSubsetKind::Big);
   ASSERT_EQ(*CharacterDataMap::GetCharArray(big), (std::vector<int32_t>{5, 30, 31}));
   useOptions(GameMode::GlurbRush, 0, big);
+  std::vector<std::string> traced;
+  auto old = pm::setTraceFunction(
+      [&](const pm::Dynamic& v, const pm::PosInfos*) { traced.push_back(v.toString()); });
   auto rush = GameSettings::GlurbRush(3);
+  pm::setTraceFunction(old);
+  EXPECT_TRUE(traced.empty()) << traced.front();  // drawing the list leaves nothing in the log
   ASSERT_EQ(rush->picks.size(), 3u);
   EXPECT_EQ(rush->picks[0].size(), 3u);
   EXPECT_EQ(rush->picks[0].back(), 5);

@@ -10,6 +10,8 @@
 #include "game/states/CharacterSelectState.h"
 #include "game/states/GlurbCard.h"
 #include "pebblemint/PmSubState.h"
+#include "pebblemint/input/keyboard/PmKey.h"
+#include "pebblemint/input/keyboard/PmKeyboard.h"
 #include "pebblemint/system/PmBGSprite.h"
 
 namespace {
@@ -442,6 +444,69 @@ TEST_F(GlurbCardTest, InCursorModeOnlyTheOpenerClosesIt) {
   frame();
   EXPECT_FALSE(host->subState);
   EXPECT_TRUE(GlurbInteractable::CursorMode);
+}
+
+}  // namespace
+
+namespace {
+
+// The card opened over the character select with swap by one of several players (the screen's
+// cursors run on over the buttons in the opening step): that player's own jump, attack or swap
+// closes it (read from the player's input, as in a match of keyboard and
+// pads); ESCAPE closes it too; when the opener is not known or its input goes (an unplugged pad),
+// the other players can close it. The character select is the screen under it each time.
+TEST_F(CharacterSelectTest, TheCardAlwaysHasAWayOut) {
+  enum class Close { Jump, Attack, Swap, Escape, OtherAfterUnplug, AnyWithoutOpener };
+  for (Close how : {Close::Jump, Close::Attack, Close::Swap, Close::Escape, Close::OtherAfterUnplug,
+                    Close::AnyWithoutOpener}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    open(4, 3);
+    GlurbInteractable::setCursorMode(true);  // the players' cursors drive the screen
+    GlurbInteractable::ActiveInput = how == Close::AnyWithoutOpener ? nullptr : players[2];
+    screen->charButtons[1][4]->press(InputButtons::SwapButton);
+    frame();
+    auto card = pm::dynamicRef<GlurbCard>(screen->subState);
+    ASSERT_TRUE(card);
+    // Another player's presses do nothing while the opener is there.
+    if (how != Close::AnyWithoutOpener) {
+      players[1]->jumpPressed = true;
+      frame();
+      players[1]->jumpPressed = false;
+      ASSERT_EQ(screen->subState, card);
+      // The cursor pass of the opening step does not take the input from the card.
+      EXPECT_EQ(GlurbInteractable::_selected.get(), card->closer.get());
+    }
+    switch (how) {
+      case Close::Jump:
+        players[2]->jumpPressed = true;
+        break;
+      case Close::Attack:
+        players[2]->attackPressed = true;
+        break;
+      case Close::Swap:
+        players[2]->swapPressed = true;
+        break;
+      case Close::Escape:
+        PmG::keys->updateKeyStates(PmKey::ESCAPE, true);
+        break;
+      case Close::OtherAfterUnplug:
+        GlurbInputManager::onDisconnect->dispatch(players[2]);
+        frame();
+        players[3]->attackPressed = true;
+        break;
+      case Close::AnyWithoutOpener:
+        players[3]->swapPressed = true;
+        break;
+    }
+    frame();
+    for (auto& p : players) p->jumpPressed = p->attackPressed = p->swapPressed = false;
+    PmG::keys->updateKeyStates(PmKey::ESCAPE, false);
+    EXPECT_TRUE(GlurbInteractable::CursorMode);
+    frame();  // the closed substate goes at the next step
+    EXPECT_FALSE(screen->subState);
+    frame();
+    EXPECT_FALSE(screen->subState);  // the closing press does not open it again
+  }
 }
 
 }  // namespace

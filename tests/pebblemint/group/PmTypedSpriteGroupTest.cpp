@@ -371,3 +371,26 @@ TEST_F(PmTypedSpriteGroupTest, InsertFitsAtThePosition) {
   g->insert(0, b);  // already a member
   EXPECT_EQ(b->x, 10);
 }
+
+// A destroyed sprite stays a member; the group's point transforms pass over its released points and
+// still reach the other members.
+TEST_F(PmTypedSpriteGroupTest, PointTransformsPassOverADestroyedMember) {
+  auto g = group();
+  auto gone = sprite();
+  auto kept = sprite();
+  g->add(gone);
+  g->add(kept);
+  gone->destroy();
+  ASSERT_EQ(gone->scrollFactor, nullptr);
+  g->scrollFactor->set(0.5, 0.25);
+  g->scale->set(2, 3);
+  g->offset->set(4, 5);
+  g->origin->set(6, 7);
+  g->set_x(20);
+  EXPECT_EQ(kept->scrollFactor->x, 0.5);
+  EXPECT_EQ(kept->scale->y, 3);
+  EXPECT_EQ(kept->offset->x, 4);
+  EXPECT_EQ(kept->origin->y, 7);
+  EXPECT_EQ(kept->x, 20);
+  EXPECT_EQ(g->group->memberAt(0), pm::Ref<PmBasic>(gone));
+}

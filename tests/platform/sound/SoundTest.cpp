@@ -363,6 +363,34 @@ TEST_F(SoundTest, StreamedMusicPlaysTheSamplesOfAWholeDecode) {
   EXPECT_FALSE(PcmBuffer::stream({'O', 'g', 'g', 'S', 1, 2, 3}));
 }
 
+// Music is streamed through the decoder's seekable open, which loses memory when it fails: files
+// whose headers cannot be read are refused (or decoded whole) before it, with the error of a whole
+// decode. The leak shows in the sanitizer build.
+TEST_F(SoundTest, StreamingRefusesBrokenHeadersBeforeTheSeekableOpen) {
+  const auto good = readFile("tests/platform/sound/fixtures/tone-half-44100-stereo.ogg");
+  ASSERT_GT(good.size(), 200u);
+  // Trailing bytes after a broken header; whole pages of one stream whose setup header is broken
+  // (its checksum holds).
+  std::vector<std::vector<uint8_t>> broken = {readFile("fuzz/crashes/sound/ogg-second-header-broken.ogg"),
+                                              readFile("fuzz/corpus/sound/music-broken-setup-header.ogg")};
+  for (const auto& b : broken) ASSERT_FALSE(b.empty());
+  // The good file with bytes of its second page (the comment and setup headers) changed: the pages
+  // are whole and of one stream, but their checksum no longer holds.
+  auto damaged = good;
+  const size_t second = 27 + damaged[26] + [&] {
+    size_t body = 0;
+    for (size_t i = 0; i < damaged[26]; ++i) body += damaged[27 + i];
+    return body;
+  }();
+  for (size_t i = second + 40; i < second + 60 && i < damaged.size(); ++i) damaged[i] ^= 0x5A;
+  broken.push_back(damaged);
+  for (const auto& bytes : broken) {
+    std::string error;
+    EXPECT_FALSE(PcmBuffer::stream(bytes, &error));
+    EXPECT_FALSE(error.empty());
+  }
+}
+
 // Sample rates outside 8–192 kHz and sounds longer than 15 minutes are refused before they are
 // converted, so a small file cannot become a sound of gigabytes. Each case runs in a child limited
 // to 20 s and 1 GB.
