@@ -55,3 +55,17 @@ for program in engine_test_scene game_test_scene; do
 done
 [ "$failures" -eq 0 ] || { echo "$failures of $compared scenes differ"; exit 1; }
 echo "gl_drawing: $compared scenes agree"
+
+# In a real window (under Xvfb, where installed) frames are drawn by GL by default: the screenshot,
+# read back from the window, shows the software picture.
+if ! command -v xvfb-run > /dev/null 2>&1; then
+  echo "gl_drawing: no Xvfb here, the windowed run was skipped"
+  exit 0
+fi
+export LSAN_OPTIONS="suppressions=$repo_root/tests/platform/lsan_window_system.supp"
+(cd "$root" && env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' \
+  "$bin_dir/game_test_scene" --scene title-zh --frames "$frame" --seed 7 --screenshot "$frame:$SHOTS/window.png") \
+  > "$SHOTS/window.out" 2>&1 || { echo "the windowed run failed:"; cat "$SHOTS/window.out"; exit 1; }
+"$pngdiff" "$SHOTS/window.png" "$SHOTS/game_test_scene-title-zh-software.png" --tolerance "$TOLERANCE" \
+  --max-pixels "$MAX_PIXELS" || { echo "the window's GL picture differs from the software one"; exit 1; }
+echo "gl_drawing: the window draws by GL as the software does"
