@@ -36,11 +36,13 @@ compared=0
 for program in engine_test_scene game_test_scene; do
   for scene in $("$bin_dir/$program" --list | awk '{print $1}'); do
     sw="$SHOTS/$program-$scene-software.png" gl="$SHOTS/$program-$scene-gl.png"
+    # The two runs side by side (CI has two cores).
     for mode in software gl; do
-      out="$SHOTS/$program-$scene-$mode.png"
       (cd "$root" && "$bin_dir/$program" --scene "$scene" --headless --frames "$frame" --draw "$mode" --seed 7 \
-        --screenshot "$frame:$out") > "$SHOTS/$program-$scene-$mode.out" 2>&1 || {
-        echo "$program $scene ($mode) failed:"; cat "$SHOTS/$program-$scene-$mode.out"; exit 1; }
+        --screenshot "$frame:$SHOTS/$program-$scene-$mode.png") > "$SHOTS/$program-$scene-$mode.out" 2>&1 &
+    done
+    for mode in software gl; do
+      wait -n || { echo "$program $scene failed:"; cat "$SHOTS/$program-$scene-"*.out; exit 1; }
     done
     allowance="${SCENE_ALLOWANCE[$scene]:-$TOLERANCE:$MAX_PIXELS}"
     compared=$((compared + 1))
@@ -57,15 +59,17 @@ done
 echo "gl_drawing: $compared scenes agree"
 
 # In a real window (under Xvfb, where installed) frames are drawn by GL by default: the screenshot,
-# read back from the window, shows the software picture.
+# read back from the window, shows the software picture. A still scene: windowed runs keep the real
+# clock, not the fixed one. The engine's cursor (172 pixels) stands where the pointer is: in the
+# window's middle under Xvfb, in the corner headless.
 if ! command -v xvfb-run > /dev/null 2>&1; then
   echo "gl_drawing: no Xvfb here, the windowed run was skipped"
   exit 0
 fi
 export LSAN_OPTIONS="suppressions=$repo_root/tests/platform/lsan_window_system.supp"
 (cd "$root" && env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' \
-  "$bin_dir/game_test_scene" --scene title-zh --frames "$frame" --seed 7 --screenshot "$frame:$SHOTS/window.png") \
+  "$bin_dir/engine_test_scene" --scene text-ttf-borders --frames "$frame" --seed 7 --screenshot "$frame:$SHOTS/window.png") \
   > "$SHOTS/window.out" 2>&1 || { echo "the windowed run failed:"; cat "$SHOTS/window.out"; exit 1; }
-"$pngdiff" "$SHOTS/window.png" "$SHOTS/game_test_scene-title-zh-software.png" --tolerance "$TOLERANCE" \
-  --max-pixels "$MAX_PIXELS" || { echo "the window's GL picture differs from the software one"; exit 1; }
+"$pngdiff" "$SHOTS/window.png" "$SHOTS/engine_test_scene-text-ttf-borders-software.png" --tolerance "$TOLERANCE" \
+  --max-pixels 350 || { echo "the window's GL picture differs from the software one"; exit 1; }
 echo "gl_drawing: the window draws by GL as the software does"
