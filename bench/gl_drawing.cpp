@@ -12,6 +12,7 @@
 // renderer did in the last frame.
 //
 //   BM_DrawFrame/<glurbs>/<resolution factor>/<0 software, 1 GL>
+//   BM_DrawAfterResize/<0 software, 1 GL>   the frame after every change of window size
 //
 // GLURB_BENCH_STAGE names the stage (default: "theater", the busiest in bench_match's survey).
 #include <benchmark/benchmark.h>
@@ -202,6 +203,44 @@ void BM_DrawFrame(benchmark::State& state) {
   state.SetLabel(std::string(gl ? "GL" : "software") + " " + std::to_string(w) + "x" + std::to_string(h));
   b.game->scaleX = b.game->scaleY = 1;
 }
+
+// A frame right after the window changed size (entering or leaving full screen at 4K): the stage
+// alternates between 1920×1080 and 3840×2160 every frame, four glurbs. The GL frame includes the new
+// window frame buffer's storage; the software frame the new frame bitmap, as the window makes it.
+void BM_DrawAfterResize(benchmark::State& state) {
+  const bool gl = state.range(0) != 0;
+  if (gl && !platform::GLContext::available()) {
+    state.SkipWithError(("no GL context: " + platform::GLContext::failure()).c_str());
+    return;
+  }
+  Bench& b = bench();
+  b.stage->resize(kW * 2, kH * 2);
+  b.game->scaleX = b.game->scaleY = 2;
+  b.start(4);
+  platform::GLRenderer& renderer = platform::GLRenderer::instance();
+  int factor = 2;
+  for (auto _ : state) {
+    factor = factor == 2 ? 4 : 2;
+    const int w = kW * factor, h = kH * factor;
+    b.stage->resize(w, h);
+    b.game->scaleX = b.game->scaleY = double(factor);
+    b.frame();
+    const double cpu0 = threadMs();
+    if (gl) {
+      renderer.renderStage(*b.stage, w, h);
+      renderer.finish();
+    } else {
+      auto frame = platform::BitmapData::create(w, h, false, 0xFFFFFFFF);
+      b.stage->renderTo(platform::RasterTarget{frame->pixels(), w, h, true});
+      benchmark::DoNotOptimize(frame->pixels()[0]);
+    }
+    state.SetIterationTime((threadMs() - cpu0) / 1000.0);
+  }
+  state.SetLabel(gl ? "GL" : "software");
+  b.game->scaleX = b.game->scaleY = 1;
+}
+
+BENCHMARK(BM_DrawAfterResize)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void drawArgs(benchmark::internal::Benchmark* bm) {
   for (int factor : {1, 2, 4})
