@@ -18,7 +18,7 @@
 //   texel. Everything else (vector fills and strokes, bitmap fills, triangles whose uv leave the
 //   bitmap, anything under a turned scroll rect's pixel mask) is drawn by the rasteriser into a
 //   transparent patch of the picture and shown as a texture; a patch drawn from the same inputs as
-//   in the last frames is shown again without rasterising (shapes and text cost only when they
+//   in the frame before is shown again without rasterising (shapes and text cost only when they
 //   change).
 // - OpenGLView: the batch is drawn, then the view renders in child order, and the walk goes on in
 //   the frame buffer bound after it. The frame is drawn into the frame buffer bound when it starts
@@ -93,7 +93,7 @@ class GLRenderer {
   // Anything else: `draw` rasterises into a transparent target (the same size as the frame, with
   // ctx's mask) under the given clip, which lies inside `bounds` (target pixels, the primitive's
   // bounding box). `key` names the inputs (0: none; the patch is always drawn again); a patch with
-  // the key of one shown in the last frames is shown again without calling `draw`.
+  // the key of one shown in this frame or the one before is shown again without calling `draw`.
   void drawPatch(const RenderContext& ctx, const Rectangle& bounds, uint64_t key, BlendMode mode,
                  const std::function<void(const RasterTarget&, const IntRect&)>& draw);
 
