@@ -16,6 +16,7 @@ declare -A SCENE_ALLOWANCE=(
   # Name labels bobbing over the glurbs land a hair (1e-14 pixel) past a texel boundary: the
   # rasteriser's doubles see it, GL's floats do not, so the label's rows shift by one.
   [glurbs-fight]="3:200"
+  # The same kind of one-row shift along a bobbing glurb's bubble (its position not traced).
   [select-characters-2p]="3:250"
   [select-characters-4p]="3:250"
   # The notice line fades in as a stack of layers at 1% alpha each: GL rounds each blend on its own
