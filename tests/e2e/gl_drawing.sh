@@ -16,7 +16,8 @@ declare -A SCENE_ALLOWANCE=(
   # Name labels bobbing over the glurbs land a hair (1e-14 pixel) past a texel boundary: the
   # rasteriser's doubles see it, GL's floats do not, so the label's rows shift by one.
   [glurbs-fight]="3:200"
-  # The same kind of one-row shift along a bobbing glurb's bubble (its position not traced).
+  # A sheet frame at y = 171.5, zoom 3: a pixel centre exactly on a texel boundary, which the
+  # rasteriser's inverse matrix (1/3 is no double) puts a hair before it: rows one pixel apart.
   [select-characters-2p]="3:250"
   [select-characters-4p]="3:250"
   # The notice line fades in as a stack of layers at 1% alpha each: GL rounds each blend on its own
