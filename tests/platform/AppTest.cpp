@@ -33,12 +33,15 @@ TEST(RunOptions, ParsesTheFlags) {
   EXPECT_FALSE(o.seed);
   EXPECT_EQ(RunOptions::parse({"--seed", "0"}, help).seed, 0);
   EXPECT_EQ(RunOptions::parse({"--seed", "4711"}, help).seed, 4711);
+  EXPECT_EQ(o.draw, DrawMode::AUTO);
+  EXPECT_EQ(RunOptions::parse({"--draw", "gl"}, help).draw, DrawMode::GL);
+  EXPECT_EQ(RunOptions::parse({"--draw", "software"}, help).draw, DrawMode::SOFTWARE);
   RunOptions::parse({"--help"}, help);
   EXPECT_TRUE(help);
   const std::vector<std::vector<std::string>> bad = {
       {"--frames"}, {"--frames", "0"}, {"--frames", "ten"}, {"--frames", "5x"}, {"--screenshot", "5"},
       {"--screenshot", "x:a.png"}, {"--screenshot", "0:a.png"}, {"--screenshot", "3:"}, {"--fullscreen"},
-      {"--seed"}, {"--seed", "-1"}, {"--seed", "x"}};
+      {"--seed"}, {"--seed", "-1"}, {"--seed", "x"}, {"--draw"}, {"--draw", "GL"}, {"--draw", "vulkan"}};
   for (const auto& args : bad) EXPECT_THROW(RunOptions::parse(args, help), pm::Error) << args[0];
 }
 

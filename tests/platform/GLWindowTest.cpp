@@ -18,7 +18,9 @@
 #include "core/Error.h"
 #include "platform/app/SdlWindow.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/GLRenderer.h"
 #include "platform/display/OpenGLView.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/gl/GL.h"
 #include "platform/gl/GLContext.h"
@@ -171,4 +173,61 @@ TEST(GLWindowDeathTest, OnDesktopGLTheStockShadersCompileAndViewsCompose) {
     EXPECT_EQ(shot->getPixel32(8, 15), 0xFF00FF00u);
     window.close();
   });
+}
+
+namespace {
+
+// A stage with a bitmap scaled up, a half-transparent square, a circle and a GL view band, drawn by
+// GL in the window at w × h, read back from the window and compared with the rasteriser's picture
+// (views aside: the band is checked by its colour).
+void drawByGLInTheWindow(SdlWindow& window, int w, int h) {
+  auto stage = pm::make<Stage>(w, h, kSky);
+  auto big = square(3, 2, 5, 4, kRed);
+  big->scaleX = big->scaleY = 3;
+  stage->addChild(*big);
+  stage->addChild(*square(w / 2.0, 4, 12, 12, 0x80FFFFFFu));
+  auto disc = pm::make<Sprite>();
+  disc->graphics.beginFill(0x20E050, 0.75);
+  disc->graphics.drawCircle(w - 12, h - 12, 9);
+  stage->addChild(*disc);
+  auto sw = BitmapData::create(w, h, false, 0xFFFFFFFF);
+  stage->renderTo(RasterTarget{sw->pixels(), w, h, true});
+  stage->addChild(*filler(0, h - 4, w, 4, 0, 0, 1));
+  GLRenderer::instance().renderStage(*stage, w, h);
+  window.presentGL(nullptr, 0, 0, kSky);
+  auto shot = window.readBack();
+  ASSERT_GE(shot->width(), w);
+  ASSERT_GE(shot->height(), h);
+  int differing = 0;
+  for (int y = 0; y < h - 4; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t a = sw->getPixel32(x, y), b = shot->getPixel32(x, y);
+      for (int s = 0; s < 24; s += 8)
+        if (std::abs(int(a >> s & 0xFF) - int(b >> s & 0xFF)) > 3) {
+          ++differing;
+          break;
+        }
+    }
+  EXPECT_EQ(differing, 0) << w << " x " << h;
+
+  EXPECT_EQ(shot->getPixel32(w / 2, h - 2), 0xFF0000FFu);  // the view's band, last in child order
+}
+
+}  // namespace
+
+TEST(GLWindowDeathTest, TheWindowDrawsItsFramesByGLOnESAndDesktopGLAtAnySize) {
+  for (size_t attempt = 0; attempt < 2; ++attempt) {
+    inOwnProcess([attempt] {
+      SdlWindow window;
+      window.glAttempts = {SdlWindow::defaultGLAttempts()[attempt]};
+      window.open("GL drawing", 96, 48, false, true);
+      ASSERT_TRUE(GLContext::available()) << GLContext::failure();
+      EXPECT_EQ(GLContext::desktop(), attempt == 1);
+      drawByGLInTheWindow(window, 96, 48);
+      // Another stage size (SDL's off-screen driver keeps the window's drawable at its first size,
+      // so the stage shrinks here): the window frame buffer follows at once.
+      drawByGLInTheWindow(window, 64, 40);
+      window.close();
+    });
+  }
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -13,7 +14,9 @@
 #include "platform/app/KeyMap.h"
 #include "platform/app/SdlWindow.h"
 #include "platform/devinput/ScriptedDeviceSource.h"
+#include "platform/display/GLRenderer.h"
 #include "platform/display/OpenGLView.h"
+#include "platform/gl/GLContext.h"
 #include "platform/sound/SoundMixer.h"
 #include "platform/storage/SharedObject.h"
 #include "platform/system/Allocator.h"
@@ -35,6 +38,8 @@ class Application : public StageHost {
   std::unique_ptr<Joysticks> joysticks;
   bool created = false;
   bool closed = false;
+  // Frames are drawn by GL (GLRenderer) rather than the rasteriser.
+  bool glDraw = false;
   int frameNumber = 0;
   double startMs = 0;
 
@@ -203,6 +208,16 @@ class Application : public StageHost {
 
   void renderFrame() {
     int w = stage->stageWidth(), h = stage->stageHeight();
+    if (glDraw) {
+      guarded([&] { GLRenderer::instance().renderStage(*stage, w, h); });
+      if (window) {
+        int ow = 0, oh = 0, ox = 0, oy = 0;
+        window->outputSize(ow, oh);
+        stage->frameOrigin(ow, oh, ox, oy);
+        guarded([&] { window->presentGL(nullptr, ox, oy, stage->color); });
+      }
+      return;
+    }
     if (!frame || frame->width() != w || frame->height() != h) frame = BitmapData::create(w, h, false, 0xFFFFFFFF);
     // GL views on the stage (post-processing) draw in child order between the software-drawn parts.
     // A window on its own GL context shows the composed frame buffer as it is (no read-back).
@@ -222,8 +237,17 @@ class Application : public StageHost {
     for (const Screenshot& s : options.screenshots) {
       if (s.frame != frameNumber) continue;
       guarded([&] {
-        if (window) window->readBack()->savePng(s.path);
-        else frame->savePng(s.path);
+        if (window) {
+          window->readBack()->savePng(s.path);
+        } else if (glDraw) {
+          const int w = stage->stageWidth(), h = stage->stageHeight();
+          if (!frame || frame->width() != w || frame->height() != h) frame = BitmapData::create(w, h, false, 0xFFFFFFFF);
+          GLRenderer::instance().readBack(frame->pixels(), w, h);
+          frame->markModified();
+          frame->savePng(s.path);
+        } else {
+          frame->savePng(s.path);
+        }
       });
     }
   }
@@ -302,15 +326,31 @@ void Lib::create(std::function<void()> ready, int width, int height, double fram
   }
   if (width <= 0 || height <= 0) width = 960, height = 540;
   bool ownDevice = false;
+  DrawMode draw = a.options.draw;
+  if (draw == DrawMode::AUTO) {
+    const char* env = std::getenv("GLURB_DRAW");
+    const std::string wanted = env ? env : "";
+    if (wanted == "gl") draw = DrawMode::GL;
+    else if (wanted == "software") draw = DrawMode::SOFTWARE;
+    else if (!wanted.empty()) std::fprintf(stderr, "GLURB_DRAW=%s ignored (expected gl or software)\n", wanted.c_str());
+  }
+  const bool wantGL = draw == DrawMode::GL || (draw == DrawMode::AUTO && !a.options.headless);
+  a.glDraw = false;
   if (!a.options.headless) {
     a.window = std::make_unique<SdlWindow>();
-    a.window->open(title, width, height, flags & FULLSCREEN);
+    a.window->open(title, width, height, flags & FULLSCREEN, wantGL);
     a.window->clientSize(width, height);
     // Without a sound device the mixer stays on its fixed clock (silent, one step per frame).
     ownDevice = !SoundMixer::instance().deviceOpen() && SoundMixer::instance().openDevice();
     // Joysticks report through SDL's events; without its joystick subsystem the game still runs.
     a.joysticks = std::make_unique<Joysticks>();
     if (!a.joysticks->openSdl()) a.joysticks.reset();
+  }
+  if (wantGL) {
+    // In a window: the window's own GL context; headless: the off-screen one.
+    a.glDraw = GLContext::available();
+    if (!a.glDraw && draw == DrawMode::GL)
+      std::fprintf(stderr, "drawing with the software rasteriser: %s\n", GLContext::failure().c_str());
   }
   a.stage = pm::make<Stage>(width, height, bgColor);
   a.stage->frameRate = frameRate;
@@ -358,6 +398,7 @@ void Lib::reset() {
   a.joysticks.reset();
   a.created = false;
   a.closed = false;
+  a.glDraw = false;
   a.frameNumber = 0;
   a.options = RunOptions();
 }

@@ -30,6 +30,8 @@ const char* RunOptions::usage() {
          "  --input FILE             play the scripted input FILE (key presses at given frames)\n"
          "  --screenshot FRAME:PATH  write a PNG of the stage as drawn at frame FRAME (repeatable)\n"
          "  --seed N                 seed the random sources with N, so that a run repeats exactly\n"
+         "  --draw gl|software       draw frames with OpenGL or with the software rasteriser (default:\n"
+         "                           OpenGL in a window, software headless; also GLURB_DRAW=...)\n"
          "  --help                   show this help\n";
 }
 
@@ -56,6 +58,11 @@ RunOptions RunOptions::parse(const std::vector<std::string>& args, bool& help) {
       if (colon == std::string::npos || colon + 1 >= v.size())
         throw pm::Error("bad screenshot \"" + v + "\" (expected FRAME:PATH)");
       o.screenshots.push_back(Screenshot{parseCount(v.substr(0, colon), "screenshot frame", 1), v.substr(colon + 1)});
+    } else if (a == "--draw") {
+      const std::string& v = value();
+      if (v == "gl") o.draw = DrawMode::GL;
+      else if (v == "software") o.draw = DrawMode::SOFTWARE;
+      else throw pm::Error("bad drawing \"" + v + "\" (expected gl or software)");
     } else if (a == "--seed") {
       o.seed = parseCount(value(), "seed", 0);
     } else {

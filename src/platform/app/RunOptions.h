@@ -12,6 +12,10 @@ struct Screenshot {
   std::string path;
 };
 
+// How frames are drawn: AUTO draws a window's frames with GL (the rasteriser where no GL context
+// can be had) and headless frames with the rasteriser; the others force one way.
+enum class DrawMode { AUTO, SOFTWARE, GL };
+
 struct RunOptions {
   // No display and no sound device; every frame is one 1/60 s step of a fixed clock.
   bool headless = false;
@@ -23,6 +27,8 @@ struct RunOptions {
   // Seeds the program's random sources, so that a run can be repeated exactly (nullopt: seeded
   // from the clock).
   std::optional<int> seed;
+  // --draw gl|software; AUTO when not given (the environment variable GLURB_DRAW may name one).
+  DrawMode draw = DrawMode::AUTO;
 
   // Parses the command line (argv[0] excluded). Unknown options and bad values raise a pm::Error
   // with a message for the user. `help` is set by --help.

@@ -28,7 +28,7 @@ bool fellBackToInvisibleDriver() {
 
 }  // namespace
 
-void SdlWindow::open(const std::string& title, int width, int height, bool fullscreen) {
+void SdlWindow::open(const std::string& title, int width, int height, bool fullscreen, bool openGL) {
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw pm::Error(std::string("no display found; use --headless to run without a window (") + SDL_GetError() +
                     ")");
@@ -37,8 +37,12 @@ void SdlWindow::open(const std::string& title, int width, int height, bool fulls
     throw pm::Error("no display found; use --headless to run without a window");
   }
   title_ = title;
-  Uint32 flags = SDL_WINDOW_SHOWN | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  Uint32 flags = SDL_WINDOW_SHOWN | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | (openGL ? SDL_WINDOW_OPENGL : 0);
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  // A video driver without GL (SDL's "dummy") refuses a GL window: a plain one draws by software.
+  if (!window_ && openGL)
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               flags & ~Uint32(SDL_WINDOW_OPENGL));
   if (!window_) throw pm::Error(std::string("Cannot open the window: ") + SDL_GetError());
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   std::string why;

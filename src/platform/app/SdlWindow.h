@@ -26,8 +26,9 @@ class SdlWindow : public GLContext::WindowHost {
   SdlWindow& operator=(const SdlWindow&) = delete;
   ~SdlWindow() override;
 
-  // Opens a bordered, not resizable window. Raises a pm::Error when SDL cannot.
-  void open(const std::string& title, int width, int height, bool fullscreen);
+  // Opens a bordered, not resizable window. Raises a pm::Error when SDL cannot. `openGL` makes it
+  // ready for its GL context from the start (frames drawn by GL).
+  void open(const std::string& title, int width, int height, bool fullscreen, bool openGL = false);
   void close();
   bool isOpen() const { return window_ != nullptr; }
 

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -112,6 +113,11 @@ void checkPng(const std::vector<uint8_t>& bytes, const std::string& what) {
 }
 
 }  // namespace
+
+uint64_t BitmapData::nextStamp() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 void BitmapData::construct(int width, int height, bool transparent, uint32_t fillColor) {
   pm::Object::construct();

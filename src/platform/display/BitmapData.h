@@ -104,8 +104,11 @@ class BitmapData : public pm::Object {
   // writing it directly.
   uint32_t* pixels() { return pixels_.data(); }
   const uint32_t* pixels() const { return pixels_.data(); }
+  // A stamp that changes at every modification and is unique over the process: no two bitmaps
+  // (even one made where a freed one was) ever share one, so a cache keyed by the bitmap's address
+  // and stamp never shows stale pixels.
   uint64_t modificationCount() const { return modCount_; }
-  void markModified() { ++modCount_; }
+  void markModified() { modCount_ = nextStamp(); }
 
  private:
   uint32_t fixAlpha(uint32_t c) const { return transparent_ ? c : (c | 0xFF000000u); }
@@ -114,7 +117,8 @@ class BitmapData : public pm::Object {
   int height_ = 0;
   bool transparent_ = true;
   bool disposed_ = false;
-  uint64_t modCount_ = 0;
+  static uint64_t nextStamp();
+  uint64_t modCount_ = nextStamp();
   std::vector<uint32_t> pixels_;
 };
 

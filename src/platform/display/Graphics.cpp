@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/Numbers.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/GLRenderer.h"
 #include "platform/display/Raster.h"
 #include "platform/display/RenderContext.h"
 
@@ -336,9 +338,19 @@ void renderTiles(const RenderContext& ctx, const Tilesheet& sheet, const std::ve
     Matrix m(a, b, c, dd, ((a * ox) + (c * oy)) + tx, ((b * ox) + (dd * oy)) + ty);
     m.concat(ctx.matrix);
     ColorTransform ct = ctx.color.after(tint);
+    if (ctx.gl) {
+      ctx.gl->drawImage(tctx, *bd, x0, y0, x1, y1, m, ct, tctx.blend, smooth || ctx.smoothing);
+      continue;
+    }
     RasterImage img{bd->pixels() + size_t(y0) * bw + x0, bw, x1 - x0, y1 - y0};
     raster::drawImage(tctx.target, tctx.clip, img, m, &ct, tctx.blend, smooth || ctx.smoothing);
   }
+}
+
+Rectangle triangleBounds(const Point (&dev)[3]) {
+  double l = std::min({dev[0].x, dev[1].x, dev[2].x}), r = std::max({dev[0].x, dev[1].x, dev[2].x});
+  double t = std::min({dev[0].y, dev[1].y, dev[2].y}), b = std::max({dev[0].y, dev[1].y, dev[2].y});
+  return Rectangle(l, t, r - l, b - t);
 }
 
 void renderTriangles(const RenderContext& ctx, const Graphics&, const std::vector<double>& v, const std::vector<int>& idx,
@@ -392,12 +404,33 @@ void renderTriangles(const RenderContext& ctx, const Graphics&, const std::vecto
       double b = (dy1 * dv2 - dy2 * dv1) / det, d = (dy2 * du1 - dy1 * du2) / det;
       Matrix m(a, b, c, d, dev[0].x - a * uv[0].x - c * uv[0].y, dev[0].y - b * uv[0].x - d * uv[0].y);
       RasterImage img{bd->pixels(), bd->width(), bd->width(), bd->height()};
+      if (ctx.gl) {
+        // GL draws the triangle itself when its uv stay on the bitmap, else a patch of the rasteriser's.
+        ColorTransform cts[3] = {ctx.color.after(tint[0]), ctx.color.after(tint[1]), ctx.color.after(tint[2])};
+        Point uvn[3];
+        for (int j = 0; j < 3; ++j) uvn[j] = Point(uv[j].x / W, uv[j].y / H);
+        bool smoothAll = smooth || ctx.smoothing;
+        if (!ctx.gl->drawTriangle(tctx, dev, cts, bd, uvn, 0, tctx.blend, smoothAll))
+          ctx.gl->drawPatch(tctx, triangleBounds(dev), 0, tctx.blend, [&](const RasterTarget& t, const IntRect& clip) {
+            if (shaded) raster::fillShadedTriangle(t, clip, dev, tint, ctx.color, &img, m, smoothAll, 0, BlendMode::NORMAL);
+            else raster::fillContoursWithImage(t, clip, contour, img, m, &ct, BlendMode::NORMAL, smoothAll, true);
+          });
+        continue;
+      }
       if (shaded)
         raster::fillShadedTriangle(tctx.target, tctx.clip, dev, tint, ctx.color, &img, m, smooth || ctx.smoothing, 0,
                                    tctx.blend);
       else
         raster::fillContoursWithImage(tctx.target, tctx.clip, contour, img, m, &ct, tctx.blend,
                                       smooth || ctx.smoothing, true);
+    } else if (!textured && alpha > 0 && ctx.gl) {
+      uint32_t solid = raster::transformColor(0xFF000000u | rgb, ColorTransform(1, 1, 1, std::clamp(alpha, 0.0, 1.0)));
+      ColorTransform cts[3] = {ctx.color.after(tint[0]), ctx.color.after(tint[1]), ctx.color.after(tint[2])};
+      const Point uvn[3];
+      if (!ctx.gl->drawTriangle(tctx, dev, cts, nullptr, uvn, solid, tctx.blend, false))
+        ctx.gl->drawPatch(tctx, triangleBounds(dev), 0, tctx.blend, [&](const RasterTarget& t, const IntRect& clip) {
+          raster::fillShadedTriangle(t, clip, dev, tint, ctx.color, nullptr, Matrix(), false, solid, BlendMode::NORMAL);
+        });
     } else if (!textured && alpha > 0 && shaded) {
       uint32_t solid = raster::transformColor(0xFF000000u | rgb, ColorTransform(1, 1, 1, std::clamp(alpha, 0.0, 1.0)));
       raster::fillShadedTriangle(tctx.target, tctx.clip, dev, tint, ctx.color, nullptr, Matrix(), false, solid,
@@ -445,6 +478,22 @@ void Graphics::render(const RenderContext& ctx) const {
       Matrix m = paint.matrix;
       m.concat(ctx.matrix);
       RasterImage img{bd.pixels(), bd.width(), bd.width(), bd.height()};
+      if (ctx.gl) {
+        // Drawn by the rasteriser into a patch, shown again while the same inputs come back.
+        Rectangle box;
+        bool any = false;
+        for (const auto& c : device)
+          for (const Point& p : c) addTransformedRect(Rectangle(p.x, p.y, 0, 0), Matrix(), box, any);
+        if (!any) return;
+        GLRenderer::Key key;
+        key.add(uint64_t(2)).add(device).add(m).add(ctx.color).add(uint64_t(uintptr_t(&bd))).add(bd.modificationCount());
+        key.add(uint64_t(paint.smooth || ctx.smoothing) * 2 + uint64_t(paint.repeat)).add(ctx.clip);
+        ctx.gl->drawPatch(ctx, box, key.done(), ctx.blend, [&](const RasterTarget& t, const IntRect& clip) {
+          raster::fillContoursWithImage(t, clip, device, img, m, &ctx.color, BlendMode::NORMAL,
+                                        paint.smooth || ctx.smoothing, paint.repeat);
+        });
+        return;
+      }
       raster::fillContoursWithImage(ctx.target, ctx.clip, device, img, m, &ctx.color, ctx.blend,
                                     paint.smooth || ctx.smoothing, paint.repeat);
     } else {

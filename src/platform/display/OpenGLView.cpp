@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/display/BitmapData.h"
+#include "platform/display/GLRenderer.h"
 #include "platform/display/RenderContext.h"
 #include "platform/display/Stage.h"
 #include "platform/gl/GLBlitter.h"
@@ -96,7 +97,8 @@ bool OpenGLView::isSupported() { return GLContext::available(); }
 int OpenGLView::viewsOnStage() { return onStage; }
 
 void OpenGLView::renderContent(RenderContext& ctx) {
-  if (ctx.views) ctx.views->atView(*this);
+  if (ctx.gl) ctx.gl->atView(*this);
+  else if (ctx.views) ctx.views->atView(*this);
 }
 
 void OpenGLView::setStageRecursive(Stage* s, std::vector<pm::Ref<DisplayObject>>& changed) {

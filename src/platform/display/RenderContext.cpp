@@ -4,6 +4,7 @@
 
 #include "core/Numbers.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/GLRenderer.h"
 
 namespace platform {
 
@@ -25,6 +26,7 @@ void RenderContext::drawBitmap(const BitmapData& bd, const Rectangle* source, co
   if (local) m.concat(*local);
   m.concat(matrix);
   ColorTransform ct = tint ? color.after(*tint) : color;
+  if (gl) return gl->drawImage(*this, bd, x0, y0, x1, y1, m, ct, blend, smooth || smoothing);
   raster::drawImage(target, clip, img, m, &ct, blend, smooth || smoothing);
 }
 
@@ -37,6 +39,7 @@ void RenderContext::fillContours(const std::vector<std::vector<Point>>& contours
     device[i].reserve(contours[i].size());
     for (const Point& p : contours[i]) device[i].push_back(matrix.transformPoint(p));
   }
+  if (gl) return gl->fillContours(*this, device, argb, blend, rule);
   raster::fillContours(target, clip, device, argb, blend, rule);
 }
 

@@ -20,6 +20,7 @@
 namespace platform {
 
 class BitmapData;
+class GLRenderer;
 class ViewLayers;
 
 class RenderContext {
@@ -48,6 +49,9 @@ class RenderContext {
   // Set while the stage's frame is drawn with GL views on it: a view reached in the walk hands the
   // part drawn so far to GL, renders, and the walk goes on over a transparent layer (OpenGLView).
   ViewLayers* views = nullptr;
+  // Set while a window's frame is drawn by GL: the primitives go to the GL renderer instead of the
+  // rasteriser (`target` then has the frame's size and no pixels).
+  GLRenderer* gl = nullptr;
 };
 
 }  // namespace platform

@@ -35,6 +35,8 @@ State& state() {
   return s;
 }
 
+uint64_t contextsMade = 0;
+
 std::string eglErrorText(const char* what) {
   char buffer[96];
   std::snprintf(buffer, sizeof buffer, "%s failed (EGL error 0x%04X)", what, static_cast<unsigned>(eglGetError()));
@@ -84,6 +86,7 @@ void createOnWindow(State& s) {
   s.desktop = desktop;
   makeWindowFramebuffer(s);
   s.ready = true;
+  ++contextsMade;
 }
 
 // Tries to make the off-screen context; on failure records why and leaves nothing behind.
@@ -136,6 +139,7 @@ void create(State& s) {
   makeWindowFramebuffer(s);
   if (glGetError() != GL_NO_ERROR) return fail("the window frame buffer could not be made");
   s.ready = true;
+  ++contextsMade;
 }
 
 }  // namespace
@@ -174,6 +178,8 @@ void GLContext::windowContextEnded() {
   s.ended = true;
   s.failure = "the window's GL context has ended";
 }
+
+uint64_t GLContext::generation() { return contextsMade; }
 
 std::string GLContext::failure() { return state().failure; }
 

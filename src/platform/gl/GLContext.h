@@ -20,6 +20,7 @@
 // leave its last few blocks looking leaked to leak checkers. A window's context ends with the
 // window (windowContextEnded); no context is made after it.
 // Main thread only.
+#include <cstdint>
 #include <string>
 
 #include "platform/gl/GL.h"
@@ -58,6 +59,8 @@ class GLContext {
   static void require();
   // Why no context could be made ("" while none was tried or it worked).
   static std::string failure();
+  // Counts the contexts made so far: objects made on an earlier context are gone when it changed.
+  static uint64_t generation();
   // Driver's renderer and version strings ("" without a context).
   static std::string renderer();
 

@@ -1,0 +1,254 @@
+// Drawing a frame of the busiest shipped match by the software rasteriser against GL, side by side
+// in one run: 2, 4 and 8 glurbs at 960×540, 1920×1080 and 3840×2160 (the game at zoom 3, 6 and 12,
+// as the options' resolution factor 1, 2 and 4 makes it). Run from the repository root: the
+// benchmark reads the generated assets/ (with the twelve stages) into a data folder of its own.
+//
+// The figure is the main thread's CPU time per frame for drawing (CLOCK_THREAD_CPUTIME_ID, reported
+// as the benchmark's time): the engine's step and draw are the same for both and left out. GL runs
+// on the program's off-screen context; on Mesa's software GL (llvmpipe) the pixels are filled by
+// its own threads, which a GPU takes over on a player's machine, so the main thread's part is what
+// stays. Each GL frame ends with glFinish, so no frame's work spills into the next one's figure;
+// "wall_ms" is the wall time of the same part, and "draw_calls", "uploads" and "patches" what the GL
+// renderer did in the last frame.
+//
+//   BM_DrawFrame/<glurbs>/<resolution factor>/<0 software, 1 GL>
+//   BM_DrawAfterResize/<0 software, 1 GL>   the frame after every change of window size
+//
+// GLURB_BENCH_STAGE names the stage (default: "theater", the busiest in bench_match's survey).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Error.h"
+#include "game/CharacterDataMap.h"
+#include "game/GameSettings.h"
+#include "game/GlurbOptions.h"
+#include "game/glurbInput/GlurbInputManager.h"
+#include "game/glurbInput/PlayerInputObject.h"
+#include "game/glurbLevel/LevelData.h"
+#include "game/glurbLevel/LevelDataMap.h"
+#include "game/glurbUI/LocalizationStrings.h"
+#include "game/states/GameState.h"
+#include "pebblemint/PmG.h"
+#include "pebblemint/PmGame.h"
+#include "pebblemint/math/PmRandom.h"
+#include "platform/assets/Assets.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/GLRenderer.h"
+#include "platform/display/Raster.h"
+#include "platform/display/Stage.h"
+#include "platform/fs/UserData.h"
+#include "platform/gl/GLContext.h"
+
+namespace {
+
+constexpr int kW = 960, kH = 540;
+
+double threadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+std::string makeRoot() {
+  namespace fs = std::filesystem;
+  std::string root = (fs::temp_directory_path() / ("bench_gl_drawing_" + std::to_string(::getpid()))).string();
+  fs::remove_all(root);
+  fs::create_directories(root + "/assets/levels");
+  for (const auto& entry : fs::directory_iterator("assets")) {
+    std::string name = entry.path().filename().string();
+    if (name == "options") continue;
+    fs::copy(entry.path(), root + "/assets/" + name, fs::copy_options::recursive | fs::copy_options::create_hard_links);
+  }
+  fs::copy("pebblemint", root + "/pebblemint", fs::copy_options::recursive | fs::copy_options::create_hard_links);
+  return root;
+}
+
+// Each player's pattern: run one way for a while, turn, jump now and then, attack now and then.
+void drive(std::vector<pm::Ref<PlayerInputObject>>& players, int step) {
+  for (size_t i = 0; i < players.size(); ++i) {
+    auto& p = *players[i];
+    int t = step + static_cast<int>(i) * 37;
+    bool right = (t / 90) % 2 == 0;
+    p.right = right;
+    p.left = !right;
+    p.jumpPressed = t % 70 == 0;
+    p.jumpDown = t % 70 < 20;
+    p.attackPressed = t % 45 == 10;
+    p.attackDown = t % 45 >= 10 && t % 45 < 14;
+    p.swapPressed = false;
+    p.startPressed = false;
+  }
+}
+
+struct Bench {
+  pm::Ref<platform::Stage> stage = pm::make<platform::Stage>(kW, kH, 0xFFFFFF);
+  pm::Ref<PmGame> game;
+  int32_t clock = 0;
+  std::string root;
+  std::vector<pm::Ref<PlayerInputObject>> players;
+  int steps = 0;
+
+  Bench() {
+    root = makeRoot();
+    platform::Assets::setRoot(root);
+    platform::UserData::setDirectory(root + "/user");
+    game = pm::make<PmGame>(320, 180, nullptr, 3.0, 60, 60, true, false);
+    game->getTimer = [this] { return clock; };
+    stage->addChild(*game);
+    LocalizationStrings::readLanguageData();
+    CharacterDataMap::get_Instance();
+    LevelDataMap::loadLevelData();
+    if (LevelDataMap::get_array().empty()) throw pm::Error("no shipped stage in assets/levels");
+  }
+
+  static pm::Ref<LevelData> stageNamed() {
+    const char* env = std::getenv("GLURB_BENCH_STAGE");
+    const std::string name = env && *env ? env : "theater";
+    for (const auto& level : LevelDataMap::get_array())
+      if (level->folder.find("/" + name + "/") != std::string::npos) return level;
+    throw pm::Error("no shipped stage named " + name);
+  }
+
+  void start(int n) {
+    PmG::random->set_currentSeed(99);
+    steps = 0;
+    players.clear();
+    auto sources = std::make_shared<GlurbInputManager::SourceList>();
+    GameSettings::Picks picks;
+    for (int i = 0; i < n; ++i) {
+      players.push_back(pm::make<PlayerInputObject>());
+      sources->push_back(PlayerInputSource::Local(players.back()));
+      picks.push_back({(i * 5) % CharacterDataMap::get_Count()});
+    }
+    GlurbInputManager::set_activeInputs(sources);
+    auto options = GlurbOptions::makeDefaults(GameMode::Elimination);
+    options->Stock = 99;
+    auto settings = pm::make<GameSettings>(
+        GameMode::Elimination, nullptr,
+        GameSettings::makeWinConditions(WinCondition::MostStock, WinCondition::ScoreBattles), options, picks);
+    settings->level = stageNamed();
+    PmG::switchState(pm::make<GameState>(settings));
+    game->step();
+    for (int i = 0; i < 120; ++i) frame();
+    if (!GameState::MAINSTATE || static_cast<int>(GameState::MAINSTATE->charArray.size()) != n)
+      throw pm::Error("the benchmark's match did not start");
+  }
+
+  void frame() {
+    drive(players, steps++);
+    clock += 17;
+    game->step();
+    game->draw();
+  }
+};
+
+Bench& bench() {
+  static Bench* b = new Bench();  // lives for the whole run
+  return *b;
+}
+
+void BM_DrawFrame(benchmark::State& state) {
+  const int glurbs = int(state.range(0)), factor = int(state.range(1));
+  const bool gl = state.range(2) != 0;
+  if (gl && !platform::GLContext::available()) {
+    state.SkipWithError(("no GL context: " + platform::GLContext::failure()).c_str());
+    return;
+  }
+  Bench& b = bench();
+  const int w = kW * factor, h = kH * factor;
+  // The resolution factor: the stage at w × h, the game's picture scaled up to it.
+  b.stage->resize(w, h);
+  b.game->scaleX = b.game->scaleY = double(factor);
+  b.start(glurbs);
+  auto frame = platform::BitmapData::create(w, h, false, 0xFFFFFFFF);
+  platform::RasterTarget target{frame->pixels(), w, h, true};
+  platform::GLRenderer& renderer = platform::GLRenderer::instance();
+  auto draw = [&] {
+    if (gl) {
+      renderer.renderStage(*b.stage, w, h);
+      renderer.finish();
+    } else {
+      b.stage->renderTo(target);
+    }
+  };
+  for (int i = 0; i < 3; ++i) b.frame(), draw();  // textures made, caches warm
+  double wall = 0;
+  for (auto _ : state) {
+    b.frame();
+    const double cpu0 = threadMs();
+    const auto wall0 = std::chrono::steady_clock::now();
+    draw();
+    const double cpu = threadMs() - cpu0;
+    wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
+    state.SetIterationTime(cpu / 1000.0);
+    benchmark::DoNotOptimize(frame->pixels()[0]);
+  }
+  state.counters["wall_ms"] = benchmark::Counter(wall / double(state.iterations()));
+  if (gl) {
+    state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["quads"] = renderer.stats().quads;
+    state.counters["uploads"] = renderer.stats().uploads;
+    state.counters["patches"] = renderer.stats().patchesDrawn;
+    state.counters["patches_reused"] = renderer.stats().patchesReused;
+  }
+  state.SetLabel(std::string(gl ? "GL" : "software") + " " + std::to_string(w) + "x" + std::to_string(h));
+  b.game->scaleX = b.game->scaleY = 1;
+}
+
+// A frame right after the window changed size (entering or leaving full screen at 4K): the stage
+// alternates between 1920×1080 and 3840×2160 every frame, four glurbs. The GL frame includes the new
+// window frame buffer's storage; the software frame the new frame bitmap, as the window makes it.
+void BM_DrawAfterResize(benchmark::State& state) {
+  const bool gl = state.range(0) != 0;
+  if (gl && !platform::GLContext::available()) {
+    state.SkipWithError(("no GL context: " + platform::GLContext::failure()).c_str());
+    return;
+  }
+  Bench& b = bench();
+  b.stage->resize(kW * 2, kH * 2);
+  b.game->scaleX = b.game->scaleY = 2;
+  b.start(4);
+  platform::GLRenderer& renderer = platform::GLRenderer::instance();
+  int factor = 2;
+  for (auto _ : state) {
+    factor = factor == 2 ? 4 : 2;
+    const int w = kW * factor, h = kH * factor;
+    b.stage->resize(w, h);
+    b.game->scaleX = b.game->scaleY = double(factor);
+    b.frame();
+    const double cpu0 = threadMs();
+    if (gl) {
+      renderer.renderStage(*b.stage, w, h);
+      renderer.finish();
+    } else {
+      auto frame = platform::BitmapData::create(w, h, false, 0xFFFFFFFF);
+      b.stage->renderTo(platform::RasterTarget{frame->pixels(), w, h, true});
+      benchmark::DoNotOptimize(frame->pixels()[0]);
+    }
+    state.SetIterationTime((threadMs() - cpu0) / 1000.0);
+  }
+  state.SetLabel(gl ? "GL" : "software");
+  b.game->scaleX = b.game->scaleY = 1;
+}
+
+BENCHMARK(BM_DrawAfterResize)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void drawArgs(benchmark::internal::Benchmark* bm) {
+  for (int factor : {1, 2, 4})
+    for (int glurbs : {2, 4, 8})
+      for (int gl : {0, 1}) bm->Args({glurbs, factor, gl});
+}
+
+// A fixed number of frames: on software GL under load a 4K frame takes a quarter second of wall time.
+BENCHMARK(BM_DrawFrame)->Apply(drawArgs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+}  // namespace

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# GL drawing against the software rasteriser: every engine and game test scene is drawn both ways
+# (headless, GL on EGL: Mesa's software GL where there is no GPU) and the two screenshots must agree
+# pixel by pixel within a small tolerance. Scenes where the two still differ by design get a larger
+# allowance, named in SCENE_ALLOWANCE with the reason (see docs/PLATFORM.md, "Drawing by GL").
+set -euo pipefail
+source "$(dirname "$0")/lib/scenes.sh" "$1"
+
+# Per channel, a difference up to this counts as equal (rounding of premultiplied textures and of
+# GL's colour arithmetic).
+TOLERANCE=3
+# Pixels allowed beyond the tolerance in any scene (edges lying exactly on pixel centres).
+MAX_PIXELS=64
+# Scenes that still differ, as "tolerance:pixels", with the reason.
+declare -A SCENE_ALLOWANCE=(
+  # Name labels bobbing over the glurbs land a hair (1e-14 pixel) past a texel boundary: the
+  # rasteriser's doubles see it, GL's floats do not, so the label's rows shift by one.
+  [glurbs-fight]="3:200"
+  # A sheet frame at y = 171.5, zoom 3: a pixel centre exactly on a texel boundary, which the
+  # rasteriser's inverse matrix (1/3 is no double) puts a hair before it: rows one pixel apart.
+  [select-characters-2p]="3:250"
+  [select-characters-4p]="3:250"
+  # The notice line fades in as a stack of layers at 1% alpha each: GL rounds each blend on its own
+  # way, up to 6 levels apart after the stack.
+  [options-en]="8:64" [options-ja]="8:64" [options-ru]="8:64" [options-zh]="8:64"
+)
+
+frame="${GLURB_GL_FRAME:-20}"
+# The scenes run in a copy of the asset tree with the test stage meadow among the levels (the match
+# scenes play on it), as tests/e2e/match.sh does.
+root="$SHOTS/root"
+mkdir -p "$root"
+cp -r "$repo_root/assets" "$root/assets"
+cp -r "$repo_root/tests/game/glurbLevel/stages/meadow" "$root/assets/levels/"
+cp -r "$repo_root/pebblemint" "$root/pebblemint"
+failures=0
+compared=0
+for program in engine_test_scene game_test_scene; do
+  for scene in $("$bin_dir/$program" --list | awk '{print $1}'); do
+    sw="$SHOTS/$program-$scene-software.png" gl="$SHOTS/$program-$scene-gl.png"
+    # The two runs side by side (CI has two cores).
+    for mode in software gl; do
+      (cd "$root" && "$bin_dir/$program" --scene "$scene" --headless --frames "$frame" --draw "$mode" --seed 7 \
+        --screenshot "$frame:$SHOTS/$program-$scene-$mode.png") > "$SHOTS/$program-$scene-$mode.out" 2>&1 &
+    done
+    for mode in software gl; do
+      wait -n || { echo "$program $scene failed:"; cat "$SHOTS/$program-$scene-"*.out; exit 1; }
+    done
+    allowance="${SCENE_ALLOWANCE[$scene]:-$TOLERANCE:$MAX_PIXELS}"
+    compared=$((compared + 1))
+    mkdir -p "$failure_dir"
+    if ! "$pngdiff" "$gl" "$sw" --tolerance "${allowance%%:*}" --max-pixels "${allowance##*:}" \
+        --diff "$failure_dir/gl-$scene.diff.png" > "$SHOTS/$scene.diff.txt" 2>&1; then
+      cp "$gl" "$failure_dir/gl-$scene.png"
+      echo "$program $scene: GL and software differ: $(cat "$SHOTS/$scene.diff.txt") (see $failure_dir/gl-$scene.png)"
+      failures=$((failures + 1))
+    fi
+  done
+done
+[ "$failures" -eq 0 ] || { echo "$failures of $compared scenes differ"; exit 1; }
+echo "gl_drawing: $compared scenes agree"
+
+# In a real window (under Xvfb, where installed) frames are drawn by GL by default: the screenshot,
+# read back from the window, shows the software picture. A still scene: windowed runs keep the real
+# clock, not the fixed one. The engine's cursor (172 pixels) stands where the pointer is: in the
+# window's middle under Xvfb, in the corner headless.
+if ! command -v xvfb-run > /dev/null 2>&1; then
+  echo "gl_drawing: no Xvfb here, the windowed run was skipped"
+  exit 0
+fi
+export LSAN_OPTIONS="suppressions=$repo_root/tests/platform/lsan_window_system.supp"
+(cd "$root" && env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' \
+  "$bin_dir/engine_test_scene" --scene text-ttf-borders --frames "$frame" --seed 7 --screenshot "$frame:$SHOTS/window.png") \
+  > "$SHOTS/window.out" 2>&1 || { echo "the windowed run failed:"; cat "$SHOTS/window.out"; exit 1; }
+"$pngdiff" "$SHOTS/window.png" "$SHOTS/engine_test_scene-text-ttf-borders-software.png" --tolerance "$TOLERANCE" \
+  --max-pixels 350 || { echo "the window's GL picture differs from the software one"; exit 1; }
+echo "gl_drawing: the window draws by GL as the software does"
