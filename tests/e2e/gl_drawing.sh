@@ -35,8 +35,17 @@ cp -r "$repo_root/tests/game/glurbLevel/stages/meadow" "$root/assets/levels/"
 cp -r "$repo_root/pebblemint" "$root/pebblemint"
 failures=0
 compared=0
+# Under the sanitizers (GLURB_SANITIZED=1) every fourth scene is drawn: the sweep is about the two
+# paths agreeing, which the release pass checks on every scene.
+step=1
+[ "${GLURB_SANITIZED:-0}" = 1 ] && step=4
+index=0
 for program in engine_test_scene game_test_scene; do
   for scene in $("$bin_dir/$program" --list | awk '{print $1}'); do
+    # Scenes that need a second program to meet are not drawn alone.
+    case "$scene" in online-host|online-client) continue ;; esac
+    index=$((index + 1))
+    [ $(((index - 1) % step)) -eq 0 ] || continue
     sw="$SHOTS/$program-$scene-software.png" gl="$SHOTS/$program-$scene-gl.png"
     # The two runs side by side (CI has two cores).
     for mode in software gl; do
