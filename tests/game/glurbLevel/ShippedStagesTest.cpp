@@ -186,6 +186,47 @@ TEST_F(ShippedStages, TogetherTheyUseEveryStageFeature) {
   }
 }
 
+// A glurb is placed with the top left of its hit box on a point of a spawn area's line: every
+// shipped spawn area lies above whatever it stands over, so that the roster's tallest hit box (14
+// pixels) placed anywhere along it reaches into no solid box and across no one-way platform's top
+// (it would fall through). Boxes and platforms of the stage's first level (and of plain groups)
+// are read as their files place them.
+TEST_F(ShippedStages, GlurbsStartAboveTheGroundOfEverySpawnArea) {
+  LevelDataMap::loadLevelData();
+  using Node = platform::XmlNode;
+  const double w = 1, h = 14;
+  for (const auto& r : LevelDataMap::get_array()) {
+    struct Rect {
+      double x, y, w, h;
+    };
+    std::vector<Rect> boxes, platforms, spawns;
+    std::function<void(const Node&)> read = [&](const Node& n) {
+      for (const auto& c : n.elements()) {
+        if (c->get("prefabid")) continue;
+        auto num = [&](const char* a) { return std::stod(c->get(a).value_or("0")); };
+        if (c->name() == "box") boxes.push_back({num("x"), num("y"), num("width"), num("height")});
+        if (c->name() == "platform") platforms.push_back({num("x"), num("y"), num("width"), 0});
+        if (c->name() == "spawn") spawns.push_back({num("x"), num("y"), num("width"), 0});
+        if (c->name() == "group") read(*c);
+      }
+    };
+    read(*r->contents);
+    ASSERT_FALSE(spawns.empty()) << r->folder;
+    for (const auto& a : spawns) {
+      for (double x : {a.x, a.x + a.w * 0.5, a.x + a.w}) {
+        for (const auto& b : boxes) {
+          const bool inside = x < b.x + b.w && x + w > b.x && a.y < b.y + b.h && a.y + h > b.y;
+          EXPECT_FALSE(inside) << r->folder << ": a glurb at (" << x << ", " << a.y << ") starts inside a box";
+        }
+        for (const auto& p : platforms) {
+          const bool below = x < p.x + p.w && x + w > p.x && a.y < p.y + 1 && a.y + h > p.y;
+          EXPECT_FALSE(below) << r->folder << ": a glurb at (" << x << ", " << a.y << ") starts across a platform";
+        }
+      }
+    }
+  }
+}
+
 // A minute of four glurbs fighting on one stage; the probes watch the stage's own machinery.
 class StageFightTest : public ShippedStages, public ::testing::WithParamInterface<const char*> {};
 
