@@ -16,8 +16,9 @@
 //
 // Leads to: Local the player join screen, Options the options screen (which comes back here
 // without the intro), Tutorial the jump tutorial overlay (the camera at scroll 0 while it is
-// open), Quit the program's end, Escape the title screen. Online and Credits lead to screens the
-// program does not have yet: their buttons only write a trace line.
+// open), Quit the program's end, Escape the title screen, Online the online menu (only the player
+// who pressed it navigates there). Credits leads to a screen the program does not have yet: its
+// button only writes a trace line.
 #include <cstdint>
 #include <optional>
 #include <vector>
