@@ -52,6 +52,7 @@ void ClientMenuState::create() {
   _title->setPosition(76, 2);
   add(_title);
   _loadingMessage = GlurbUI::makeLocTextLarge(0, 80, 0, LOADING);
+  _loadingMessage->setBorderStyle(PmTextBorderStyle::OUTLINE, 0xFF1E5E4Au);
   _loadingMessage->screenCenter(PmAxes::X);
   _loadingMessage->set_visible(false);
   add(_loadingMessage);
@@ -87,7 +88,17 @@ void ClientMenuState::destroy() {
   _loadingMessage = nullptr;
   _netServers = nullptr;
   _passwordValue = nullptr;
+  _pendingJoin = nullptr;
   _serverSock = nullptr;
+}
+
+void ClientMenuState::update(double elapsed) {
+  if (_pendingJoin && !subState) {
+    pm::Ref<ServerListing> row = _pendingJoin;
+    _pendingJoin = nullptr;
+    startJoin(row.get(), _passwordValue ? _passwordValue->get_text() : "");
+  }
+  PmState::update(elapsed);
 }
 
 void ClientMenuState::reload() {
@@ -190,7 +201,9 @@ void ClientMenuState::tryConnect(ServerListing* listing) {
   pm::Ref<ServerListing> row = listing;
   keyboard->closeCallback = [this, own, row] {
     if (own) own();
-    startJoin(row.get(), _passwordValue ? _passwordValue->get_text() : "");
+    // The join starts at the screen's next step: a popover opened while the keyboard closes
+    // would be closed along with it.
+    _pendingJoin = row;
   };
   openSubState(keyboard);
 }
@@ -217,7 +230,15 @@ void ClientMenuState::startJoin(ServerListing* listing, const std::string& passw
       [net, input, game, sock, password] { return connectThread(*net, input.get(), game, sock, password); },
       [this, game, password, input](JoinResult& result) {
         if (result.failure) {
+          PM_TRACE("The join failed: " + *result.failure);
           _joining = false;
+          // Late answers of the failed attempt (a second refusal) must not be read as answers to
+          // the next one: the next attempt gets a socket of its own.
+          if (_serverSock) {
+            _serverSock->close();
+            _worker->unwatch(_serverSock);
+            _serverSock = nullptr;
+          }
           openSubState(pm::make<GlurbPopoverOptions>(*result.failure));
           return;
         }
@@ -249,7 +270,10 @@ ClientMenuState::JoinResult ClientMenuState::connectThread(Networking& net, Play
     out.failure = NO_MASTER;
     return out;
   }
-  if (!net.ConnectToServer(input, socket, game.addr, game.addr2, password)) out.failure = NO_HOST;
+  // The local address is tried too only when it differs from the public one.
+  std::optional<platform::net::Address> second;
+  if (!(game.addr2 == game.addr)) second = game.addr2;
+  if (!net.ConnectToServer(input, socket, game.addr, second, password)) out.failure = NO_HOST;
   return out;
 }
 

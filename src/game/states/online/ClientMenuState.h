@@ -57,6 +57,7 @@ class ClientMenuState : public PmState {
   void construct(bool tweenBack = false);
   void create() override;
   void destroy() override;
+  void update(double elapsed) override;
 
   void reload();
   void onListLoad(const std::vector<ServerListing::Info>& games);
@@ -78,4 +79,5 @@ class ClientMenuState : public PmState {
   bool _joining = false;
   bool _leaving = false;
   pm::Ref<LocalizedText> _passwordValue;
+  pm::Ref<ServerListing> _pendingJoin;
 };

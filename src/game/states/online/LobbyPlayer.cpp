@@ -7,7 +7,10 @@ PM_CLASS_DEF(LobbyPlayer, GlurbOblong, "states.LobbyPlayer")
 
 void LobbyPlayer::construct(const std::string& name, const PlayerInputSource& source, SessionPtr owner) {
   GlurbOblong::construct(name, 97, 0x44000000u, true, true);
-  if (text) text->set_alignment("left");
+  if (text) {
+    text->set_alignment("left");
+    text->set_x(3);
+  }
   input = source;
   session = std::move(owner);
   _removeTimer = MAX_REMOVE_TIME;

@@ -50,13 +50,18 @@ void NetplayLobbyState::create() {
   _lobbyTitle->setPosition(76, 2);
   slideIn(_lobbyTitle.get());
   add(_lobbyTitle);
-  _nameLabel = pm::make<GlurbOblong>("Room Name:", 66, 0xFF8F3D4Cu, true);
+  // At least 66 wide, wider when the label's letters need it (it never wraps).
+  _nameLabel = pm::make<GlurbOblong>("Room Name:", 0, 0xFF8F3D4Cu, true);
+  if (_nameLabel->get_width() < 66) {
+    _nameLabel->destroy();
+    _nameLabel = pm::make<GlurbOblong>("Room Name:", 66, 0xFF8F3D4Cu, true);
+  }
   _nameLabel->setPosition(13, 30);
   slideIn(_nameLabel.get());
   add(_nameLabel);
   const std::string room = net().lobbyInfo().name;
   _roomName = pm::make<GlurbOblong>(room, 0, 0x44000000u, true, true);
-  _roomName->setPosition(80, 30);
+  _roomName->setPosition(std::max(80.0, 13 + _nameLabel->get_width() + 1), 30);
   slideIn(_roomName.get());
   add(_roomName);
   _playerGrid = pm::make<PmTypedSpriteGroup>(0, 0);

@@ -55,6 +55,7 @@ void NetplayMenuState::create() {
   slide(_beta.get());
 
   _nameLabel = GlurbUI::makeLabel("Username");
+  _nameLabel->setBorderStyle(PmTextBorderStyle::OUTLINE, 0xFF4A3A7Au);
   _nameLabel->setPosition(0, 33);
   _nameLabel->screenCenter(PmAxes::X);
   add(_nameLabel);

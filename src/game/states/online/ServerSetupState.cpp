@@ -58,6 +58,8 @@ void ServerSetupState::create() {
   };
   auto label = [&](const char* key, double y) {
     auto t = GlurbUI::makeLabel(key);
+    // Outlined, to stand out on the light window in every character set.
+    t->setBorderStyle(PmTextBorderStyle::OUTLINE, 0xFF6B2A3Au);
     t->set_y(y);
     t->screenCenter(PmAxes::X);
     t->set_x(std::floor(t->x + 0.5));
