@@ -8,7 +8,8 @@
 # (no game yet: "No games currently available"), refreshes, sees the game with its padlock, types a
 # wrong password (refused: "Cannot connect to server."), then the right one and joins; both lobbies
 # show both players; the host kicks the client, who joins again; the host starts and both reach the
-# game mode select. In English and in Japanese; screenshots against tests/e2e/golden/online/.
+# game mode select, where the host picks Shuffle: both deal their glurbs, wait for each other and
+# reach the stage select. In English and in Japanese; screenshots against tests/e2e/golden/online/.
 set -euo pipefail
 source "$(dirname "$0")/lib/scenes.sh" "$1"
 game="$bin_dir/$(basename "$1")"
@@ -55,7 +56,10 @@ host_script() {
   press 3500 DOWN; press 3530 RIGHT; press 3560 Z   # Back, then Start Game
   echo "3580 signal $sig/host-started"
   echo "3700 screenshot $shot/mode-select.png"
-  echo "3720 quit"
+  press 3850 Z                                  # Shuffle: every machine deals, then the stage select
+  echo "4150 screenshot $shot/stage-select.png"
+  echo "4160 wait $sig/client-done"             # the client's pictures need the host still there
+  echo "4170 quit"
 }
 client_script() {
   local shot="$1" sig="$2" k
@@ -87,12 +91,14 @@ client_script() {
   echo "2530 signal $sig/client-joined-again"
   echo "2540 wait $sig/host-started"
   echo "2710 screenshot $shot/mode-select.png"
-  echo "2730 quit"
+  echo "3110 screenshot $shot/stage-select.png"
+  echo "3120 signal $sig/client-done"
+  echo "3130 quit"
 }
 host_shots=(online-menu create-form keyboard-name keyboard-password create-filled lobby-alone lobby-both
-  lobby-after-kick lobby-again mode-select)
+  lobby-after-kick lobby-again mode-select stage-select)
 client_shots=(online-menu join-empty join-list keyboard-password wrong-password lobby kicked join-again
-  lobby-again mode-select)
+  lobby-again mode-select stage-select)
 
 run_pair() {
   local lang="$1" locale="$2" sig="$SHOTS/sig-$1"
