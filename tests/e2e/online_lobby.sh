@@ -9,7 +9,8 @@
 # wrong password (refused: "Cannot connect to server."), then the right one and joins; both lobbies
 # show both players; the host kicks the client, who joins again; the host starts and both reach the
 # game mode select, where the host picks Shuffle: both deal their glurbs, wait for each other and
-# reach the stage select. In English and in Japanese; screenshots against tests/e2e/golden/online/.
+# reach the stage select. Beside them, a game whose rendezvous server does not answer: the join screen
+# and the game creation form say so, and Back works. In English and in Japanese; screenshots against tests/e2e/golden/online/.
 set -euo pipefail
 source "$(dirname "$0")/lib/scenes.sh" "$1"
 game="$bin_dir/$(basename "$1")"
@@ -143,12 +144,47 @@ run_pair() {
   fi
 }
 
+# No rendezvous server answers (its address names a port nobody serves, the web fallback is
+# refused at once): the join screen and the game creation form say so, and Back works from both.
+offline_script() {
+  local shot="$1"
+  to_online_menu
+  press 640 DOWN; press 680 Z                   # Join Game
+  echo "1000 screenshot $shot/join-no-server.png"
+  press 1010 Z                                  # Back (selected)
+  echo "1120 screenshot $shot/online-menu-again.png"
+  press 1160 Z                                  # Create Game
+  press 1280 Z; press 1310 ALT; type_word 1320 ROOM; press 1350 ENTER
+  press 1370 DOWN; press 1390 DOWN; press 1410 DOWN; press 1430 Z   # Create Game
+  echo "1700 screenshot $shot/create-no-server.png"
+  press 1710 Z                                  # OK
+  press 1740 LEFT; press 1770 Z                 # Back
+  echo "1880 screenshot $shot/online-menu-last.png"
+  echo "1890 quit"
+}
+offline_shots=(join-no-server online-menu-again create-no-server online-menu-last)
+run_offline() {
+  local lang="$1" locale="$2" data="$SHOTS/data-$1-offline"
+  mkdir -p "$SHOTS/$lang/offline" "$data/GlurbGame/options"
+  offline_script "$SHOTS/$lang/offline" > "$SHOTS/$lang-offline.txt"
+  echo "127.0.0.1|9|9" > "$data/GlurbGame/options/network.txt"
+  echo '<NetworkSettings webHost="127.0.0.1" webPort="9" rendezvousWait="0.2"/>' > "$data/GlurbGame/options/options.xml"
+  echo '<VideoOptions resolution="1" fullscreen="false"/>' > "$data/GlurbGame/options/vidoptions.xml"
+  XDG_DATA_HOME="$data" LANG="$locale.UTF-8" LC_ALL= LC_MESSAGES= LANGUAGE= \
+    "$game" --headless --seed 7 --pace "$pace" --frames 3000 --input "$SHOTS/$lang-offline.txt" \
+    > "$SHOTS/$lang-offline.out" 2>&1 || { echo "the offline run failed ($lang):"; tail -30 "$SHOTS/$lang-offline.out"; exit 1; }
+  [ -s "$SHOTS/$lang/offline/online-menu-last.png" ] || { echo "the offline run stopped early ($lang)"; exit 1; }
+}
+
 # The two languages at once (each with its own server, data folders and meeting files).
 run_pair en en_US > "$SHOTS/en.log" 2>&1 &
 en_pid=$!
 run_pair ja ja_JP > "$SHOTS/ja.log" 2>&1 &
 ja_pid=$!
+(run_offline en en_US && run_offline ja ja_JP) > "$SHOTS/offline.log" 2>&1 &
+offline_pid=$!
 status=0
+wait "$offline_pid" || { status=1; cat "$SHOTS/offline.log"; }
 wait "$en_pid" || { status=1; cat "$SHOTS/en.log"; }
 wait "$ja_pid" || { status=1; cat "$SHOTS/ja.log"; }
 [ "$status" = 0 ] || exit 1
@@ -158,5 +194,6 @@ wait "$ja_pid" || { status=1; cat "$SHOTS/ja.log"; }
 for lang in en ja; do
   for shot in "${host_shots[@]}"; do check_golden "$lang/host/$shot.png" "online/$lang/host/$shot.png" --tolerance 40; done
   for shot in "${client_shots[@]}"; do check_golden "$lang/client/$shot.png" "online/$lang/client/$shot.png" --tolerance 40; done
+  for shot in "${offline_shots[@]}"; do check_golden "$lang/offline/$shot.png" "online/$lang/offline/$shot.png" --tolerance 40; done
 done
 finish_goldens

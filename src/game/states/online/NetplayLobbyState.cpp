@@ -104,6 +104,11 @@ void NetplayLobbyState::pollInput() {
     auto input = *it;
     input->updateInputs();
     if (input->jumpPressed || input->swapPressed || input->startPressed) {
+      // A full lobby refuses the press: the controller stays unclaimed and may join later.
+      if (_playerCount >= _maxPlayerCount) {
+        ++it;
+        continue;
+      }
       it = _unclaimedInputs.erase(it);
       addPlayer(input);
     } else {
