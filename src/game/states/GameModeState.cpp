@@ -304,7 +304,7 @@ void GameModeState::onShuffle(const std::optional<std::vector<int32_t>>& shared)
   // the stage select.
   std::optional<std::vector<int32_t>> host;
   if (!n.isServer()) host = shared.value_or(std::vector<int32_t>{});
-  openSubState(pm::make<GameModeNetplayPopover>(orders, host, _earlyModeCharacters));
+  openSubState(pm::make<GameModeNetplayPopover>(orders, host, _earlyModeCharacters, &n));
   _earlyModeCharacters.clear();
 }
 

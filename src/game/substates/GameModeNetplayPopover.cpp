@@ -17,7 +17,7 @@ std::string listText(const std::vector<int32_t>& list) {
 }
 }  // namespace
 
-Networking& GameModeNetplayPopover::net() { return network ? *network : Networking::get(); }
+Networking& GameModeNetplayPopover::net() { return _net ? *_net : Networking::get(); }
 
 GameModeNetplayPopover::Lists GameModeNetplayPopover::wrap(const std::vector<int32_t>& chars) {
   Lists out;
@@ -26,8 +26,10 @@ GameModeNetplayPopover::Lists GameModeNetplayPopover::wrap(const std::vector<int
 }
 
 void GameModeNetplayPopover::construct(const Lists& localChars, const std::optional<std::vector<int32_t>>& serverChars,
-                                       const std::vector<std::pair<int32_t, std::vector<int32_t>>>& early) {
+                                       const std::vector<std::pair<int32_t, std::vector<int32_t>>>& early,
+                                       Networking* transport) {
   GlurbPopover::construct("Waiting for players...");
+  _net = transport;
   std::string local = "[";
   for (size_t i = 0; i < localChars.size(); ++i) local += (i ? "," : "") + listText(localChars[i]);
   PM_TRACE("local chars: " + local + "]");

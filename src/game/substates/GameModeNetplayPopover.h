@@ -26,9 +26,11 @@ class GameModeNetplayPopover : public GlurbPopover {
   std::vector<std::optional<Lists>> glurbPicks;
 
   // localChars: this machine's players' orders; serverChars: the host's announcement (null on the
-  // host); early: announcements (session index, firsts) that arrived before the popover opened.
+  // host); early: announcements (session index, firsts) that arrived before the popover opened;
+  // transport: the mode select's (the game's when null).
   void construct(const Lists& localChars = {}, const std::optional<std::vector<int32_t>>& serverChars = std::nullopt,
-                 const std::vector<std::pair<int32_t, std::vector<int32_t>>>& early = {});
+                 const std::vector<std::pair<int32_t, std::vector<int32_t>>>& early = {},
+                 Networking* transport = nullptr);
   void update(double elapsed) override;
   void processEvent(const NetworkEvent& event, SessionPtr session);
   void onDisconnect(SessionPtr session);
@@ -36,10 +38,9 @@ class GameModeNetplayPopover : public GlurbPopover {
   // Whether every machine has been heard from.
   bool complete() const;
 
-  // The transport (tests put their own here).
-  static inline Networking* network = nullptr;
 
  private:
   Networking& net();
+  Networking* _net = nullptr;
   bool _done = false;
 };
