@@ -226,8 +226,11 @@ void ClientMenuState::startJoin(ServerListing* listing, const std::string& passw
     sock = _serverSock = platform::net::UdpSocket::create();
     _worker->watch(sock);
   }
+  // The job gets the input's plain pointer (the input manager keeps the object for the whole run):
+  // references are counted on the main thread only.
+  PlayerInputObject* player = input.get();
   _worker->run<JoinResult>(
-      [net, input, game, sock, password] { return connectThread(*net, input.get(), game, sock, password); },
+      [net, player, game, sock, password] { return connectThread(*net, player, game, sock, password); },
       [this, game, password, input](JoinResult& result) {
         if (result.failure) {
           PM_TRACE("The join failed: " + *result.failure);

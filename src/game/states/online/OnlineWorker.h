@@ -26,7 +26,9 @@ class OnlineWorker {
   OnlineWorker& operator=(const OnlineWorker&) = delete;
 
   // Runs `job` on a worker thread; its result goes to `onResult` on the main thread, or to
-  // `discard` when the worker was cancelled in between.
+  // `discard` when the worker was cancelled in between. `job` must hold no engine references
+  // (pm::Ref counts are not atomic: it is destroyed on the worker); the handlers may (they are only
+  // moved off the main thread, and run and end on it).
   template <class R>
   void run(std::function<R()> job, std::function<void(R&)> onResult, std::function<void(R&)> discard = nullptr) {
     auto alive = _alive;
