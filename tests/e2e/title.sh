@@ -2,8 +2,8 @@
 # The title screen and the main menu from the game's test-scene program (scene "title-en": the
 # default bindings, the shipped stages, fixed random draws), driven by the first keyboard set
 # (arrows, jump SLASH, attack PERIOD): the title left alone until its attract demo runs; then a
-# press, the main menu's intro with the rising bubbles, the top page, the Start page (Online only
-# writes its trace line), back, the Bonus page, and Escape back to the title. In Chinese the title
+# press, the main menu's intro with the rising bubbles, the top page, the Start page, back, the
+# Bonus page, and Escape back to the title. In Chinese the title
 # and the main menu after skipping its intro.
 set -euo pipefail
 export GLURB_SCENE_PROGRAM=game_test_scene
@@ -17,7 +17,7 @@ run_scene title-en 60 en/title.png 1800 en/demo.png
 {
   press 30 SLASH                       # the title leaves for the main menu, with its intro
   press 450 SLASH                      # Start
-  press 510 DOWN; press 520 SLASH      # Online: not there yet
+  press 510 DOWN                       # onto Online (its screens: online_lobby.sh)
   press 530 PERIOD                     # attack: back to the top page
   press 570 DOWN; press 580 DOWN       # Options, Bonus
   press 590 SLASH                      # the Bonus page
@@ -26,7 +26,6 @@ run_scene title-en 60 en/title.png 1800 en/demo.png
 run_scene title-en --input "$SHOTS/menu.txt" 250 en/bubbles.png 440 en/menu-top.png 500 en/menu-start.png \
   640 en/menu-bonus.png 700 en/back-to-title.png
 out="$SHOTS/title-en.out"
-grep -q "Online play has no menu yet" "$out" || { echo "the Online button did not answer:"; cat "$out"; exit 1; }
 
 { press 30 SLASH; press 100 SLASH; } > "$SHOTS/skip.txt"
 run_scene title-zh --input "$SHOTS/skip.txt" 20 zh/title.png 160 zh/menu.png

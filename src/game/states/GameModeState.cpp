@@ -22,6 +22,7 @@
 #include "game/networking/Networking.h"
 #include "game/states/ScreenRoutes.h"
 #include "game/states/optionMenu/OptionState.h"
+#include "game/substates/GameModeNetplayPopover.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/math/PmRandom.h"
 #include "pebblemint/tweens/PmTween.h"
@@ -299,9 +300,12 @@ void GameModeState::onShuffle(const std::optional<std::vector<int32_t>>& shared)
     if (!order.empty()) firsts.push_back(order.front());
   if (n.isServer()) n.broadcastMenuAction(MenuAction::ConfirmMode(GameMode::Shuffle, firsts));
   else n.broadcastMenuAction(MenuAction::ModeCharacters(firsts));
-  (void)shared;
-  // The popover that gathers every machine's first glurbs and goes on to the stage select is not
-  // part of the program yet: the online Shuffle stops here.
+  // The popover gathers every machine's first glurbs (those that came early too) and goes on to
+  // the stage select.
+  std::optional<std::vector<int32_t>> host;
+  if (!n.isServer()) host = shared.value_or(std::vector<int32_t>{});
+  openSubState(pm::make<GameModeNetplayPopover>(orders, host, _earlyModeCharacters, &n));
+  _earlyModeCharacters.clear();
 }
 
 void GameModeState::onMonobattles(const std::optional<std::vector<int32_t>>& shared) {
@@ -443,6 +447,12 @@ void GameModeState::processEvent(const NetworkEvent& event, SessionPtr session) 
   }
   if (event.menuAction.hostOnly() && (!session || session->index != 0)) {
     PM_TRACE("Ignored a host's menu action from another machine");
+    return;
+  }
+  if (event.menuAction.kind == MenuActionKind::ModeCharacters) {
+    // Another client's Shuffle announcement may come before the host's ConfirmMode: kept for the
+    // waiting popover.
+    if (session && !subState) _earlyModeCharacters.emplace_back(session->index, event.menuAction.list.value_or(std::vector<int32_t>{}));
     return;
   }
   processMenuAction(event.menuAction);

@@ -123,4 +123,7 @@ class GameModeState : public PmState {
   static pm::Ref<PmState> lobby(std::optional<int32_t> lobbyIndex);
 
   Networking* _net = nullptr;
+  // Shuffle announcements of other machines (session index, first glurbs) that came before this
+  // machine opened its waiting popover.
+  std::vector<std::pair<int32_t, std::vector<int32_t>>> _earlyModeCharacters;
 };

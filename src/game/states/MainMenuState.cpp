@@ -1,5 +1,7 @@
 #include "game/states/MainMenuState.h"
 
+#include "game/GlurbInteractable.h"
+
 #include <cmath>
 #include <string>
 
@@ -322,7 +324,11 @@ void MainMenuState::onExtrasBack() {
 
 void MainMenuState::onLocal() { PmG::switchState(ScreenRoutes::playerJoin()); }
 
-void MainMenuState::onOnline() { PM_TRACE("Online play has no menu yet: the Online button does nothing"); }
+void MainMenuState::onOnline() {
+  // Online menus follow only the player who chose online play.
+  GlurbInteractable::setInput(GlurbInteractable::ActiveInput);
+  PmG::switchState(ScreenRoutes::onlineMenu());
+}
 
 void MainMenuState::onCredits() {
   // The menu stays live during the fade; a fade already running is not restarted.

@@ -17,8 +17,8 @@
 // Leads to: Local the player join screen, Options the options screen (which comes back here
 // without the intro), Tutorial the jump tutorial overlay (the camera at scroll 0 while it is
 // open), Credits the credits screen (after a quarter-second fade to black), Quit the program's
-// end, Escape the title screen. Online leads to a screen the program does not have yet: its button
-// only writes a trace line.
+// end, Escape the title screen, Online the online menu (only the player who pressed it navigates
+// there).
 #include <cstdint>
 #include <optional>
 #include <vector>

@@ -10,6 +10,9 @@
 #include "game/states/PlayerNumState.h"
 #include "game/states/StageSelectState.h"
 #include "game/states/TitleState.h"
+#include "game/states/online/ClientLobbyState.h"
+#include "game/states/online/NetplayMenuState.h"
+#include "game/states/online/ServerLobbyState.h"
 #include "pebblemint/PmG.h"
 
 pm::Ref<PmState> ScreenRoutes::intro() { return overrides.intro ? overrides.intro() : pm::make<IntroAnimationState>(); }
@@ -43,12 +46,12 @@ pm::Ref<PmState> ScreenRoutes::match(const pm::Ref<GameSettings>& settings) {
   return overrides.match ? overrides.match(settings) : pm::make<GameState>(settings);
 }
 
-pm::Ref<PmState> ScreenRoutes::onlineMenu() { return overrides.onlineMenu ? overrides.onlineMenu() : title(); }
+pm::Ref<PmState> ScreenRoutes::onlineMenu() { return overrides.onlineMenu ? overrides.onlineMenu() : pm::make<NetplayMenuState>(); }
 
-pm::Ref<PmState> ScreenRoutes::clientLobby() { return overrides.clientLobby ? overrides.clientLobby() : title(); }
+pm::Ref<PmState> ScreenRoutes::clientLobby() { return overrides.clientLobby ? overrides.clientLobby() : pm::make<ClientLobbyState>(); }
 
 pm::Ref<PmState> ScreenRoutes::hostLobby(int32_t lobbyIndex) {
-  return overrides.hostLobby ? overrides.hostLobby(lobbyIndex) : title();
+  return overrides.hostLobby ? overrides.hostLobby(lobbyIndex) : pm::make<ServerLobbyState>(lobbyIndex);
 }
 
 void ScreenRoutes::goToTitle() { PmG::switchState(title()); }

@@ -2,8 +2,7 @@
 // ScreenRoutes: makes the screens that the menus lead to. The menus link to one another in a ring
 // (intro, title, main menu, player join, game mode select, character select, stage select, match,
 // game over and back), so a screen names the screen it opens through this class instead of
-// including it. The online screens are not part of the program yet: their routes lead to the title
-// screen.
+// including it.
 //
 // Every route has an override in `overrides`: empty, the route makes the real screen; set (tests
 // do, and clear them with resetOverrides), the override makes whatever stands in for it.

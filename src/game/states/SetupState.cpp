@@ -43,5 +43,5 @@ void SetupState::processMenuAction(const MenuAction&, SessionPtr) { PM_TRACE(WRO
 
 void SetupState::onHostLost() {
   net().disconnect();
-  openSubState(pm::make<GlurbPopoverOptions>(LOST_HOST, false, [] { PmG::switchState(ScreenRoutes::mainMenu(true)); }));
+  openSubState(pm::make<GlurbPopoverOptions>(LOST_HOST, false, [] { PmG::switchState(ScreenRoutes::onlineMenu()); }));
 }

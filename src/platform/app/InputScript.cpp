@@ -106,7 +106,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
       used = 0;
     }
     if (used != frameText.size() || frame < 1 || frame > 100000000) fail("bad frame number \"" + frameText + "\"");
-    if (!(words >> action)) fail("missing action (down, up, quit, move, press, release, wheel or joy)");
+    if (!(words >> action)) fail("missing action (down, up, quit, move, press, release, wheel, joy, wait, signal or screenshot)");
     InputCommand c;
     c.frame = int(frame);
     if (action == "quit") {
@@ -135,8 +135,13 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
       c.wheel = int(number("wheel notches", -1000, 1000));
     } else if (action == "joy") {
       parseJoystick(c, words, number, fail);
+    } else if (action == "wait" || action == "signal" || action == "screenshot") {
+      c.kind = action == "wait"     ? InputCommand::Kind::Wait
+               : action == "signal" ? InputCommand::Kind::Signal
+                                    : InputCommand::Kind::Screenshot;
+      if (!(words >> c.path)) fail("missing file path");
     } else {
-      fail("unknown action \"" + action + "\" (down, up, quit, move, press, release, wheel or joy)");
+      fail("unknown action \"" + action + "\" (down, up, quit, move, press, release, wheel, joy, wait, signal or screenshot)");
     }
     if (words >> extra) fail("unexpected \"" + extra + "\"");
     s.commands_.push_back(c);

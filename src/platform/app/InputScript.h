@@ -18,6 +18,12 @@
 //   <frame> joy axis <DEV> <AXIS> <V>  move axis AXIS (0-63) to V (-1 to 1)
 //   <frame> joy hat <DEV> <X> <Y>      move the hat to X, Y (each -1, 0 or 1; Y -1 is up)
 //   <frame> joy ball <DEV> <DX> <DY>   roll the ball by DX, DY
+//   <frame> wait <PATH>      hold the program before that frame until the file PATH exists (no
+//                            frame runs meanwhile; its threads do), then 50 ms more; at most 2 min
+//   <frame> signal <PATH>    create the empty file PATH (another program's `wait` goes on)
+//   <frame> screenshot <PATH> save the frame (after drawing) to PATH, a PNG
+// Two programs that talk over the network thus meet at the waits whatever their speeds, and their
+// frames stay the same from run to run. Paths have no blanks.
 // A joystick used before `joy add` is connected as model 0 first.
 // <frame> counts from 1 (the first frame); <KEY> is an engine key name (A–Z, ZERO–NINE, F1–F12,
 // NUMPADZERO–NUMPADNINE, SPACE, ENTER, ESCAPE, LEFT, RIGHT, UP, DOWN, SHIFT, CONTROL, ALT, …;
@@ -31,7 +37,7 @@
 namespace platform {
 
 struct InputCommand {
-  enum class Kind { KeyDown, KeyUp, Quit, MouseMove, MouseDown, MouseUp, MouseWheel, Joystick };
+  enum class Kind { KeyDown, KeyUp, Quit, MouseMove, MouseDown, MouseUp, MouseWheel, Joystick, Wait, Signal, Screenshot };
   enum class Joy { Add, Remove, Down, Up, Axis, Hat, Ball };
   enum class Button { Left, Middle, Right };
   int frame = 0;
@@ -48,6 +54,8 @@ struct InputCommand {
   Joy joy = Joy::Add;
   int device = 0;
   int id = 0;
+  // wait, signal, screenshot: the file.
+  std::string path;
 };
 
 class InputScript {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -41,6 +42,12 @@ class Application : public StageHost {
   // Frames are drawn by GL (GLRenderer) rather than the rasteriser.
   bool glDraw = false;
   int frameNumber = 0;
+  // The script's own time: frames held by a `wait` do not count.
+  int scriptFrame = 0;
+  // When the current `wait` began (0: none).
+  double waitStartMs = 0;
+  // Screenshots the script asked for in this frame.
+  std::vector<std::string> scriptShots;
   double startMs = 0;
 
   void hostResize(int width, int height) override {
@@ -182,9 +189,19 @@ class Application : public StageHost {
 
   void playScript() {
     if (!script) return;
-    for (const InputCommand& c : script->commandsAt(frameNumber)) {
+    const auto commands = script->commandsAt(scriptFrame + 1);
+    ++scriptFrame;
+    for (const InputCommand& c : commands) {
       if (closed) return;
       switch (c.kind) {
+        case InputCommand::Kind::Wait: break;
+        case InputCommand::Kind::Signal: {
+          std::FILE* f = std::fopen(c.path.c_str(), "w");
+          if (f) std::fclose(f);
+          else std::fprintf(stderr, "cannot create the signal file %s\n", c.path.c_str());
+          break;
+        }
+        case InputCommand::Kind::Screenshot: scriptShots.push_back(c.path); break;
         case InputCommand::Kind::KeyDown: deliverKey(true, c.scancode, SDLK_UNKNOWN, 0); break;
         case InputCommand::Kind::KeyUp: deliverKey(false, c.scancode, SDLK_UNKNOWN, 0); break;
         case InputCommand::Kind::Quit: requestQuit(); break;
@@ -234,6 +251,12 @@ class Application : public StageHost {
   }
 
   void takeScreenshots() {
+    for (const std::string& path : scriptShots)
+      guarded([&] {
+        if (window) window->readBack()->savePng(path);
+        else frame->savePng(path);
+      });
+    scriptShots.clear();
     for (const Screenshot& s : options.screenshots) {
       if (s.frame != frameNumber) continue;
       guarded([&] {
@@ -252,10 +275,35 @@ class Application : public StageHost {
     }
   }
 
+  // Whether a `wait` of the script's next frame still waits for its file. The program then runs no
+  // frame (its threads run on); once the file is there it waits 50 ms more, so that what the other
+  // program sent before creating the file has arrived. A wait gives up after two minutes.
+  bool holdForScript() {
+    if (!script) return false;
+    for (const InputCommand& c : script->commandsAt(scriptFrame + 1)) {
+      if (c.kind != InputCommand::Kind::Wait || std::filesystem::exists(c.path)) continue;
+      const double now = System::monotonicMillis();
+      if (waitStartMs == 0) waitStartMs = now;
+      if (now - waitStartMs < 120000) return true;
+      std::fprintf(stderr, "gave up waiting for %s\n", c.path.c_str());
+      break;
+    }
+    if (waitStartMs != 0) {
+      waitStartMs = 0;
+      System::sleep(0.05);
+    }
+    return false;
+  }
+
   void run() {
     double period = 1000.0 / 60.0;
     double next = System::monotonicMillis();
     while (!closed) {
+      if (holdForScript()) {
+        System::sleep(0.01);
+        next = System::monotonicMillis();
+        continue;
+      }
       ++frameNumber;
       if (window) pollWindowEvents();
       if (!closed) playScript();
@@ -268,6 +316,11 @@ class Application : public StageHost {
       renderFrame();
       takeScreenshots();
       if (options.frames > 0 && frameNumber >= options.frames) break;
+      if (!window && options.pace > 0 && !closed) {
+        next += 1000.0 / options.pace;
+        double now = System::monotonicMillis();
+        if (next > now) System::sleep((next - now) / 1000.0);
+      }
       if (window && !closed) {
         double rate = stage->frameRate > 0 && std::isfinite(stage->frameRate) ? stage->frameRate : 60.0;
         period = 1000.0 / std::clamp(rate, 1.0, 1000.0);
@@ -318,6 +371,8 @@ void Lib::create(std::function<void()> ready, int width, int height, double fram
   a.created = true;
   a.closed = false;
   a.frameNumber = 0;
+  a.scriptFrame = 0;
+  a.scriptShots.clear();
   a.startMs = System::monotonicMillis();
   if (!a.options.inputFile.empty()) {
     a.script = InputScript::load(a.options.inputFile);
@@ -400,6 +455,8 @@ void Lib::reset() {
   a.closed = false;
   a.glDraw = false;
   a.frameNumber = 0;
+  a.scriptFrame = 0;
+  a.scriptShots.clear();
   a.options = RunOptions();
 }
 

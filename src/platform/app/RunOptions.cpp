@@ -26,6 +26,8 @@ int parseCount(const std::string& text, const std::string& what, int minimum) {
 const char* RunOptions::usage() {
   return "usage: glurbgame [options]\n"
          "  --headless               run with no window and no sound device, on a fixed 60 Hz clock\n"
+         "  --pace N                 headless: at most N frames a second of real time (programs that\n"
+         "                           talk to each other over the network)\n"
          "  --frames N               exit after N frames\n"
          "  --input FILE             play the scripted input FILE (key presses at given frames)\n"
          "  --screenshot FRAME:PATH  write a PNG of the stage as drawn at frame FRAME (repeatable)\n"
@@ -63,6 +65,8 @@ RunOptions RunOptions::parse(const std::vector<std::string>& args, bool& help) {
       if (v == "gl") o.draw = DrawMode::GL;
       else if (v == "software") o.draw = DrawMode::SOFTWARE;
       else throw pm::Error("bad drawing \"" + v + "\" (expected gl or software)");
+    } else if (a == "--pace") {
+      o.pace = parseCount(value(), "pace", 1);
     } else if (a == "--seed") {
       o.seed = parseCount(value(), "seed", 0);
     } else {

@@ -19,6 +19,9 @@ enum class DrawMode { AUTO, SOFTWARE, GL };
 struct RunOptions {
   // No display and no sound device; every frame is one 1/60 s step of a fixed clock.
   bool headless = false;
+  // Headless: at most this many frames a second of real time (0: as fast as possible). Two headless
+  // programs that talk over the network then keep step with each other.
+  int pace = 0;
   // Exit (code 0) after this many frames; 0 = run until closed.
   int frames = 0;
   // Scripted input file ("" = none).

@@ -267,10 +267,6 @@ TEST_F(MainMenuTest, CreditsOpenAfterAQuarterSecondFadeOnce) {
 TEST_F(MainMenuTest, WhereTheButtonsLead) {
   stagetest::TraceCatcher traces;
   openMenu(true);
-  menu->onOnline();
-  frame();
-  EXPECT_EQ(current(), menu);
-  EXPECT_EQ(traces.count("Online play has no menu yet"), 1);
 
   menu->onTutorial();
   frame();
@@ -298,6 +294,24 @@ TEST_F(MainMenuTest, WhereTheButtonsLead) {
   menu->onLocal();
   frame();
   EXPECT_NE(current(), menu);
+
+  // Online: the online menu, navigated by the player who pressed the button only.
+  int online = 0;
+  ScreenRoutes::overrides.onlineMenu = [&online] {
+    ++online;
+    return pm::make<PmState>();
+  };
+  openMenu(true);
+  GlurbInteractable::ActiveInput = GlurbInputManager::inputs.empty() ? nullptr : GlurbInputManager::inputs.front();
+  menu->onOnline();
+  frame();
+  EXPECT_EQ(online, 1);
+  EXPECT_NE(current(), menu);
+  if (GlurbInteractable::ActiveInput) {
+    ASSERT_TRUE(GlurbInteractable::_inputs);
+    EXPECT_EQ(*GlurbInteractable::_inputs, GlurbInteractable::InputList{GlurbInteractable::ActiveInput});
+  }
+  ScreenRoutes::resetOverrides();
 }
 
 TEST(MainMenuBubbles, ScatteredPointsKeepTheirDistanceFromTheEdgeNeighbours) {

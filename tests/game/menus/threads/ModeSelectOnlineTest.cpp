@@ -149,6 +149,38 @@ TEST_F(ModeSelectOnlineTest, OnlineShuffleSendsEachMachinesFirstGlurbs) {
   for (int32_t g : *characters->list) EXPECT_TRUE(MenuAction::inRange(g, CharacterDataMap::get_Count()));
 }
 
+TEST_F(ModeSelectOnlineTest, OnlineShuffleClientWaitsForTheHostThenOpensTheStageSelect) {
+  auto second = pm::make<PlayerInputObject>();
+  client->net.localSession->addLocalPlayer(second);
+  openBoth();
+  hostScreen->_shuffleButton->press(InputButtons::JumpButton);
+  // The client's popover (its screen is the test's: stepped here) completes with the host's
+  // announcement and its own players' orders, and opens the stage select.
+  ASSERT_TRUE(run(5, [&] {
+    clientScreen->tryUpdate(1.0 / 60);
+    return lastMade("stage select") != nullptr;
+  }));
+  const auto roster = static_cast<size_t>(CharacterDataMap::get_Count());
+  auto stage = lastMade("stage select");
+  EXPECT_EQ(stage->settings->gameMode, GameMode::Shuffle);
+  const auto& picks = stage->settings->picks;
+  ASSERT_EQ(picks.size(), 3u) << "one player on the host, two on the client";
+  // The host's player with the first glurb it announced, this machine's two with whole orders.
+  const MenuAction* confirm = nullptr;
+  for (const auto& [e, from] : client->events)
+    if (e.menuAction.kind == MenuActionKind::ConfirmMode) confirm = &e.menuAction;
+  ASSERT_TRUE(confirm && confirm->list);
+  EXPECT_EQ(picks[0], *confirm->list);
+  EXPECT_EQ(picks[1].size(), roster);
+  EXPECT_EQ(picks[2].size(), roster);
+  // What the client announced is the first glurb of each of its orders.
+  const MenuAction* characters = nullptr;
+  for (const auto& [e, from] : host->events)
+    if (e.menuAction.kind == MenuActionKind::ModeCharacters) characters = &e.menuAction;
+  ASSERT_TRUE(characters && characters->list);
+  EXPECT_EQ(*characters->list, (std::vector<int32_t>{picks[1].front(), picks[2].front()}));
+}
+
 TEST(ShuffleOrders, EachPlayerGetsAnIndependentOrderOfTheWholeRoster) {
   platform::Assets::setRoot(GLURB_SOURCE_DIR);
   auto orders = GameModeState::makeShuffleOrders(2);

@@ -1,0 +1,314 @@
+#include "game/states/online/ClientMenuState.h"
+
+#include "core/Trace.h"
+#include "game/GlurbInteractable.h"
+#include "game/glurbInput/PlayerInputObject.h"
+#include "game/glurbUI/GlurbBackground.h"
+#include "game/glurbUI/GlurbFancyButton.h"
+#include "game/glurbUI/GlurbKeyboard.h"
+#include "game/glurbUI/GlurbPopoverOptions.h"
+#include "game/glurbUI/GlurbSimpleButton.h"
+#include "game/glurbUI/GlurbTitle.h"
+#include "game/glurbUI/GlurbUI.h"
+#include "game/glurbUI/GlurbWindow.h"
+#include "game/glurbUI/LocalizationStrings.h"
+#include "game/glurbUI/LocalizedSprite.h"
+#include "game/glurbUI/LocalizedText.h"
+#include "game/networking/NATPunchSession.h"
+#include "game/states/ScreenRoutes.h"
+#include "game/states/online/ConnectingSubState.h"
+#include "game/states/online/NetplayMenuState.h"
+#include "game/states/online/OnlineSlide.h"
+#include "game/states/online/ServerListingGroup.h"
+#include "pebblemint/PmG.h"
+#include "platform/net/Resolver.h"
+
+PM_CLASS_DEF(ClientMenuState, PmState, "states.ClientMenuState")
+
+namespace {
+constexpr const char* NO_INTERNET = "Unable to connect to connect to the internet";
+constexpr const char* NO_MASTER = "Unable to connect to master server.";
+constexpr const char* NO_GAMES = "No games currently available";
+constexpr const char* NO_HOST = "Cannot connect to server.";
+constexpr const char* LOADING = "Loading Server List...";
+}  // namespace
+
+void ClientMenuState::construct(bool tweenBack) {
+  PmState::construct();
+  _tweenBack = tweenBack;
+  _worker = std::make_unique<OnlineWorker>(Networking::get());
+}
+
+void ClientMenuState::create() {
+  PmState::create();
+  _background = GlurbUI::getBackground(GlurbBgAnimation::FlipScroll);
+  add(_background);
+  _window = pm::make<GlurbWindow>(6, 8, 309, 163, GlurbWindowStyle::GreenZigzag);
+  add(_window);
+  auto banner = pm::make<LocalizedSprite>(160, 15, "Join_Game.png", true);
+  _title = pm::make<GlurbTitle>("", 168, GlurbTitleTextColor::Spruce(),
+                                GlurbTitleBackground::of(GlurbTitleBackground::Kind::GoldMerge),
+                                GlurbTitleStyle::Rounded, banner);
+  _title->setPosition(76, 2);
+  add(_title);
+  _loadingMessage = GlurbUI::makeLocTextLarge(0, 80, 0, LOADING);
+  _loadingMessage->setBorderStyle(PmTextBorderStyle::OUTLINE, 0xFF1E5E4Au);
+  _loadingMessage->screenCenter(PmAxes::X);
+  _loadingMessage->set_visible(false);
+  add(_loadingMessage);
+  _backButton = pm::make<GlurbFancyButton>(pm::Dynamic(std::string("assets/ui/back_button_bg.png")), 78, 149,
+                                           std::string("Back"), [this] { tweenOut(true); }, 58);
+  add(_backButton);
+  _refreshButton = pm::make<GlurbSimpleButton>(259, 2, pm::Dynamic(std::string("assets/ui/Netplay/refresh_button.png")),
+                                               [this] { reload(); });
+  add(_refreshButton);
+  _backButton->up = _refreshButton;
+  _refreshButton->down = _backButton;
+  _backButton->select();
+
+  OnlineSlide::in(_window.get(), 0.025, _tweenBack);
+  OnlineSlide::in(_title.get(), 0.05, _tweenBack);
+  OnlineSlide::in(_backButton.get(), 0.075, _tweenBack);
+  OnlineSlide::in(_refreshButton.get(), 0.1, _tweenBack);
+  OnlineSlide::after(0.7, [this] {
+    if (_leaving || _netServers) return;
+    _loadingMessage->set_visible(true);
+    startFetch();
+  });
+}
+
+void ClientMenuState::destroy() {
+  if (_worker) _worker->cancel();
+  PmState::destroy();
+  _background = nullptr;
+  _window = nullptr;
+  _title = nullptr;
+  _backButton = nullptr;
+  _refreshButton = nullptr;
+  _loadingMessage = nullptr;
+  _netServers = nullptr;
+  _passwordValue = nullptr;
+  _pendingJoin = nullptr;
+  _serverSock = nullptr;
+}
+
+void ClientMenuState::update(double elapsed) {
+  if (_pendingJoin && !subState) {
+    pm::Ref<ServerListing> row = _pendingJoin;
+    _pendingJoin = nullptr;
+    startJoin(row.get(), _passwordValue ? _passwordValue->get_text() : "");
+  }
+  PmState::update(elapsed);
+}
+
+void ClientMenuState::reload() {
+  if (_joining || _leaving) return;
+  if (_netServers) {
+    _netServers->kill();
+    remove(_netServers, true);
+    _netServers->destroy();
+    _netServers = nullptr;
+    _backButton->up = _refreshButton;
+    _refreshButton->down = _backButton;
+  }
+  _loadingMessage->revive();
+  _loadingMessage->set_text(LocalizationStrings::getTranslation(LOADING));
+  _loadingMessage->screenCenter(PmAxes::X);
+  _loadingMessage->set_visible(true);
+  startFetch();
+}
+
+void ClientMenuState::startFetch() {
+  // Only the newest fetch counts: the one before is cancelled and its socket closed.
+  _worker->cancel();
+  _serverSock = platform::net::UdpSocket::create();
+  _worker->watch(_serverSock);
+  Networking* net = &_worker->net();
+  auto sock = _serverSock;
+  _worker->run<ListResult>([net, sock] { return loadServerList(*net, sock); },
+                           [this](ListResult& result) {
+                             if (result.failure) {
+                               showStatus(*result.failure, *result.failure == NO_GAMES);
+                               return;
+                             }
+                             onListLoad(result.games);
+                           });
+}
+
+ClientMenuState::ListResult ClientMenuState::loadServerList(Networking& net,
+                                                            std::shared_ptr<platform::net::UdpSocket> socket) {
+  ListResult out;
+  auto& nat = net.natSession();
+  if (nat.connectionPending()) {
+    out.failure = NO_INTERNET;
+    return out;
+  }
+  PM_TRACE("hostname lookup successful");
+  PM_TRACE("created socket");
+  if (!nat.verify(*socket)) {
+    out.failure = NO_MASTER;
+    return out;
+  }
+  PM_TRACE("verified server");
+  std::string error;
+  auto text = nat.fetchGameList(&error);
+  if (!text) {
+    PM_TRACE("Cannot read the list of games: " + error);
+    out.failure = NO_MASTER;
+    return out;
+  }
+  PM_TRACE("list length: " + std::to_string(text->size()));
+  out.games = ServerListing::parseList(*text, ServerListing::systemResolve);
+  if (out.games.empty()) out.failure = NO_GAMES;
+  return out;
+}
+
+void ClientMenuState::showStatus(const std::string& key, bool selectRefresh) {
+  _loadingMessage->revive();
+  _loadingMessage->set_text(LocalizationStrings::getTranslation(key));
+  _loadingMessage->screenCenter(PmAxes::X);
+  _loadingMessage->set_visible(true);
+  _backButton->up = _refreshButton;
+  _refreshButton->down = _backButton;
+  if (_leaving || subState) return;
+  if (selectRefresh) _refreshButton->select();
+  else _backButton->select();
+}
+
+void ClientMenuState::onListLoad(const std::vector<ServerListing::Info>& games) {
+  if (games.empty()) {
+    showStatus(NO_GAMES, true);
+    return;
+  }
+  std::vector<pm::Ref<ServerListing>> rows;
+  for (const auto& game : games)
+    rows.push_back(pm::make<ServerListing>(game, [this](ServerListing* row) { tryConnect(row); }));
+  _netServers = pm::make<ServerListingGroup>(rows, _refreshButton, _backButton);
+  add(_netServers);
+  _loadingMessage->kill();
+}
+
+void ClientMenuState::tryConnect(ServerListing* listing) {
+  if (_joining || _leaving || !listing) return;
+  if (!listing->usePW) {
+    startJoin(listing, "");
+    return;
+  }
+  // The password is typed on the keyboard, which shows it masked; the text stays off screen.
+  _passwordValue = GlurbUI::makeLocTextSmall(0, 0, 0, "", true);
+  auto keyboard = pm::make<GlurbKeyboard>(PASSWORD_LENGTH, _passwordValue, true);
+  pm::Callback<void()> own = keyboard->closeCallback;
+  pm::Ref<ServerListing> row = listing;
+  keyboard->closeCallback = [this, own, row] {
+    if (own) own();
+    // The join starts at the screen's next step: a popover opened while the keyboard closes
+    // would be closed along with it.
+    _pendingJoin = row;
+  };
+  openSubState(keyboard);
+}
+
+void ClientMenuState::startJoin(ServerListing* listing, const std::string& password) {
+  _joining = true;
+  PM_TRACE("Connecting to " + listing->name);
+  ServerListing::Info game;
+  game.index = listing->index;
+  game.addr = listing->addr;
+  game.addr2 = listing->addr2;
+  game.name = listing->name;
+  game.usePW = listing->usePW;
+  game.currentPlayers = listing->currentPlayers;
+  game.maxPlayers = listing->maxPlayers;
+  pm::Ref<PlayerInputObject> input = GlurbInteractable::ActiveInput;
+  Networking* net = &_worker->net();
+  auto sock = _serverSock;
+  if (!sock || sock->isClosed()) {
+    sock = _serverSock = platform::net::UdpSocket::create();
+    _worker->watch(sock);
+  }
+  // The job gets the input's plain pointer (the input manager keeps the object for the whole run):
+  // references are counted on the main thread only.
+  PlayerInputObject* player = input.get();
+  _worker->run<JoinResult>(
+      [net, player, game, sock, password] { return connectThread(*net, player, game, sock, password); },
+      [this, game, password, input](JoinResult& result) {
+        if (result.failure) {
+          PM_TRACE("The join failed: " + *result.failure);
+          _joining = false;
+          // Late answers of the failed attempt (a second refusal) must not be read as answers to
+          // the next one: the next attempt gets a socket of its own.
+          if (_serverSock) {
+            _serverSock->close();
+            _worker->unwatch(_serverSock);
+            _serverSock = nullptr;
+          }
+          openSubState(pm::make<GlurbPopoverOptions>(*result.failure));
+          return;
+        }
+        onJoined(game, password, input);
+      });
+  openSubState(pm::make<ConnectingSubState>());
+}
+
+ClientMenuState::JoinResult ClientMenuState::connectThread(Networking& net, PlayerInputObject* input,
+                                                           ServerListing::Info game,
+                                                           std::shared_ptr<platform::net::UdpSocket> socket,
+                                                           std::string password) {
+  JoinResult out;
+  auto& nat = net.natSession();
+  if (nat.connectionPending()) {
+    out.failure = NO_MASTER;
+    return out;
+  }
+  auto ip = platform::net::Resolver::localAddressToward(nat.address());
+  if (!ip) {
+    PM_TRACE("This machine has no IPv4 address to announce");
+    out.failure = NO_MASTER;
+    return out;
+  }
+  const std::string request = "client connect " + std::to_string(game.index) + " " +
+                              platform::net::Address{*ip, 0}.dotted() + " " +
+                              std::to_string(socket->localAddress().port);
+  if (nat.sendDirect(*socket, request) != "connect success") {
+    out.failure = NO_MASTER;
+    return out;
+  }
+  // The local address is tried too only when it differs from the public one.
+  std::optional<platform::net::Address> second;
+  if (!(game.addr2 == game.addr)) second = game.addr2;
+  if (!net.ConnectToServer(input, socket, game.addr, second, password)) out.failure = NO_HOST;
+  return out;
+}
+
+void ClientMenuState::onJoined(const ServerListing::Info& game, const std::string& password,
+                               const pm::Ref<PlayerInputObject>& input) {
+  PM_TRACE("Switching to lobby state");
+  auto& net = _worker->net();
+  net.setLobbyInfo(Networking::LobbyInfo{game.name, password, game.maxPlayers});
+  // The socket is online play's now: cancelling must not close it.
+  _worker->unwatch(_serverSock);
+  if (subState && subState->closeCallback) {
+    auto restore = subState->closeCallback;
+    subState->closeCallback = nullptr;
+    restore();
+  }
+  GlurbInteractable::setInput(input);
+  tweenOut(false);
+}
+
+void ClientMenuState::tweenOut(bool back) {
+  if (_leaving) return;
+  _leaving = true;
+  if (back) _worker->cancel();
+  GlurbInteractable::deselectOverride();
+  PmObject* pieces[] = {_window.get(), _title.get(), _refreshButton.get(), _loadingMessage.get(), _backButton.get()};
+  double delay = 0;
+  for (auto* piece : pieces) {
+    OnlineSlide::out(piece, delay, back);
+    delay += 0.025;
+  }
+  OnlineSlide::after(0.6, [back] {
+    if (back) PmG::switchState(pm::make<NetplayMenuState>(true));
+    else PmG::switchState(ScreenRoutes::clientLobby());
+  });
+}

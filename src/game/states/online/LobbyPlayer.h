@@ -1,0 +1,33 @@
+#pragma once
+// LobbyPlayer: one row of the lobby's player grid: the player's name (in the font its characters
+// call for), the session the player belongs to and where the player's input comes from. A player
+// of this machine leaves by holding attack for 1.5 s, shown by a white bar that grows under the
+// name; the host makes the rows of other machines' players kickable (the kick picture at the
+// right, a press kicks that machine). Main thread only.
+#include <functional>
+#include <string>
+
+#include "core/Ref.h"
+#include "game/glurbInput/PlayerInputSource.h"
+#include "game/glurbUI/GlurbOblong.h"
+#include "game/networking/Session.h"
+
+class LobbyPlayer : public GlurbOblong {
+  PM_CLASS(LobbyPlayer)
+ public:
+  static constexpr double MAX_REMOVE_TIME = 1.5;
+  static constexpr const char* KICK_IMAGE = "assets/ui/Netplay/kick_player_button.png";
+
+  pm::Ref<PmSprite> _kickButton;
+  pm::Ref<PmSprite> _removeBar;
+  PlayerInputSource input;
+  SessionPtr session;
+  double _removeTimer = MAX_REMOVE_TIME;
+  bool removePlayer = false;
+
+  void construct(const std::string& name = "", const PlayerInputSource& source = PlayerInputSource::Remote(),
+                 SessionPtr session = nullptr);
+  void update(double elapsed) override;
+  void makeKickable(std::function<void(SessionPtr)> kick);
+  void destroy() override;
+};

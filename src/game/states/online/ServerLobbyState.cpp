@@ -1,0 +1,210 @@
+#include "game/states/online/ServerLobbyState.h"
+
+#include <sstream>
+#include <vector>
+
+#include "core/Trace.h"
+#include "game/GlurbInteractable.h"
+#include "game/glurbUI/GlurbFancyButton.h"
+#include "game/glurbUI/GlurbOblong.h"
+#include "game/glurbUI/GlurbPopoverOptions.h"
+#include "game/networking/NATPunchSession.h"
+#include "game/networking/Networking.h"
+#include "game/states/online/LobbyPlayer.h"
+#include "game/states/online/ServerSetupState.h"
+#include "pebblemint/PmG.h"
+
+PM_CLASS_DEF(ServerLobbyState, NetplayLobbyState, "states.ServerLobbyState")
+
+void ServerLobbyState::construct(int32_t lobbyIndex, bool tweenBack) {
+  _lobbyIndex = lobbyIndex;
+  NetplayLobbyState::construct(tweenBack);
+}
+
+void ServerLobbyState::create() {
+  NetplayLobbyState::create();
+  net().refuseConnections(false);
+  net().setStateHandlers(pm::bind(this, &ServerLobbyState::processEvent), pm::bind(this, &ServerLobbyState::onDisconnect),
+                         pm::bind(this, &ServerLobbyState::onConnect));
+  _backButton = pm::make<GlurbFancyButton>(
+      pm::Dynamic(std::string("assets/ui/back_button_bg.png")), 78, 149, std::string("Back"),
+      [this] {
+        openSubState(pm::make<GlurbPopoverOptions>("Are you sure you want to disband this lobby?", true,
+                                                   [this] { tweenOut(true); }));
+      },
+      58);
+  slideIn(_backButton.get());
+  add(_backButton);
+  _startButton = pm::make<GlurbFancyButton>(pm::Dynamic(std::string("assets/ui/Netplay/create_game_bg.png")), 140, 149,
+                                            std::string("Start Game"), [this] { startGame(); }, 102, 28,
+                                            GlurbButtonFillMode::Stretch());
+  add(_startButton);
+  slideIn(_startButton.get());
+  _keepAliveTimer = pm::make<PmTimer>();
+  _keepAliveTimer->start(5.0, pm::bind(this, &ServerLobbyState::keepAlive), 0);
+  _backButton->right = _startButton;
+  _startButton->left = _backButton;
+  _startButton->select();
+  refreshGrid();
+}
+
+void ServerLobbyState::destroy() {
+  NetplayLobbyState::destroy();
+  _startButton = nullptr;
+  _backButton = nullptr;
+  _keepAliveTimer = nullptr;
+}
+
+void ServerLobbyState::sendToRendezvous(const std::string& text) {
+  if (!net().hasNatSession()) return;
+  net().natSession().send(NetworkEvent::NATPunchMsg(text));
+}
+
+void ServerLobbyState::refreshGrid() {
+  if (!_playerGrid) return;
+  auto before = rows();
+  std::optional<size_t> remembered;
+  for (size_t i = 0; i < before.size() && i < size_t(std::max(0, _playerCount)); ++i)
+    if (GlurbInteractable::_selected.get() == before[i].get()) remembered = i;
+  NetplayLobbyState::refreshGrid();
+  if (_lobbyIndex >= 0) sendToRendezvous("server setplayers " + std::to_string(_lobbyIndex) + " " + std::to_string(_playerCount));
+  auto now = rows();
+  std::vector<pm::Ref<GlurbInteractable>> items(now.begin(), now.end());
+  GlurbInteractable::linkGrid(items, 3);
+  if (_backButton) _backButton->up = nullptr;
+  bool first = true;
+  for (size_t i = 0; i < now.size(); ++i) {
+    auto& row = now[i];
+    if (!row->input.isLocal()) row->makeKickable([this](SessionPtr s) { kickPlayer(s); });
+    else row->makeSelectable(GlurbOblongSelectMode::Color(0xff8f3d4cu), nullptr);
+    if (remembered && *remembered == i && !_leaving) row->select();
+    if (!row->down && _backButton && _startButton) {
+      if (first) {
+        row->down = _backButton;
+        _backButton->up = row;
+        _startButton->up = row;
+        first = false;
+      } else {
+        row->down = _startButton;
+        _startButton->up = row;
+      }
+    }
+  }
+  if (remembered && *remembered >= size_t(_playerCount) && !_leaving) {
+    if (!now.empty()) now.back()->select();
+    else if (_startButton) _startButton->select();
+  }
+}
+
+void ServerLobbyState::addPlayer(const pm::Ref<PlayerInputObject>& input) {
+  if (full()) return;
+  if (net().localSession) net().localSession->addLocalPlayer(input);
+  NetplayLobbyState::addPlayer(input);
+  if (net().localSession) net().broadcastLobbyAction(LobbyAction::PlayerCountChange(0, net().localSession->playerCount()));
+}
+
+void ServerLobbyState::removePlayer(const PlayerInputSource& source) {
+  NetplayLobbyState::removePlayer(source);
+  if (net().localSession) net().broadcastLobbyAction(LobbyAction::PlayerCountChange(0, net().localSession->playerCount()));
+}
+
+void ServerLobbyState::keepAlive(PmTimer*) { sendToRendezvous("server keepalive " + std::to_string(_lobbyIndex)); }
+
+void ServerLobbyState::processEvent(const NetworkEvent& event, SessionPtr session) {
+  if (event.kind == NetworkEventKind::LobbyAct) processClientMsg(event.lobbyAction, session);
+  else if (event.kind == NetworkEventKind::NATPunchMsg) processNATServMsg(event.text);
+  else PM_TRACE("Got a message the Server Lobby isn't prepared for");
+}
+
+void ServerLobbyState::processNATServMsg(const std::string& text) {
+  PM_TRACE("Got a message from the NATPunch server: " + text);
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  if (!words.empty() && words[0] == "connect") {
+    // Checked (words, ports, names) and added on the main thread once the names are resolved.
+    net().natSession().connectClientFromLine(text);
+  } else if (!words.empty() && words[0] == "keepalive" && _lobbyIndex >= 0) {
+    keepAlive(nullptr);
+  } else if (words.size() >= 2 && words[0] == "setplayers" && words[1] == "success") {
+  } else {
+    PM_TRACE("NAT Server sent us a bad message");
+  }
+}
+
+void ServerLobbyState::processClientMsg(const LobbyAction& action, SessionPtr session) {
+  PM_TRACE("Got a message from a client");
+  if (!session) return;
+  switch (action.kind) {
+    case LobbyActionKind::AddPlayer:
+      if (full()) {
+        session->send(NetworkEvent::LobbyAct(LobbyAction::DenyPlayer()));
+      } else {
+        session->addPlayer();
+        net().broadcastLobbyAction(LobbyAction::PlayerCountChange(session->index, session->playerCount()));
+      }
+      break;
+    case LobbyActionKind::RemovePlayer:
+      session->removePlayer();
+      net().broadcastLobbyAction(LobbyAction::PlayerCountChange(session->index, session->playerCount()));
+      break;
+    case LobbyActionKind::Disconnect:
+      session->disconnect();
+      net().broadcastLobbyAction(LobbyAction::ClientRemoved(session->index));
+      break;
+    default:
+      PM_TRACE("Got a message from the client we weren't prepared for");
+  }
+  refreshGrid();
+}
+
+void ServerLobbyState::onConnect(SessionPtr session) {
+  PM_TRACE("A client connected");
+  if (!session) return;
+  if (full()) {
+    // The lobby holds its maximum already: the new machine is sent away.
+    PM_TRACE("The lobby is full: a client was refused");
+    session->sendImmediate(NetworkEvent::LobbyAct(LobbyAction::Kick()));
+    session->disconnect();
+    refreshGrid();
+    return;
+  }
+  net().broadcastLobbyAction(LobbyAction::ClientAdded(session->index, session->name(), session->address()));
+  refreshGrid();
+}
+
+void ServerLobbyState::onDisconnect(SessionPtr session) {
+  PM_TRACE("A client disconnected");
+  if (!session) return;
+  net().broadcastLobbyAction(LobbyAction::ClientRemoved(session->index));
+  refreshGrid();
+}
+
+void ServerLobbyState::kickPlayer(SessionPtr session) {
+  if (!session || _leaving) return;
+  session->sendImmediate(NetworkEvent::LobbyAct(LobbyAction::Kick()));
+  session->disconnect();
+  onDisconnect(session);
+}
+
+void ServerLobbyState::startGame() {
+  if (_leaving) return;
+  if (_keepAliveTimer) _keepAliveTimer->cancel();
+  if (_lobbyIndex >= 0) sendToRendezvous("server deregister " + std::to_string(_lobbyIndex));
+  net().refuseConnections(true);
+  net().broadcastLobbyAction(LobbyAction::StartGame());
+  tweenOut(false);
+}
+
+void ServerLobbyState::onBack() {
+  if (_keepAliveTimer) _keepAliveTimer->cancel();
+  if (_lobbyIndex >= 0) sendToRendezvous("server deregister " + std::to_string(_lobbyIndex));
+  net().broadcastLobbyAction(LobbyAction::DisbandServer());
+  net().disconnect();
+  closeSubState();
+  PmG::switchState(pm::make<ServerSetupState>(true));
+}
+
+void ServerLobbyState::tweenOut(bool goBack, const std::vector<PmObject*>&) {
+  NetplayLobbyState::tweenOut(goBack, {_backButton.get(), _startButton.get()});
+}

@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# Online play's set-up screens end to end: a rendezvous server on loopback (build/rendezvous_server)
+# and two game processes, host and client, each with its own data folder (the server's address in
+# its options/network.txt), headless on a fixed clock paced at 120 frames a second of real time, with scripted
+# keys; the scripts meet at `wait`/`signal` points where one side depends on the other, and leave
+# generous gaps after the network steps. The host goes main menu -> Online -> Create Game, types the room name and a
+# password on the on-screen keyboard and creates the game; the client goes Online -> Join Game
+# (no game yet: "No games currently available"), refreshes, sees the game with its padlock, types a
+# wrong password (refused: "Cannot connect to server."), then the right one and joins; both lobbies
+# show both players; the host kicks the client, who joins again; the host starts and both reach the
+# game mode select, where the host picks Shuffle: both deal their glurbs, wait for each other and
+# reach the stage select. Beside them, a game whose rendezvous server does not answer: the join screen
+# and the game creation form say so, and Back works. In English and in Japanese; screenshots against tests/e2e/golden/online/.
+set -euo pipefail
+source "$(dirname "$0")/lib/scenes.sh" "$1"
+game="$bin_dir/$(basename "$1")"
+server="$bin_dir/rendezvous_server"
+pace=120
+
+# press FRAME KEY: the key down at FRAME and up three frames later.
+press() { echo "$1 down $2"; echo "$(($1 + 3)) up $2"; }
+# type FRAME WORD: the letters of WORD one every 6 frames from FRAME (the keyboard's typing mode).
+type_word() {
+  local f="$1" w="$2" i
+  for ((i = 0; i < ${#w}; i++)); do press "$((f + 6 * i))" "${w:i:1}"; done
+}
+# A `wait` holds a program (no frame runs) until the other side's `signal`, so that the two meet
+# where one depends on the other and every frame stays the same from run to run. A program never
+# waits while the other needs its main thread (a join needs the host's): the host runs on for a
+# good margin before it waits for a join to have finished.
+to_online_menu() { press 320 Z; press 400 Z; press 500 Z; press 560 DOWN; press 600 Z; }
+host_script() {
+  local shot="$1" sig="$2"
+  to_online_menu
+  echo "680 screenshot $shot/online-menu.png"
+  press 720 Z                                   # Create Game
+  echo "820 screenshot $shot/create-form.png"
+  press 840 Z; press 870 ALT; type_word 880 ROOM
+  echo "905 screenshot $shot/keyboard-name.png"
+  press 910 ENTER
+  press 940 DOWN; press 960 Z; press 990 ALT; type_word 1000 SEC
+  echo "1025 screenshot $shot/keyboard-password.png"
+  press 1030 ENTER
+  press 1050 DOWN; press 1070 DOWN              # to Create Game
+  echo "1090 screenshot $shot/create-filled.png"
+  echo "1100 wait $sig/client-empty"            # the client saw an empty list first
+  press 1110 Z                                  # registered: the lobby
+  echo "1250 screenshot $shot/lobby-alone.png"
+  echo "1260 signal $sig/host-listed"
+  echo "2360 wait $sig/client-joined"
+  echo "2420 screenshot $shot/lobby-both.png"
+  press 2430 UP; press 2460 Z                   # the client's row: kick
+  echo "2520 screenshot $shot/lobby-after-kick.png"
+  echo "2530 signal $sig/host-kicked"
+  echo "3430 wait $sig/client-joined-again"
+  echo "3490 screenshot $shot/lobby-again.png"
+  press 3500 DOWN; press 3530 RIGHT; press 3560 Z   # Back, then Start Game
+  echo "3580 signal $sig/host-started"
+  echo "3700 screenshot $shot/mode-select.png"
+  press 3850 Z                                  # Shuffle: every machine deals, then the stage select
+  echo "4150 screenshot $shot/stage-select.png"
+  echo "4160 wait $sig/client-done"             # the client's pictures need the host still there
+  echo "4170 quit"
+}
+client_script() {
+  local shot="$1" sig="$2" k
+  to_online_menu
+  press 650 UP; press 680 Z; press 710 ALT      # the name field: GlurbPlayer becomes guest
+  for ((k = 0; k < 11; k++)); do press $((720 + 6 * k)) BACKSPACE; done
+  type_word 790 GUEST; press 830 ENTER
+  echo "860 screenshot $shot/online-menu.png"
+  press 880 DOWN; press 900 DOWN; press 940 Z   # Join Game: no game listed yet
+  echo "1100 screenshot $shot/join-empty.png"
+  echo "1110 signal $sig/client-empty"
+  echo "1120 wait $sig/host-listed"
+  press 1130 Z                                  # refresh: the host's game, with its padlock
+  echo "1200 screenshot $shot/join-list.png"
+  press 1220 DOWN; press 1250 Z; press 1280 ALT; type_word 1290 BAD   # a wrong password
+  echo "1315 screenshot $shot/keyboard-password.png"
+  press 1320 ENTER
+  echo "1470 screenshot $shot/wrong-password.png"
+  press 1490 Z                                  # OK
+  press 1530 Z; press 1560 ALT; type_word 1570 SEC; press 1600 ENTER   # the right one
+  echo "1900 screenshot $shot/lobby.png"
+  echo "1910 signal $sig/client-joined"
+  echo "1920 wait $sig/host-kicked"
+  echo "1980 screenshot $shot/kicked.png"
+  press 2000 Z                                  # OK: the join screen lists the game again
+  echo "2130 screenshot $shot/join-again.png"
+  press 2150 Z; press 2180 ALT; type_word 2190 SEC; press 2220 ENTER   # joins again
+  echo "2520 screenshot $shot/lobby-again.png"
+  echo "2530 signal $sig/client-joined-again"
+  echo "2540 wait $sig/host-started"
+  echo "2710 screenshot $shot/mode-select.png"
+  echo "3110 screenshot $shot/stage-select.png"
+  echo "3120 signal $sig/client-done"
+  echo "3130 quit"
+}
+host_shots=(online-menu create-form keyboard-name keyboard-password create-filled lobby-alone lobby-both
+  lobby-after-kick lobby-again mode-select stage-select)
+client_shots=(online-menu join-empty join-list keyboard-password wrong-password lobby kicked join-again
+  lobby-again mode-select stage-select)
+
+run_pair() {
+  local lang="$1" locale="$2" sig="$SHOTS/sig-$1"
+  mkdir -p "$SHOTS/$lang/host" "$SHOTS/$lang/client" "$sig"
+  host_script "$SHOTS/$lang/host" "$sig" > "$SHOTS/$lang-host.txt"
+  client_script "$SHOTS/$lang/client" "$sig" > "$SHOTS/$lang-client.txt"
+  "$server" "$SHOTS/address-$lang.txt" < /dev/null > /dev/null 2>&1 &
+  local server_pid=$!
+  for _ in $(seq 50); do [ -s "$SHOTS/address-$lang.txt" ] && break; sleep 0.1; done
+  local pids=() side
+  for side in host client; do
+    local data="$SHOTS/data-$lang-$side"
+    mkdir -p "$data/GlurbGame/options"
+    cp "$SHOTS/address-$lang.txt" "$data/GlurbGame/options/network.txt"
+    # Short waits of the join handshake: a Connect that reaches the host before the rendezvous
+    # server's introduction is tried again after 0.25 s instead of 2 s.
+    echo '<NetworkSettings connectWait="0.25"/>' > "$data/GlurbGame/options/options.xml"
+    # The window at its smallest (320 by 180): the screens at their own size, drawn quickly.
+    echo '<VideoOptions resolution="1" fullscreen="false"/>' > "$data/GlurbGame/options/vidoptions.xml"
+    # --frames only bounds a run whose partner never signals.
+    XDG_DATA_HOME="$data" LANG="$locale.UTF-8" LC_ALL= LC_MESSAGES= LANGUAGE= \
+      "$game" --headless --seed 7 --pace "$pace" --frames 6000 --input "$SHOTS/$lang-$side.txt" \
+      > "$SHOTS/$lang-$side.out" 2>&1 &
+    pids+=($!)
+  done
+  local failed=0
+  wait "${pids[0]}" || failed=1
+  wait "${pids[1]}" || failed=1
+  kill "$server_pid" 2>/dev/null || true
+  wait "$server_pid" 2>/dev/null || true
+  rm -f "$SHOTS/address-$lang.txt"
+  [ "$failed" = 0 ] || { echo "a game process failed ($lang):"; tail -40 "$SHOTS/$lang-host.out" "$SHOTS/$lang-client.out"; exit 1; }
+  # Both quit by their scripts (not by the frame bound): every meeting point was reached.
+  for side in host client; do
+    [ -s "$SHOTS/$lang/$side/mode-select.png" ] || { echo "the $side did not reach the game mode select ($lang):"; tail -40 "$SHOTS/$lang-$side.out"; exit 1; }
+  done
+  grep -q "Switching to lobby state" "$SHOTS/$lang-client.out" || { echo "the client never joined ($lang)"; exit 1; }
+  grep -q "The join failed: Cannot connect to server." "$SHOTS/$lang-client.out" || { echo "the wrong password was not refused ($lang)"; exit 1; }
+  # The passwords never reach a trace.
+  if grep -Eiq "password: |\bsec\b|\bbad\b" "$SHOTS/$lang-host.out" "$SHOTS/$lang-client.out"; then
+    echo "a password reached a trace ($lang):"; grep -Ei "password: |\bsec\b|\bbad\b" "$SHOTS/$lang-host.out" "$SHOTS/$lang-client.out"; exit 1
+  fi
+}
+
+# No rendezvous server answers (its address names a port nobody serves, the web fallback is
+# refused at once): the join screen and the game creation form say so, and Back works from both.
+offline_script() {
+  local shot="$1"
+  to_online_menu
+  press 640 DOWN; press 680 Z                   # Join Game
+  echo "1000 screenshot $shot/join-no-server.png"
+  press 1010 Z                                  # Back (selected)
+  echo "1120 screenshot $shot/online-menu-again.png"
+  press 1160 Z                                  # Create Game
+  press 1280 Z; press 1310 ALT; type_word 1320 ROOM; press 1350 ENTER
+  press 1370 DOWN; press 1390 DOWN; press 1410 DOWN; press 1430 Z   # Create Game
+  echo "1700 screenshot $shot/create-no-server.png"
+  press 1710 Z                                  # OK
+  press 1740 LEFT; press 1770 Z                 # Back
+  echo "1880 screenshot $shot/online-menu-last.png"
+  echo "1890 quit"
+}
+offline_shots=(join-no-server online-menu-again create-no-server online-menu-last)
+run_offline() {
+  local lang="$1" locale="$2" data="$SHOTS/data-$1-offline"
+  mkdir -p "$SHOTS/$lang/offline" "$data/GlurbGame/options"
+  offline_script "$SHOTS/$lang/offline" > "$SHOTS/$lang-offline.txt"
+  echo "127.0.0.1|9|9" > "$data/GlurbGame/options/network.txt"
+  echo '<NetworkSettings webHost="127.0.0.1" webPort="9" rendezvousWait="0.2"/>' > "$data/GlurbGame/options/options.xml"
+  echo '<VideoOptions resolution="1" fullscreen="false"/>' > "$data/GlurbGame/options/vidoptions.xml"
+  XDG_DATA_HOME="$data" LANG="$locale.UTF-8" LC_ALL= LC_MESSAGES= LANGUAGE= \
+    "$game" --headless --seed 7 --pace "$pace" --frames 3000 --input "$SHOTS/$lang-offline.txt" \
+    > "$SHOTS/$lang-offline.out" 2>&1 || { echo "the offline run failed ($lang):"; tail -30 "$SHOTS/$lang-offline.out"; exit 1; }
+  [ -s "$SHOTS/$lang/offline/online-menu-last.png" ] || { echo "the offline run stopped early ($lang)"; exit 1; }
+}
+
+# The two languages at once (each with its own server, data folders and meeting files).
+run_pair en en_US > "$SHOTS/en.log" 2>&1 &
+en_pid=$!
+run_pair ja ja_JP > "$SHOTS/ja.log" 2>&1 &
+ja_pid=$!
+(run_offline en en_US && run_offline ja ja_JP) > "$SHOTS/offline.log" 2>&1 &
+offline_pid=$!
+status=0
+wait "$offline_pid" || { status=1; cat "$SHOTS/offline.log"; }
+wait "$en_pid" || { status=1; cat "$SHOTS/en.log"; }
+wait "$ja_pid" || { status=1; cat "$SHOTS/ja.log"; }
+[ "$status" = 0 ] || exit 1
+# The shared background's two checker colours differ by at most 33 a channel: its phase on a screen
+# entered after a network exchange depends on how long the exchange took, so the comparison lets
+# such small differences pass (text, windows and buttons differ by far more).
+for lang in en ja; do
+  for shot in "${host_shots[@]}"; do check_golden "$lang/host/$shot.png" "online/$lang/host/$shot.png" --tolerance 40; done
+  for shot in "${client_shots[@]}"; do check_golden "$lang/client/$shot.png" "online/$lang/client/$shot.png" --tolerance 40; done
+  for shot in "${offline_shots[@]}"; do check_golden "$lang/offline/$shot.png" "online/$lang/offline/$shot.png" --tolerance 40; done
+done
+finish_goldens

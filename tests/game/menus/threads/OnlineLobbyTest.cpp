@@ -1,0 +1,184 @@
+// The host's lobby with a client on loopback: the grid shows both machines' players (the client's
+// row kickable), a full lobby refuses the client's join (DenyPlayer) and a local controller's
+// press (the controller stays unclaimed), and a kick tells the client and frees the place. The
+// client's lobby asks the host before a controller joins and follows its answers and its kick.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "../MenuTestSupport.h"
+#include "game/networking/NetMachine.h"
+#include "game/glurbUI/GlurbPopoverOptions.h"
+#include "game/states/online/ClientLobbyState.h"
+#include "game/states/online/LobbyPlayer.h"
+#include "game/states/online/ServerLobbyState.h"
+
+using menutest::MenuTest;
+using nettest::NetMachine;
+
+namespace {
+
+class OnlineLobbyTest : public MenuTest {
+ protected:
+  std::unique_ptr<NetMachine> host, client;
+  std::unique_ptr<Networking::StandIn> standIn;
+  pm::Ref<ServerLobbyState> lobby;
+
+  void SetUp() override {
+    MenuTest::SetUp();
+    host = std::make_unique<NetMachine>("Host");
+    client = std::make_unique<NetMachine>("Client");
+    host->host();
+    host->net.setLobbyInfo({"Test game", "", 2});
+    ASSERT_TRUE(nettest::join(*client, *host, {}));
+    standIn = std::make_unique<Networking::StandIn>(host->net);
+    GlurbInteractable::setCursorMode(false);
+    PmG::switchState(pm::make<ServerLobbyState>(-1));
+    frame();
+    lobby = pm::Ref<ServerLobbyState>(current<ServerLobbyState>());
+    ASSERT_TRUE(lobby);
+  }
+  void TearDown() override {
+    lobby = nullptr;
+    MenuTest::TearDown();
+    standIn.reset();
+    client.reset();
+    host.reset();
+  }
+  bool run(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+      frame();
+      host->step(1.0 / 60);
+      client->step(1.0 / 60);
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+  bool clientGot(LobbyActionKind kind) {
+    for (const auto& [event, from] : client->events)
+      if (event.kind == NetworkEventKind::LobbyAct && event.lobbyAction.kind == kind) return true;
+    return false;
+  }
+  bool unclaimed(const pm::Ref<PlayerInputObject>& input) {
+    for (const auto& i : lobby->_unclaimedInputs)
+      if (i == input) return true;
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST_F(OnlineLobbyTest, FullLobbyRefusesAndAKickFreesAPlace) {
+  auto rows = lobby->rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]->text->get_text(), "Host");
+  EXPECT_EQ(rows[1]->text->get_text(), "Client");
+  EXPECT_FALSE(rows[0]->_kickButton);
+  EXPECT_TRUE(rows[1]->_kickButton);
+  EXPECT_TRUE(lobby->full());
+
+  // The client asks for a second player: refused, to that client only.
+  client->net.getSessions()[0]->send(NetworkEvent::LobbyAct(LobbyAction::AddPlayer()));
+  ASSERT_TRUE(run([&] { return clientGot(LobbyActionKind::DenyPlayer); }));
+  EXPECT_EQ(lobby->rows().size(), 2u);
+
+  // A local controller's press is refused too, and the controller may still join later.
+  tapAction("A", 0);
+  EXPECT_EQ(host->net.localSession->playerCount(), 1);
+  EXPECT_TRUE(unclaimed(keyboards[0]));
+
+  // The kick reaches the client; its place is free again.
+  lobby->kickPlayer(rows[1]->session);
+  ASSERT_TRUE(run([&] { return clientGot(LobbyActionKind::Kick); }));
+  EXPECT_EQ(lobby->rows().size(), 1u);
+  EXPECT_FALSE(lobby->full());
+  tapAction("A", 0);
+  EXPECT_EQ(host->net.localSession->playerCount(), 2);
+  EXPECT_FALSE(unclaimed(keyboards[0]));
+  EXPECT_EQ(lobby->rows().size(), 2u);
+}
+
+namespace {
+
+// The client's lobby, with the host as a bare transport that answers by hand.
+class ClientLobbyTest : public MenuTest {
+ protected:
+  std::unique_ptr<NetMachine> host, client;
+  std::unique_ptr<Networking::StandIn> standIn;
+  pm::Ref<ClientLobbyState> lobby;
+
+  void SetUp() override {
+    MenuTest::SetUp();
+    host = std::make_unique<NetMachine>("Host");
+    client = std::make_unique<NetMachine>("Client");
+    host->host();
+    ASSERT_TRUE(nettest::join(*client, *host, {}));
+    client->net.setLobbyInfo({"Test game", "", 4});
+    standIn = std::make_unique<Networking::StandIn>(client->net);
+    GlurbInteractable::setCursorMode(false);
+    PmG::switchState(pm::make<ClientLobbyState>());
+    frame();
+    lobby = pm::Ref<ClientLobbyState>(current<ClientLobbyState>());
+    ASSERT_TRUE(lobby);
+  }
+  void TearDown() override {
+    lobby = nullptr;
+    MenuTest::TearDown();
+    standIn.reset();
+    client.reset();
+    host.reset();
+  }
+  bool run(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+      frame();
+      host->step(1.0 / 60);
+      client->step(1.0 / 60);
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+  int hostGot(LobbyActionKind kind) {
+    int n = 0;
+    for (const auto& [event, from] : host->events)
+      if (event.kind == NetworkEventKind::LobbyAct && event.lobbyAction.kind == kind) ++n;
+    return n;
+  }
+  void toClient(const LobbyAction& action) { host->net.getSessions()[1]->send(NetworkEvent::LobbyAct(action)); }
+  bool unclaimed(const pm::Ref<PlayerInputObject>& input) {
+    for (const auto& i : lobby->_unclaimedInputs)
+      if (i == input) return true;
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST_F(ClientLobbyTest, JoinsWaitForTheHostsAnswer) {
+  ASSERT_EQ(lobby->rows().size(), 2u);
+  // A controller's press asks the host; the row comes with the host's count one higher.
+  tapAction("A", 0);
+  ASSERT_TRUE(run([&] { return hostGot(LobbyActionKind::AddPlayer) == 1; }));
+  EXPECT_EQ(lobby->rows().size(), 2u);
+  EXPECT_EQ(lobby->_pendingPlayers.size(), 1u);
+  toClient(LobbyAction::PlayerCountChange(1, 2));
+  ASSERT_TRUE(run([&] { return lobby->rows().size() == 3u; }));
+  EXPECT_EQ(client->net.localSession->playerCount(), 2);
+  EXPECT_TRUE(lobby->_pendingPlayers.empty());
+
+  // A refusal gives the controller back: it may ask again.
+  tapAction("B", 0);
+  ASSERT_TRUE(run([&] { return hostGot(LobbyActionKind::AddPlayer) == 2; }));
+  toClient(LobbyAction::DenyPlayer());
+  ASSERT_TRUE(run([&] { return unclaimed(keyboards[1]); }));
+  EXPECT_EQ(lobby->rows().size(), 3u);
+
+  // The host's kick ends online play behind a popover.
+  toClient(LobbyAction::Kick());
+  ASSERT_TRUE(run([&] { return !client->net.isNetworked(); }));
+  frame();
+  EXPECT_TRUE(dynamic_cast<GlurbPopoverOptions*>(lobby->subState.get()));
+}
