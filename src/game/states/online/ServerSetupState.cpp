@@ -254,6 +254,9 @@ void ServerSetupState::onRegistered(Registration& result, const std::string& nam
   PM_TRACE("Starting networking...");
   _worker->unwatch(result.socket);
   net.StartServer(input.get(), result.socket);
+  // No more machines than the lobby has places (each brings at least one player), however many
+  // the rendezvous server announces.
+  net.setSessionLimit(maxPlayers);
   GlurbInteractable::setInput(input);
   PM_TRACE("Started networking");
   tweenOut(false, *result.lobbyIndex);
