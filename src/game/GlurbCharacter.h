@@ -195,6 +195,12 @@ class GlurbCharacter : public PmSprite {
 
   int32_t getPlayerColor() const { return choosePlayerColor(ID); }
   static int32_t choosePlayerColor(int32_t n);
+  // The outline of a text in a player's colour: black, or white for the dark colours (deep blue,
+  // purple), whichever stands out more from the colour (and so from any stage behind it).
+  static uint32_t outlineForPlayerColor(uint32_t color);
+  // The outline of the label floating over a glurb: a dark shade of the player's colour, or a
+  // pale tint of it for the dark colours.
+  static uint32_t tagBorderForPlayerColor(uint32_t color);
 
   // The statistics record of a roster index.
   GlurbStats* statsOf(int32_t rosterIndex) const;

@@ -52,15 +52,19 @@ void arrowHead(Image& img, int x, int y, int w, int h, int dir, const pal::Ramp&
   img.draw(l, 0, 0);
 }
 
+// The selection band's inside: white, three quarters opaque (the game fills its middle alike).
+constexpr Argb kSelectionFill = 0xC0FFFFFF;
+
 void optionsImage(const ManifestEntry& e, Generator& g) {
   Image img = sizedImage(e);
   int w = img.width(), h = img.height();
   std::string kind = e.get("image");
-  const Argb shadow40 = 0x40000000;
-  if (kind == "selector-cap") {  // the left end of the selection band (black at alpha 0x40)
+  if (kind == "selector-cap") {  // the left end of the selection band: a light band with an ink rim
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        if (inRounded(x, y, 2 * w, h, 4)) img.set(x, y, shadow40);
+      for (int x = 0; x < w; ++x) {
+        int d = roundedDepth(x, y, 2 * w, h, 4);
+        if (d >= 0) img.set(x, y, d == 0 ? pal::ink : kSelectionFill);
+      }
   } else if (kind == "button-body") {  // white, tinted with the button colour
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)

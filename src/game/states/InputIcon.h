@@ -103,6 +103,8 @@ class InputIcon : public PmTypedSpriteGroup {
   pm::Ref<InputBindDat> bindingSet() const;
   // One step of steering, fidgeting or configuration (the body of update).
   void step();
+  // The label in a player's colour with the outline that makes it read.
+  void colorLabel(uint32_t color);
   // Puts the label under the picture (its band) or, when ready, over the creature.
   void placeLabel();
   // Shows the binding set's name, cut short to fit two lines.

@@ -62,6 +62,10 @@ class GameOverState : public PmSubState {
   double newGameHold = 0;
   double mainMenuHold = 0;
   std::vector<bool> previousAwardWasGlobal;
+  // Awards run along lanes clear of the trophy, the result and the bar (three above, one below),
+  // taken in turn, so that two awards never meet.
+  static constexpr double AWARD_LANES[] = {2, 133, 15, 28};
+  int32_t nextAwardLane = 0;
   double awardTimer = 3;
   int32_t lastAwarded = 0;
   bool _headlessSession = false;

@@ -103,7 +103,7 @@ TEST_F(JoinScreenTest, EveryInputHasAnIconWithItsBindingName) {
     EXPECT_EQ(label(i), names[i]);
     EXPECT_EQ(icons[i]->x, InputIcon::placeX(i));
     EXPECT_EQ(icons[i]->y, InputIcon::placeY(i));
-    EXPECT_EQ(icons[i]->_text->color.value, GlurbCharacter::choosePlayerColor(i));
+    EXPECT_EQ(icons[i]->_text->textColor, static_cast<uint32_t>(GlurbCharacter::choosePlayerColor(i)));
     EXPECT_FALSE(icons[i]->_body->visible);
   }
   EXPECT_TRUE(InputIcon::ReadyList.empty());
@@ -221,9 +221,9 @@ TEST_F(JoinScreenTest, ReadyOrderIsTheOrderOfArrivalAndLabelsCloseUp) {
   EXPECT_EQ(label(0), "P1");
   EXPECT_EQ(label(1), "P2");
   EXPECT_EQ(icon(1)._body->animation->get_frameIndex(), 1);
-  EXPECT_EQ(icon(0)._text->color.value, GlurbCharacter::choosePlayerColor(0));
+  EXPECT_EQ(icon(0)._text->textColor, static_cast<uint32_t>(GlurbCharacter::choosePlayerColor(0)));
   EXPECT_EQ(label(2), "C");
-  EXPECT_EQ(icon(2)._text->color.value, GlurbCharacter::choosePlayerColor(0));
+  EXPECT_EQ(icon(2)._text->textColor, static_cast<uint32_t>(GlurbCharacter::choosePlayerColor(0)));
   EXPECT_TRUE(icon(2)._icon->visible);
   // A later arrival takes the next free label.
   sink("D");
