@@ -63,8 +63,8 @@ class GameOverState : public PmSubState {
   double mainMenuHold = 0;
   std::vector<bool> previousAwardWasGlobal;
   // Awards run along lanes clear of the trophy, the result and the bar (three above, one below),
-  // taken in turn, so that two awards never meet.
-  static constexpr double AWARD_LANES[] = {2, 133, 15, 28};
+  // taken in turn and 15 pixels apart (the height of Chinese text), so that two awards never meet.
+  static constexpr double AWARD_LANES[] = {0, 133, 15, 30};
   int32_t nextAwardLane = 0;
   double awardTimer = 3;
   int32_t lastAwarded = 0;

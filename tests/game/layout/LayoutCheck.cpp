@@ -143,9 +143,27 @@ Box LayoutCheck::diffBox(const std::vector<uint32_t>& full, PmBasic* hidden, std
   return b;
 }
 
+// Whether two texts' drawn pixels overlap or touch (one pixel apart at most): boxes of stacked
+// lines may meet where a descender stands over an accent without their letters meeting.
+bool LayoutCheck::touches(const MeasuredText& a, const MeasuredText& b) const {
+  const Box& p = a.box;
+  for (int y = std::max(p.y0, b.box.y0 - 1); y < std::min(p.y1, b.box.y1 + 1); ++y)
+    for (int x = std::max(p.x0, b.box.x0 - 1); x < std::min(p.x1, b.box.x1 + 1); ++x) {
+      if (!a.mask[static_cast<size_t>(y * width_ + x)]) continue;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          int nx = x + dx, ny = y + dy;
+          if (nx >= 0 && ny >= 0 && nx < width_ && ny < height_ && b.mask[static_cast<size_t>(ny * width_ + nx)])
+            return true;
+        }
+    }
+  return false;
+}
+
 void LayoutCheck::checkScreen(const std::string& screen, const std::string& language,
                               const std::vector<NamedContainer>& named, std::vector<Finding>& findings,
-                              bool overlayOnly) {
+                              bool overlayOnly, const std::vector<PmBasic*>& mayMeet) {
+  auto meets = [&](const PmBasic* o) { return std::find(mayMeet.begin(), mayMeet.end(), o) != mayMeet.end(); };
   std::vector<uint32_t> full = render();
   std::vector<TextPath> paths = visibleTexts(game_->_state.get(), overlayOnly);
   std::vector<MeasuredText> texts;
@@ -237,10 +255,14 @@ void LayoutCheck::checkScreen(const std::string& screen, const std::string& lang
     if (!container.empty() && !inside && !moving) fail("leaves its container", t, containerName + " " + container.str());
 
     // Overlaps another text.
+    bool covered = false;
+    for (size_t j = 0; j < texts.size(); ++j)
+      if (j != i && meets(t.sprite) && meets(texts[j].sprite) && b.intersects(texts[j].box)) covered = true;
     for (size_t j = i + 1; j < texts.size(); ++j) {
       const MeasuredText& o = texts[j];
       if (o.text == t.text) continue;  // a copy drawn as a layer of the same text
-      if (b.intersects(o.box)) {
+      if (meets(t.sprite) && meets(o.sprite)) continue;
+      if (b.intersects(o.box) && touches(t, o)) {
         std::string other = o.text;
         std::replace(other.begin(), other.end(), '\n', '|');
         fail("overlap", t, "with \"" + other + "\" at " + o.box.str());
@@ -288,7 +310,22 @@ void LayoutCheck::checkScreen(const std::string& screen, const std::string& lang
         ++edges;
         if (bestRatio >= 3.0) ++readable;
       }
-    if (edges >= 6 && readable * 4 < edges * 3) {
+    // An outline or shadow of its own that stands out from the glyphs carries the text where the
+    // background does not: then half of the edge suffices (a drop shadow lines only two sides).
+    bool carried = false;
+    if (border) {
+      int borderPixels = 0, strong = 0;
+      for (int y = b.y0; y < b.y1; ++y)
+        for (int x = b.x0; x < b.x1; ++x) {
+          size_t k = static_cast<size_t>(y * width_ + x);
+          if (!t.mask[k] || isGlyph(x, y)) continue;
+          ++borderPixels;
+          if (contrast(full[k] & 0xFFFFFF, glyph) >= 3.0) ++strong;
+        }
+      carried = borderPixels > 0 && strong * 2 >= borderPixels;
+    }
+    const int needed = carried ? 2 : 4, share = carried ? 1 : 3;  // readable / edges >= share / needed
+    if (edges >= 6 && readable * needed < edges * share && !covered) {
       std::ostringstream d;
       d << "glyph #" << std::hex << glyph << std::dec << ", " << (100 * readable / edges) << "% of its edge at 3:1";
       fail("contrast", t, d.str());
@@ -326,10 +363,10 @@ void paste(platform::BitmapData& sheet, int ox, int oy, int scale, const platfor
 
 }  // namespace
 
-void LayoutCheck::writeFailingScreens(const std::string& folder) const {
+void LayoutCheck::writeScreens(const std::string& folder, bool all) const {
   const int scale = 3;
   for (const SheetEntry& e : sheet_) {
-    if (e.failing.empty()) continue;
+    if (e.failing.empty() && !all) continue;
     auto picture = platform::BitmapData::create(width_ * scale, height_ * scale, false, 0xFF000000u);
     paste(*picture, 0, 0, scale, *e.picture);
     for (const Box& b : e.failing) outline(*picture, 0, 0, scale, b);

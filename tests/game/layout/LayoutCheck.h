@@ -19,7 +19,8 @@
 // outline or shadow colour (pixels of a similar luminance count as glyph pixels too). For every glyph pixel at the glyph's edge, the
 // best luminance ratio between the glyph colour and its eight neighbours that are not glyph
 // pixels (the background, or the text's outline or shadow) is taken; the text fails when fewer
-// than three quarters of those edge pixels reach 3:1.
+// than three quarters of those edge pixels reach 3:1, or fewer than half when the text's own
+// outline or shadow mostly stands out 3:1 from the glyphs (a drop shadow lines two sides only).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -85,15 +86,17 @@ class LayoutCheck {
   // screen's picture, with the failing boxes outlined, to the contact sheet.
   // With `overlayOnly`, only the texts of the topmost open substate are looked at (an overlay
   // that dims the screen under it, such as the pause).
+  // Texts in `mayMeet` (the tags floating over the glurbs of a match, which meet when the glurbs
+  // do) may overlap each other; where they do, the one drawn under is not judged for contrast.
   void checkScreen(const std::string& screen, const std::string& language, const std::vector<NamedContainer>& named,
-                   std::vector<Finding>& findings, bool overlayOnly = false);
+                   std::vector<Finding>& findings, bool overlayOnly = false, const std::vector<PmBasic*>& mayMeet = {});
 
   // Writes the contact sheet of every screen checked so far (at twice the game's size, names
   // written beside the pictures in the engine's bitmap font, a row per screen).
   void writeSheet(const std::string& path) const;
-  // Writes each screen that has faults as a picture of its own (three times the game's size,
-  // failing boxes outlined) into `folder`, named after the screen.
-  void writeFailingScreens(const std::string& folder) const;
+  // Writes each screen that has faults (every screen with `all`) as a picture of its own (three
+  // times the game's size, failing boxes outlined) into `folder`, named after the screen.
+  void writeScreens(const std::string& folder, bool all) const;
 
   // How many times the screen was drawn (for the report).
   int draws() const { return draws_; }
@@ -114,6 +117,7 @@ class LayoutCheck {
   std::vector<SheetEntry> sheet_;
 
   std::vector<uint32_t> render();
+  bool touches(const MeasuredText& a, const MeasuredText& b) const;
   Box diffBox(const std::vector<uint32_t>& full, PmBasic* hidden, std::vector<uint8_t>* mask);
 };
 

@@ -13,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "TestDirs.h"
 #include "core/Trace.h"
 #include "game/CharacterDataMap.h"
+#include "game/GlurbCharacter.h"
 #include "game/GameSettings.h"
 #include "game/GlurbInteractable.h"
 #include "game/GlurbOptions.h"
@@ -43,6 +45,7 @@
 #include "game/states/ControllerTestState.h"
 #include "game/states/GameModeState.h"
 #include "game/states/GameState.h"
+#include "game/states/CharacterButton.h"
 #include "game/states/InputIcon.h"
 #include "game/states/MainMenuState.h"
 #include "game/states/PlayerNumState.h"
@@ -52,6 +55,7 @@
 #include "game/states/StageSelectState.h"
 #include "game/states/TitleState.h"
 #include "game/states/optionMenu/AVOptionPage.h"
+#include "game/states/optionMenu/ControlOptionPage.h"
 #include "game/states/optionMenu/OptionState.h"
 #include "game/substates/GameOverState.h"
 #include "game/substates/PauseState.h"
@@ -101,6 +105,20 @@ pm::Ref<InputBindDat> keySet(const std::string& name, int icon, const std::vecto
   for (size_t i = 0; i < 8; ++i) xml += std::string("<") + actions[i] + " type=\"key\" id=\"" + k[i] + "\"/>";
   xml += "</controller></data>";
   auto doc = platform::Xml::parse(xml);
+  return pm::make<InputBindDat>(InputBindDat::controllers(*doc).front());
+}
+
+// A pad set (vendor 045e, product 028e) for the binding editor.
+pm::Ref<InputBindDat> padSet(const std::string& name, int icon) {
+  auto doc = platform::Xml::parse("<data><controller name=\"" + name + "\" icon=\"" + std::to_string(icon) +
+                                  "\" type=\"pad\"><usbdata vendor=\"045e\" product=\"028e\"/>"
+                                  "<jump type=\"button\" id=\"0\"/><attack type=\"button\" id=\"1\"/>"
+                                  "<swap type=\"button\" id=\"2\"/><start type=\"button\" id=\"7\"/>"
+                                  "<left type=\"axis\" id=\"0\" direction=\"-1\" deadzone=\"0.5\"/>"
+                                  "<right type=\"axis\" id=\"0\" direction=\"1\" deadzone=\"0.5\"/>"
+                                  "<up type=\"axis\" id=\"1\" direction=\"-1\" deadzone=\"0.5\"/>"
+                                  "<down type=\"axis\" id=\"1\" direction=\"1\" deadzone=\"0.5\"/>"
+                                  "</controller></data>");
   return pm::make<InputBindDat>(InputBindDat::controllers(*doc).front());
 }
 
@@ -260,6 +278,14 @@ class LayoutScreensTest : public ::testing::TestWithParam<int> {
     // Only the texts of the overlay on top (it dims what is under it).
     bool overlayOnly = false;
   };
+  // The tags over the glurbs of the match the game shows (they meet when the glurbs do).
+  std::vector<PmBasic*> glurbTags() {
+    std::vector<PmBasic*> tags;
+    if (auto* m = dynamic_cast<GameState*>(current()))
+      for (const auto& g : m->charArray)
+        if (g && g->textBox) tags.push_back(g->textBox.get());
+    return tags;
+  }
   static std::vector<Screen> screens();
 };
 
@@ -276,6 +302,37 @@ std::vector<LayoutScreensTest::Screen> LayoutScreensTest::screens() {
   list.push_back({"options gameplay", [options](LayoutScreensTest& t) { options(t, 0); }});
   list.push_back({"options controls", [options](LayoutScreensTest& t) { options(t, 1); }});
   list.push_back({"options audio/visual", [options](LayoutScreensTest& t) { options(t, 2); }});
+  // The binding editor's dialogs on the controls page: waiting for a pad, the editor of a set,
+  // the name keyboard, a refused press.
+  auto controls = [options](LayoutScreensTest& t) {
+    options(t, 1);
+    auto* screen = dynamic_cast<OptionState*>(t.current());
+    EXPECT_TRUE(screen && screen->_controlsPage);
+    return screen ? screen->_controlsPage.get() : nullptr;
+  };
+  list.push_back({"binding wait", [controls](LayoutScreensTest& t) {
+                    if (auto* page = controls(t)) page->initCreateBinding();
+                    t.frames(30);
+                  }});
+  list.push_back({"binding refused", [controls](LayoutScreensTest& t) {
+                    if (auto* page = controls(t)) {
+                      page->initCreateBinding();
+                      page->detectFailure();
+                    }
+                    t.frames(30);
+                  }});
+  list.push_back({"binding editor", [controls](LayoutScreensTest& t) {
+                    if (auto* page = controls(t)) page->initEditBinding(padSet("Arcade stick", 2));
+                    t.frames(40);
+                  }});
+  list.push_back({"binding name keyboard", [controls](LayoutScreensTest& t) {
+                    if (auto* page = controls(t)) {
+                      page->initEditBinding(padSet("Arcade stick", 2));
+                      t.frames(20);
+                      page->openNameKeyboard();
+                    }
+                    t.frames(40);
+                  }});
   list.push_back({"controller test", [](LayoutScreensTest& t) { t.show(pm::make<ControllerTestState>(), 10); }});
   for (size_t n : {1u, 2u, 4u, 8u})
     list.push_back({"player join " + std::to_string(n), [n](LayoutScreensTest& t) {
@@ -297,6 +354,19 @@ std::vector<LayoutScreensTest::Screen> LayoutScreensTest::screens() {
                       auto s = t.settings(GameMode::Shuffle, n);
                       s->options->Draft = false;
                       t.show(pm::make<CharacterSelectState>(1, s), 90);
+                    }});
+  // The info card of a glurb, opened from a button at the top left, in the middle and at the right.
+  for (auto [row, column] : {std::pair<size_t, size_t>{0, 0}, {1, 4}, {0, 8}})
+    list.push_back({"glurb card " + std::to_string(row) + "-" + std::to_string(column), [row, column](LayoutScreensTest& t) {
+                      t.setActive(2);
+                      auto s = t.settings(GameMode::Shuffle, 2);
+                      s->options->Draft = false;
+                      auto screen = pm::make<CharacterSelectState>(1, s);
+                      t.show(screen, 90);
+                      const auto& buttons = screen->charButtons;
+                      EXPECT_TRUE(row < buttons.size() && column < buttons[row].size());
+                      if (row < buttons.size() && column < buttons[row].size()) buttons[row][column]->openCard();
+                      t.frames(40);
                     }});
   list.push_back({"stage select", [](LayoutScreensTest& t) {
                     t.setActive(4);
@@ -353,8 +423,8 @@ struct KnownFault {
   const char* why;
 };
 const KnownFault kKnownFaults[] = {
-    {"", "mode select", "contrast", "",
-     "the mode buttons that are not selected are veiled on purpose; the veil takes their labels below 3:1"},
+    {"Russian", "binding name keyboard", "leaves its container", "Щ",
+     "the widest Cyrillic capital with its shadow is one pixel wider than the keyboard's 20-pixel key"},
 };
 
 bool isKnown(const Finding& f, std::vector<int>& used) {
@@ -379,7 +449,7 @@ TEST_P(LayoutScreensTest, EveryTextIsReadable) {
     std::vector<LayoutCheck::NamedContainer> named;
     if (s.containers) named = s.containers(*this);
     size_t before = findings.size();
-    check.checkScreen(s.name, language, named, findings, s.overlayOnly);
+    check.checkScreen(s.name, language, named, findings, s.overlayOnly, glurbTags());
     index += s.name + ": " + std::to_string(findings.size() - before) + " fault(s)\n";
     PmG::switchState(pm::make<BlankState>());
     frames(2);
@@ -396,7 +466,9 @@ TEST_P(LayoutScreensTest, EveryTextIsReadable) {
   check.writeSheet(folder + "/" + file + ".png");
   std::filesystem::remove_all(folder + "/" + file);
   std::filesystem::create_directories(folder + "/" + file);
-  check.writeFailingScreens(folder + "/" + file);
+  // GLURB_LAYOUT_ALL=1 writes every screen, not only those with faults.
+  const char* all = std::getenv("GLURB_LAYOUT_ALL");
+  check.writeScreens(folder + "/" + file, all && std::string(all) == "1");
   std::string report, known;
   std::vector<int> used(std::size(kKnownFaults), 0);
   int faults = 0;

@@ -409,7 +409,7 @@ TEST_F(GlurbCardTest, CardStaysOnScreenAndShowsTheStars) {
   struct Case {
     double x, y;
     int cx, cy;
-  } cases[] = {{10, 20, 0, 0}, {319, 179, 220, 38}, {160, 60.5, 110, 15}};
+  } cases[] = {{10, 20, 0, 0}, {319, 179, 220, 38}, {160, 60.5, 110, 24} /* kept below the screen's title */};
   for (const auto& c : cases) {
     auto card = pm::make<GlurbCard>(glurb(5, 1), c.x, c.y);
     EXPECT_EQ(card->cardX, c.cx);
