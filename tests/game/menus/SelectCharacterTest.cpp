@@ -373,7 +373,7 @@ TEST_F(CharacterSelectTest, SwapOpensTheCardAtTheIcon) {
   auto card = pm::dynamicRef<GlurbCard>(screen->subState);
   ASSERT_TRUE(card);
   EXPECT_EQ(card->cardX, 110);
-  EXPECT_EQ(card->cardY, 15);
+  EXPECT_EQ(card->cardY, GlurbCard::TITLE_BOTTOM);  // 15 would cover the screen's title
   EXPECT_EQ(card->charName->get_text(), screen->charButtons[1][4]->_data->name);
 }
 
