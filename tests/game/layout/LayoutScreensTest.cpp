@@ -64,6 +64,7 @@
 #include "pebblemint/PmGame.h"
 #include "pebblemint/core/EngineTestSupport.h"
 #include "pebblemint/input/keyboard/PmKeyboard.h"
+#include "pebblemint/math/PmPoint.h"
 #include "pebblemint/math/PmRandom.h"
 #include "pebblemint/tweens/PmTween.h"
 #include "platform/assets/Assets.h"
@@ -368,6 +369,35 @@ std::vector<LayoutScreensTest::Screen> LayoutScreensTest::screens() {
                       if (row < buttons.size() && column < buttons[row].size()) buttons[row][column]->openCard();
                       t.frames(40);
                     }});
+  // Cursor mode with four players' cursors (made as the join screen makes them): gathered on the
+  // mode, character and stage selects, and the first one held down to the bottom edge.
+  auto withCursors = [](LayoutScreensTest& t, const pm::Ref<PmState>& screen, bool pushDown) {
+    t.setKeyboards(4);
+    t.setActive(4);
+    GlurbInteractable::setCursorMode(true);
+    PlayerCursors::InputList inputs(t.keyboards.begin(), t.keyboards.end());
+    PlayerCursors::PointList places;
+    for (int i = 0; i < 4; ++i) places.push_back(pm::make<PmPoint>(100 + 30 * i, 150));
+    pm::make<PlayerCursors>(&inputs, PlayerCursors::ButtonList{}, nullptr, &places);
+    t.show(screen, 120);
+    if (pushDown) {
+      t.key(kKeys[0][7], true);
+      t.frames(150);
+      t.key(kKeys[0][7], false);
+      t.frame();
+    }
+  };
+  list.push_back({"mode select cursors", [withCursors](LayoutScreensTest& t) {
+                    withCursors(t, pm::make<GameModeState>(), true);
+                  }});
+  list.push_back({"character select cursors", [withCursors](LayoutScreensTest& t) {
+                    auto s = t.settings(GameMode::Shuffle, 4);
+                    s->options->Draft = false;
+                    withCursors(t, pm::make<CharacterSelectState>(1, s), false);
+                  }});
+  list.push_back({"stage select cursors", [withCursors](LayoutScreensTest& t) {
+                    withCursors(t, pm::make<StageSelectState>(t.settings(GameMode::Shuffle, 4)), false);
+                  }});
   list.push_back({"stage select", [](LayoutScreensTest& t) {
                     t.setActive(4);
                     t.show(pm::make<StageSelectState>(t.settings(GameMode::Shuffle, 4)), 90);
@@ -450,11 +480,20 @@ TEST_P(LayoutScreensTest, EveryTextIsReadable) {
     if (s.containers) named = s.containers(*this);
     size_t before = findings.size();
     check.checkScreen(s.name, language, named, findings, s.overlayOnly, glurbTags());
+    // Every cursor of the screen whole on it.
+    if (auto& cursors = PlayerCursors::Cursors; cursors && cursors->exists && cursors->visible)
+      for (const auto& c : cursors->_cursors) {
+        const int x = static_cast<int>(c->body->x), y = static_cast<int>(c->body->y);
+        if (x < 0 || y < 0 || x + 16 > 320 || y + 16 > 180)
+          findings.push_back(Finding{s.name, language, "cursor off screen", "cursor " + std::to_string(c->index + 1),
+                                     layoutcheck::Box{x, y, x + 16, y + 16}, ""});
+      }
     index += s.name + ": " + std::to_string(findings.size() - before) + " fault(s)\n";
     PmG::switchState(pm::make<BlankState>());
     frames(2);
     PlayerCursors::destroyCursors();
     GlurbInteractable::resetStatics();
+    GlurbInteractable::setCursorMode(false);
     GlurbInputManager::set_activeInputs(nullptr);
     setKeyboards(2);
   }
