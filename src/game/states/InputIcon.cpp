@@ -91,7 +91,8 @@ void InputIcon::step() {
   else fidget();
 
   const double w = PmG::width, h = PmG::height;
-  const double cx = std::clamp(x, 10.0, w - 10), cy = std::clamp(y, 5.0, h - 17);
+  const double lowest = _ready || (y > CAULDRON_LINE && _input->mapped) ? READY_LOWEST : h - 17;
+  const double cx = std::clamp(x, 10.0, w - 10), cy = std::clamp(y, 5.0, lowest);
   if (cx != x || cy != y) setPosition(cx, cy);
 
   if (y > CAULDRON_LINE && !_ready && _input->mapped) makeReady();

@@ -98,7 +98,9 @@ const std::vector<std::vector<std::string>> kKeys = {
     {"ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT"},
     {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8"},
     {"NINE", "ZERO", "MINUS", "PLUS", "LBRACKET", "RBRACKET", "SEMICOLON", "QUOTE"}};
-const char* const kSetNames[] = {"Keyboard", "Arrows", "Right hand", "Numpad", "Bottom row", "Digits", "F-keys", "Symbols"};
+// Names as long as the shipped binding sets' longest.
+const char* const kSetNames[] = {"WASD & QE keys",   "arrow & . / keys", "Buffalo Super Famicom", "Guitar Hero X-Plorer",
+                                 "MadCatz Xbox 360", "Hyperkin Genesis", "Logitech F310",         "DC Fishing Rod"};
 
 pm::Ref<InputBindDat> keySet(const std::string& name, int icon, const std::vector<std::string>& k) {
   const char* actions[] = {"jump", "attack", "swap", "start", "left", "right", "up", "down"};
@@ -339,7 +341,12 @@ std::vector<LayoutScreensTest::Screen> LayoutScreensTest::screens() {
     list.push_back({"player join " + std::to_string(n), [n](LayoutScreensTest& t) {
                       t.setKeyboards(n);
                       t.show(pm::make<PlayerNumState>(), 60);
-                      if (n > 1) t.tapAction(1, 0, 60);  // the second set joins
+                      // The first set joins (its down key held until the creature is in the
+                      // cauldron): its label over the creature.
+                      t.key(kKeys[0][7], true);
+                      t.frames(70);
+                      t.key(kKeys[0][7], false);
+                      t.frames(30);
                     }});
   for (int mode = 0; mode < 5; ++mode)
     list.push_back({"mode select " + std::to_string(mode), [mode](LayoutScreensTest& t) {
