@@ -273,10 +273,12 @@ void GlurbCharacter::initScoreBox() {
         case ScoreDisplay::Score:
           scoreIcon->loadGraphic(pm::Dynamic("assets/ui/Character Select/trophy.png"));
           scoreIcon->set_color(color);
+          scoreLabel->set_y(LIFTED_LABEL_Y);
           break;
         case ScoreDisplay::Deaths:
           scoreIcon->loadGraphic(pm::Dynamic("assets/ui/Character Select/ghost.png"));
           scoreIcon->set_color(color);
+          scoreLabel->set_y(LIFTED_LABEL_Y);
           break;
         case ScoreDisplay::Stock:
           scoreIcon->loadGraphic(pm::Dynamic("assets/ui/Character Select/characters_small.png"), true, 19, 19);

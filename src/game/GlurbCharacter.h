@@ -58,6 +58,9 @@ class GlurbCharacter : public PmSprite {
   static constexpr double respawnDuration = 2;
   // Length of the cross-fade of a switch of glurbs.
   static constexpr double switchDuration = 0.33;
+  // The big score label's y over a ghost or trophy icon (which fill their box to the top, unlike
+  // the glurb icons): four pixels higher, clear of the icon.
+  static constexpr double LIFTED_LABEL_Y = 13;
 
   // The match this glurb plays in (a back-reference: the match owns the glurb).
   GameState* gameState = nullptr;

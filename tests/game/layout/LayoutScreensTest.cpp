@@ -421,6 +421,17 @@ std::vector<LayoutScreensTest::Screen> LayoutScreensTest::screens() {
   };
   for (size_t n : {2u, 4u, 8u})
     list.push_back({"match " + std::to_string(n), [match, n](LayoutScreensTest& t) { match(t, n, "arena"); }});
+  // A timed match counts deaths (ghost icons) or, with score battles, KOs (trophies).
+  for (bool scores : {false, true})
+    list.push_back({scores ? "match 4 scores" : "match 4 deaths", [scores](LayoutScreensTest& t) {
+                      t.setActive(4);
+                      auto s = t.settings(GameMode::Elimination, 4, "arena");
+                      s->options->Match = MatchType::Time;
+                      if (scores)
+                        s->winConditions = GameSettings::makeWinConditions(WinCondition::ScoreBattles,
+                                                                           WinCondition::ScoreBattles);
+                      t.show(pm::make<GameState>(s), 150);
+                    }});
   for (const char* stageName : kStages)
     list.push_back({std::string("match on ") + stageName,
                     [match, stageName](LayoutScreensTest& t) { match(t, 2, stageName); }});
