@@ -456,6 +456,12 @@ std::vector<LayoutScreensTest::Screen> LayoutScreensTest::screens() {
                       // Every player's award: one every 1 to 2 s after the first 3 s.
                       t.frames(static_cast<int>(60 * (3 + 2 * n)));
                     }});
+  // Eight players' awards a few seconds on: the ticker at another moment.
+  list.push_back({"game over 8 later", [match](LayoutScreensTest& t) {
+                    GameState* m = match(t, 8, "arena");
+                    m->declareWin({m->charArray.at(0).get()});
+                    t.frames(60 * 23);
+                  }});
   return list;
 }
 
