@@ -147,7 +147,7 @@ void GameOverState::create() {
     auto label = GlurbUI::makeLocTextSmall(o + 27, 152, 0, online ? choice.onlineLabel : choice.label);
     label->setBorderStyle(PmTextBorderStyle::OUTLINE, 0xff5654a9, 1, 1);
     // A long label (the last one in some languages) moves left to end inside the screen.
-    const double overhang = label->x + label->get_textSpriteWidth() - (PmG::width - 2);
+    const double overhang = label->x + label->get_textSpriteWidth() - (PmG::width - 4);
     if (overhang > 0) label->set_x(label->x - overhang);
     add(label);
     add(GlurbUI::makeLocTextSmall(o + 40, 165, 0, choice.button));

@@ -130,11 +130,11 @@ Box LayoutCheck::diffBox(const std::vector<uint32_t>& full, PmBasic* hidden, std
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) {
       size_t i = static_cast<size_t>(y * width_ + x);
-      // Pixels changed by a few levels (a text at 1% opacity) are not drawn for a player.
+      // Pixels changed by a level or three (a page at 1% opacity) are not drawn for a player.
       uint32_t a = full[i], w = without[i];
       int d = 0;
       for (int shift : {0, 8, 16}) d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((w >> shift) & 0xFF)));
-      if (d < 24) continue;
+      if (d < 4) continue;
       if (mask) (*mask)[i] = 1;
       b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y);
       b.x1 = std::max(b.x1, x + 1), b.y1 = std::max(b.y1, y + 1);
@@ -214,17 +214,25 @@ void LayoutCheck::checkScreen(const std::string& screen, const std::string& lang
       PmPoint* p = t.sprite->getScreenPosition(nullptr, nullptr);
       double lx0 = p->x, ly0 = p->y, lx1 = p->x + t.sprite->get_width(), ly1 = p->y + t.sprite->get_height();
       p->put();
-      // An edge counts when the text's own rectangle crosses it, or when its glyphs run beyond
+      // An edge counts when the text's pixels reach it (the left and right edges: come within a
+      // letter gap of it, 2 pixels) and its own rectangle crosses it, or its glyphs run beyond
       // that rectangle towards it (a line wider than its field).
-      const bool off = (b.x0 <= 0 && (lx0 < 0 || b.x0 < lx0 - 2)) || (b.y0 <= 0 && (ly0 < 0 || b.y0 < ly0 - 2)) ||
-                       (b.x1 >= width_ && (lx1 > width_ || b.x1 > lx1 + 2)) ||
-                       (b.y1 >= height_ && (ly1 > height_ || b.y1 > ly1 + 2));
+      const int gap = 2;
+      const bool off = (b.x0 <= gap && (lx0 < -gap || b.x0 < lx0 - gap)) ||
+                       (b.y0 <= 0 && (ly0 < 0 || b.y0 < ly0 - gap)) ||
+                       (b.x1 >= width_ - gap && (lx1 > width_ + gap || b.x1 > lx1 + gap)) ||
+                       (b.y1 >= height_ && (ly1 > height_ || b.y1 > ly1 + gap));
       if (off && !moving) fail("off screen", t, "");
     }
 
     // Its container.
     int cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
-    auto holds = [&](const Box& c) { return !c.empty() && cx >= c.x0 && cx < c.x1 && cy >= c.y0 && cy < c.y1; };
+    // A frame holds the text when it contains the middle of the text's box, or, for a text wider
+    // than the frame, either end of its middle row (a left- or right-aligned text running out).
+    auto holds = [&](const Box& c) {
+      auto in = [&](int x) { return !c.empty() && x >= c.x0 && x < c.x1 && cy >= c.y0 && cy < c.y1; };
+      return in(cx) || (b.x1 - b.x0 > c.x1 - c.x0 && (in(b.x0) || in(b.x1 - 1)));
+    };
     Box container;
     std::string containerName;
     for (const NamedContainer& n : named) {
@@ -243,7 +251,8 @@ void LayoutCheck::checkScreen(const std::string& screen, const std::string& lang
           if (!shown(m) || isText(m) || !dynamic_cast<PmSprite*>(m) || dynamic_cast<PmTypedSpriteGroup*>(m)) continue;
           Box c = boxOf(m);
           if (c.empty() || area(c) * 10 >= screenArea * 6 || !holds(c)) continue;
-          if (area(c) < area(b)) continue;  // an icon or mark under the text, not its frame
+          // An icon or mark beside or under the text, not its frame: narrower and lower than it.
+          if (c.x1 - c.x0 < b.x1 - b.x0 && c.y1 - c.y0 < b.y1 - b.y0) continue;
           inside = inside || b.inside(c);
           if (container.empty() || area(c) > area(container)) {
             container = c;

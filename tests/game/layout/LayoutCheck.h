@@ -11,7 +11,7 @@
 //
 // What a text belongs to: walking up from the text through the groups that hold it, the first
 // group that also holds a picture (a plain sprite, not a text and not a group) whose drawn box
-// contains the text's centre gives the container: the smallest such picture there. Pictures that
+// contains the text's centre (or an end of its middle row) gives the container: the smallest such picture there. Pictures that
 // cover most of the screen (backgrounds) are no containers. A screen can name containers itself
 // (`Screen::containers`), e.g. a speech bubble drawn by a sprite group of its own.
 //

@@ -479,6 +479,11 @@ struct KnownFault {
 const KnownFault kKnownFaults[] = {
     {"Russian", "binding name keyboard", "leaves its container", "Щ",
      "the widest Cyrillic capital with its shadow is one pixel wider than the keyboard's 20-pixel key"},
+    {"Portuguese", "options", "leaves its container", "Áudio/Vídeo",
+     "the accent of a capital stands one pixel above the option tab; the labels of every tab and language stand alike"},
+    {"Portuguese", "binding", "leaves its container", "Áudio/Vídeo", "the same tab on the binding editor's pages"},
+    {"French", "binding editor", "leaves its container", "Échange",
+     "the accent of a capital stands one pixel above the editor's label, as on the option tabs"},
 };
 
 bool isKnown(const Finding& f, std::vector<int>& used) {
