@@ -58,6 +58,37 @@ int32_t GlurbCharacter::choosePlayerColor(int32_t n) {
   return static_cast<int32_t>(0xFF4C7680u);
 }
 
+namespace {
+
+double relativeLuminance(uint32_t rgb) {
+  auto channel = [](uint32_t v) {
+    double c = v / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel((rgb >> 16) & 0xFF) + 0.7152 * channel((rgb >> 8) & 0xFF) + 0.0722 * channel(rgb & 0xFF);
+}
+
+// Whether black stands out more from the colour than white.
+bool darkOutlineReads(uint32_t color) {
+  const double l = relativeLuminance(color);
+  return (l + 0.05) / 0.05 >= 1.05 / (l + 0.05);
+}
+
+}  // namespace
+
+uint32_t GlurbCharacter::outlineForPlayerColor(uint32_t color) {
+  return darkOutlineReads(color) ? 0xFF000000u : 0xFFFFFFFFu;
+}
+
+uint32_t GlurbCharacter::tagBorderForPlayerColor(uint32_t c) {
+  const bool dark = darkOutlineReads(c);
+  auto shade = [&](int shift) {
+    const double v = (c >> shift) & 0xFF;
+    return static_cast<uint32_t>(dark ? v * 0.2 : v + (255 - v) * 0.8) << shift;
+  };
+  return 0xFF000000u | shade(16) | shade(8) | shade(0);
+}
+
 std::string GlurbCharacter::tag() const { return "P" + std::to_string(static_cast<int64_t>(ID) + 1); }
 
 GlurbStats* GlurbCharacter::statsOf(int32_t rosterIndex) const {
@@ -95,10 +126,7 @@ void GlurbCharacter::construct(double px, double py, int32_t playerIndex, const 
   textBox->set_borderSize(1);
   textBox->set_borderQuality(1);
   textBox->set_text(tag());
-  uint32_t c = tagColor.u32();
-  uint32_t border = 0xFF000000u | (uint32_t(((c >> 16) & 0xFF) * 0.2) << 16) |
-                    (uint32_t(((c >> 8) & 0xFF) * 0.2) << 8) | uint32_t((c & 0xFF) * 0.2);
-  textBox->set_borderColor(PmColor(border));
+  textBox->set_borderColor(PmColor(tagBorderForPlayerColor(tagColor.u32())));
 
   invincibilityBubble = pm::make<PmSprite>(px, py);
 
@@ -226,7 +254,7 @@ void GlurbCharacter::initScoreBox() {
   else labelSize = LabelSize::Tiny;
 
   PmColor color(getPlayerColor());
-  PmColor black(0xFF000000u);
+  PmColor edge(outlineForPlayerColor(color.u32()));
   int32_t id = ID;
   switch (labelSize) {
     case LabelSize::Big: {
@@ -238,17 +266,19 @@ void GlurbCharacter::initScoreBox() {
       secondaryLabel->set_color(color);
       secondaryLabel->scrollFactor->set(0, 0);
       secondaryLabel->set_antialiasing(false);
-      outline(secondaryLabel.get(), black);
+      outline(secondaryLabel.get(), edge);
       scoreIcon = pm::make<JigglySprite>(b, 26);
       scoreIcon->scrollFactor->set(0, 0);
       switch (settings->get_scoreMode()) {
         case ScoreDisplay::Score:
           scoreIcon->loadGraphic(pm::Dynamic("assets/ui/Character Select/trophy.png"));
           scoreIcon->set_color(color);
+          scoreLabel->set_y(LIFTED_LABEL_Y);
           break;
         case ScoreDisplay::Deaths:
           scoreIcon->loadGraphic(pm::Dynamic("assets/ui/Character Select/ghost.png"));
           scoreIcon->set_color(color);
+          scoreLabel->set_y(LIFTED_LABEL_Y);
           break;
         case ScoreDisplay::Stock:
           scoreIcon->loadGraphic(pm::Dynamic("assets/ui/Character Select/characters_small.png"), true, 19, 19);
@@ -283,7 +313,7 @@ void GlurbCharacter::initScoreBox() {
   scoreLabel->set_color(color);
   scoreLabel->scrollFactor->set(0, 0);
   scoreLabel->set_antialiasing(false);
-  outline(scoreLabel.get(), black);
+  outline(scoreLabel.get(), edge);
   setScoreLabel(settings->get_scoreMode() == ScoreDisplay::Stock ? pm::toInt32(health) : 0);
 }
 

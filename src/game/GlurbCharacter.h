@@ -59,6 +59,9 @@ class GlurbCharacter : public PmSprite {
   static constexpr double respawnDuration = 2;
   // Length of the cross-fade of a switch of glurbs.
   static constexpr double switchDuration = 0.33;
+  // The big score label's y over a ghost or trophy icon (which fill their box to the top, unlike
+  // the glurb icons): four pixels higher, clear of the icon.
+  static constexpr double LIFTED_LABEL_Y = 13;
 
   // The match this glurb plays in (a back-reference: the match owns the glurb).
   GameState* gameState = nullptr;
@@ -203,6 +206,12 @@ class GlurbCharacter : public PmSprite {
 
   int32_t getPlayerColor() const { return choosePlayerColor(ID); }
   static int32_t choosePlayerColor(int32_t n);
+  // The outline of a text in a player's colour: black, or white for the dark colours (deep blue,
+  // purple), whichever stands out more from the colour (and so from any stage behind it).
+  static uint32_t outlineForPlayerColor(uint32_t color);
+  // The outline of the label floating over a glurb: a dark shade of the player's colour, or a
+  // pale tint of it for the dark colours.
+  static uint32_t tagBorderForPlayerColor(uint32_t color);
 
   // The statistics record of a roster index.
   GlurbStats* statsOf(int32_t rosterIndex) const;

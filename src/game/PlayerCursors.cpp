@@ -49,6 +49,7 @@ void PlayerCursors::construct(const InputList* inputs, const ButtonList& buttons
     } else {
       c->position = pm::make<PmPoint>(0, 0);
     }
+    keepWhole(*c->position);
     placeSprites(*c, 0, 0);
     _cursors.push_back(c);
   }
@@ -62,6 +63,11 @@ void PlayerCursors::construct(const InputList* inputs, const ButtonList& buttons
     GlurbInputManager::onDisconnect->remove(pm::bind(Cursors.get(), &PlayerCursors::removeCursor));
   Cursors = pm::Ref<PlayerCursors>(this);
   if (GlurbInputManager::onDisconnect) GlurbInputManager::onDisconnect->add(pm::bind(this, &PlayerCursors::removeCursor));
+}
+
+void PlayerCursors::keepWhole(PmPoint& position) {
+  position.x = std::min(std::max(position.x, HALF_SIZE), 320.0 - HALF_SIZE);
+  position.y = std::min(std::max(position.y, HALF_SIZE), 180.0 - HALF_SIZE);
 }
 
 void PlayerCursors::placeSprites(Cursor& c, double dx, double dy) {
@@ -103,8 +109,7 @@ void PlayerCursors::updateCursor(Cursor& c, double elapsed) {
     if (direction->x != 0 && direction->y != 0) direction->scale(0.707);
     c.position->x += direction->x * elapsed * CURSORSPEED;
     c.position->y += direction->y * elapsed * CURSORSPEED;
-    c.position->x = std::min(std::max(c.position->x, 0.0), 320.0);
-    c.position->y = std::min(std::max(c.position->y, 0.0), 180.0);
+    keepWhole(*c.position);
   }
   placeSprites(c, direction->x, direction->y);
   direction->put();
@@ -142,8 +147,11 @@ void PlayerCursors::reset(PmPoint* start, const ButtonList* buttons, double dura
     std::shared_ptr<Cursor> c = _cursors[i];
     const double angle = 2 * M_PI * static_cast<double>(i) / static_cast<double>(n);
     auto values = pm::Dynamic::object();
-    values.asObject()->set("x", _cursorStart->x + 16 * std::cos(angle));
-    values.asObject()->set("y", _cursorStart->y + 16 * std::sin(angle));
+    PmPoint* target = PmPoint::get(_cursorStart->x + 16 * std::cos(angle), _cursorStart->y + 16 * std::sin(angle));
+    keepWhole(*target);
+    values.asObject()->set("x", target->x);
+    values.asObject()->set("y", target->y);
+    target->put();
     auto tween = _localTweenManager ? _localTweenManager->tween(c->position.get(), values, duration) : nullptr;
     c->bubble = pm::make<PmSprite>(c->position->x - 11.5, c->position->y - 11.5);
     c->bubble->loadGraphic(pm::Dynamic(std::string(BUBBLE)), true, 23, 23);

@@ -1,7 +1,8 @@
 #pragma once
 // PlayerCursors: the players' menu cursors on the local set-up screens. Each player steers a
-// cursor of their own with their directions (CURSORSPEED pixels a second, clamped to the 320 x 180
-// screen) and presses the widget under it with jump, attack, swap or start. A widget any cursor is
+// cursor of their own with their directions (CURSORSPEED pixels a second, kept whole on the
+// 320 x 180 screen: its point stays HALF_SIZE pixels inside every edge, also where a screen
+// gathers the cursors) and presses the widget under it with jump, attack, swap or start. A widget any cursor is
 // over is selected; one no cursor is over any more is deselected.
 //
 // One group is shared by the set-up screens that follow each other (`Cursors`): each screen hands
@@ -39,6 +40,10 @@ class PlayerCursors : public PmTypedGroup {
   using PointList = std::vector<pm::Ref<PmPoint>>;
 
   static constexpr double CURSORSPEED = 150;
+  // Half the cursor's 16-pixel body: how far its point stays inside the screen's edges.
+  static constexpr double HALF_SIZE = 8;
+  // Moves a cursor point inside the screen so that the whole body shows.
+  static void keepWhole(PmPoint& position);
   static constexpr const char* BODIES = "assets/ui/cursors.png";
   static constexpr const char* EYES = "assets/ui/cursor_eyes.png";
   static constexpr const char* BUBBLE = "assets/misc/bubble_medium.png";

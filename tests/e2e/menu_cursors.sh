@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The menu cursors under scripted keys: the first keyboard player (WASD) steers up onto "GLURBS"
-# and presses jump, the second (arrows) goes left and up onto "PLAY" and presses attack; the
+# The menu cursors under scripted keys (gathered around (160, 160), kept whole on the screen): the
+# first keyboard player (WASD) steers up onto "GLURBS" and presses jump, the second (arrows) goes left and up onto "PLAY" and presses attack; the
 # buttons under the cursors light up and show who pressed them.
 set -euo pipefail
 export GLURB_SCENE_PROGRAM=game_test_scene
@@ -9,7 +9,7 @@ cat > "$SHOTS/input.txt" <<'KEYS'
 10 down W
 10 down LEFT
 10 down UP
-40 up W
+38 up W
 45 down Q
 47 up Q
 50 up LEFT

@@ -127,9 +127,10 @@ TEST_F(PlayerCursorsTest, CursorsMoveAtTheirSpeedAndStopAtTheScreenEdges) {
   run(*group, {"A"}, {}, 1.0);  // left and right cancel
   EXPECT_EQ(at(*group, 0).first, 235.0);
   run(*group, {}, {"A"}, 1.0);
-  EXPECT_EQ(at(*group, 0).first, 320.0);  // clamped, not beyond
+  EXPECT_EQ(at(*group, 0).first, 312.0);  // stopped with its whole body on the screen
+  EXPECT_EQ(group->_cursors[0]->body->x, 304.0);
   run(*group, {"S"}, {"D"}, 2.0);
-  EXPECT_EQ(at(*group, 0).second, 180.0);
+  EXPECT_EQ(at(*group, 0).second, 172.0);
   EXPECT_EQ(at(*group, 2), std::make_pair(160.0, 90.0));  // nobody moved it
 }
 
@@ -172,6 +173,28 @@ TEST_F(PlayerCursorsTest, ResetLocksAndGathersTheCursorsUntilItsTweenEnds) {
     EXPECT_FALSE(group->_cursors[i]->bubble);
   }
   EXPECT_EQ(group->length, 9);  // the bubbles are gone again
+}
+
+TEST_F(PlayerCursorsTest, CursorsGatheredAtTheScreenEdgeStayWholeOnIt) {
+  // Started and gathered around points near the right and left edges (where the character and
+  // stage selects gather them): every body stays inside the 320 x 180 screen.
+  auto start = pm::make<PmPoint>(314, 10);
+  auto group = pm::make<PlayerCursors>(&players, PlayerCursors::ButtonList{}, start.get());
+  auto whole = [&] {
+    for (const auto& c : group->_cursors) {
+      EXPECT_GE(c->body->x, 0);
+      EXPECT_GE(c->body->y, 0);
+      EXPECT_LE(c->body->x + 16, 320);
+      EXPECT_LE(c->body->y + 16, 180);
+    }
+  };
+  run(*group);
+  whole();
+  auto left = pm::make<PmPoint>(6, 175);
+  group->reset(left.get(), nullptr, 0.25);
+  for (int i = 0; i < 40 && group->_locked; ++i) run(*group);
+  EXPECT_FALSE(group->_locked);
+  whole();
 }
 
 TEST_F(PlayerCursorsTest, OneActiveCursorAndUnpluggedPlayers) {

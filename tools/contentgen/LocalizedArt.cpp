@@ -205,14 +205,23 @@ std::vector<std::u32string> wrap(const Lettering& f, const std::string& text, in
   std::vector<std::u32string> lines;
   std::u32string line;
   if (anyBreak) {
-    static const std::u32string closing = U"。、，：；！？）」』";
+    // No line starts with closing punctuation or ends with opening punctuation: the character
+    // before such a break goes down to the next line with it, and every line keeps to the width.
+    static const std::u32string closing = U"。、，：；！？）」』ーッ";
+    static const std::u32string opening = U"（「『";
     for (char32_t c : cs) {
       std::u32string next = line + c;
-      if (advanceOf(f, next) > width && !line.empty() && closing.find(c) == std::u32string::npos) {
+      if (advanceOf(f, next) <= width || line.empty()) {
+        line = next;
+        continue;
+      }
+      const bool pushOut = closing.find(c) != std::u32string::npos || opening.find(line.back()) != std::u32string::npos;
+      if (pushOut && line.size() >= 2) {
+        lines.push_back(line.substr(0, line.size() - 1));
+        line = line.substr(line.size() - 1) + c;
+      } else {
         lines.push_back(line);
         line = std::u32string(1, c);
-      } else {
-        line = next;
       }
     }
   } else {

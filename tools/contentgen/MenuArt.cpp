@@ -52,15 +52,19 @@ void arrowHead(Image& img, int x, int y, int w, int h, int dir, const pal::Ramp&
   img.draw(l, 0, 0);
 }
 
+// The selection band's inside: white, three quarters opaque (the game fills its middle alike).
+constexpr Argb kSelectionFill = 0xC0FFFFFF;
+
 void optionsImage(const ManifestEntry& e, Generator& g) {
   Image img = sizedImage(e);
   int w = img.width(), h = img.height();
   std::string kind = e.get("image");
-  const Argb shadow40 = 0x40000000;
-  if (kind == "selector-cap") {  // the left end of the selection band (black at alpha 0x40)
+  if (kind == "selector-cap") {  // the left end of the selection band: a light band with an ink rim
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        if (inRounded(x, y, 2 * w, h, 4)) img.set(x, y, shadow40);
+      for (int x = 0; x < w; ++x) {
+        int d = roundedDepth(x, y, 2 * w, h, 4);
+        if (d >= 0) img.set(x, y, d == 0 ? pal::ink : kSelectionFill);
+      }
   } else if (kind == "button-body") {  // white, tinted with the button colour
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
@@ -909,25 +913,43 @@ void menuImage(const ManifestEntry& e, Generator& g) {
         img.set(x, y, joint ? paper : d == 0 ? pal::ink : d == 1 && y < bh / 2 ? pal::white : y >= bh - 3 ? pal::cloud : paper);
       }
   } else if (kind == "player-plate") {  // greys, tinted with the player colour
+    // A bevelled plate: light top rim, the label's field, then a sunken tray of five cells where
+    // the picks' 6 by 6 icons sit (at 2 + 7k, 15), and a darker foot.
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         int d = roundedDepth(x, y, w, h, 4);
         if (d < 0) continue;
-        img.set(x, y, d == 0 ? pal::grey(60) : y < 3 ? pal::grey(255) : y >= h - 4 ? pal::grey(170) : pal::grey(220));
+        Argb c = d == 0 ? pal::grey(40) : d == 1 && y < h / 2 ? pal::grey(255) : y >= h - 3 ? pal::grey(165) : pal::grey(225);
+        img.set(x, y, c);
       }
-    for (int x = 3; x < w - 3; ++x) img.set(x, h - 4, pal::grey(150));
+    for (int k = 0; k < 5; ++k) {  // the tray: each cell 8 by 8 around its icon, dark with a lit lower edge
+      int x0 = 1 + 7 * k, y0 = 14;
+      for (int y = y0; y < y0 + 8; ++y)
+        for (int x = x0; x < x0 + 8 && x < w - 1; ++x) {
+          bool edgeTop = y == y0 || x == x0, edgeBottom = y == y0 + 7 || x == x0 + 7;
+          img.set(x, y, edgeTop ? pal::grey(95) : edgeBottom ? pal::grey(245) : pal::grey(140));
+        }
+    }
+    for (int x = 4; x < w - 4; x += 3) img.set(x, 2, pal::grey(240));  // a dotted sheen under the rim
   } else if (kind == "star") {  // greys, tinted at run time
     Image l(w, h);
-    star(l, w / 2.0, h / 2.0 + 0.3, w / 2.0, pal::grey(240));
-    shade(l, pal::grey(170), pal::white);
-    outline(l, pal::grey(60));
+    star(l, w / 2.0, h / 2.0 + 0.3, w / 2.0, pal::grey(255));
+    outline(l, pal::grey(90));
     img.draw(l, 0, 0);
-  } else if (kind == "card") {  // the info card: a cream card with an ink border and a shaded foot
+  } else if (kind == "card") {  // the info card's little stage: sky over a grass floor, an ink frame
+    // Nine-sliced with the centre from (3, 3) to (4, 14): the bottom 6 rows are the floor the
+    // glurb stands over, the sky's rows and column in the centre tile.
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         int d = roundedDepth(x, y, w, h, 3);
         if (d < 0) continue;
-        img.set(x, y, d == 0 ? pal::ink : d == 1 && y < 3 ? pal::white : y >= h - 3 ? pal::lilac : pal::cloud);
+        const int floor = h - 6;
+        Argb c;
+        if (d == 0) c = pal::ink;
+        else if (y < floor) c = y == 1 ? pal::white : pal::skyLight;
+        else if (y == floor) c = pal::mintLight;
+        else c = y >= h - 2 ? pal::mintDark : (x + y) % 3 == 0 ? opaque(0x2FB07C) : pal::mint;
+        img.set(x, y, c);
       }
   } else if (kind == "stage-window") {  // a framed window around the stage grid; clear inside
     for (int y = 0; y < h; ++y)

@@ -74,8 +74,8 @@ void GlurbFancyButton::construct(const pm::Dynamic& image, int32_t x, int32_t y,
   if (text) {
     _text = GlurbUI::makeLocTextLarge(-1, pm::toInt32(height * 0.5 - 12), width, *text);
     _text->set_alignment("center");
-    _text->setBorderStyle(PmTextBorderStyle::SHADOW, 0x44000000, 1, 1);
-    _text->set_alpha(0.5);
+    _text->setBorderStyle(PmTextBorderStyle::SHADOW, LABEL_SHADOW, 1, 1);
+    _text->set_alpha(UNSELECTED_LABEL_ALPHA);
     add(_text);
   }
   mask->destroy();
@@ -86,7 +86,7 @@ void GlurbFancyButton::applyLook(bool selected) {
   if (_graphic) _graphic->set_color(PmColor(selected ? 0xFFFFFF : 0x808080));
   if (_fadeOverlay) _fadeOverlay->set_visible(!selected);
   if (_border) _border->set_visible(selected);
-  if (_text) _text->set_alpha(selected ? 1 : 0.5);
+  if (_text) _text->set_alpha(selected ? 1 : UNSELECTED_LABEL_ALPHA);
 }
 
 void GlurbFancyButton::select() {

@@ -21,6 +21,10 @@ class BitmapData;
 class GlurbFancyButton : public GlurbInteractable {
   PM_CLASS(GlurbFancyButton)
  public:
+  // The label: a firm shadow, and only a little dimmed on a button not selected (the face is
+  // dimmed and veiled already), so that every choice stays readable.
+  static constexpr uint32_t LABEL_SHADOW = 0xB0000000u;
+  static constexpr double UNSELECTED_LABEL_ALPHA = 0.85;
   static constexpr const char* MASK = "assets/ui/Netplay/button_9slice_mask.png";
   static constexpr const char* BORDER = "assets/ui/Netplay/button_9slice_border.png";
 

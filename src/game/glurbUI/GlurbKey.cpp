@@ -10,10 +10,12 @@ void GlurbKey::construct(const std::string& label, Action onJump, Action onAttac
   _bg = GlurbUI::makeOblong(width, height);
   _bg->pixelPerfectPosition = true;
   add(_bg);
-  text = GlurbUI::makeLocTextLarge(0, -1, width, label, true);
+  // The letters stand in the middle of the key in every character set (tall capitals such as Й
+  // and accented Latin ones stay inside it).
+  text = GlurbUI::makeLocTextLarge(0, GlurbUI::largeTextYIn(0, height), width, label, true);
   text->set_textColor(0xFFFFFFFF);
   text->set_alignment("center");
-  text->setBorderStyle(PmTextBorderStyle::SHADOW, 0x44000000);
+  text->setBorderStyle(PmTextBorderStyle::SHADOW, LABEL_SHADOW);
   add(text);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // GlurbKey: one key of an on-screen keyboard grid: a small rounded bar with a centred label (shown
 // as given, never translated); selecting it brightens the bar.
+#include <cstdint>
 #include <string>
 
 #include "game/GlurbInteractable.h"
@@ -10,6 +11,8 @@
 class GlurbKey : public GlurbInteractable {
   PM_CLASS(GlurbKey)
  public:
+  // The letters' shadow: firm enough that the white letters read on the light keys.
+  static constexpr uint32_t LABEL_SHADOW = 0xB0000000u;
   pm::Ref<PmSprite> _bg;
   pm::Ref<LocalizedText> text;
 

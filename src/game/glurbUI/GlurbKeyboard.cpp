@@ -54,7 +54,7 @@ void GlurbKeyboard::construct(int32_t maxLength, const pm::Ref<pm::Object>& targ
   _textField = GlurbUI::makeLocTextLarge(0, 8, 170, "", true);
   showValue();
   _textField->set_textColor(0xFFFFFFFF);
-  _textField->setBorderStyle(PmTextBorderStyle::SHADOW, 0x44000000, 1, 1);
+  _textField->setBorderStyle(PmTextBorderStyle::SHADOW, GlurbKey::LABEL_SHADOW, 1, 1);
   _textField->set_alignment("center");
   _textField->screenCenter(PmAxes::X);
   _textField->pixelPerfectPosition = true;
@@ -233,7 +233,7 @@ void GlurbKeyboard::displayKeyGrid(int32_t index, const pm::Ref<GlurbKey>& swapK
   if (index == currentGrid) return;
   _keyGrids[size_t(currentGrid)]->set_visible(false);
   if (size_t(currentGrid) < _swapKeys.size())
-    _swapKeys[size_t(currentGrid)]->text->setBorderStyle(PmTextBorderStyle::SHADOW, 0x44000000);
+    _swapKeys[size_t(currentGrid)]->text->setBorderStyle(PmTextBorderStyle::SHADOW, GlurbKey::LABEL_SHADOW);
   currentGrid = index;
   _keyGrids[size_t(index)]->set_visible(true);
   _keyGrids[size_t(index)]->linkVertical(_confirmButton);
@@ -255,7 +255,7 @@ void GlurbKeyboard::onKeyDown(platform::Event& event) {
     _keyboardMode = true;
     if (_inputMethod) _inputMethod->animation->set_frameIndex(1);
     if (size_t(currentGrid) < _swapKeys.size())
-      _swapKeys[size_t(currentGrid)]->text->setBorderStyle(PmTextBorderStyle::SHADOW, 0x44000000);
+      _swapKeys[size_t(currentGrid)]->text->setBorderStyle(PmTextBorderStyle::SHADOW, GlurbKey::LABEL_SHADOW);
     GlurbInteractable::push();
     return;
   }

@@ -140,6 +140,9 @@ void GameModeState::create() {
   _monoButton = makeButton(GameModeSelectAssetPaths::monobattle_button_bg__png, 23, 89, 140, 28, F::RepeatEnd(103),
                            "Monobattle", [this] { onMonobattles(std::nullopt); }, GameMode::MonoBattle,
                            "Win the most rounds where everyone is the same glurb.");
+  // The face's three dots stand at its left end: the label is centred in the part right of them,
+  // so that a long translation (Моно-битва) does not run over them.
+  if (_monoButton->_text) _monoButton->_text->set_x(_monoButton->_text->x + MONO_LABEL_SHIFT);
   _rushButton = makeButton(GameModeSelectAssetPaths::glurbrush_button_bg__png, 2, 119, 158, 28, F::Repeat(),
                            "Glurb Rush", [this] { onGlurbRush(std::nullopt); }, GameMode::GlurbRush,
                            "Race to get a KO with every glurb!");

@@ -45,6 +45,8 @@ class Networking;
 class GameModeState : public PmState {
   PM_CLASS(GameModeState)
  public:
+  // How far right of the button's middle the Monobattle label is centred (clear of the face's dots).
+  static constexpr double MONO_LABEL_SHIFT = 12;
   static constexpr const char* BACK_BUTTON_BG = "assets/ui/back_button_bg.png";
   // The longest wait for the rendezvous server's answer to the host's back, in seconds.
   static constexpr double RELIST_WAIT = 10.0;

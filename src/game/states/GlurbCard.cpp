@@ -22,7 +22,7 @@ namespace {
 
 void styleRow(LocalizedText& text) {
   text.set_color(PmColor(GlurbCard::TEXT_COLOR));
-  text.setBorderStyle(PmTextBorderStyle::SHADOW, 0x22000000, 1, 1);
+  text.setBorderStyle(PmTextBorderStyle::SHADOW, GlurbCard::SHADOW_COLOR, 1, 1);
 }
 
 }  // namespace
@@ -45,6 +45,9 @@ void GlurbCard::construct(const pm::Ref<CharacterData>& charData, double x, doub
 
   cardX = pm::toInt32(std::max(0.0, std::min(x - 50, static_cast<double>(PmG::width - WIDTH))));
   cardY = pm::toInt32(std::max(0.0, std::min(y - 45, static_cast<double>(PmG::height - HEIGHT))));
+  // The select screens' title stands centred at the top: a card that would cover it goes down
+  // below it (over the player panels' top, which it hides only while it is open).
+  if (cardX < TITLE_RIGHT && cardX + WIDTH > TITLE_LEFT) cardY = std::max(cardY, TITLE_BOTTOM);
   const double cx = cardX, cy = cardY;
   cardBack = pm::make<GlurbWindow>(cardX, cardY, WIDTH, HEIGHT, GlurbWindowStyle::YellowFlat);
   add(cardBack);
@@ -53,7 +56,7 @@ void GlurbCard::construct(const pm::Ref<CharacterData>& charData, double x, doub
   charName = GlurbUI::makeLocTextLarge(cx, cy + 5, WIDTH, charData->name);
   charName->set_alignment("center");
   charName->set_textColor(TEXT_COLOR);
-  charName->setBorderStyle(PmTextBorderStyle::SHADOW, 0x22000000, 1, 1);
+  charName->setBorderStyle(PmTextBorderStyle::SHADOW, SHADOW_COLOR, 1, 1);
   add(charName);
 
   charWindow = pm::make<GlurbUI9SliceSprite>(cx + 5, cy + 24, PANEL, platform::Rectangle(0, 0, 90, 40),
@@ -80,7 +83,8 @@ void GlurbCard::construct(const pm::Ref<CharacterData>& charData, double x, doub
       GlurbUI::makeLocTextSmall(cx + 5, cy + 64, 0, LocalizationStrings::getTranslation("Attack") + sep, true);
   styleRow(*charAttackType);
   add(charAttackType);
-  auto attackType = GlurbUI::makeLocTextSmall(cx + 10, cy + 76, 0, charData->attackType);
+  // One pixel lower than the row's place: an accented capital (Área) clears the label's descenders.
+  auto attackType = GlurbUI::makeLocTextSmall(cx + 10, cy + 77, 0, charData->attackType);
   styleRow(*attackType);
   add(attackType);
   charCooldown =

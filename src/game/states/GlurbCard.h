@@ -28,6 +28,13 @@ class GlurbCard : public PmSubState {
   static constexpr uint32_t TEXT_COLOR = 0xFFFF007F;
   static constexpr int32_t WIDTH = 100;
   static constexpr int32_t HEIGHT = 142;
+  // The screen title's span (x from TITLE_LEFT to TITLE_RIGHT, down to TITLE_BOTTOM) the card keeps
+  // clear of.
+  static constexpr int32_t TITLE_LEFT = 104;
+  static constexpr int32_t TITLE_RIGHT = 216;
+  static constexpr int32_t TITLE_BOTTOM = 24;
+  // The texts' shadow: dark enough that the pink letters stand out from the cream card.
+  static constexpr uint32_t SHADOW_COLOR = 0x66000000;
 
   pm::Ref<GlurbWindow> cardBack;
   pm::Ref<LocalizedText> charName;

@@ -44,9 +44,7 @@ void InputIcon::construct(const pm::Ref<PlayerInputObject>& input, int index) {
                                     set->name, true, true);
   showBindingName();
   _text->set_alignment("center");
-  // Pale player colours need the outline to read on the light background.
-  _text->setBorderStyle(PmTextBorderStyle::OUTLINE, LABEL_OUTLINE, 1, 1);
-  _text->set_color(PmColor(static_cast<uint32_t>(GlurbCharacter::choosePlayerColor(index))));
+  colorLabel(static_cast<uint32_t>(GlurbCharacter::choosePlayerColor(index)));
   add(_text);
 
   _body = pm::make<PmSprite>(-8, -8);
@@ -93,7 +91,8 @@ void InputIcon::step() {
   else fidget();
 
   const double w = PmG::width, h = PmG::height;
-  const double cx = std::clamp(x, 10.0, w - 10), cy = std::clamp(y, 5.0, h - 17);
+  const double lowest = _ready || (y > CAULDRON_LINE && _input->mapped) ? READY_LOWEST : h - 17;
+  const double cx = std::clamp(x, 10.0, w - 10), cy = std::clamp(y, 5.0, lowest);
   if (cx != x || cy != y) setPosition(cx, cy);
 
   if (y > CAULDRON_LINE && !_ready && _input->mapped) makeReady();
@@ -181,6 +180,15 @@ void InputIcon::showName(bool shown) {
   if (!_ready && !_starting) _text->set_visible(shown);
 }
 
+void InputIcon::colorLabel(uint32_t color) {
+  // Pale player colours need the dark outline to read on the light background; the dark ones
+  // (deep blue, purple) a pale tint of their own colour to read on the dark one.
+  const bool darkOutline = GlurbCharacter::outlineForPlayerColor(color) == 0xFF000000u;
+  _text->setBorderStyle(PmTextBorderStyle::OUTLINE,
+                        darkOutline ? LABEL_OUTLINE : GlurbCharacter::tagBorderForPlayerColor(color), 1, 1);
+  _text->set_textColor(color);
+}
+
 void InputIcon::placeLabel() {
   if (!_text) return;
   double top = y + LABEL_TOP + _band * LABEL_BAND;
@@ -213,7 +221,7 @@ void InputIcon::showBindingName() {
 
 InputIcon* InputIcon::setReadyColText(int index, InputIcon* icon) {
   icon->_text->set_text("P" + std::to_string(index + 1));
-  icon->_text->set_color(PmColor(static_cast<uint32_t>(GlurbCharacter::choosePlayerColor(index))));
+  icon->colorLabel(static_cast<uint32_t>(GlurbCharacter::choosePlayerColor(index)));
   // More players than creature frames: the frames repeat from the first.
   for (PmSprite* part : {icon->_body.get(), icon->_eyes.get()})
     part->animation->set_frameIndex(index % std::max<int32_t>(1, part->animation->get_frames()));

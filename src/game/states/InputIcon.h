@@ -42,6 +42,9 @@ class InputIcon : public PmTypedSpriteGroup {
   // READY_LABEL_BOTTOM (the front of the cauldron starts below it), so it stays in sight while the
   // creature sinks.
   static constexpr double READY_LABEL_BOTTOM = 116;
+  // The lowest a ready creature goes: its 16-pixel body stays whole above the cauldron's front
+  // (under its label), however long its player holds down.
+  static constexpr double READY_LOWEST = 113;
   static constexpr uint32_t LABEL_OUTLINE = 0xFF4D1B51u;
   // The icons one row of the screen holds: with more, the names of the rows would print over each
   // other, so the screen shows only the name of the icon its player used last (showName).
@@ -103,6 +106,8 @@ class InputIcon : public PmTypedSpriteGroup {
   pm::Ref<InputBindDat> bindingSet() const;
   // One step of steering, fidgeting or configuration (the body of update).
   void step();
+  // The label in a player's colour with the outline that makes it read.
+  void colorLabel(uint32_t color);
   // Puts the label under the picture (its band) or, when ready, over the creature.
   void placeLabel();
   // Shows the binding set's name, cut short to fit two lines.

@@ -28,7 +28,8 @@ void MainMenuButton::construct(double x, double y, int32_t width, const std::str
 
   _text = GlurbUI::makeLocTextLarge(0, GlurbUI::largeTextYIn(0, HEIGHT), 0, key);
   _text->set_alignment("center");
-  _text->setBorderStyle(PmTextBorderStyle::SHADOW, 0x44000000, 1, 1);
+  // A firm shadow: white letters read on the pale tints (the yellow of "Bonus") too.
+  _text->setBorderStyle(PmTextBorderStyle::SHADOW, 0xB0000000, 1, 1);
   // The label keeps clear of the eyes, which stand 8 to 17 pixels in from either end: a label too
   // wide for the wished width widens the button about its middle.
   const double needed = _text->get_textSpriteWidth() + 2 * LABEL_MARGIN;

@@ -85,7 +85,8 @@ void PlayerNumState::create() {
   add(waitForEnter);
   if (PmSprite* sprite = waitForEnter->getSprite())
     PmTween::color(sprite, 0.6, PmColor(kPink), PmColor(kMagenta), PmTweenOptions(nullptr, nullptr, PmTween::PINGPONG));
-  explainControls = outlinedText(165, "Press BACKSPACE to switch controller presets.", kMagenta);
+  // Two pixels clear of the bottom edge also in Japanese (whose text stands 3 pixels lower).
+  explainControls = outlinedText(163, "Press BACKSPACE to switch controller presets.", kMagenta);
   add(explainControls);
   escapeIcon = pm::make<PmSprite>(2, 2);
   escapeIcon->loadGraphic(pm::Dynamic(UIAssetPaths::Escape_Key__png), true, 33, 21);

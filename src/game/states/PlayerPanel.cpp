@@ -18,8 +18,10 @@ void PlayerPanel::construct(int32_t position, CharacterSelectState* state, const
   _bg = pm::make<PmSprite>(0, 0, pm::Dynamic(std::string(PLATE)));
   _bg->set_color(PmColor(static_cast<uint32_t>(GlurbCharacter::choosePlayerColor(position))));
   add(_bg);
-  _text = pm::make<PmText>(2, -2, 0, "P" + std::to_string(static_cast<int64_t>(position) + 1));
-  _text->setFormat(std::string(FONT), 14, PmColor(0xFFFFFFFFu));
+  _text = pm::make<PmText>(2, -1, 0, "P" + std::to_string(static_cast<int64_t>(position) + 1));
+  // White on the player's colour, outlined so that it reads on the light colours too.
+  _text->setFormat(std::string(FONT), 14, PmColor(0xFFFFFFFFu), std::nullopt, PmTextBorderStyle::OUTLINE,
+                   PmColor(0xFF000000u));
   add(_text);
   if (!iconSheet || !iconSheet->bitmap) {
     iconSheet = PmG::bitmap->add(ICONS, true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "core/Trace.h"
 #include "game/CharacterDataMap.h"
@@ -155,6 +156,9 @@ void GameOverState::create() {
     add(icon);
     auto label = GlurbUI::makeLocTextSmall(o + 27, 152, 0, online ? choice.onlineLabel : choice.label);
     label->setBorderStyle(PmTextBorderStyle::OUTLINE, 0xff5654a9, 1, 1);
+    // A long label (the last one in some languages) moves left to end inside the screen.
+    const double overhang = label->x + label->get_textSpriteWidth() - (PmG::width - 4);
+    if (overhang > 0) label->set_x(label->x - overhang);
     add(label);
     add(GlurbUI::makeLocTextSmall(o + 40, 165, 0, choice.button));
     auto button = animatedSprite(o + 27, 165, choice.image, 18, 15);
@@ -478,9 +482,11 @@ void GameOverState::makeAward(int32_t slot) {
   previousAwardWasGlobal[static_cast<size_t>(slot)] = award.rare;
   uint32_t color = static_cast<uint32_t>(charArray[static_cast<size_t>(slot)]->getPlayerColor());
 
-  auto t = GlurbUI::makeLocTextLarge(335, PmG::random->float_(0, 170), 0, award.text, true);
+  const double lane = AWARD_LANES[static_cast<size_t>(nextAwardLane)];
+  nextAwardLane = (nextAwardLane + 1) % static_cast<int32_t>(std::size(AWARD_LANES));
+  auto t = GlurbUI::makeLocTextLarge(335, lane, 0, award.text, true);
   t->ID = slot;
-  t->setBorderStyle(PmTextBorderStyle::OUTLINE, 0xff000000, 1, 1);
+  t->setBorderStyle(PmTextBorderStyle::OUTLINE, GlurbCharacter::outlineForPlayerColor(color), 1, 1);
   t->set_textColor(color);
   t->set_moves(true);
   t->velocity->set_x(-55);

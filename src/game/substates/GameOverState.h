@@ -73,6 +73,12 @@ class GameOverState : public PmSubState {
   double newGameHold = 0;
   double mainMenuHold = 0;
   std::vector<bool> previousAwardWasGlobal;
+  // Awards run along lanes clear of the result and the bar (three above the trophy, the lowest
+  // grazing the cup's rim, one below), taken in turn and 17 pixels apart (Cyrillic and Chinese
+  // text are 16 high), so that two awards never meet: four lanes, since an award takes about 7 s
+  // to cross and the next comes 1 to 2 s after it.
+  static constexpr double AWARD_LANES[] = {0, 133, 17, 34};
+  int32_t nextAwardLane = 0;
   double awardTimer = 3;
   int32_t lastAwarded = 0;
   bool _headlessSession = false;

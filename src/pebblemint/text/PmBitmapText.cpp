@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/LineBreak.h"
 #include "core/Numbers.h"
 #include "core/Property.h"
 #include "core/Utf8.h"
@@ -313,6 +314,9 @@ std::vector<std::u32string> PmBitmapText::splitLineIntoWords(const std::u32strin
         words.push_back(run);
         run.clear();
         inWhite = false;
+      } else if (!run.empty() && pm::mayBreakBetween(run.back(), c)) {
+        words.push_back(run);  // Chinese and Japanese break between characters
+        run.clear();
       }
       run += c;
     }

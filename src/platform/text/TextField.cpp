@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 
+#include "core/LineBreak.h"
 #include "core/Numbers.h"
 #include "core/Utf8.h"
 #include "platform/display/BitmapData.h"
@@ -41,11 +42,6 @@ struct TextField::Layout {
 };
 
 namespace {
-
-bool isCJK(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
-}
 
 std::string normaliseLineEnds(const std::string& s) {
   std::string out;
@@ -262,7 +258,7 @@ const TextField::Layout& TextField::layout() {
   auto canBreakBefore = [&](size_t i) {
     const char32_t c = _chars[i], p = _chars[i - 1];
     if (c == U' ') return false;
-    return p == U' ' || isCJK(c) || isCJK(p);
+    return p == U' ' || pm::mayBreakBetween(p, c);
   };
 
   const bool autoWidth = _autoSize != TextFieldAutoSize::NONE && !_wordWrap;

@@ -2,6 +2,8 @@
 // chosen from the match statistics, and the tutorial overlay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "game/JigglySprite.h"
@@ -114,6 +116,33 @@ TEST_F(Overlays, AwardTickerTakesTurnsAndDriftsAway) {
   over->awards->forEach([&](PmBasic* b) { EXPECT_NE(b, text.get()); });
   EXPECT_FALSE(text->alive);
   EXPECT_LE(over->awardIcons->members->size(), 12u);
+}
+
+TEST_F(Overlays, AwardsRunInLanesClearOfTheTrophyAndNeverMeet) {
+  open(4);
+  // Twelve awards: each starts on the next lane in turn (three above the trophy, one below it);
+  // an award still on its lane when the lane comes round again has moved far enough left.
+  std::vector<double> starts;
+  std::vector<pm::Ref<LocalizedText>> seen;
+  for (int i = 0; i < 60 * 26; ++i) {
+    over->update(kStep);
+    over->awards->forEach([&](PmBasic* b) {
+      auto* t = dynamic_cast<LocalizedText*>(b);
+      if (!t || std::find(seen.begin(), seen.end(), pm::Ref<LocalizedText>(t)) != seen.end()) return;
+      seen.push_back(pm::Ref<LocalizedText>(t));
+      starts.push_back(t->y);
+      over->awards->forEach([&](PmBasic* o) {
+        auto* other = dynamic_cast<LocalizedText*>(o);
+        if (other && other != t && other->alive && other->y == t->y) {
+          EXPECT_LT(other->x + other->get_textSpriteWidth(), t->x) << "awards on one lane meet";
+        }
+      });
+    });
+  }
+  ASSERT_GE(starts.size(), 8u);
+  const auto& lanes = GameOverState::AWARD_LANES;
+  for (size_t k = 0; k < starts.size(); ++k) EXPECT_EQ(starts[k], lanes[k % std::size(lanes)]) << k;
+  for (double y : lanes) EXPECT_TRUE(y + 16 <= 42 + 9 || y >= 115) << y;  // above the cup's rim or below the branch
 }
 
 TEST_F(Overlays, AwardsFromTheStatistics) {

@@ -103,7 +103,7 @@ TEST_F(JoinScreenTest, EveryInputHasAnIconWithItsBindingName) {
     EXPECT_EQ(label(i), names[i]);
     EXPECT_EQ(icons[i]->x, InputIcon::placeX(i));
     EXPECT_EQ(icons[i]->y, InputIcon::placeY(i));
-    EXPECT_EQ(icons[i]->_text->color.value, GlurbCharacter::choosePlayerColor(i));
+    EXPECT_EQ(icons[i]->_text->textColor, static_cast<uint32_t>(GlurbCharacter::choosePlayerColor(i)));
     EXPECT_FALSE(icons[i]->_body->visible);
   }
   EXPECT_TRUE(InputIcon::ReadyList.empty());
@@ -152,12 +152,13 @@ TEST_F(JoinScreenTest, ReadyLabelsStandOverTheCreaturesInFrontOfTheCauldron) {
     for (const auto& other : labels) EXPECT_FALSE(overlap(text, other));
     labels.push_back(text);
   }
-  // Sunk to the bottom, the creature hides behind the cauldron's front but its label stays above it.
+  // Held down, the creature goes no lower than where its whole body shows above the cauldron's
+  // front, its label over it.
   key("A", 7, true);
   frames(120);
   key("A", 7, false);
   frame();
-  EXPECT_EQ(icon(0).y, PmG::height - 17);
+  EXPECT_EQ(icon(0).y, InputIcon::READY_LOWEST);
   EXPECT_LE(box(icon(0)).y + box(icon(0)).height, InputIcon::READY_LABEL_BOTTOM);
   // Back out, the name returns under the picture in its band.
   key("B", 6, true);
@@ -221,9 +222,9 @@ TEST_F(JoinScreenTest, ReadyOrderIsTheOrderOfArrivalAndLabelsCloseUp) {
   EXPECT_EQ(label(0), "P1");
   EXPECT_EQ(label(1), "P2");
   EXPECT_EQ(icon(1)._body->animation->get_frameIndex(), 1);
-  EXPECT_EQ(icon(0)._text->color.value, GlurbCharacter::choosePlayerColor(0));
+  EXPECT_EQ(icon(0)._text->textColor, static_cast<uint32_t>(GlurbCharacter::choosePlayerColor(0)));
   EXPECT_EQ(label(2), "C");
-  EXPECT_EQ(icon(2)._text->color.value, GlurbCharacter::choosePlayerColor(0));
+  EXPECT_EQ(icon(2)._text->textColor, static_cast<uint32_t>(GlurbCharacter::choosePlayerColor(0)));
   EXPECT_TRUE(icon(2)._icon->visible);
   // A later arrival takes the next free label.
   sink("D");
@@ -243,7 +244,7 @@ TEST_F(JoinScreenTest, TheLineItselfChangesNothingAndIconsStayInTheirArea) {
   key("A", 7, true);
   key("A", 4, true);
   frames(120);
-  EXPECT_EQ(a.y, 180 - 17);
+  EXPECT_EQ(a.y, InputIcon::READY_LOWEST);  // a ready creature stays in sight
   EXPECT_EQ(a.x, 10);
   key("A", 7, false);
   key("A", 4, false);

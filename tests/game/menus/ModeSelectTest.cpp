@@ -131,7 +131,12 @@ TEST_F(ModeSelectTest, ExistingCursorsGatherAtTheTopRightAndTakeTheButtons) {
   ASSERT_TRUE(screen);
   EXPECT_EQ(screen->_cursors, cursors);
   EXPECT_EQ(cursors->_buttons.size(), 7u);
-  for (const auto& c : cursors->_cursors) EXPECT_NEAR(c->position->distanceTo(&GameModeState::cursorStart()), 16, 0.01);
+  // On a circle of 16 around the start, except where that would put a body over the right edge.
+  for (const auto& c : cursors->_cursors) {
+    EXPECT_LE(c->position->distanceTo(&GameModeState::cursorStart()), 16.01);
+    EXPECT_GE(c->position->distanceTo(&GameModeState::cursorStart()), 13.99);
+    EXPECT_LE(c->body->x + 16, 320);
+  }
 }
 
 TEST_F(ModeSelectTest, FeedbackChangesThePictureEveryTimeAndHopsTheBubble) {

@@ -375,7 +375,7 @@ TEST_F(CharacterSelectTest, SwapOpensTheCardAtTheIcon) {
   auto card = pm::dynamicRef<GlurbCard>(screen->subState);
   ASSERT_TRUE(card);
   EXPECT_EQ(card->cardX, 110);
-  EXPECT_EQ(card->cardY, 15);
+  EXPECT_EQ(card->cardY, GlurbCard::TITLE_BOTTOM);  // 15 would cover the screen's title
   EXPECT_EQ(card->charName->get_text(), screen->charButtons[1][4]->_data->name);
 }
 
@@ -411,7 +411,7 @@ TEST_F(GlurbCardTest, CardStaysOnScreenAndShowsTheStars) {
   struct Case {
     double x, y;
     int cx, cy;
-  } cases[] = {{10, 20, 0, 0}, {319, 179, 220, 38}, {160, 60.5, 110, 15}};
+  } cases[] = {{10, 20, 0, 0}, {319, 179, 220, 38}, {160, 60.5, 110, 24} /* kept below the screen's title */};
   for (const auto& c : cases) {
     auto card = pm::make<GlurbCard>(glurb(5, 1), c.x, c.y);
     EXPECT_EQ(card->cardX, c.cx);

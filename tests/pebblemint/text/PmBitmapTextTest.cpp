@@ -426,3 +426,41 @@ TEST_F(PmBitmapTextDrawTest, BackgroundFlipsAndStaleLists) {
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0]->get_numTiles(), 3);
 }
+
+// Chinese and Japanese have no spaces: wrapped lines break between their characters, but a line
+// never starts with closing punctuation or a small kana and never ends with opening punctuation.
+TEST_F(PmBitmapTextTest, ChineseAndJapaneseBreakBetweenCharactersByTheirRules) {
+  const std::u32string cjk = U"一二三四五六。、「」ッー";
+  std::string chars;
+  for (size_t i = 0; i < cjk.size(); ++i)
+    chars += "<char id=\"" + std::to_string(static_cast<uint32_t>(cjk[i])) + "\" x=\"" + std::to_string(i * 6) +
+             "\" y=\"0\" width=\"6\" height=\"8\" xadvance=\"6\"/>";
+  for (char c : std::string("ABCD"))
+    chars += "<char id=\"" + std::to_string(int(c)) + "\" x=\"0\" y=\"8\" width=\"6\" height=\"8\" xadvance=\"6\"/>";
+  const std::string xml =
+      R"(<font><info face="C" size="8" bold="0" italic="0"/><common lineHeight="10"/><chars>)" + chars + "</chars></font>";
+  auto cjkFont = PmBitmapFont::fromAngelCode(pm::Dynamic(platform::BitmapData::create(128, 16, true, 0xFFFFFFFF)),
+                                             pm::Dynamic(xml));
+  struct Case {
+    const char* name;
+    const char* text;
+    int32_t fieldWidth;  // four characters are 24 pixels
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"between any two characters", "一二三四五六", 24, {"一二三四", "五六"}},
+      {"a full stop goes with the character before it", "一二三四。五", 24, {"一二三", "四。五"}},
+      {"so does a comma, a small kana and the long mark", "一二三ッー", 24, {"一二", "三ッー"}},
+      {"an opening bracket goes with the character after it", "一二「三」四", 24, {"一二", "「三」四"}},
+      {"a Latin word stays whole beside them", "ABCD一", 24, {"ABCD", "一"}},
+      {"everything that fits stays on one line", "AB一二", 100, {"AB一二"}},
+  };
+  for (const Case& c : cases) {
+    auto t = pm::make<PmBitmapText>(cjkFont);
+    t->set_text(c.text);
+    t->set_autoSize(false);
+    t->set_fieldWidth(c.fieldWidth);
+    t->get_height();
+    EXPECT_EQ(t->_lines, c.lines) << c.name;
+  }
+}

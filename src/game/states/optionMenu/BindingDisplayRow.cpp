@@ -1,13 +1,17 @@
 #include "game/states/optionMenu/BindingDisplayRow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/GlurbInteractable.h"
 #include "game/glurbInput/ActionMapping.h"
 #include "game/glurbInput/InputBindDat.h"
 #include "game/glurbUI/GlurbTextUtil.h"
+#include "game/glurbUI/GlurbUI.h"
+#include "game/glurbUI/LocalizedText.h"
 #include "game/states/optionMenu/ControlMappingIcon.h"
 #include "game/states/optionMenu/OptionButton.h"
+#include "game/states/optionMenu/OptionRow.h"
 #include "game/states/optionMenu/OptionSelectBackground.h"
 #include "game/states/optionMenu/OptionState.h"
 #include "pebblemint/text/PmText.h"
@@ -18,21 +22,36 @@ void BindingDisplayRow::construct(int32_t index, GlurbInputButton button, AddAct
   PmTypedSpriteGroup::construct(0, 0);
   _index = index;
   _btn = button;
-  _label = pm::make<OptionButton>(0, 0, 47, pm::enumName(button), 0xFF66B055, true, true);
+  // Every row's label is as wide as the widest of the eight in this language (at least 47 pixels),
+  // and the mapping icons start after it.
+  const double labelWidth = LabelWidth();
+  _iconX = labelWidth + ICON_X - LABEL_WIDTH;
+  _label = pm::make<OptionButton>(0, 0, static_cast<int32_t>(labelWidth), pm::enumName(button), 0xFF66B055, true, true);
   add(_label);
   _addMappingBtn = pm::make<GlurbInteractable>(GlurbInteractable::Action([this, addAction, button] {
     if (addAction) addAction(button, [this](const pm::Ref<ActionMapping>& m) { addMapping(m); });
   }));
   auto plus = pm::make<PmText>(0, -4, 0, std::string("+"));
-  GlurbTextUtil::gelatinous(plus.get());
+  GlurbTextUtil::gelatinous(plus.get(), OptionRow::VALUE_COLOR, std::string("center"), PmTextBorderStyle::SHADOW,
+                            OptionRow::VALUE_SHADOW);
   _addMappingBtn->add(plus);
-  _addMappingBtn->set_x(ICON_X);
+  _addMappingBtn->set_x(_iconX);
   GlurbInteractable* addButton = _addMappingBtn.get();
   _addMappingBtn->set_onSelect([addButton] {
     if (auto& highlight = OptionState::SelectionBackground) highlight->select(addButton->x, addButton->y - 1, 14);
   });
   add(_addMappingBtn);
   setPosition(index < 4 ? 22 : 167, 93 + 17 * (index % 4));
+}
+
+double BindingDisplayRow::LabelWidth() {
+  double widest = 0;
+  for (int32_t b = 0; b < 8; ++b) {
+    auto text = GlurbUI::makeLocTextSmall(0, 0, 0, pm::enumName(static_cast<GlurbInputButton>(b)));
+    widest = std::max(widest, text->get_textSpriteWidth());
+    text->destroy();
+  }
+  return std::max(LABEL_WIDTH, std::ceil(widest) + 6);
 }
 
 pm::Ref<ControlMappingIcon> BindingDisplayRow::makeIcon(double offset, const pm::Ref<ActionMapping>& mapping) {
@@ -53,7 +72,7 @@ void BindingDisplayRow::clearIcons() {
 void BindingDisplayRow::displayBinding(InputBindDat& binding) {
   clearIcons();
   _mappings = binding.getBindingList(_btn);
-  double offset = ICON_X;
+  double offset = _iconX;
   ControlMappingIcon* previous = nullptr;
   for (const auto& mapping : *_mappings) {
     auto icon = makeIcon(offset, mapping);
@@ -70,7 +89,7 @@ void BindingDisplayRow::displayBinding(InputBindDat& binding) {
     _addMappingBtn->left = previous;
     _addMappingBtn->set_x(previous->x + ICON_STEP);
   } else {
-    _addMappingBtn->set_x(x + ICON_X);
+    _addMappingBtn->set_x(x + _iconX);
   }
 }
 
@@ -99,7 +118,7 @@ void BindingDisplayRow::removeMapping(ControlMappingIcon* icon) {
                                      [&](const pm::Ref<ControlMappingIcon>& i) { return i.get() == icon; }),
                       _mappingIcons.end());
   // Lay the others out again in their shown order (the list holds them rightmost first).
-  double iconX = x + ICON_X;
+  double iconX = x + _iconX;
   for (auto it = _mappingIcons.rbegin(); it != _mappingIcons.rend(); ++it) {
     (*it)->set_x(iconX);
     iconX += ICON_STEP;

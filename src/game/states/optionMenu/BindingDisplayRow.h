@@ -22,10 +22,16 @@ class BindingDisplayRow : public PmTypedSpriteGroup {
  public:
   using Receiver = std::function<void(const pm::Ref<ActionMapping>&)>;
   using AddAction = std::function<void(GlurbInputButton, Receiver)>;
+  // The labels' width in the present language: the widest of the eight, at least LABEL_WIDTH.
+  static double LabelWidth();
+  // The label's least width, and where the icons start with a label that wide.
+  static constexpr double LABEL_WIDTH = 47;
   static constexpr double ICON_X = 50;
   static constexpr double ICON_STEP = 35;
 
   int32_t _index = 0;
+  // Where the row's icons start (after its label).
+  double _iconX = ICON_X;
   GlurbInputButton _btn = GlurbInputButton::Up;
   pm::Ref<OptionButton> _label;
   // The edited set's own list for the button (owned by the set, which the editor holds).

@@ -2,6 +2,7 @@
 
 #include "game/glurbInput/ActionMapping.h"
 #include "game/glurbUI/GlurbTextUtil.h"
+#include "game/states/optionMenu/OptionRow.h"
 #include "game/states/optionMenu/OptionSelectBackground.h"
 #include "game/states/optionMenu/OptionState.h"
 #include "pebblemint/text/PmText.h"
@@ -16,7 +17,8 @@ void ControlMappingIcon::construct(double x, double y, const pm::Ref<ActionMappi
   GlurbInteractable::construct(press, press, press, press);
   mapping = m;
   _txt = pm::make<PmText>(0, -4, 0, m ? m->toString() : std::string());
-  GlurbTextUtil::gelatinous(_txt.get(), 0xFFFFFFFF, std::string("center"), PmTextBorderStyle::SHADOW, 0x44000000);
+  GlurbTextUtil::gelatinous(_txt.get(), OptionRow::VALUE_COLOR, std::string("center"), PmTextBorderStyle::SHADOW,
+                            OptionRow::VALUE_SHADOW);
   add(_txt);
   setPosition(x, y);
 }

@@ -1,5 +1,8 @@
 #include "game/states/optionMenu/ControlOptionPage.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/Numbers.h"
 #include "core/Trace.h"
 #include "game/GlurbInteractable.h"
@@ -18,6 +21,7 @@
 #include "game/states/ScreenRoutes.h"
 #include "game/states/optionMenu/ControllerIconSelector.h"
 #include "game/states/optionMenu/OptionButton.h"
+#include "game/states/optionMenu/OptionRow.h"
 #include "game/states/optionMenu/OptionSelectBackground.h"
 #include "game/states/optionMenu/OptionState.h"
 #include "pebblemint/PmG.h"
@@ -42,7 +46,8 @@ std::string replaceAll(std::string text, const std::string& what, const std::str
 pm::Ref<LocalizedText> promptLine(double y, const std::string& text) {
   auto t = GlurbUI::makeLocTextSmall(20, y, 280, text, true);
   t->set_alignment("center");
-  t->setBorderStyle(PmTextBorderStyle::SHADOW, 0x44000000, 1, 1);
+  t->set_textColor(OptionRow::VALUE_COLOR);
+  t->setBorderStyle(PmTextBorderStyle::SHADOW, OptionRow::VALUE_SHADOW, 1, 1);
   return t;
 }
 
@@ -97,9 +102,20 @@ void ControlOptionPage::construct(const pm::Ref<GlurbInteractable>& categoryButt
     _mappingRows.push_back(row);
     _editBindingControls->add(row);
   }
-  _saveButton = pm::make<OptionButton>(162, 160, 57, "Save", 0xFF5D7EA8, false, true, [this] { saveBinding(); });
+  // Save and Back stand either side of x = 160.5, each at least 57 pixels wide and wider where
+  // its translation needs it.
+  auto buttonWidth = [](const char* key) {
+    auto text = GlurbUI::makeLocTextSmall(0, 0, 0, key);
+    const double needed = std::ceil(text->get_textSpriteWidth()) + 6;
+    text->destroy();
+    return static_cast<int32_t>(std::max(57.0, needed));
+  };
+  _saveButton = pm::make<OptionButton>(162, 160, buttonWidth("Save"), "Save", 0xFF5D7EA8, false, true,
+                                       [this] { saveBinding(); });
   _editBindingControls->add(_saveButton);
-  _cancelButton = pm::make<OptionButton>(102, 160, 57, "Back", 0xFFD03339, false, true, [this] { discardBinding(); });
+  const int32_t backWidth = buttonWidth("Back");
+  _cancelButton = pm::make<OptionButton>(159 - backWidth, 160, backWidth, "Back", 0xFFD03339, false, true,
+                                         [this] { discardBinding(); });
   _editBindingControls->add(_cancelButton);
 
   add(_initGroup);

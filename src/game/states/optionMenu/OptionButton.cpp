@@ -13,6 +13,8 @@ void OptionButton::construct(double x, double y, int32_t width, const std::strin
   GlurbInteractable::construct(std::move(press));
   _isStatic = isStatic;
   btnText = GlurbUI::makeLocTextSmall(0, -1, 0, text);
+  // A dark shadow keeps the white label readable on every tint (light green and orange too).
+  btnText->setBorderStyle(PmTextBorderStyle::SHADOW, 0xC0000000, 1, 1);
   init(width, color);
   if (centered) centerText();
   setPosition(x, y);

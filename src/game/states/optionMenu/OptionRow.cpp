@@ -14,14 +14,15 @@ PM_CLASS_DEF(OptionRow, GlurbInteractable, "OptionRow")
 
 pm::Ref<PmText> OptionRow::makeArrow(double x, const char* text, const char* alignment) {
   auto arrow = pm::make<PmText>(x, -4, 20, std::string(text));
-  GlurbTextUtil::gelatinous(arrow.get(), 0xFFFFFFFF, alignment, PmTextBorderStyle::SHADOW, 0x44000000);
+  GlurbTextUtil::gelatinous(arrow.get(), VALUE_COLOR, alignment, PmTextBorderStyle::SHADOW, VALUE_SHADOW);
   return arrow;
 }
 
 pm::Ref<LocalizedText> OptionRow::makeValue(double x, double width, const std::string& text, bool raw) {
   auto value = GlurbUI::makeLocTextLarge(x, -4, static_cast<int32_t>(width), text, raw);
   value->set_alignment("center");
-  value->setBorderStyle(PmTextBorderStyle::SHADOW, 0x44000000, 1, 1);
+  value->set_textColor(VALUE_COLOR);
+  value->setBorderStyle(PmTextBorderStyle::SHADOW, VALUE_SHADOW, 1, 1);
   return value;
 }
 

@@ -23,6 +23,9 @@ class OptionRow : public GlurbInteractable, public IOptionRow {
   PM_CLASS(OptionRow)
  public:
   using Change = std::function<std::string(bool)>;
+  // Values and arrows: dark plum with a light shadow, readable on the pale window.
+  static constexpr uint32_t VALUE_COLOR = 0xFF4A2F54;
+  static constexpr uint32_t VALUE_SHADOW = 0x66FFFFFF;
 
   pm::Ref<OptionButton> labelButton;
   pm::Ref<PmText> _leftArrow;

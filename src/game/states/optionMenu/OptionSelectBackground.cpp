@@ -4,6 +4,7 @@
 #include "pebblemint/math/PmPoint.h"
 #include "pebblemint/tweens/PmTween.h"
 #include "pebblemint/tweens/misc/VarTween.h"
+#include "pebblemint/util/PmSpriteUtil.h"
 
 PM_CLASS_DEF(OptionSelectBackground, PmTypedGroup, "OptionSelectBackground")
 
@@ -12,7 +13,11 @@ void OptionSelectBackground::construct() {
   _lCap = pm::make<PmSprite>(0, 0, pm::Dynamic(std::string(END_CAP)));
   add(_lCap);
   _center = pm::make<PmSprite>(4, 0);
-  _center->makeGraphic(1, 17, PmColor(0x40000000u));
+  // A light band with a dark rim (as the end caps): the selected row stands out from the pale
+  // window and its dark values stay readable on it.
+  _center->makeGraphic(1, 17, PmColor(FILL), true);
+  PmSpriteUtil::drawRect(_center.get(), 0, 0, 1, 1, RIM);
+  PmSpriteUtil::drawRect(_center.get(), 0, 16, 1, 1, RIM);
   _center->origin->set(0, 0);
   add(_center);
   _rCap = pm::make<PmSprite>(5, 0, pm::Dynamic(std::string(END_CAP)));

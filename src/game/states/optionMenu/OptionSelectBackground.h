@@ -1,9 +1,11 @@
 #pragma once
-// OptionSelectBackground: the one selection highlight of the options screen: a translucent dark
-// bar 17 pixels high between two rounded end caps. Every row, button and icon of the option pages
+// OptionSelectBackground: the one selection highlight of the options screen: a light band with a
+// dark rim, 17 pixels high, between two rounded end caps. Every row, button and icon of the option pages
 // moves it onto itself when it becomes selected: `select` slides it there in 0.25 s (an earlier
 // slide still running is overtaken, the newest one decides where it ends), `selectImmediate` puts
 // it there at once; both show it again when it was hidden.
+#include <cstdint>
+
 #include "pebblemint/group/PmTypedGroup.h"
 #include "pebblemint/PmSprite.h"
 
@@ -11,6 +13,9 @@
 class OptionSelectBackground : public PmTypedGroup {
   PM_CLASS(OptionSelectBackground)
  public:
+  // The band's inside and rim (the end caps' colours).
+  static constexpr uint32_t FILL = 0xC0FFFFFFu;
+  static constexpr uint32_t RIM = 0xFF1C1530u;
   static constexpr const char* END_CAP = "assets/ui/Options/options_selector_endcap.png";
   static constexpr double SLIDE_TIME = 0.25;
 

@@ -36,8 +36,10 @@ void SliderOptionRow::construct(int32_t x, int32_t y, int32_t width, const std::
   _slider = pm::make<PmSprite>(0, 2, pm::Dynamic(std::string(KNOB)));
   placeKnob();
   add(_slider);
-  _display = pm::make<PmText>(width - 80, -4, 52, std::to_string(_val) + "%");
-  GlurbTextUtil::gelatinous(_display.get(), 0xFFFFFFFF, "right", PmTextBorderStyle::SHADOW, 0x44000000);
+  // Right-aligned, ending clear of the mute icon after the row.
+  _display = pm::make<PmText>(width - 86, -4, 52, std::to_string(_val) + "%");
+  GlurbTextUtil::gelatinous(_display.get(), OptionRow::VALUE_COLOR, "right", PmTextBorderStyle::SHADOW,
+                            OptionRow::VALUE_SHADOW);
   add(_display);
   _rightArrow = makeAdjustArrow(width - 20, ">", "right");
   add(_rightArrow);

@@ -1,0 +1,407 @@
+#include "LayoutCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <unordered_map>
+
+#include "pebblemint/PmGame.h"
+#include "pebblemint/PmObject.h"
+#include "pebblemint/PmSprite.h"
+#include "pebblemint/PmState.h"
+#include "pebblemint/PmSubState.h"
+#include "pebblemint/group/PmTypedGroup.h"
+#include "pebblemint/math/PmPoint.h"
+#include "pebblemint/group/PmTypedSpriteGroup.h"
+#include "pebblemint/text/PmBitmapText.h"
+#include "pebblemint/text/PmText.h"
+#include "platform/display/Raster.h"
+#include "platform/display/Stage.h"
+
+namespace layoutcheck {
+
+std::string Box::str() const {
+  std::ostringstream s;
+  s << "(" << x0 << "," << y0 << ")-(" << x1 << "," << y1 << ")";
+  return s.str();
+}
+
+std::string Finding::line() const {
+  std::ostringstream s;
+  s << screen << " [" << language << "] " << rule << ": \"" << text << "\" at " << box.str();
+  if (!detail.empty()) s << " " << detail;
+  return s.str();
+}
+
+std::string textOf(PmBasic* object) {
+  if (auto* t = dynamic_cast<PmText*>(object)) return t->get_text();
+  if (auto* t = dynamic_cast<PmBitmapText*>(object)) return t->get_text();
+  return "";
+}
+
+namespace {
+
+bool isText(PmBasic* o) { return dynamic_cast<PmText*>(o) || dynamic_cast<PmBitmapText*>(o); }
+
+bool shown(PmBasic* o) {
+  if (!o || !o->exists || !o->visible) return false;
+  if (auto* s = dynamic_cast<PmSprite*>(o)) return s->alpha > 0;
+  return true;
+}
+
+// The direct members of a group-like object.
+std::vector<PmBasic*> membersOf(PmBasic* o) {
+  std::vector<PmBasic*> out;
+  PmMemberListPtr list;
+  int32_t length = 0;
+  if (auto* g = dynamic_cast<PmTypedGroup*>(o)) {
+    list = g->members;
+    length = g->length;
+  } else if (auto* sg = dynamic_cast<PmTypedSpriteGroup*>(o)) {
+    if (sg->group) {
+      list = sg->group->members;
+      length = sg->group->length;
+    }
+  }
+  if (!list) return out;
+  for (int32_t i = 0; i < length && i < static_cast<int32_t>(list->size()); ++i)
+    if ((*list)[static_cast<size_t>(i)]) out.push_back((*list)[static_cast<size_t>(i)].get());
+  return out;
+}
+
+void walk(PmBasic* o, std::vector<PmBasic*>& holders, std::vector<TextPath>& out) {
+  for (PmBasic* m : membersOf(o)) {
+    if (!shown(m)) continue;
+    if (isText(m)) {
+      if (!textOf(m).empty()) out.push_back(TextPath{static_cast<PmSprite*>(m), holders});
+      continue;
+    }
+    holders.push_back(m);
+    walk(m, holders, out);
+    holders.pop_back();
+  }
+}
+
+}  // namespace
+
+std::vector<TextPath> visibleTexts(PmState* state, bool overlayOnly) {
+  std::vector<TextPath> out;
+  for (PmState* s = state; s; s = s->subState.get()) {
+    if (overlayOnly && s->subState) continue;
+    std::vector<PmBasic*> holders{s};
+    walk(s, holders, out);
+  }
+  return out;
+}
+
+double LayoutCheck::luminance(uint32_t rgb) {
+  auto channel = [](uint32_t v) {
+    double c = v / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel((rgb >> 16) & 0xFF) + 0.7152 * channel((rgb >> 8) & 0xFF) + 0.0722 * channel(rgb & 0xFF);
+}
+
+double LayoutCheck::contrast(uint32_t a, uint32_t b) {
+  double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+LayoutCheck::LayoutCheck(platform::Stage* stage, PmGame* game)
+    : stage_(stage), game_(game), width_(stage->stageWidth()), height_(stage->stageHeight()) {}
+
+std::vector<uint32_t> LayoutCheck::render() {
+  ++draws_;
+  game_->draw();
+  std::vector<uint32_t> px(static_cast<size_t>(width_ * height_), 0xFF000000u);
+  stage_->renderTo(platform::RasterTarget{px.data(), width_, height_, true});
+  return px;
+}
+
+Box LayoutCheck::diffBox(const std::vector<uint32_t>& full, PmBasic* hidden, std::vector<uint8_t>* mask) {
+  bool was = hidden->visible;
+  hidden->visible = false;
+  std::vector<uint32_t> without = render();
+  hidden->visible = was;
+  Box b{width_, height_, 0, 0};
+  if (mask) mask->assign(full.size(), 0);
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) {
+      size_t i = static_cast<size_t>(y * width_ + x);
+      // Pixels changed by a level or three (a page at 1% opacity) are not drawn for a player.
+      uint32_t a = full[i], w = without[i];
+      int d = 0;
+      for (int shift : {0, 8, 16}) d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((w >> shift) & 0xFF)));
+      if (d < 4) continue;
+      if (mask) (*mask)[i] = 1;
+      b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y);
+      b.x1 = std::max(b.x1, x + 1), b.y1 = std::max(b.y1, y + 1);
+    }
+  if (b.empty()) return Box{};
+  return b;
+}
+
+// Whether two texts' drawn pixels overlap or touch (one pixel apart at most): boxes of stacked
+// lines may meet where a descender stands over an accent without their letters meeting.
+bool LayoutCheck::touches(const MeasuredText& a, const MeasuredText& b) const {
+  const Box& p = a.box;
+  for (int y = std::max(p.y0, b.box.y0 - 1); y < std::min(p.y1, b.box.y1 + 1); ++y)
+    for (int x = std::max(p.x0, b.box.x0 - 1); x < std::min(p.x1, b.box.x1 + 1); ++x) {
+      if (!a.mask[static_cast<size_t>(y * width_ + x)]) continue;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          int nx = x + dx, ny = y + dy;
+          if (nx >= 0 && ny >= 0 && nx < width_ && ny < height_ && b.mask[static_cast<size_t>(ny * width_ + nx)])
+            return true;
+        }
+    }
+  return false;
+}
+
+void LayoutCheck::checkScreen(const std::string& screen, const std::string& language,
+                              const std::vector<NamedContainer>& named, std::vector<Finding>& findings,
+                              bool overlayOnly, const std::vector<PmBasic*>& mayMeet) {
+  auto meets = [&](const PmBasic* o) { return std::find(mayMeet.begin(), mayMeet.end(), o) != mayMeet.end(); };
+  std::vector<uint32_t> full = render();
+  std::vector<TextPath> paths = visibleTexts(game_->_state.get(), overlayOnly);
+  std::vector<MeasuredText> texts;
+  std::vector<const TextPath*> pathOf;
+  for (const TextPath& p : paths) {
+    MeasuredText m;
+    m.sprite = p.text;
+    m.text = textOf(p.text);
+    m.box = diffBox(full, p.text, &m.mask);
+    if (m.box.empty()) continue;
+    texts.push_back(std::move(m));
+    pathOf.push_back(&p);
+  }
+  std::vector<Box> failing;
+  auto fail = [&](const std::string& rule, const MeasuredText& t, const std::string& detail) {
+    std::string shownText = t.text;
+    std::replace(shownText.begin(), shownText.end(), '\n', '|');
+    findings.push_back(Finding{screen, language, rule, shownText, t.box, detail});
+    failing.push_back(t.box);
+  };
+
+  // Boxes of container candidates, measured once.
+  std::unordered_map<PmBasic*, Box> boxes;
+  auto boxOf = [&](PmBasic* o) {
+    auto it = boxes.find(o);
+    if (it != boxes.end()) return it->second;
+    Box b = diffBox(full, o, nullptr);
+    boxes[o] = b;
+    return b;
+  };
+  const long screenArea = static_cast<long>(width_) * height_;
+  auto area = [](const Box& b) { return static_cast<long>(b.x1 - b.x0) * (b.y1 - b.y0); };
+
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const MeasuredText& t = texts[i];
+    const Box& b = t.box;
+    // A text that travels across the screen (a ticker) may cross its edges and its frames.
+    bool moving = false;
+    auto movingObject = [](PmBasic* o) {
+      auto* ob = dynamic_cast<PmObject*>(o);
+      return ob && ob->moves && ob->velocity && (ob->velocity->x != 0 || ob->velocity->y != 0);
+    };
+    moving = movingObject(t.sprite);
+    for (PmBasic* h : pathOf[i]->holders) moving = moving || movingObject(h);
+    // Leaves the screen: its pixels reach an edge of the screen that its own rectangle crosses
+    // (a text may stand at the edge; it may not go on beyond it).
+    {
+      PmPoint* p = t.sprite->getScreenPosition(nullptr, nullptr);
+      double lx0 = p->x, ly0 = p->y, lx1 = p->x + t.sprite->get_width(), ly1 = p->y + t.sprite->get_height();
+      p->put();
+      // An edge counts when the text's pixels reach it (the left and right edges: come within a
+      // letter gap of it, 2 pixels) and its own rectangle crosses it, or its glyphs run beyond
+      // that rectangle towards it (a line wider than its field).
+      const int gap = 2;
+      const bool off = (b.x0 <= gap && (lx0 < -gap || b.x0 < lx0 - gap)) ||
+                       (b.y0 <= 0 && (ly0 < 0 || b.y0 < ly0 - gap)) ||
+                       (b.x1 >= width_ - gap && (lx1 > width_ + gap || b.x1 > lx1 + gap)) ||
+                       (b.y1 >= height_ && (ly1 > height_ || b.y1 > ly1 + gap));
+      if (off && !moving) fail("off screen", t, "");
+    }
+
+    // Its container.
+    int cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
+    // A frame holds the text when it contains the middle of the text's box, or, for a text wider
+    // than the frame, either end of its middle row (a left- or right-aligned text running out).
+    auto holds = [&](const Box& c) {
+      auto in = [&](int x) { return !c.empty() && x >= c.x0 && x < c.x1 && cy >= c.y0 && cy < c.y1; };
+      return in(cx) || (b.x1 - b.x0 > c.x1 - c.x0 && (in(b.x0) || in(b.x1 - 1)));
+    };
+    Box container;
+    std::string containerName;
+    for (const NamedContainer& n : named) {
+      Box c = boxOf(n.object);
+      if (holds(c) && (container.empty() || area(c) < area(container))) container = c, containerName = n.name;
+    }
+    bool inside = !container.empty() && b.inside(container);
+    if (container.empty()) {
+      // The nearest group holding pictures under the text: the text must lie inside one of them
+      // (a button's face, its shadow and its outline are pictures of one group).
+      const auto& holders = pathOf[i]->holders;
+      // Groups below the screen itself only: the screen's own pictures (a trophy, a stage) are
+      // no frames of the texts placed beside them; a screen names such frames itself.
+      for (auto h = holders.rbegin(); h + 1 < holders.rend() && container.empty(); ++h) {
+        for (PmBasic* m : membersOf(*h)) {
+          if (!shown(m) || isText(m) || !dynamic_cast<PmSprite*>(m) || dynamic_cast<PmTypedSpriteGroup*>(m)) continue;
+          Box c = boxOf(m);
+          if (c.empty() || area(c) * 10 >= screenArea * 6 || !holds(c)) continue;
+          // An icon or mark beside or under the text, not its frame: narrower and lower than it.
+          if (c.x1 - c.x0 < b.x1 - b.x0 && c.y1 - c.y0 < b.y1 - b.y0) continue;
+          inside = inside || b.inside(c);
+          if (container.empty() || area(c) > area(container)) {
+            container = c;
+            containerName = m->getClass().simpleName();
+          }
+        }
+      }
+    }
+    if (!container.empty() && !inside && !moving) fail("leaves its container", t, containerName + " " + container.str());
+
+    // Overlaps another text.
+    bool covered = false;
+    for (size_t j = 0; j < texts.size(); ++j)
+      if (j != i && meets(t.sprite) && meets(texts[j].sprite) && b.intersects(texts[j].box)) covered = true;
+    for (size_t j = i + 1; j < texts.size(); ++j) {
+      const MeasuredText& o = texts[j];
+      if (o.text == t.text) continue;  // a copy drawn as a layer of the same text
+      if (meets(t.sprite) && meets(o.sprite)) continue;
+      if (b.intersects(o.box) && touches(t, o)) {
+        std::string other = o.text;
+        std::replace(other.begin(), other.end(), '\n', '|');
+        fail("overlap", t, "with \"" + other + "\" at " + o.box.str());
+        failing.push_back(o.box);
+      }
+    }
+
+    // Contrast of the glyphs against what surrounds them.
+    std::map<uint32_t, int> counts;
+    for (int y = b.y0; y < b.y1; ++y)
+      for (int x = b.x0; x < b.x1; ++x) {
+        size_t k = static_cast<size_t>(y * width_ + x);
+        if (t.mask[k]) ++counts[full[k] & 0xFFFFFF];
+      }
+    std::optional<uint32_t> border;
+    if (auto* pt = dynamic_cast<PmText*>(t.sprite); pt && pt->borderStyle != PmTextBorderStyle::NONE)
+      border = pt->borderColor.u32() & 0xFFFFFF;
+    if (auto* bt = dynamic_cast<PmBitmapText*>(t.sprite); bt && bt->borderStyle != PmTextBorderStyle::NONE)
+      border = bt->borderColor.u32() & 0xFFFFFF;
+    uint32_t glyph = 0;
+    int best = -1;
+    for (auto [c, n] : counts)
+      if (n > best && !(border && contrast(c, *border) < 1.25)) best = n, glyph = c;
+    if (best < 0)
+      for (auto [c, n] : counts)
+        if (n > best) best = n, glyph = c;
+    auto isGlyph = [&](int x, int y) {
+      size_t k = static_cast<size_t>(y * width_ + x);
+      return t.mask[k] && contrast(full[k] & 0xFFFFFF, glyph) < 1.25;
+    };
+    int edges = 0, readable = 0;
+    for (int y = b.y0; y < b.y1; ++y)
+      for (int x = b.x0; x < b.x1; ++x) {
+        if (!isGlyph(x, y)) continue;
+        double bestRatio = 0;
+        bool edge = false;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            int nx = x + dx, ny = y + dy;
+            if ((!dx && !dy) || nx < 0 || ny < 0 || nx >= width_ || ny >= height_ || isGlyph(nx, ny)) continue;
+            edge = true;
+            bestRatio = std::max(bestRatio, contrast(glyph, full[static_cast<size_t>(ny * width_ + nx)] & 0xFFFFFF));
+          }
+        if (!edge) continue;
+        ++edges;
+        if (bestRatio >= 3.0) ++readable;
+      }
+    // An outline or shadow of its own that stands out from the glyphs carries the text where the
+    // background does not: then half of the edge suffices (a drop shadow lines only two sides).
+    bool carried = false;
+    if (border) {
+      int borderPixels = 0, strong = 0;
+      for (int y = b.y0; y < b.y1; ++y)
+        for (int x = b.x0; x < b.x1; ++x) {
+          size_t k = static_cast<size_t>(y * width_ + x);
+          if (!t.mask[k] || isGlyph(x, y)) continue;
+          ++borderPixels;
+          if (contrast(full[k] & 0xFFFFFF, glyph) >= 3.0) ++strong;
+        }
+      carried = borderPixels > 0 && strong * 2 >= borderPixels;
+    }
+    const int needed = carried ? 2 : 4, share = carried ? 1 : 3;  // readable / edges >= share / needed
+    if (edges >= 6 && readable * needed < edges * share && !covered) {
+      std::ostringstream d;
+      d << "glyph #" << std::hex << glyph << std::dec << ", " << (100 * readable / edges) << "% of its edge at 3:1";
+      fail("contrast", t, d.str());
+    }
+  }
+
+  SheetEntry e;
+  e.name = screen + " [" + language + "]";
+  e.picture = platform::BitmapData::create(width_, height_, false, 0xFF000000u);
+  std::copy(full.begin(), full.end(), e.picture->pixels());
+  e.failing = failing;
+  sheet_.push_back(std::move(e));
+}
+
+namespace {
+
+void outline(platform::BitmapData& sheet, int ox, int oy, int scale, const Box& b) {
+  uint32_t* out = sheet.pixels();
+  const int sw = sheet.width();
+  int x0 = ox + b.x0 * scale - 1, y0 = oy + b.y0 * scale - 1, x1 = ox + b.x1 * scale, y1 = oy + b.y1 * scale;
+  auto put = [&](int x, int y) {
+    if (x >= 0 && y >= 0 && x < sw && y < sheet.height()) out[y * sw + x] = 0xFFFF0000u;
+  };
+  for (int x = x0; x <= x1; ++x) put(x, y0), put(x, y1);
+  for (int y = y0; y <= y1; ++y) put(x0, y), put(x1, y);
+}
+
+void paste(platform::BitmapData& sheet, int ox, int oy, int scale, const platform::BitmapData& picture) {
+  uint32_t* out = sheet.pixels();
+  const int sw = sheet.width(), w = picture.width();
+  const uint32_t* in = picture.pixels();
+  for (int y = 0; y < picture.height() * scale; ++y)
+    for (int x = 0; x < w * scale; ++x) out[(oy + y) * sw + ox + x] = in[(y / scale) * w + x / scale] | 0xFF000000u;
+}
+
+}  // namespace
+
+void LayoutCheck::writeScreens(const std::string& folder, bool all) const {
+  const int scale = 3;
+  for (const SheetEntry& e : sheet_) {
+    if (e.failing.empty() && !all) continue;
+    auto picture = platform::BitmapData::create(width_ * scale, height_ * scale, false, 0xFF000000u);
+    paste(*picture, 0, 0, scale, *e.picture);
+    for (const Box& b : e.failing) outline(*picture, 0, 0, scale, b);
+    std::string file;
+    for (char c : e.name)
+      if (isalnum(static_cast<unsigned char>(c))) file += c;
+      else if (c == ' ') file += '-';
+    picture->markModified();
+    picture->savePng(folder + "/" + file + ".png");
+  }
+}
+
+void LayoutCheck::writeSheet(const std::string& path) const {
+  if (sheet_.empty()) return;
+  const int scale = 2, gap = 4, columns = 4;
+  const int cw = width_ * scale + gap, ch = height_ * scale + gap;
+  int rows = static_cast<int>((sheet_.size() + columns - 1) / columns);
+  auto sheet = platform::BitmapData::create(columns * cw + gap, rows * ch + gap, false, 0xFF202020u);
+  for (size_t n = 0; n < sheet_.size(); ++n) {
+    const SheetEntry& e = sheet_[n];
+    int ox = gap + static_cast<int>(n % columns) * cw, oy = gap + static_cast<int>(n / columns) * ch;
+    paste(*sheet, ox, oy, scale, *e.picture);
+    for (const Box& b : e.failing) outline(*sheet, ox, oy, scale, b);
+  }
+  sheet->markModified();
+  sheet->savePng(path);
+}
+
+}  // namespace layoutcheck

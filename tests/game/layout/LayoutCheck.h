@@ -1,0 +1,134 @@
+#pragma once
+// LayoutCheck: measures every visible text of the screen the running game shows and reports the
+// texts that cannot be read: a text whose drawn pixels leave the screen, leave the window, button,
+// bubble or bar it belongs to, overlap another text's, or stand on a background with too little
+// contrast. It also keeps a contact sheet of the screens it looked at, failing boxes outlined.
+//
+// How a text is measured: the screen is drawn once whole, then once more for each text with that
+// text hidden; the pixels that differ are the ones the text drew (glyphs, outline and shadow), and
+// their box is the text's box. A text that draws nothing (hidden, off its camera, covered, empty)
+// is not looked at. The same measure with a sprite hidden gives the box of a text's container.
+//
+// What a text belongs to: walking up from the text through the groups that hold it, the first
+// group that also holds a picture (a plain sprite, not a text and not a group) whose drawn box
+// contains the text's centre (or an end of its middle row) gives the container: the smallest such picture there. Pictures that
+// cover most of the screen (backgrounds) are no containers. A screen can name containers itself
+// (`Screen::containers`), e.g. a speech bubble drawn by a sprite group of its own.
+//
+// Contrast: the glyph colour is the colour most of the text's drawn pixels have, leaving out its
+// outline or shadow colour (pixels of a similar luminance count as glyph pixels too). For every glyph pixel at the glyph's edge, the
+// best luminance ratio between the glyph colour and its eight neighbours that are not glyph
+// pixels (the background, or the text's outline or shadow) is taken; the text fails when fewer
+// than three quarters of those edge pixels reach 3:1, or fewer than half when the text's own
+// outline or shadow mostly stands out 3:1 from the glyphs (a drop shadow lines two sides only).
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Ref.h"
+#include "platform/display/BitmapData.h"
+
+class PmBasic;
+class PmGame;
+class PmSprite;
+class PmState;
+namespace platform {
+class Stage;
+}
+
+namespace layoutcheck {
+
+struct Box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 exclusive
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  bool intersects(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  bool inside(const Box& o) const { return x0 >= o.x0 && y0 >= o.y0 && x1 <= o.x1 && y1 <= o.y1; }
+  std::string str() const;
+};
+
+// One fault found on a screen.
+struct Finding {
+  std::string screen;
+  std::string language;
+  std::string rule;   // "off screen", "leaves its container", "overlap", "contrast"
+  std::string text;   // the text as shown
+  Box box;
+  std::string detail;  // the other text, the container's box, the ratio
+  std::string line() const;
+};
+
+// A text of the screen with what the check measured.
+struct MeasuredText {
+  PmSprite* sprite = nullptr;
+  std::string text;
+  Box box;
+  std::vector<uint8_t> mask;  // the text's drawn pixels (screen-sized)
+};
+
+class LayoutCheck {
+ public:
+  // The check draws the game on `stage` (the game added to it).
+  LayoutCheck(platform::Stage* stage, PmGame* game);
+
+  // A sprite the screen names as the container of the texts whose centre its box contains.
+  struct NamedContainer {
+    PmBasic* object = nullptr;  // a sprite or a group (its members' drawn pixels together)
+    std::string name;
+  };
+  // Texts the screen allows to overlap a given other text (e.g. a label drawn over its own
+  // shadow copy): pairs of texts compared by their strings.
+  struct Allowance {
+    std::string a, b;
+  };
+
+  // Measures the screen the game shows now and appends its faults to `findings`; adds the
+  // screen's picture, with the failing boxes outlined, to the contact sheet.
+  // With `overlayOnly`, only the texts of the topmost open substate are looked at (an overlay
+  // that dims the screen under it, such as the pause).
+  // Texts in `mayMeet` (the tags floating over the glurbs of a match, which meet when the glurbs
+  // do) may overlap each other; where they do, the one drawn under is not judged for contrast.
+  void checkScreen(const std::string& screen, const std::string& language, const std::vector<NamedContainer>& named,
+                   std::vector<Finding>& findings, bool overlayOnly = false, const std::vector<PmBasic*>& mayMeet = {});
+
+  // Writes the contact sheet of every screen checked so far (at twice the game's size, names
+  // written beside the pictures in the engine's bitmap font, a row per screen).
+  void writeSheet(const std::string& path) const;
+  // Writes each screen that has faults (every screen with `all`) as a picture of its own (three
+  // times the game's size, failing boxes outlined) into `folder`, named after the screen.
+  void writeScreens(const std::string& folder, bool all) const;
+
+  // How many times the screen was drawn (for the report).
+  int draws() const { return draws_; }
+
+  static double luminance(uint32_t rgb);
+  static double contrast(uint32_t a, uint32_t b);
+
+ private:
+  struct SheetEntry {
+    std::string name;
+    pm::Ref<platform::BitmapData> picture;
+    std::vector<Box> failing;
+  };
+  platform::Stage* stage_;
+  PmGame* game_;
+  int width_ = 0, height_ = 0;
+  int draws_ = 0;
+  std::vector<SheetEntry> sheet_;
+
+  std::vector<uint32_t> render();
+  bool touches(const MeasuredText& a, const MeasuredText& b) const;
+  Box diffBox(const std::vector<uint32_t>& full, PmBasic* hidden, std::vector<uint8_t>* mask);
+};
+
+// Every text sprite of a state and its open substates (depth first, in drawing order), with the
+// chain of groups that holds each (outermost first), visible texts only.
+struct TextPath {
+  PmSprite* text = nullptr;
+  std::vector<PmBasic*> holders;
+};
+std::vector<TextPath> visibleTexts(PmState* state, bool overlayOnly = false);
+// The string a text sprite shows ("" for other sprites).
+std::string textOf(PmBasic* object);
+
+}  // namespace layoutcheck

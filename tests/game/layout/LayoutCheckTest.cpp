@@ -1,0 +1,132 @@
+// The layout check itself, on a made-up screen with one fault of each kind and texts that are
+// fine: it must name exactly the faulty texts with the right rule, and measure a text's box from
+// its drawn pixels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "LayoutCheck.h"
+#include "TestDirs.h"
+#include "pebblemint/PmG.h"
+#include "pebblemint/PmGame.h"
+#include "pebblemint/PmSprite.h"
+#include "pebblemint/PmState.h"
+#include "pebblemint/core/EngineTestSupport.h"
+#include "pebblemint/group/PmTypedSpriteGroup.h"
+#include "pebblemint/text/PmText.h"
+#include "platform/assets/Assets.h"
+#include "platform/display/Stage.h"
+#include "platform/events/Event.h"
+
+namespace {
+
+using layoutcheck::Finding;
+using layoutcheck::LayoutCheck;
+
+class CheckedState : public PmState {
+  PM_CLASS(CheckedState)
+};
+PM_CLASS_DEF_INLINE(CheckedState, PmState, "layoutcheck.CheckedState")
+
+class LayoutCheckTest : public ::testing::Test {
+ protected:
+  pm::Ref<platform::Stage> stage;
+  pm::Ref<PmGame> game;
+  int32_t clock = 1000;
+
+  void SetUp() override {
+    platform::Assets::setRoot(GLURB_SOURCE_DIR);
+    enginetest::resetEngineGlobals();
+    stage = pm::make<platform::Stage>(320, 180);
+    game = pm::make<PmGame>(320, 180, &CheckedState::staticClass(), 1.0, 60, 60, true, false);
+    game->getTimer = [this] { return clock; };
+    stage->addChild(*game);
+    frame();
+  }
+  void TearDown() override {
+    enginetest::resetEngineGlobals();
+    game = nullptr;
+    stage = nullptr;
+    platform::Assets::setRoot("");
+  }
+  void frame() {
+    clock += 17;
+    platform::Event e(platform::Event::ENTER_FRAME);
+    game->onEnterFrame(e);
+  }
+  static pm::Ref<PmText> text(double x, double y, const std::string& s, uint32_t color) {
+    auto t = pm::make<PmText>(x, y, 0, s, 8);
+    t->set_color(PmColor(color));
+    return t;
+  }
+  static pm::Ref<PmSprite> box(double x, double y, int w, int h, uint32_t color) {
+    auto s = pm::make<PmSprite>(x, y);
+    s->makeGraphic(w, h, PmColor(color));
+    return s;
+  }
+  static std::vector<std::string> faults(const std::vector<Finding>& findings) {
+    std::vector<std::string> out;
+    for (const Finding& f : findings) out.push_back(f.rule + ": " + f.text);
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(LayoutCheckTest, NamesEachFaultyTextWithItsRuleAndLeavesTheOthers) {
+  PmState* screen = game->_state.get();
+  screen->add(box(0, 0, 320, 180, 0xFF303040u));         // a dark background
+  screen->add(text(10, 10, "Readable", 0xFFFFFFFFu));     // fine
+  screen->add(text(10, 40, "First", 0xFFFFFFFFu));        // overlaps the next one
+  screen->add(text(14, 44, "Second", 0xFFFFFF00u));
+  screen->add(text(290, 80, "Beyond the edge", 0xFFFFFFFFu));
+  screen->add(text(10, 120, "Faint", 0xFF3A3A4Au));       // dark grey on the dark background
+  // A button: a plate and its label in one group; the first label fits, the second does not.
+  auto button = pm::make<PmTypedSpriteGroup>(0, 0);
+  button->add(box(150, 10, 80, 16, 0xFF202060u));
+  button->add(text(154, 12, "Fits", 0xFFFFFFFFu));
+  screen->add(button);
+  auto narrow = pm::make<PmTypedSpriteGroup>(0, 0);
+  narrow->add(box(150, 40, 30, 16, 0xFF202060u));
+  narrow->add(text(152, 42, "Much too long", 0xFFFFFFFFu));
+  screen->add(narrow);
+  frame();
+
+  LayoutCheck check(stage.get(), game.get());
+  std::vector<Finding> findings;
+  check.checkScreen("made up", "English", {}, findings);
+  EXPECT_EQ(faults(findings), (std::vector<std::string>{"contrast: Faint", "leaves its container: Much too long",
+                                                         "off screen: Beyond the edge", "overlap: First"}));
+  for (const Finding& f : findings) {
+    EXPECT_EQ(f.screen, "made up");
+    EXPECT_EQ(f.language, "English");
+    EXPECT_FALSE(f.box.empty()) << f.line();
+  }
+}
+
+TEST_F(LayoutCheckTest, OnlyShownTextsAreLookedAtAndABoxIsItsDrawnPixels) {
+  PmState* screen = game->_state.get();
+  screen->add(box(0, 0, 320, 180, 0xFF000000u));
+  auto t = text(100, 50, "Box", 0xFFFFFFFFu);
+  screen->add(t);
+  auto hidden = text(100, 100, "Hidden", 0xFFFFFFFFu);
+  hidden->set_visible(false);
+  screen->add(hidden);
+  screen->add(text(100, 120, "", 0xFFFFFFFFu));  // empty: nothing to read
+  // A text close under another one but not touching it: no overlap, although a box drawn around
+  // each text's field would meet the other's.
+  screen->add(text(10, 10, "Upper", 0xFFFFFFFFu));
+  screen->add(text(10, 21, "Lower", 0xFFFFFFFFu));
+  frame();
+  auto texts = layoutcheck::visibleTexts(screen);
+  ASSERT_EQ(texts.size(), 3u);  // the hidden and the empty text are not looked at
+  EXPECT_EQ(texts[0].text, t.get());
+  LayoutCheck check(stage.get(), game.get());
+  std::vector<Finding> findings;
+  check.checkScreen("shown", "English", {}, findings);
+  EXPECT_TRUE(findings.empty()) << (findings.empty() ? "" : findings[0].line());
+  EXPECT_EQ(check.draws(), 4);  // the screen once, then once without each of its three texts
+}

@@ -1,0 +1,574 @@
+// The layout check over every screen a player can reach, in each of the ten languages (one test a
+// language): every visible text must stay on the screen and in the window, button, bubble or bar
+// it belongs to, keep clear of the other texts and stand out from its background (LayoutCheck.h).
+//
+// The screens are one table (`screens()`): a name and a function that brings the running game to
+// that screen, as a player's keys would where that is short, or by making the screen with the
+// players and settings it needs. Adding a screen is one entry.
+//
+// The report (every fault: screen, language, text, box) goes to the test's output; the contact
+// sheet of the language (every screen, failing boxes outlined in red) and its index go to
+// <build>/layout/<language>.png and .txt.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "LayoutCheck.h"
+#include "TestDirs.h"
+#include "core/Trace.h"
+#include "game/CharacterDataMap.h"
+#include "game/GlurbCharacter.h"
+#include "game/GameSettings.h"
+#include "game/GlurbInteractable.h"
+#include "game/GlurbOptions.h"
+#include "game/GlurbSound.h"
+#include "game/MenuMusic.h"
+#include "game/PlayerCursors.h"
+#include "game/glurbInput/GlurbInput.h"
+#include "game/glurbInput/GlurbInputManager.h"
+#include "game/glurbInput/InputBindDat.h"
+#include "game/glurbInput/PlayerInputObject.h"
+#include "game/glurbLevel/LevelDataMap.h"
+#include "game/glurbUI/LocalizationStrings.h"
+#include "game/networking/Networking.h"
+#include "game/states/CharacterSelectState.h"
+#include "game/states/ControllerTestState.h"
+#include "game/states/GameModeState.h"
+#include "game/states/GameState.h"
+#include "game/states/CharacterButton.h"
+#include "game/states/InputIcon.h"
+#include "game/states/MainMenuState.h"
+#include "game/states/PlayerNumState.h"
+#include "game/states/PlayerPanel.h"
+#include "game/states/ScreenRoutes.h"
+#include "game/states/SetupState.h"
+#include "game/states/StageSelectState.h"
+#include "game/states/TitleState.h"
+#include "game/states/optionMenu/AVOptionPage.h"
+#include "game/states/optionMenu/ControlOptionPage.h"
+#include "game/states/optionMenu/OptionState.h"
+#include "game/substates/GameOverState.h"
+#include "game/substates/PauseState.h"
+#include "game/substates/TutorialState.h"
+#include "pebblemint/PmG.h"
+#include "pebblemint/PmGame.h"
+#include "pebblemint/core/EngineTestSupport.h"
+#include "pebblemint/input/keyboard/PmKeyboard.h"
+#include "pebblemint/math/PmPoint.h"
+#include "pebblemint/math/PmRandom.h"
+#include "pebblemint/tweens/PmTween.h"
+#include "platform/assets/Assets.h"
+#include "platform/display/Stage.h"
+#include "platform/events/Event.h"
+#include "platform/fs/UserData.h"
+#include "platform/storage/SharedObject.h"
+#include "platform/xml/Xml.h"
+
+namespace {
+
+using layoutcheck::Finding;
+using layoutcheck::LayoutCheck;
+
+class BlankState : public PmState {
+  PM_CLASS(BlankState)
+};
+PM_CLASS_DEF_INLINE(BlankState, PmState, "layoutcheck.BlankState")
+
+// In the order of the translation table's columns (the language index).
+const char* const kLanguages[] = {"English", "Japanese", "Russian",    "Spanish",     "Italian",
+                                  "French",  "Portuguese", "German", "Chinese (T)", "Chinese (S)"};
+
+// Keys of keyboard players A to H: jump, attack, swap, start, left, right, up, down.
+const std::vector<std::vector<std::string>> kKeys = {
+    {"Q", "E", "R", "T", "A", "D", "W", "S"},
+    {"SLASH", "PERIOD", "COMMA", "M", "LEFT", "RIGHT", "UP", "DOWN"},
+    {"U", "O", "P", "Y", "J", "L", "I", "K"},
+    {"NUMPADSEVEN", "NUMPADNINE", "NUMPADONE", "NUMPADTHREE", "NUMPADFOUR", "NUMPADSIX", "NUMPADEIGHT", "NUMPADFIVE"},
+    {"Z", "X", "C", "V", "F", "H", "G", "B"},
+    {"ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT"},
+    {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8"},
+    {"NINE", "ZERO", "MINUS", "PLUS", "LBRACKET", "RBRACKET", "SEMICOLON", "QUOTE"}};
+// Names as long as the shipped binding sets' longest.
+const char* const kSetNames[] = {"WASD & QE keys",   "arrow & . / keys", "Buffalo Super Famicom", "Guitar Hero X-Plorer",
+                                 "MadCatz Xbox 360", "Hyperkin Genesis", "Logitech F310",         "DC Fishing Rod"};
+
+pm::Ref<InputBindDat> keySet(const std::string& name, int icon, const std::vector<std::string>& k) {
+  const char* actions[] = {"jump", "attack", "swap", "start", "left", "right", "up", "down"};
+  std::string xml = "<data><controller name=\"" + name + "\" icon=\"" + std::to_string(icon) + "\" type=\"key\">";
+  for (size_t i = 0; i < 8; ++i) xml += std::string("<") + actions[i] + " type=\"key\" id=\"" + k[i] + "\"/>";
+  xml += "</controller></data>";
+  auto doc = platform::Xml::parse(xml);
+  return pm::make<InputBindDat>(InputBindDat::controllers(*doc).front());
+}
+
+// A pad set (vendor 045e, product 028e) for the binding editor.
+pm::Ref<InputBindDat> padSet(const std::string& name, int icon) {
+  auto doc = platform::Xml::parse("<data><controller name=\"" + name + "\" icon=\"" + std::to_string(icon) +
+                                  "\" type=\"pad\"><usbdata vendor=\"045e\" product=\"028e\"/>"
+                                  "<jump type=\"button\" id=\"0\"/><attack type=\"button\" id=\"1\"/>"
+                                  "<swap type=\"button\" id=\"2\"/><start type=\"button\" id=\"7\"/>"
+                                  "<left type=\"axis\" id=\"0\" direction=\"-1\" deadzone=\"0.5\"/>"
+                                  "<right type=\"axis\" id=\"0\" direction=\"1\" deadzone=\"0.5\"/>"
+                                  "<up type=\"axis\" id=\"1\" direction=\"-1\" deadzone=\"0.5\"/>"
+                                  "<down type=\"axis\" id=\"1\" direction=\"1\" deadzone=\"0.5\"/>"
+                                  "</controller></data>");
+  return pm::make<InputBindDat>(InputBindDat::controllers(*doc).front());
+}
+
+class LayoutScreensTest : public ::testing::TestWithParam<int> {
+ protected:
+  pm::Ref<platform::Stage> stage;
+  pm::Ref<PmGame> game;
+  int32_t clock = 1000;
+  Networking net;
+  std::string dir;
+  std::vector<pm::Ref<PlayerInputObject>> keyboards;
+  std::vector<pm::Ref<PlayerInputObject>> active;
+  pm::TraceFunction oldTrace;
+
+  void SetUp() override {
+    char tmpl[] = "/tmp/glurb-layout-XXXXXX";
+    dir = mkdtemp(tmpl);
+    platform::UserData::setDirectory(dir + "/user");
+    platform::SharedObject::setStoreDirectory(dir + "/store");
+    platform::SharedObject::resetForTests();
+    platform::Assets::setRoot(GLURB_SOURCE_DIR);
+    enginetest::resetEngineGlobals();
+    oldTrace = pm::setTraceFunction([](const pm::Dynamic&, const pm::PosInfos*) {});
+    // The game at one screen pixel per game pixel: the layout is the same at any window factor.
+    stage = pm::make<platform::Stage>(320, 180);
+    game = pm::make<PmGame>(320, 180, &BlankState::staticClass(), 1.0, 60, 60, true, false);
+    game->getTimer = [this] { return clock; };
+    stage->addChild(*game);
+    frame();
+    PmG::random->set_initialSeed(4242);
+    LocalizationStrings::readLanguageData();
+    LocalizationStrings::set_language(GetParam());
+    GlurbInteractable::resetStatics();
+    GlurbOptions::network = &net;
+    GameModeState::network = &net;
+    SetupState::network = &net;
+    GlurbOptions::reset();
+    GlurbSound::resetSettings();
+    AVOptionPage::Resolution = 3;
+    PlayerPanel::resetStatics();
+    GlurbInput::pads.clear();
+    GlurbInput::init = true;  // no native reader
+    GlurbInputManager::onConnect = pm::make<GlurbInputManager::PlayerSignal>();
+    GlurbInputManager::onDisconnect = pm::make<GlurbInputManager::PlayerSignal>();
+    LevelDataMap::reset();
+    LevelDataMap::loadLevelData();
+    CharacterDataMap::get_Instance();
+    setKeyboards(2);
+    ScreenRoutes::resetOverrides();
+    // The screens the walk shows stay: a route taken leads to a blank screen.
+    ScreenRoutes::overrides.title = [] { return pm::Ref<PmState>(pm::make<BlankState>()); };
+  }
+
+  void TearDown() override {
+    PmG::switchState(pm::make<BlankState>());
+    frame();
+    frame();
+    PlayerCursors::destroyCursors();
+    InputIcon::ReadyList.clear();
+    InputIcon::ConfigMode = false;
+    GlurbInteractable::resetStatics();
+    ScreenRoutes::resetOverrides();
+    GameModeState::network = nullptr;
+    SetupState::network = nullptr;
+    GlurbOptions::network = nullptr;
+    GlurbOptions::reset();
+    GlurbSound::resetSettings();
+    GlurbInputManager::set_activeInputs(nullptr);
+    GlurbInputManager::inputs.clear();
+    GlurbInputManager::gamepadBindings.clear();
+    GlurbInputManager::onConnect = nullptr;
+    GlurbInputManager::onDisconnect = nullptr;
+    GlurbInput::pads.clear();
+    GlurbInput::init = false;
+    PlayerPanel::resetStatics();
+    OptionState::_backState = nullptr;
+    MenuMusic::stop();
+    MenuMusic::clear();
+    keyboards.clear();
+    active.clear();
+    LevelDataMap::reset();
+    CharacterDataMap::setInstance(nullptr);
+    enginetest::resetEngineGlobals();
+    game = nullptr;
+    stage = nullptr;
+    pm::setTraceFunction(oldTrace);
+    platform::Assets::setRoot("");
+    platform::SharedObject::resetForTests();
+    platform::SharedObject::setStoreDirectory("");
+    platform::UserData::setDirectory("");
+    std::filesystem::remove_all(dir);
+  }
+
+ public:
+  // n keyboard players (A, B, ...) are the known inputs.
+  void setKeyboards(size_t n) {
+    keyboards.clear();
+    GlurbInputManager::inputs.clear();
+    for (size_t i = 0; i < n; ++i) {
+      auto p = pm::make<PlayerInputObject>();
+      p->setMappingsID(keySet(kSetNames[i], static_cast<int>(i % 4) + 1, kKeys[i]), 0);
+      keyboards.push_back(p);
+      GlurbInputManager::inputs.push_back(p);
+    }
+  }
+  // n local players, unbound, are the active inputs of a set-up or match.
+  void setActive(size_t n) {
+    active.clear();
+    auto list = std::make_shared<GlurbInputManager::SourceList>();
+    for (size_t i = 0; i < n; ++i) {
+      active.push_back(pm::make<PlayerInputObject>());
+      list->push_back(PlayerInputSource::Local(active.back()));
+    }
+    GlurbInputManager::set_activeInputs(list);
+  }
+  void frame() {
+    clock += 17;
+    platform::Event e(platform::Event::ENTER_FRAME);
+    game->onEnterFrame(e);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+  void show(const pm::Ref<PmState>& screen, int settle = 90) {
+    PmG::switchState(screen);
+    frames(settle);
+  }
+  void key(const std::string& name, bool down) { PmG::keys->updateKeyStates(PmKey::fromString(name), down); }
+  void tap(const std::string& name, int after = 10) {
+    key(name, true);
+    frame();
+    key(name, false);
+    frames(after);
+  }
+  // Player p's key for an action (0 jump ... 3 start, 4 left, 5 right, 6 up, 7 down).
+  void tapAction(size_t p, int action, int after = 10) { tap(kKeys[p][static_cast<size_t>(action)], after); }
+
+  PmState* current() { return game->_state.get(); }
+
+  pm::Ref<GameSettings> settings(GameMode mode, size_t players, const std::string& stageName = "") {
+    auto options = GlurbOptions::makeDefaults(mode);
+    auto s = pm::make<GameSettings>(mode, nullptr,
+                                    GameSettings::makeWinConditions(WinCondition::MostStock, WinCondition::MostStock), options,
+                                    GameSettings::Picks(players, std::vector<int32_t>{0}));
+    for (size_t i = 0; i < players; ++i) s->picks[i] = {static_cast<int32_t>(i % 6)};
+    for (const auto& level : LevelDataMap::get_array())
+      if (level->folder == std::string(LevelDataMap::LEVELS) + stageName + "/") s->level = level;
+    EXPECT_TRUE(stageName.empty() || s->level) << stageName;
+    return s;
+  }
+
+  struct Screen {
+    std::string name;
+    std::function<void(LayoutScreensTest&)> show;
+    // Sprites or groups the screen names as containers of the texts over them.
+    std::function<std::vector<LayoutCheck::NamedContainer>(LayoutScreensTest&)> containers = nullptr;
+    // Only the texts of the overlay on top (it dims what is under it).
+    bool overlayOnly = false;
+  };
+  // The tags over the glurbs of the match the game shows (they meet when the glurbs do).
+  std::vector<PmBasic*> glurbTags() {
+    std::vector<PmBasic*> tags;
+    if (auto* m = dynamic_cast<GameState*>(current()))
+      for (const auto& g : m->charArray)
+        if (g && g->textBox) tags.push_back(g->textBox.get());
+    return tags;
+  }
+  static std::vector<Screen> screens();
+};
+
+std::vector<LayoutScreensTest::Screen> LayoutScreensTest::screens() {
+  std::vector<Screen> list;
+  list.push_back({"title", [](LayoutScreensTest& t) { t.show(pm::make<TitleState>()); }});
+  list.push_back({"main menu", [](LayoutScreensTest& t) { t.show(pm::make<MainMenuState>(true), 120); }});
+  // The options screen: its three pages.
+  auto options = [](LayoutScreensTest& t, int page) {
+    t.show(pm::make<OptionState>([] { return pm::Ref<PmState>(pm::make<BlankState>()); }), 60);
+    for (int i = 0; i < page; ++i) t.tapAction(0, 5, 30);
+    t.tapAction(0, 7, 30);  // into the page: its first row selected
+  };
+  list.push_back({"options gameplay", [options](LayoutScreensTest& t) { options(t, 0); }});
+  list.push_back({"options controls", [options](LayoutScreensTest& t) { options(t, 1); }});
+  list.push_back({"options audio/visual", [options](LayoutScreensTest& t) { options(t, 2); }});
+  // The binding editor's dialogs on the controls page: waiting for a pad, the editor of a set,
+  // the name keyboard, a refused press.
+  auto controls = [options](LayoutScreensTest& t) {
+    options(t, 1);
+    auto* screen = dynamic_cast<OptionState*>(t.current());
+    EXPECT_TRUE(screen && screen->_controlsPage);
+    return screen ? screen->_controlsPage.get() : nullptr;
+  };
+  list.push_back({"binding wait", [controls](LayoutScreensTest& t) {
+                    if (auto* page = controls(t)) page->initCreateBinding();
+                    t.frames(30);
+                  }});
+  list.push_back({"binding refused", [controls](LayoutScreensTest& t) {
+                    if (auto* page = controls(t)) {
+                      page->initCreateBinding();
+                      page->detectFailure();
+                    }
+                    t.frames(30);
+                  }});
+  list.push_back({"binding editor", [controls](LayoutScreensTest& t) {
+                    if (auto* page = controls(t)) page->initEditBinding(padSet("Arcade stick", 2));
+                    t.frames(40);
+                  }});
+  list.push_back({"binding name keyboard", [controls](LayoutScreensTest& t) {
+                    if (auto* page = controls(t)) {
+                      page->initEditBinding(padSet("Arcade stick", 2));
+                      t.frames(20);
+                      page->openNameKeyboard();
+                    }
+                    t.frames(40);
+                  }});
+  list.push_back({"controller test", [](LayoutScreensTest& t) { t.show(pm::make<ControllerTestState>(), 10); }});
+  for (size_t n : {1u, 2u, 4u, 8u})
+    list.push_back({"player join " + std::to_string(n), [n](LayoutScreensTest& t) {
+                      t.setKeyboards(n);
+                      t.show(pm::make<PlayerNumState>(), 60);
+                      // The first set joins (its down key held until the creature is in the
+                      // cauldron): its label over the creature.
+                      t.key(kKeys[0][7], true);
+                      t.frames(70);
+                      t.key(kKeys[0][7], false);
+                      t.frames(30);
+                    }});
+  for (int mode = 0; mode < 5; ++mode)
+    list.push_back({"mode select " + std::to_string(mode), [mode](LayoutScreensTest& t) {
+                      t.setActive(2);
+                      GlurbInteractable::setCursorMode(false);
+                      GlurbInteractable::setInput(t.keyboards[0]);
+                      t.show(pm::make<GameModeState>(), 90);
+                      for (int i = 0; i < mode; ++i) t.tapAction(0, 7, 20);
+                    }});
+  for (size_t n : {2u, 4u})
+    list.push_back({"character select " + std::to_string(n), [n](LayoutScreensTest& t) {
+                      t.setActive(n);
+                      auto s = t.settings(GameMode::Shuffle, n);
+                      s->options->Draft = false;
+                      t.show(pm::make<CharacterSelectState>(1, s), 90);
+                    }});
+  // The info card of a glurb, opened from a button at the top left, in the middle and at the right.
+  for (auto [row, column] : {std::pair<size_t, size_t>{0, 0}, {1, 4}, {0, 8}})
+    list.push_back({"glurb card " + std::to_string(row) + "-" + std::to_string(column), [row, column](LayoutScreensTest& t) {
+                      t.setActive(2);
+                      auto s = t.settings(GameMode::Shuffle, 2);
+                      s->options->Draft = false;
+                      auto screen = pm::make<CharacterSelectState>(1, s);
+                      t.show(screen, 90);
+                      const auto& buttons = screen->charButtons;
+                      EXPECT_TRUE(row < buttons.size() && column < buttons[row].size());
+                      if (row < buttons.size() && column < buttons[row].size()) buttons[row][column]->openCard();
+                      t.frames(40);
+                    }});
+  // Cursor mode with four players' cursors (made as the join screen makes them): gathered on the
+  // mode, character and stage selects, and the first one held down to the bottom edge.
+  auto withCursors = [](LayoutScreensTest& t, const pm::Ref<PmState>& screen, bool pushDown) {
+    t.setKeyboards(4);
+    t.setActive(4);
+    GlurbInteractable::setCursorMode(true);
+    PlayerCursors::InputList inputs(t.keyboards.begin(), t.keyboards.end());
+    PlayerCursors::PointList places;
+    for (int i = 0; i < 4; ++i) places.push_back(pm::make<PmPoint>(100 + 30 * i, 150));
+    pm::make<PlayerCursors>(&inputs, PlayerCursors::ButtonList{}, nullptr, &places);
+    t.show(screen, 120);
+    if (pushDown) {
+      t.key(kKeys[0][7], true);
+      t.frames(150);
+      t.key(kKeys[0][7], false);
+      t.frame();
+    }
+  };
+  list.push_back({"mode select cursors", [withCursors](LayoutScreensTest& t) {
+                    withCursors(t, pm::make<GameModeState>(), true);
+                  }});
+  list.push_back({"character select cursors", [withCursors](LayoutScreensTest& t) {
+                    auto s = t.settings(GameMode::Shuffle, 4);
+                    s->options->Draft = false;
+                    withCursors(t, pm::make<CharacterSelectState>(1, s), false);
+                  }});
+  list.push_back({"stage select cursors", [withCursors](LayoutScreensTest& t) {
+                    withCursors(t, pm::make<StageSelectState>(t.settings(GameMode::Shuffle, 4)), false);
+                  }});
+  list.push_back({"stage select", [](LayoutScreensTest& t) {
+                    t.setActive(4);
+                    t.show(pm::make<StageSelectState>(t.settings(GameMode::Shuffle, 4)), 90);
+                  }});
+  // Matches: the HUD with 2, 4 and 8 players (and the 2-player HUD on every shipped stage), the
+  // pause, the game over with every player's award shown, the tutorial over a match.
+  static const char* const kStages[] = {"arena", "casino", "clock",   "deep",    "factory", "jungle",
+                                        "seige", "station", "sweets", "theater", "throne",  "worm"};
+  auto match = [](LayoutScreensTest& t, size_t n, const std::string& stageName) {
+    t.setActive(n);
+    auto m = pm::make<GameState>(t.settings(GameMode::Elimination, n, stageName));
+    t.show(m, 150);
+    return m.get();
+  };
+  for (size_t n : {2u, 4u, 8u})
+    list.push_back({"match " + std::to_string(n), [match, n](LayoutScreensTest& t) { match(t, n, "arena"); }});
+  // A timed match counts deaths (ghost icons) or, with score battles, KOs (trophies).
+  for (bool scores : {false, true})
+    list.push_back({scores ? "match 4 scores" : "match 4 deaths", [scores](LayoutScreensTest& t) {
+                      t.setActive(4);
+                      auto s = t.settings(GameMode::Elimination, 4, "arena");
+                      s->options->Match = MatchType::Time;
+                      if (scores)
+                        s->winConditions = GameSettings::makeWinConditions(WinCondition::ScoreBattles,
+                                                                           WinCondition::ScoreBattles);
+                      t.show(pm::make<GameState>(s), 150);
+                    }});
+  for (const char* stageName : kStages)
+    list.push_back({std::string("match on ") + stageName,
+                    [match, stageName](LayoutScreensTest& t) { match(t, 2, stageName); }});
+  list.push_back({"pause", [match](LayoutScreensTest& t) {
+                    GameState* m = match(t, 2, "arena");
+                    t.active[0]->startPressed = true;
+                    t.frame();
+                    t.active[0]->startPressed = false;
+                    t.frames(30);
+                    (void)m;
+                  },
+                  nullptr, true});
+  list.push_back({"tutorial", [match](LayoutScreensTest& t) {
+                    GameState* m = match(t, 2, "arena");
+                    m->openSubState(pm::make<TutorialState>(*GlurbInputManager::get_activeInputs()));
+                    t.frames(30);
+                  }});
+  for (size_t n : {2u, 4u, 8u})
+    list.push_back({"game over " + std::to_string(n), [match, n](LayoutScreensTest& t) {
+                      GameState* m = match(t, n, "arena");
+                      m->declareWin({m->charArray.at(0).get()});
+                      // Every player's award: one every 1 to 2 s after the first 3 s.
+                      t.frames(static_cast<int>(60 * (3 + 2 * n)));
+                    }});
+  // Eight players' awards a few seconds on: the ticker at another moment.
+  list.push_back({"game over 8 later", [match](LayoutScreensTest& t) {
+                    GameState* m = match(t, 8, "arena");
+                    m->declareWin({m->charArray.at(0).get()});
+                    t.frames(60 * 23);
+                  }});
+  return list;
+}
+
+// Faults the check finds and that are not mended yet: a language ("" for all), a screen (its name's
+// beginning), a rule, a text ("" for any) and why it stays. The check reports them and does not
+// fail on them; it fails on every other fault, and on an entry for one language that its language
+// no longer shows (then the entry goes).
+struct KnownFault {
+  const char* language;
+  const char* screen;
+  const char* rule;
+  const char* text;
+  const char* why;
+};
+const KnownFault kKnownFaults[] = {
+    {"Russian", "binding name keyboard", "leaves its container", "Щ",
+     "the widest Cyrillic capital with its shadow is one pixel wider than the keyboard's 20-pixel key"},
+    {"Portuguese", "options", "leaves its container", "Áudio/Vídeo",
+     "the accent of a capital stands one pixel above the option tab; the labels of every tab and language stand alike"},
+    {"Portuguese", "binding", "leaves its container", "Áudio/Vídeo", "the same tab on the binding editor's pages"},
+    {"French", "binding editor", "leaves its container", "Échange",
+     "the accent of a capital stands one pixel above the editor's label, as on the option tabs"},
+};
+
+bool isKnown(const Finding& f, std::vector<int>& used) {
+  for (size_t i = 0; i < std::size(kKnownFaults); ++i) {
+    const KnownFault& k = kKnownFaults[i];
+    if (*k.language && f.language != k.language) continue;
+    if (f.screen.rfind(k.screen, 0) == 0 && f.rule == k.rule && (!*k.text || f.text == k.text)) {
+      ++used[i];
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST_P(LayoutScreensTest, EveryTextIsReadable) {
+  const std::string language = kLanguages[GetParam()];
+  LayoutCheck check(stage.get(), game.get());
+  std::vector<Finding> findings;
+  std::string index;
+  for (const Screen& s : screens()) {
+    s.show(*this);
+    std::vector<LayoutCheck::NamedContainer> named;
+    if (s.containers) named = s.containers(*this);
+    size_t before = findings.size();
+    check.checkScreen(s.name, language, named, findings, s.overlayOnly, glurbTags());
+    // Every cursor of the screen whole on it.
+    if (auto& cursors = PlayerCursors::Cursors; cursors && cursors->exists && cursors->visible)
+      for (const auto& c : cursors->_cursors) {
+        const int x = static_cast<int>(c->body->x), y = static_cast<int>(c->body->y);
+        if (x < 0 || y < 0 || x + 16 > 320 || y + 16 > 180)
+          findings.push_back(Finding{s.name, language, "cursor off screen", "cursor " + std::to_string(c->index + 1),
+                                     layoutcheck::Box{x, y, x + 16, y + 16}, ""});
+      }
+    index += s.name + ": " + std::to_string(findings.size() - before) + " fault(s)\n";
+    PmG::switchState(pm::make<BlankState>());
+    frames(2);
+    PlayerCursors::destroyCursors();
+    GlurbInteractable::resetStatics();
+    GlurbInteractable::setCursorMode(false);
+    GlurbInputManager::set_activeInputs(nullptr);
+    setKeyboards(2);
+  }
+  std::string folder = std::string(GLURB_BINARY_DIR) + "/layout";
+  std::filesystem::create_directories(folder);
+  std::string file = language;
+  for (char& c : file)
+    if (c == ' ' || c == '(' || c == ')') c = '_';
+  check.writeSheet(folder + "/" + file + ".png");
+  std::filesystem::remove_all(folder + "/" + file);
+  std::filesystem::create_directories(folder + "/" + file);
+  // GLURB_LAYOUT_ALL=1 writes every screen, not only those with faults.
+  const char* all = std::getenv("GLURB_LAYOUT_ALL");
+  check.writeScreens(folder + "/" + file, all && std::string(all) == "1");
+  std::string report, known;
+  std::vector<int> used(std::size(kKnownFaults), 0);
+  int faults = 0;
+  for (const Finding& f : findings) {
+    if (isKnown(f, used)) {
+      known += "known: " + f.line() + "\n";
+    } else {
+      report += f.line() + "\n";
+      ++faults;
+    }
+  }
+  std::ofstream(folder + "/" + file + ".txt") << index << "\n" << report << known;
+  std::cout << "layout check [" << language << "]: " << screens().size() << " screens, " << findings.size()
+            << " fault(s) found, " << faults << " new, " << check.draws() << " draws; sheet " << folder << "/" << file
+            << ".png\n";
+  EXPECT_EQ(faults, 0) << faults << " layout fault(s) in " << language << " (sheet: " << folder << "/" << file
+                       << ".png)\n"
+                       << report;
+  for (size_t i = 0; i < std::size(kKnownFaults); ++i) {
+    if (kKnownFaults[i].language != language) continue;
+    EXPECT_GT(used[i], 0) << "known fault no longer found (delete its entry): " << kKnownFaults[i].screen << " / "
+                            << kKnownFaults[i].rule << " / " << kKnownFaults[i].text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LayoutScreensTest, ::testing::Range(0, 10),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           std::string n = kLanguages[info.param];
+                           std::string out;
+                           for (char c : n)
+                             if (isalnum(static_cast<unsigned char>(c))) out += c;
+                           return out;
+                         });
+
+}  // namespace
