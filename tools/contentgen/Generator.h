@@ -51,5 +51,6 @@ void registerUiKitRecipes();
 void registerInputRecipes();
 void registerStageArt();
 void registerStageMusic();
+void registerIntroArt();
 
 }  // namespace content

@@ -1,0 +1,265 @@
+// The first glurbs to answer the call: the king drops into his hall with a slam and the knight bows
+// to him (the hall's light shifts from the king's gold to the knight's blue); the three elemental
+// glurbs (wave, flame and the sleepy stone) slide together; three jumpers leap over the meadow on
+// the road to the arena; and the teleporting glurb beams in.
+#include <algorithm>
+#include <cmath>
+
+#include "IntroArt.h"
+#include "IntroKit.h"
+
+namespace content::intro {
+
+namespace {
+
+using namespace draw;
+
+// ---- King and knight ----
+
+// The hall: a burst of light behind the figures; "shift" turns the burst and moves its colours from
+// the king's gold (frame 0) to the knight's blue (frame 15).
+Image hall(const Spec& s) {
+  return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
+    double t = k / 15.0;
+    Argb a = mix(pal::sun, pal::sky, t), b = mix(pal::sunLight, pal::skyLight, t);
+    sunburst(c, 160, 110, 18, t * 0.5, a, b);
+    // The floor: a checker of the same two tones, seen in perspective.
+    for (int y = 140; y < s.fh; ++y)
+      for (int x = 0; x < s.fw; ++x) {
+        double z = 40.0 / (y - 120);
+        int u = int(std::floor((x - 160) * z / 8.0)), v = int(std::floor(z * 12 - t * 4));
+        c.set(x, y, ((u + v) & 1) ? mix(pal::stone, a, 0.3) : pal::stoneLight);
+      }
+    fillRect(c, 0, 139, s.fw, 2, pal::ink);
+    // Banners at the sides.
+    for (int side : {0, 1}) {
+      int x = side ? 280 : 16;
+      Image ban(s.fw, s.fh);
+      fillPolygon(ban, {{double(x), 0}, {x + 24.0, 0}, {x + 24.0, 90}, {x + 12.0, 80}, {x + 0.0, 90}}, side ? mix(pal::coral, pal::sky, t) : mix(pal::coral, pal::skyDark, t));
+      shade(ban, pal::coralDark, pal::coralLight);
+      sparkle(ban, x + 12, 40, 4, pal::sunLight);
+      outline(ban, pal::ink);
+      c.draw(ban, 0, 0);
+    }
+  });
+}
+
+Image kingSlamShape(const Spec& s) {
+  // The shock of the landing: a flat white burst along the floor with cracks.
+  Image img(s.w, s.h);
+  fillEllipse(img, 0, s.h / 2 - 6, s.w, s.h / 2 + 6, withAlpha(pal::white, 200));
+  fillEllipse(img, 30, s.h / 2, s.w - 60, s.h / 2 - 6, pal::sunLight);
+  for (int k = 0; k < 9; ++k) {
+    double a = M_PI + k * M_PI / 8;
+    int x1 = int(s.w / 2 + std::cos(a) * s.w * 0.5), y1 = int(s.h - 6 + std::sin(a) * s.h);
+    line(img, s.w / 2, s.h - 8, x1, y1, pal::white);
+    line(img, s.w / 2 + 1, s.h - 8, x1 + 1, y1, pal::sunLight);
+  }
+  outline(img, withAlpha(pal::sunDark, 200));
+  return img;
+}
+
+Image blob(const Spec& s, bool left) {
+  Image img(s.w, s.h);
+  // A splash of the king's goo flying off, with droplets.
+  Image b(s.w, s.h);
+  fillEllipse(b, 12, 8, 26, 18, opaque(glurb::lookOf("King").colour));
+  fillEllipse(b, 4, 16, 9, 7, opaque(glurb::lookOf("King").colour));
+  fillEllipse(b, 38, 4, 7, 6, opaque(glurb::lookOf("King").colour));
+  pal::Ramp r = glurb::rampOf(glurb::lookOf("King").colour);
+  shade(b, r.dark, r.light);
+  outline(b, pal::ink);
+  img.draw(b, 0, 0);
+  return left ? img : mirrored(img);
+}
+
+// The big king: "slam" 0-3 (falling stretched, landing squashed, rising, standing), "sparkle" 4-6.
+Image bigKing(const Spec& s) {
+  return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
+    static const char* anims[7] = {"freefall", "land", "rise", "stand", "dance", "dance", "dance"};
+    int bw = k == 1 ? 110 : 88, bh = k == 1 ? 70 : 84;
+    if (k == 0) bw = 76, bh = 96;
+    int y = s.fh - 8 - bh - (k == 2 ? 10 : 0);
+    glurbAt(c, "King", (s.fw - bw) / 2, y, bw, bh, Pose{anims[k], k >= 4 ? (k == 5 ? 1 : 3) : 0, 8}, false, 2);
+    if (k >= 4) {
+      int r = k == 5 ? 5 : 3;
+      sparkle(c, 30, 40 + (k - 4) * 6, r, pal::sunLight);
+      sparkle(c, s.fw - 30, 30 + (6 - k) * 8, 8 - r, pal::white);
+      sparkle(c, s.fw / 2 + 34, 12, r - 1, pal::sun);
+    }
+  });
+}
+
+// The big knight: "milady", a bow with a flourish of the lance. 0-5 a step in, 6-11 the bow, 12-17
+// rising back with a sparkle.
+Image bigKnight(const Spec& s) {
+  return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
+    double bow = k < 6 ? 0 : (k < 12 ? (k - 5) / 6.0 : (17 - k) / 6.0);
+    int bw = 90 + int(bow * 12), bh = 96 - int(bow * 20);
+    Pose p = k < 6 ? Pose{"walk", k % 4, 4} : (k < 12 ? Pose{"attack", std::min(3, (k - 6) / 2 + 1), 4} : Pose{"dance", k % 2 ? 1 : 3, 8});
+    glurbAt(c, "Knight", 60, s.fh - 10 - bh, bw, bh, p, true, 2);
+    if (k >= 12) sparkle(c, 40 + (k - 12) * 6, 30, 2 + (k % 3), pal::white);
+  });
+}
+
+Image smallBack(const Spec& s, const char* name) {
+  Image img(s.w, s.h);
+  glurbBack(img, name, 8, 10, s.w - 18, s.h - 14, 1);
+  return img;
+}
+
+// ---- Elements ----
+
+// Three bands: a sea for the wave (top), lava for the flame (middle), rock for the stone (bottom).
+Image elementsBg(const Spec& s) {
+  Image img(s.w, s.h);
+  for (int y = 0; y < s.h; ++y)
+    for (int x = 0; x < s.w; ++x) {
+      double edge1 = 58 + 6 * std::sin(x * 0.05), edge2 = 119 + 5 * std::sin(x * 0.04 + 2);
+      Argb c;
+      if (y < edge1) c = ((x + y * 2) / 14) % 2 ? pal::sky : pal::skyLight;
+      else if (y < edge2) c = ((x * 2 - y) / 12) % 2 ? pal::coral : pal::sun;
+      else c = ((x - y) / 16) % 2 ? pal::stone : pal::stoneLight;
+      if (std::abs(y - edge1) < 1 || std::abs(y - edge2) < 1) c = pal::ink;
+      img.set(x, y, c);
+    }
+  return img;
+}
+
+Image elemental(const Spec& s, const char* name) {
+  Image img(s.w, s.h);
+  std::string n = name;
+  // A trail behind the glurb: foam, flames or dust.
+  if (n == "Wave") {
+    for (int i = 0; i < 5; ++i) fillEllipse(img, 4 + i * 12, 30 - i * 3, 24, 22, i % 2 ? pal::skyLight : pal::white);
+    glurbAt(img, n, 60, 10, 50, 44, Pose{"walk", 1, 4}, false, 2);
+  } else if (n == "Flame") {
+    for (int i = 0; i < 5; ++i) fillPolygon(img, {{70.0 + i * 11, 50}, {84.0 + i * 11, 50}, {100.0 + i * 11, 20.0 + i * 4}}, i % 2 ? pal::sun : pal::coral);
+    glurbAt(img, n, 10, 10, 50, 44, Pose{"walk", 1, 4}, true, 2);
+  } else {
+    for (int i = 0; i < 4; ++i) fillEllipse(img, 2 + i * 13, 36 + (i % 2) * 4, 18, 14, pal::stoneLight);
+    glurbAt(img, n, 58, 8, 56, 48, Pose{"utility", 0, 1}, false, 2);
+  }
+  return img;
+}
+
+Image zz(const Spec& s) {
+  return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
+    auto z = [&](int x, int y, int sz) {
+      Image l(s.fw, s.fh);
+      fillRect(l, x, y, sz, 2, pal::white);
+      fillRect(l, x, y + sz - 2, sz, 2, pal::white);
+      for (int i = 0; i < sz; ++i) fillRect(l, x + sz - 2 - i * (sz - 2) / sz, y + i, 2, 1, pal::white);
+      outline(l, pal::ink);
+      c.draw(l, 0, 0);
+    };
+    z(24, 22, 10);
+    if (k >= 1) z(8, 4, 14);
+  });
+}
+
+// ---- Jumps ----
+
+// The meadow on the road to the arena: blue sky, clouds, hills, a path running into the distance.
+Image meadow(const Spec& s) {
+  Image img(s.w, s.h);
+  skyGradient(img, 0, 0, s.w, 130, pal::sky, pal::skyLight, 5);
+  cloud(img, 30, 20, 60, 18);
+  cloud(img, 210, 36, 80, 20);
+  hills(img, 110, 10, 90, pal::mint, 20);
+  hills(img, 128, 8, 60, pal::mintDark, 50);
+  grass(img, 140, pal::mintRamp, 68);
+  fillPolygon(img, {{150, 140}, {170, 140}, {230, 180}, {90, 180}}, pal::sunLight);
+  return img;
+}
+
+Image jumper(const Spec& s, const char* name) {
+  return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
+    int bw = s.fw * 3 / 5, bh = s.fh * 3 / 5;
+    glurbAt(c, name, (s.fw - bw) / 2, (s.fh - bh) / 2 + 4, bw, bh, Pose{k == 1 ? "rise" : "fall"}, false, 2);
+    if (k == 1)  // speed lines under the rising glurb
+      for (int i = 0; i < 3; ++i) line(c, s.fw / 2 - 12 + i * 12, s.fh - 10, s.fw / 2 - 12 + i * 12, s.fh - 2, pal::white);
+  });
+}
+
+// ---- Teleport ----
+
+Image teleportBg(const Spec& s) {
+  Image img(s.w, s.h);
+  skyGradient(img, 0, 0, s.w, s.h, pal::night, pal::dusk, 6);
+  stars(img, 20, 0.01);
+  // A ring of standing stones on a hill, where the teleporter lands.
+  fillEllipse(img, -40, 120, 400, 120, pal::mintDark);
+  for (int k = 0; k < 7; ++k) {
+    int x = 60 + k * 34, h = 24 + (k % 3) * 6;
+    Image st(s.w, s.h);
+    fillRect(st, x, 132 - h + std::abs(k - 3) * 2, 14, h, pal::stone);
+    shade(st, pal::stoneDark, pal::stoneLight);
+    outline(st, pal::ink);
+    img.draw(st, 0, 0);
+  }
+  fillEllipse(img, 120, 138, 80, 16, pal::lilac);
+  fillEllipse(img, 128, 141, 64, 10, pal::cloud);
+  return img;
+}
+
+// Frames 4-27 play: a beam comes down (4-9), the glurb builds up in bands of light (10-18), lands
+// and waves (19-27). 0-3 and 28-29 hold the pad glowing before and after.
+Image teleport(const Spec& s) {
+  return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
+    int cx = 160, ground = 144;
+    if (k < 4 || k > 27) {
+      fillEllipse(c, cx - 30, ground - 4, 60, 8, withAlpha(pal::skyLight, 60 + 30 * (k % 4)));
+      return;
+    }
+    if (k < 19) {
+      double t = std::min(1.0, (k - 3) / 6.0);
+      int beamW = 10 + (k < 10 ? (k - 4) * 6 : 36 - (k - 10) * 3);
+      int top = int(-10 + (1 - t) * -20), bottom = int(top + (ground + 20) * t);
+      fillRect(c, cx - beamW / 2, top, beamW, bottom - top, withAlpha(pal::skyLight, 140));
+      fillRect(c, cx - beamW / 4, top, beamW / 2, bottom - top, withAlpha(pal::white, 200));
+    }
+    if (k >= 10) {
+      Image g(s.fw, s.fh);
+      glurbAt(g, "Teleport", cx - 24, ground - 46, 48, 46, Pose{k >= 19 ? (k >= 22 ? "dance" : "land") : "stand", k % 8, 8}, false, 2);
+      if (k < 19) {  // built up in bands from the bottom
+        int shown = int((k - 9) / 9.0 * 60);
+        for (int y = 0; y < s.fh; ++y)
+          for (int x = 0; x < s.fw; ++x)
+            if (ground - y > shown || (y % 3 == 0 && alphaOf(g.get(x, y)))) g.set(x, y, alphaOf(g.get(x, y)) ? withAlpha(pal::skyLight, ground - y > shown ? 0 : 220) : 0);
+      }
+      c.draw(g, 0, 0);
+    }
+    for (int i = 0; i < 6; ++i) {
+      double a = i * M_PI / 3 + k * 0.4;
+      int r = 30 + (k % 5) * 4;
+      if (k >= 6) sparkle(c, cx + int(r * std::cos(a)), ground - 30 + int(r * 0.6 * std::sin(a)), 1 + (i + k) % 3, pal::white);
+    }
+  });
+}
+
+}  // namespace
+
+void registerCastle() {
+  pictures()["hall"] = hall;
+  pictures()["king-slam-shape"] = kingSlamShape;
+  pictures()["king-blob-left"] = [](const Spec& s) { return blob(s, true); };
+  pictures()["king-blob-right"] = [](const Spec& s) { return blob(s, false); };
+  pictures()["big-king"] = bigKing;
+  pictures()["big-knight"] = bigKnight;
+  pictures()["king-back"] = [](const Spec& s) { return smallBack(s, "King"); };
+  pictures()["knight-back"] = [](const Spec& s) { return smallBack(s, "Knight"); };
+  pictures()["elements-bg"] = elementsBg;
+  pictures()["wave"] = [](const Spec& s) { return elemental(s, "Wave"); };
+  pictures()["flame"] = [](const Spec& s) { return elemental(s, "Flame"); };
+  pictures()["stone"] = [](const Spec& s) { return elemental(s, "Stone"); };
+  pictures()["zz"] = zz;
+  pictures()["meadow"] = meadow;
+  pictures()["jump-bunny"] = [](const Spec& s) { return jumper(s, "Bunny"); };
+  pictures()["jump-lightning"] = [](const Spec& s) { return jumper(s, "Lightning"); };
+  pictures()["jump-puddle"] = [](const Spec& s) { return jumper(s, "Puddle"); };
+  pictures()["teleport-bg"] = teleportBg;
+  pictures()["teleport"] = teleport;
+}
+
+}  // namespace content::intro

@@ -1,0 +1,385 @@
+// The journey: the imp and the angel split the sky between them; the whip glurb cracks its whip
+// over a wild-west sunset of rolling stars; three wizards rise out of the desert sand and cast a
+// storm that carries them to the meadow, where a parade of glurbs hops towards the arena; the
+// rainbow glurb slides along its rainbow; the beam glurb shoots; the bomb glurb goes off.
+#include <algorithm>
+#include <cmath>
+
+#include "IntroArt.h"
+#include "IntroKit.h"
+
+namespace content::intro {
+
+namespace {
+
+using namespace draw;
+
+// ---- Imp and angel ----
+
+// "split": the screen tears along a diagonal into heaven (upper left) and the imp's fire (lower
+// right); the angel glides in, then the imp pops up, and they face off with sparks between them.
+Image impAngel(const Spec& s) {
+  return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
+    double open = std::min(1.0, k / 12.0);  // how far the tear has run
+    for (int y = 0; y < s.fh; ++y)
+      for (int x = 0; x < s.fw; ++x) {
+        double d = (x - 160) * 0.5 + (y - 90);  // <0 heaven, >0 fire
+        bool torn = x < open * s.fw * 1.2;
+        Argb col;
+        if (!torn) col = pal::ink;
+        else if (d < 0) col = ((x + y + k * 2) / 18) % 2 ? pal::skyLight : pal::cloud;
+        else col = ((x - y - k * 3) / 14) % 2 ? pal::coral : pal::coralDark;
+        if (torn && std::abs(d) < 2) col = pal::white;
+        c.set(x, y, col);
+      }
+    if (k >= 8) cloud(c, 20 - k / 3, 20, 70, 20), cloud(c, 120 - k / 4, 6, 50, 14);
+    if (k >= 8)
+      for (int i = 0; i < 6; ++i) {
+        int fx = 200 + i * 22, fy = 178 - int(10 + 8 * std::sin(k * 0.6 + i));
+        fillPolygon(c, {{fx - 6.0, 180}, {fx + 6.0, 180}, {double(fx), double(fy - 10)}}, i % 2 ? pal::sun : pal::coralLight);
+      }
+    if (k >= 14) {  // the angel glides in from the left
+      int x = std::min(70, -60 + (k - 14) * 9);
+      glurbAt(c, "Angel", x, 36 + int(3 * std::sin(k * 0.5)), 56, 50, Pose{"fall", 0, 1}, false, 2);
+    }
+    if (k >= 26) {  // the imp pops up from the fire
+      int y = std::max(98, 190 - (k - 26) * 10);
+      glurbAt(c, "Imp", 196, y, 56, 50, Pose{k >= 40 ? "attack" : "rise", (k / 2) % 4, 4}, true, 2);
+    }
+    if (k >= 44) {
+      for (int i = 0; i < 5; ++i) sparkle(c, 150 + i * 4 + (k % 3), 70 + i * 8 - (k % 4) * 2, 1 + (i + k) % 4, i % 2 ? pal::sunLight : pal::white);
+    }
+  });
+}
+
+// ---- Yee-haw ----
+
+// The rolling sunset: a sunburst turning behind bands of stars and horseshoes that scroll to the
+// left, a frame of wood at top and bottom. 123 frames, 4 px a frame.
+Image bebop(const Spec& s) {
+  // The two tiles, drawn once: a star and a horseshoe.
+  Image star(26, 26);
+  {
+    std::vector<std::pair<double, double>> pts;
+    for (int i = 0; i < 10; ++i) {
+      double a = -M_PI / 2 + i * M_PI / 5, r = i % 2 ? 5 : 11;
+      pts.push_back({13 + r * std::cos(a), 13 + r * std::sin(a)});
+    }
+    fillPolygon(star, pts, pal::sun);
+    shade(star, pal::sunDark, pal::sunLight);
+    outline(star, pal::ink);
+  }
+  Image shoe(26, 26);
+  {
+    ring(shoe, 13, 13, 6, 10, pal::stoneLight);
+    for (int y = 14; y < 26; ++y)
+      for (int x = 0; x < 26; ++x)
+        if (!(x >= 3 && x < 7) && !(x >= 20 && x < 24)) shoe.set(x, y, 0);
+    shade(shoe, pal::stone, pal::white);
+    outline(shoe, pal::ink);
+  }
+  return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
+    sunburst(c, 160, 150, 20, k / 40.0, pal::sun, pal::coral);
+    for (int band = 0; band < 3; ++band) {
+      int y = 22 + band * 52, off = (k * (4 + band * 2)) % 64;
+      fillRect(c, 0, y - 14, s.fw, 28, band == 1 ? pal::coralDark : pal::night);
+      fillRect(c, 0, y - 14, s.fw, 1, pal::sunLight);
+      fillRect(c, 0, y + 13, s.fw, 1, pal::sunDark);
+      for (int x = -64; x < s.fw + 64; x += 64) {
+        int cx = x - off + (band % 2) * 32;
+        c.draw(((x / 64 + band) % 2) ? star : shoe, cx - 13, y - 13);
+      }
+    }
+  });
+}
+
+// The whip glurb: wind-up, crack, and twirls of the whip over its head.
+Image whip(const Spec& s) {
+  return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
+    int gx = 40, gy = 52;
+    Pose p = (k % 10) < 3 ? Pose{"attack", 0, 4} : ((k % 10) < 6 ? Pose{"attack", 2, 4} : Pose{"dance", k % 8, 8});
+    glurbAt(c, "Whip", gx, gy, 48, 46, p, true, 2);
+    // The whip: a rope from the hand, curling; its tip cracks with a star on frames 3-5 of ten.
+    double ph = (k % 10) / 10.0 * 2 * M_PI;
+    int hx = gx + 6, hy = gy + 12, px = hx, py = hy;
+    for (int i = 1; i <= 24; ++i) {
+      double t = i / 24.0;
+      int x = int(hx - 60 * t * std::cos(ph * 0.5) + 14 * std::sin(ph + t * 6));
+      int y = int(hy - 40 * t * std::sin(ph * 0.5 + 0.6) + 10 * std::cos(ph + t * 5));
+      line(c, px, py, x, y, pal::sunDark);
+      line(c, px, py + 1, x, y + 1, pal::ink);
+      px = x, py = y;
+    }
+    if (k % 10 >= 3 && k % 10 <= 5) sparkle(c, px, py, 3 + (k % 10 - 3) * 2, pal::white);
+  });
+}
+
+// ---- Wizards ----
+
+Image desert(const Spec& s) {
+  Image img(s.w, s.h);
+  skyGradient(img, 0, 0, s.w, 120, pal::coral, pal::sunLight, 6);
+  sun(img, 240, 70, 16, 0.1, false);
+  for (int layer = 0; layer < 3; ++layer) {
+    Argb c = layer == 0 ? pal::sunDark : (layer == 1 ? pal::sun : pal::sunLight);
+    for (int x = 0; x < s.w; ++x) {
+      int top = 100 + layer * 22 + int(10 * std::sin(x * (0.02 + layer * 0.01) + layer * 2));
+      for (int y = top; y < s.h; ++y) img.set(x, y, y == top ? mix(c, pal::white, 0.4) : c);
+    }
+  }
+  // A few cacti.
+  for (int cx : {40, 280}) {
+    Image cc(s.w, s.h);
+    fillRect(cc, cx, 120, 6, 26, pal::mint);
+    fillRect(cc, cx - 6, 128, 6, 4, pal::mint), fillRect(cc, cx - 6, 122, 3, 8, pal::mint);
+    fillRect(cc, cx + 6, 132, 5, 4, pal::mint), fillRect(cc, cx + 8, 126, 3, 8, pal::mint);
+    shade(cc, pal::mintDark, pal::mintLight);
+    outline(cc, pal::ink);
+    img.draw(cc, 0, 0);
+  }
+  return img;
+}
+
+// The wall of sand that rises over the picture and sinks again.
+Image bigSand(const Spec& s) {
+  Image img(s.w, s.h);
+  for (int y = 0; y < s.h; ++y)
+    for (int x = 0; x < s.w; ++x) {
+      double n = noise(x / 3, y / 3, 4);
+      int edge = int(6 * std::sin(x * 0.09) + 4 * std::sin(x * 0.23 + 1));
+      if (y < edge + 8) continue;
+      Argb c = n < 0.3 ? pal::sunDark : (n < 0.8 ? pal::sun : pal::sunLight);
+      if (y < edge + 11) c = pal::sunLight;
+      img.set(x, y, c);
+    }
+  outline(img, pal::sunDark);
+  return img;
+}
+
+// "sand" 0-19: the sand wizard rises out of a whirl of sand; "others" 20-47: the jar wizard pops out
+// of a jar and the block wizard drops in on a block; "cast" 48-54: the three raise a storm.
+Image wizards(const Spec& s) {
+  return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
+    int ground = 150;
+    auto swirl = [&](int cx, int cy, int r, int ph, Argb col) {
+      for (int i = 0; i < 14; ++i) {
+        double a = i * 0.9 + ph * 0.5;
+        int x = cx + int(r * std::cos(a) * (1 - i / 20.0)), y = cy - i * 3 + int(r * 0.3 * std::sin(a));
+        fillRect(c, x, y, 3, 2, col);
+      }
+    };
+    // Sand wizard.
+    int rise = std::min(1.0, k / 16.0) * 48;
+    if (k < 20) swirl(160, ground, 24, k, pal::sunDark);
+    if (k > 2) {
+      Image g(s.fw, s.fh);
+      glurbAt(g, "Sand Wizard", 136, ground - rise, 48, 46, Pose{k >= 48 ? "attack" : (k >= 16 ? "dance" : "rise"), k % 4, k >= 48 ? 4 : 8}, false, 2);
+      for (int y = ground; y < s.fh; ++y)
+        for (int x = 0; x < s.fw; ++x) g.set(x, y, 0);
+      c.draw(g, 0, 0);
+      fillEllipse(c, 130, ground - 4, 60, 10, pal::sunDark);
+    }
+    if (k >= 20) {  // the jar wizard
+      int t = k - 20;
+      Image jar(s.fw, s.fh);
+      fillRect(jar, 58, ground - 22, 30, 22, pal::stoneLight);
+      fillRect(jar, 62, ground - 28, 22, 6, pal::stone);
+      shade(jar, pal::stoneDark, pal::white);
+      outline(jar, pal::ink);
+      c.draw(jar, 0, 0);
+      int up = std::min(30, t * 4);
+      glurbAt(c, "Jar Wizard", 52, ground - 22 - up - 10, 42, 40, Pose{t > 8 ? "dance" : "rise", t % 8, 8}, false, 2);
+    }
+    if (k >= 30) {  // the block wizard drops in
+      int t = k - 30;
+      int y = std::min(ground - 20, -40 + t * 24);
+      Image blk(s.fw, s.fh);
+      fillRect(blk, 226, y, 34, 20, pal::coral);
+      shade(blk, pal::coralDark, pal::coralLight);
+      outline(blk, pal::ink);
+      c.draw(blk, 0, 0);
+      glurbAt(c, "Block Wizard", 222, y - 38, 42, 40, Pose{t > 6 ? "dance" : "fall", t % 8, 8}, true, 2);
+    }
+    if (k >= 48) {  // the storm: rings of sparkles growing round the three
+      int t = k - 48;
+      for (int i = 0; i < 12; ++i) {
+        double a = i * M_PI / 6 + t * 0.3;
+        int r = 30 + t * 16;
+        sparkle(c, 160 + int(r * std::cos(a)), 100 + int(r * 0.5 * std::sin(a)), 2 + t / 2, i % 2 ? pal::sunLight : pal::lilac);
+      }
+    }
+  });
+}
+
+// ---- The parade over the meadow ----
+
+// Eight glurbs hop across the meadow from left to right, each at its own pace and height.
+Image parade(const Spec& s) {
+  static const char* names[8] = {"Punch", "Snow", "Poison", "Trap", "Spike", "Tornado", "Dash", "Superhero"};
+  return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
+    for (int i = 0; i < 8; ++i) {
+      double speed = 6.5 + (i % 3);
+      int x = int(24 - i * 36 + k * speed);
+      double hop = std::fmod(k * 0.09 * (1 + i % 2) + i * 0.3, 1.0);
+      int y = 140 - 26 - int(std::sin(hop * M_PI) * (22 + (i % 4) * 6)) - (i % 2) * 8;
+      const char* anim = hop < 0.1 || hop > 0.9 ? "land" : (hop < 0.5 ? "rise" : "fall");
+      glurbAt(c, names[i], x, y, 28, 26, Pose{anim, 0, 1}, false, 1);
+    }
+  });
+}
+
+// ---- Rainbow ----
+
+Image rainbowBg(const Spec& s) {
+  Image img(s.w, s.h);
+  skyGradient(img, 0, 0, s.w, s.h, pal::skyLight, pal::cloud, 5);
+  cloud(img, 10, 110, 90, 30);
+  cloud(img, 230, 120, 100, 30);
+  cloud(img, 120, 150, 110, 30);
+  cloud(img, 200, 20, 50, 14);
+  return img;
+}
+
+// The rainbow glurb slides along its own rainbow arc; the bands roll through the colours (a loop of
+// eleven frames).
+Image rainbowGlurb(const Spec& s) {
+  static const Argb bands[6] = {pal::coral, pal::sun, pal::sunLight, pal::mint, pal::sky, pal::lilac};
+  return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
+    double cx = s.fw / 2.0, cy = s.fh + 10;
+    for (int b = 0; b < 6; ++b) {
+      int idx = (b + k) % 6;
+      ring(c, cx, cy, 80 - b * 6 - 6, 80 - b * 6, bands[idx]);
+    }
+    double a = M_PI + (k / 11.0) * M_PI;
+    int gx = int(cx + 76 * std::cos(a)), gy = int(cy + 76 * std::sin(a));
+    glurbAt(c, "Rainbow", gx - 18, gy - 34, 36, 32, Pose{"dance", k % 8, 8}, false, 2);
+  });
+}
+
+// ---- Beam ----
+
+// "shoot": the beam glurb gathers light (0-5), fires a beam across the screen (6-11) and the beam
+// bursts on a boulder far right (12-15).
+Image beam(const Spec& s) {
+  return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
+    skyGradient(c, 0, 0, s.fw, s.fh, pal::night, pal::dusk, 4);
+    grass(c, 140, pal::Ramp{pal::mintDark, mix(pal::mintDark, pal::night, 0.3), pal::mint}, 40);
+    Image rock(s.fw, s.fh);
+    if (k < 13) {
+      fillEllipse(rock, 250, 100, 50, 44, pal::stone);
+      shade(rock, pal::stoneDark, pal::stoneLight);
+      outline(rock, pal::ink);
+      c.draw(rock, 0, 0);
+    }
+    glurbAt(c, "Beam", 40, 96, 46, 44, Pose{k < 6 ? "attack" : "attack", k < 6 ? 0 : 2, 4}, false, 2);
+    int hx = 92, hy = 116;
+    if (k < 6) {
+      ring(c, hx, hy, 0, 3 + k * 2, withAlpha(pal::skyLight, 200));
+      ring(c, hx, hy, 0, 1 + k, pal::white);
+    } else if (k < 12) {
+      int reach = std::min(300, 60 + (k - 6) * 50);
+      fillRect(c, hx, hy - 8, reach - hx + 40, 16, withAlpha(pal::skyLight, 200));
+      fillRect(c, hx, hy - 4, reach - hx + 40, 8, pal::white);
+      ring(c, hx, hy, 0, 10, pal::white);
+    } else {
+      int t = k - 12;
+      for (int i = 0; i < 10; ++i) {
+        double a = i * M_PI / 5;
+        int r = 10 + t * 10;
+        fillEllipse(c, 270 + int(r * std::cos(a)) - 5, 120 + int(r * std::sin(a)) - 5, 10 - t, 10 - t, pal::stoneLight);
+      }
+      ring(c, 270, 120, t * 8, t * 8 + 6, withAlpha(pal::white, 220));
+      sparkle(c, 270, 120, 8 - t, pal::sunLight);
+    }
+  });
+}
+
+// ---- Bomb ----
+
+Image bombBg(const Spec& s, int n) {
+  // Three close-ups, each hotter: speed lines around the bomb's spot.
+  Image img(s.w, s.h);
+  Argb a = n == 1 ? pal::sunLight : (n == 2 ? pal::sun : pal::coral);
+  Argb b = n == 1 ? pal::sun : (n == 2 ? pal::coral : pal::coralDark);
+  sunburst(img, 160, 80, 12 + n * 6, n * 0.3, a, b);
+  ring(img, 160, 80, 0, 40 + n * 10, withAlpha(pal::white, 60));
+  return img;
+}
+
+// The bomb glurb with its fuse; `wide` opens its eyes in alarm.
+void bombGlurb(Image& c, int x, int y, int w, int h, int frame, int scale) {
+  glurbAt(c, "Bomb", x, y, w, h, Pose{frame ? "hurt" : "stand", 0, 1}, false, scale);
+  int fx = x + w / 2 + w / 6, fy = y - h / 8;
+  sparkle(c, fx, fy, std::max(3, w / 16) + frame * 2, frame ? pal::white : pal::sunLight);
+}
+
+Image bombSmall(const Spec& s) {
+  return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) { bombGlurb(c, 24, 30, 56, 56, k, 2); });
+}
+
+Image bombMedium(const Spec& s) {
+  return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) { bombGlurb(c, 30, 44, 116, 104, k, 4); });
+}
+
+// "explode": the bomb swells, cracks of light split it, and it bursts.
+Image bombLarge(const Spec& s) {
+  return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
+    int grow = std::min(k, 5) * 6;
+    if (k < 7) {
+      bombGlurb(c, 40 - grow / 2, 40 - grow / 2, 148 + grow, 128 + grow, 1, 4);
+      for (int i = 0; i < k - 2; ++i) {
+        double a = i * 1.3;
+        line(c, 115, 105, 115 + int(60 * std::cos(a)), 105 + int(60 * std::sin(a)), pal::white);
+      }
+    }
+    if (k >= 6) {
+      int r = 20 + (k - 6) * 30;
+      ring(c, 115, 95, 0, r, withAlpha(pal::sunLight, 230));
+      ring(c, 115, 95, 0, r * 0.6, pal::white);
+    }
+  });
+}
+
+Image bombBoom(const Spec& s) {
+  return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
+    if (k == 0) {
+      fillRect(c, 0, 0, s.fw, s.fh, pal::white);
+      ring(c, 160, 90, 0, 80, pal::sunLight);
+    } else if (k == 1) {
+      sunburst(c, 160, 90, 16, 0.2, pal::sun, pal::coral);
+      ring(c, 160, 90, 0, 60, pal::sunLight);
+      ring(c, 160, 90, 0, 30, pal::white);
+    } else {
+      fillRect(c, 0, 0, s.fw, s.fh, pal::stoneDark);
+      for (int i = 0; i < 24; ++i) {
+        int x = int(noise(i, 1, 16) * s.fw), y = int(noise(i, 2, 16) * s.fh), r = 12 + int(noise(i, 3, 16) * 26);
+        fillEllipse(c, x - r, y - r, 2 * r, 2 * r, i % 3 ? pal::stone : pal::stoneLight);
+      }
+      glurbAt(c, "Bomb", 136, 80, 48, 40, Pose{"hurt", 0, 1}, false, 2);
+    }
+  });
+}
+
+}  // namespace
+
+void registerJourney() {
+  pictures()["imp-angel"] = impAngel;
+  pictures()["bebop"] = bebop;
+  pictures()["whip"] = whip;
+  pictures()["desert"] = desert;
+  pictures()["big-sand"] = bigSand;
+  pictures()["wizards"] = wizards;
+  pictures()["parade"] = parade;
+  pictures()["rainbow-bg"] = rainbowBg;
+  pictures()["rainbow-glurb"] = rainbowGlurb;
+  pictures()["beam"] = beam;
+  pictures()["bomb-bg-1"] = [](const Spec& s) { return bombBg(s, 1); };
+  pictures()["bomb-bg-2"] = [](const Spec& s) { return bombBg(s, 2); };
+  pictures()["bomb-bg-3"] = [](const Spec& s) { return bombBg(s, 3); };
+  pictures()["bomb-small"] = bombSmall;
+  pictures()["bomb-medium"] = bombMedium;
+  pictures()["bomb-large"] = bombLarge;
+  pictures()["bomb-boom"] = bombBoom;
+}
+
+}  // namespace content::intro

@@ -1,0 +1,132 @@
+// The studio's pictures of the intro: the presented-by card (a night sky opening on a pebble-shaped
+// stage, with glurbs peeking in from its edges) and the studio's pixel logo: the faceted pebble
+// mark with a Z cut into it, the same mark as on the copyright notice, beside the studio's name in
+// blocky letters. The logo's sheet is its shine: frame 0 at rest, a glint sweeping across the
+// letters, then a sparkle on the pebble.
+#include <cmath>
+
+#include "IntroArt.h"
+#include "IntroKit.h"
+
+namespace content::intro {
+
+namespace {
+
+using namespace draw;
+
+// The studio's name in letters of 5 x 7 cells.
+const char* const kLetters[7][7] = {
+    {"#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"},  // Z
+    {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"},  // A
+    {"#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"},  // N
+    {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."},  // D
+    {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"},  // R
+    {"#####", "#....", "#....", "####.", "#....", "#....", "#####"},  // E
+    {"#....", "#....", "#....", "#....", "#....", "#....", "#####"},  // L
+};
+
+// The pebble mark, `s` pixels a cell (the notice's mark is s = 1 at 18 px).
+Image pebbleMark(int s) {
+  int n = 18 * s;
+  Image m(n + 2, n + 2);
+  auto P = [&](double x, double y) { return std::pair<double, double>{1 + x * s, 1 + y * s}; };
+  fillPolygon(m, {P(0.5, 5), P(5, 0.5), P(13, 0.5), P(17.5, 5), P(17.5, 13), P(13, 17.5), P(5, 17.5), P(0.5, 13)}, pal::lilac);
+  // Facets: a lighter upper left, a darker lower right.
+  fillPolygon(m, {P(0.5, 5), P(5, 0.5), P(13, 0.5), P(9, 5)}, pal::cloud);
+  fillPolygon(m, {P(17.5, 13), P(13, 17.5), P(5, 17.5), P(9, 13)}, pal::dusk);
+  // The Z.
+  fillRect(m, 1 + 4 * s, 1 + 4 * s, 10 * s, 2 * s, pal::white);
+  fillRect(m, 1 + 4 * s, 1 + 12 * s, 10 * s, 2 * s, pal::white);
+  fillPolygon(m, {P(11.5, 6), P(14, 6), P(6.5, 12), P(4, 12)}, pal::white);
+  outline(m, pal::ink);
+  return m;
+}
+
+// The logo at rest: the mark and the letters, with a bevel, on a clear ground.
+Image logoBase(int w, int h, Image* letterMask) {
+  Image img(w, h);
+  Image mark = pebbleMark(2);
+  int my = (h - mark.height()) / 2;
+  img.draw(mark, 4, my);
+  const int s = 4;  // pixels a letter cell
+  Image letters(w, h);
+  int x0 = 4 + mark.width() + 8, y0 = (h - 7 * s) / 2;
+  for (int k = 0; k < 7; ++k)
+    for (int r = 0; r < 7; ++r)
+      for (int c = 0; c < 5; ++c)
+        if (kLetters[k][r][c] == '#') fillRect(letters, x0 + k * (6 * s) + c * s, y0 + r * s, s, s, pal::white);
+  if (letterMask) *letterMask = letters;
+  // Extruded side in dusk, then the face with a light top and a mint-to-sky fill.
+  Image depth(w, h);
+  for (int d = 3; d >= 1; --d)
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (alphaOf(letters.get(x, y))) depth.set(x + d, y + d, d == 3 ? pal::night : pal::dusk);
+  Image face(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (alphaOf(letters.get(x, y))) {
+        double t = double(y - y0) / (7 * s);
+        Argb c = t < 0.15 ? pal::mintLight : (t < 0.55 ? pal::mint : (t < 0.85 ? pal::sky : pal::skyDark));
+        face.set(x, y, c);
+      }
+  depth.draw(face, 0, 0);
+  outline(depth, pal::ink);
+  img.draw(depth, 0, 0);
+  return img;
+}
+
+Image logoSheet(const Spec& s) {
+  Image mask;
+  Image base = logoBase(s.fw, s.fh, &mask);
+  return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& cell) {
+    cell.draw(base, 0, 0);
+    // Frames 1-9: a slanted glint crossing the letters; 9-12: a sparkle on the mark's corner.
+    if (k >= 1 && k <= 9) {
+      double gx = -20 + (k - 1) * (s.fw + 30) / 8.0;
+      for (int y = 0; y < s.fh; ++y)
+        for (int x = 0; x < s.fw; ++x) {
+          double d = x - gx - (s.fh - y) * 0.5;
+          if (d >= 0 && d < 7 && alphaOf(mask.get(x, y))) cell.set(x, y, d < 3 ? pal::white : pal::mintLight);
+        }
+    }
+    if (k >= 9 && k <= 12) {
+      int r = k == 9 ? 2 : k == 10 ? 5 : k == 11 ? 4 : 2;
+      sparkle(cell, 34, 10, r, k == 12 ? pal::cloud : pal::sunLight);
+    }
+  });
+}
+
+// The presented-by card: a deep sky, an oval stage of light where the logo stands, stars, and
+// glurbs peeking in from the corners.
+Image presentedBy(const Spec& s) {
+  Image img(s.w, s.h);
+  skyGradient(img, 0, 0, s.w, s.h, pal::ink, pal::night, 6);
+  stars(img, 30, 0.012);
+  // The stage of light around the logo (x 35-285, y 62-117).
+  for (int y = 0; y < s.h; ++y)
+    for (int x = 0; x < s.w; ++x) {
+      double dx = (x - 160) / 150.0, dy = (y - 89) / 52.0, d = dx * dx + dy * dy;
+      if (d < 1) img.set(x, y, d < 0.7 ? (d < 0.45 ? pal::dusk : mix(pal::dusk, pal::night, 0.5)) : pal::night);
+    }
+  for (int k = 0; k < 48; ++k) {
+    double a = k * 2 * M_PI / 48;
+    int x = int(160 + 152 * std::cos(a)), y = int(89 + 54 * std::sin(a));
+    if (k % 2 == 0) sparkle(img, x, y, 1, pal::lilac);
+  }
+  // Glurbs peeking in: from below left and right, and one hanging from the top.
+  glurbAt(img, "Punch", 14, 150, 34, 30, Pose{"stand", 0, 2}, false, 2);
+  glurbAt(img, "Rainbow", 270, 148, 36, 32, Pose{"dance", 1, 8}, true, 2);
+  glurbAt(img, "Mushroom", 52, 160, 26, 22, Pose{"stand", 0, 2}, false, 2);
+  glurbAt(img, "Wing", 240, 16, 24, 20, Pose{"fall", 0, 1}, true, 2);
+  return img;
+}
+
+}  // namespace
+
+void registerStudioPictures() {
+  pictures()["presented-by"] = presentedBy;
+  pictures()["studio-logo"] = logoSheet;
+}
+
+}  // namespace content::intro
