@@ -3,10 +3,10 @@
 # splash, then the whole intro (from frame 221, the presented-by scene first), then the title
 # screen; every scene at the middle of its time on screen, and the arena scene's end revealing the
 # title, against tests/e2e/golden/intro/. No line may be written once start-up has loaded its data
-# (a missing picture or sound would be). Then the same first intro in Chinese (Simplified) from the
-# game's test-scene program: its arena scene reveals the Chinese title, then the Chinese title
-# screen follows.
+# (a missing picture or sound would be). Then the intro's arena scene in Chinese (Simplified) from
+# the game's test-scene program: it reveals the Chinese title, then the Chinese title screen follows.
 set -euo pipefail
+export GLURB_SCENE_PROGRAM=game_test_scene
 source "$(dirname "$0")/lib/scenes.sh" "$1"
 game="$bin_dir/$(basename "$1")"
 
@@ -34,7 +34,7 @@ if [ -n "$(after_loading "$SHOTS/en.out")" ]; then
   echo "lines written during the intro:"; after_loading "$SHOTS/en.out"; exit 1
 fi
 
-run_scene intro-zh 2885 zh/20-title-revealed.png 2950 zh/21-title.png
+run_scene intro-zh 280 zh/20-title-revealed.png 340 zh/21-title.png
 if [ -n "$(after_loading "$SHOTS/intro-zh.out")" ]; then
   echo "lines written during the Chinese intro:"; after_loading "$SHOTS/intro-zh.out"; exit 1
 fi

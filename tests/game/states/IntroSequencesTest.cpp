@@ -21,6 +21,7 @@
 #include "TestDirs.h"
 #include "../../pebblemint/core/EngineTestSupport.h"
 #include "core/Trace.h"
+#include "game/GlurbSound.h"
 #include "game/MenuMusic.h"
 #include "game/glurbInput/Gamepad.h"
 #include "game/glurbInput/GlurbInputManager.h"
@@ -67,6 +68,7 @@ double st(int seconds, int frames) { return seconds + frames / 60.0; }
 struct Row {
   const char* name;
   std::function<bool(pm::Object*)> is;
+  std::function<pm::Ref<AnimSequence>()> make;
   double show;
   std::optional<double> names;
   double end;
@@ -78,28 +80,32 @@ template <typename T>
 std::function<bool(pm::Object*)> is() {
   return [](pm::Object* o) { return dynamic_cast<T*>(o) != nullptr; };
 }
+template <typename T>
+std::function<pm::Ref<AnimSequence>()> make() {
+  return [] { return pm::Ref<AnimSequence>(pm::make<T>()); };
+}
 
 const std::vector<Row>& chain() {
   static const std::vector<Row> rows = {
-      {"presented-by", is<PresentedBySequence>(), -2.5, -0.5, 0.0},
-      {"sun", is<SunSequence>(), 0, st(5, 4), st(5, 9)},
-      {"jungle", is<JungleSequence>(), st(5, 14), st(6, 35), st(6, 42)},
-      {"comic", is<ComicSequence>(), st(6, 42), st(8, 18), st(8, 23)},
-      {"king and knight", is<KingKnightSequence>(), st(8, 30), st(11, 0), st(12, 13)},
-      {"elemental", is<ElementalSequence>(), st(12, 13), st(13, 0), st(13, 20)},
-      {"jump", is<JumpSequence>(), st(13, 19), st(13, 19), st(14, 27)},
-      {"teleport", is<TeleSequence>(), st(14, 27), st(14, 27), st(15, 44)},
-      {"angel and devil", is<AngelDevilSequence>(), st(15, 44), st(15, 44), st(17, 34)},
-      {"yee-haw", is<YeeHawSequence>(), st(17, 34), st(17, 34), st(20, 44)},
-      {"wizard", is<WizSequence>(), st(20, 44), st(25, 0), st(25, 17)},
-      {"second jump", is<SecondJumpSequence>(), st(25, 17), st(25, 17), st(26, 50)},
-      {"rainbow", is<RainbowSequence>(), st(26, 50), st(26, 50), st(27, 52)},
-      {"beam and bop", is<BeamBopSequence>(), st(27, 52), st(27, 52), st(28, 59)},
-      {"bomb", is<BombSequence>(), st(28, 59), st(30, 41), st(31, 30)},
-      {"neon genesis", is<NeonGenesisRudavorevovivaSequence>(), st(31, 31), std::nullopt, st(32, 38), false, true},
-      {"wing and wave", is<WingWaveSequence>(), st(32, 38), st(34, 41), st(35, 32), true},
-      {"thief", is<ThiefSequence>(), st(35, 32), st(35, 32), st(37, 20)},
-      {"arena", is<ArenaSequence>(), st(37, 20), std::nullopt, st(42, 0)},
+      {"presented-by", is<PresentedBySequence>(), make<PresentedBySequence>(), -2.5, -0.5, 0.0},
+      {"sun", is<SunSequence>(), make<SunSequence>(), 0, st(5, 4), st(5, 9)},
+      {"jungle", is<JungleSequence>(), make<JungleSequence>(), st(5, 14), st(6, 35), st(6, 42)},
+      {"comic", is<ComicSequence>(), make<ComicSequence>(), st(6, 42), st(8, 18), st(8, 23)},
+      {"king and knight", is<KingKnightSequence>(), make<KingKnightSequence>(), st(8, 30), st(11, 0), st(12, 13)},
+      {"elemental", is<ElementalSequence>(), make<ElementalSequence>(), st(12, 13), st(13, 0), st(13, 20)},
+      {"jump", is<JumpSequence>(), make<JumpSequence>(), st(13, 19), st(13, 19), st(14, 27)},
+      {"teleport", is<TeleSequence>(), make<TeleSequence>(), st(14, 27), st(14, 27), st(15, 44)},
+      {"angel and devil", is<AngelDevilSequence>(), make<AngelDevilSequence>(), st(15, 44), st(15, 44), st(17, 34)},
+      {"yee-haw", is<YeeHawSequence>(), make<YeeHawSequence>(), st(17, 34), st(17, 34), st(20, 44)},
+      {"wizard", is<WizSequence>(), make<WizSequence>(), st(20, 44), st(25, 0), st(25, 17)},
+      {"second jump", is<SecondJumpSequence>(), make<SecondJumpSequence>(), st(25, 17), st(25, 17), st(26, 50)},
+      {"rainbow", is<RainbowSequence>(), make<RainbowSequence>(), st(26, 50), st(26, 50), st(27, 52)},
+      {"beam and bop", is<BeamBopSequence>(), make<BeamBopSequence>(), st(27, 52), st(27, 52), st(28, 59)},
+      {"bomb", is<BombSequence>(), make<BombSequence>(), st(28, 59), st(30, 41), st(31, 30)},
+      {"neon genesis", is<NeonGenesisRudavorevovivaSequence>(), make<NeonGenesisRudavorevovivaSequence>(), st(31, 31), std::nullopt, st(32, 38), false, true},
+      {"wing and wave", is<WingWaveSequence>(), make<WingWaveSequence>(), st(32, 38), st(34, 41), st(35, 32), true},
+      {"thief", is<ThiefSequence>(), make<ThiefSequence>(), st(35, 32), st(35, 32), st(37, 20)},
+      {"arena", is<ArenaSequence>(), make<ArenaSequence>(), st(37, 20), std::nullopt, st(42, 0)},
   };
   return rows;
 }
@@ -512,7 +518,9 @@ TEST_F(IntroSequences, PositionsFramesAndAlphasFollowTheClock) {
 }
 
 // A just-pressed jump, swap or start in any scene leaves for the title in the next step; the intro
-// track stops and the intro's pictures go.
+// track stops and the intro's pictures go. The presented-by and sun scenes play from the intro's
+// start; every later scene opens the intro at its middle with the intro track playing, as it does
+// in a whole intro from 1 s on (so that each case decodes the pictures of one or two scenes only).
 TEST_F(IntroSequences, APressInAnySceneGoesToTheTitleWithNoIntroSoundLeft) {
   const std::vector<const char*> keys = {"Q", "SPACE", "R", "C", "ENTER"};  // the two players' jump, swap, start
   for (size_t r = 0; r < chain().size(); ++r) {
@@ -520,12 +528,24 @@ TEST_F(IntroSequences, APressInAnySceneGoesToTheTitleWithNoIntroSoundLeft) {
     const double middle = (row.show + row.end) / 2;
     SCOPED_TRACE(row.name);
     restart();
+    if (r >= 2) {
+      IntroAnimationState::makeOpeningScene = [&row, middle](bool) {
+        IntroAnimationState::animTimer = middle - 0.1;
+        GlurbSound::playStreamedMusic(SunSequence::MUSIC, 1, false);
+        IntroAnimationState::_musicStarted = true;
+        return row.make();
+      };
+    }
     startIntro();
+    IntroAnimationState::makeOpeningScene = nullptr;
     for (int k = 0; k < 600 && IntroAnimationState::animTimer < middle; ++k) frame(100);
     ASSERT_TRUE(intro());
     ASSERT_EQ(titleRequests, 0);
-    const bool musicStarted = IntroAnimationState::_musicStarted;
-    EXPECT_EQ(musicStarted, IntroAnimationState::animTimer >= 1.0);
+    ASSERT_TRUE(row.is(intro()->_sequences.front().get()) || r < 2);
+    EXPECT_EQ(IntroAnimationState::_musicStarted, IntroAnimationState::animTimer >= 1.0);
+    if (IntroAnimationState::_musicStarted) {
+      EXPECT_TRUE(PmG::sound->music->get_playing());
+    }
     key(keys[r % keys.size()], true);
     frame(17);
     EXPECT_EQ(titleRequests, 1);

@@ -1,11 +1,13 @@
-// The intro from a test scene: "intro-zh" plays the first intro of a run (with the presented-by
-// scene) in Chinese (Simplified), whose arena scene reveals the Chinese title, then the title
-// screen. Players of the default bindings, the shipped stages, fixed random draws.
+// The intro's last scene from a test scene: "intro-zh" opens the intro at the arena scene (clock
+// 37.3 s) in Chinese (Simplified): the scene reveals the Chinese title, then the title screen
+// follows. Players of the default bindings, the shipped stages, fixed random draws.
 #include "../engine/EngineScenes.h"
 #include "game/glurbInput/GlurbInputManager.h"
 #include "game/glurbLevel/LevelDataMap.h"
 #include "game/glurbUI/LocalizationStrings.h"
+#include "game/states/IntroAnimationState.h"
 #include "game/states/ScreenRoutes.h"
+#include "game/states/intro/ArenaSequence.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/math/PmRandom.h"
 
@@ -21,6 +23,11 @@ class IntroSceneZh : public PmState {
     LocalizationStrings::set_language(9);
     GlurbInputManager::initialize();
     LevelDataMap::loadLevelData();
+    IntroAnimationState::makeOpeningScene = [](bool) -> pm::Ref<AnimSequence> {
+      IntroAnimationState::makeOpeningScene = nullptr;
+      IntroAnimationState::animTimer = 37.3;
+      return pm::make<ArenaSequence>();
+    };
     PmG::switchState(ScreenRoutes::intro());
   }
 };
@@ -28,4 +35,4 @@ PM_CLASS_DEF(IntroSceneZh, PmState, "scenes.IntroSceneZh")
 
 }  // namespace
 
-ENGINE_SCENE("intro-zh", IntroSceneZh, "the first intro of a run in Chinese (Simplified), then the title");
+ENGINE_SCENE("intro-zh", IntroSceneZh, "the intro's arena scene in Chinese (Simplified), then the title");
