@@ -310,6 +310,59 @@ TEST_F(IntroSequences, EveryScenesStepsFollowItsStampsOnTheFirstAndOnALaterIntro
   }
 }
 
+// Each scene alone, its clock jumping from before its first stamp to exactly its last: the steps
+// run one per call and none is skipped (the sun's first step lets the call go on, the neon genesis
+// scene shows one still per call), the successor is named exactly once, and at exactly the last
+// stamp the scene has not finished (the wing and wave scene has: it ends at its stamp); a clock
+// just past it finishes every scene.
+TEST_F(IntroSequences, AClockJumpRunsEveryStepOnePerCallAndTheLastStampIsExclusive) {
+  startIntro();
+  struct Steps {
+    int32_t count;          // one-time steps in all
+    int32_t firstCall = 1;  // steps done by the first call
+  };
+  const std::vector<Steps> steps = {{3}, {6, 2}, {4}, {3}, {6}, {2}, {1}, {1}, {1}, {1},
+                                    {3}, {1}, {1}, {1}, {6}, {7}, {2}, {1}, {4}};
+  ASSERT_EQ(steps.size(), chain().size());
+  for (size_t r = 0; r < chain().size(); ++r) {
+    const Row& row = chain()[r];
+    SCOPED_TRACE(row.name);
+    pm::Ref<AnimSequence> s = row.make();
+    int named = 0;
+    if (s->next) {  // named at construction
+      ++named;
+      s->next->destroy();
+      s->next = nullptr;
+    }
+    IntroAnimationState::animTimer = row.show - 1;
+    s->update(0);
+    EXPECT_EQ(s->_segmentCounter, 0);
+    IntroAnimationState::animTimer = row.end;
+    for (int32_t call = 1; call <= steps[r].count + 2; ++call) {
+      s->update(0);
+      EXPECT_EQ(s->_segmentCounter, std::min(steps[r].count, call - 1 + steps[r].firstCall)) << "call " << call;
+      if (s->next) {
+        ++named;
+        s->next->destroy();
+        s->next = nullptr;
+      }
+    }
+    EXPECT_EQ(named, row.names || row.namesAtConstruction ? 1 : 0);
+    if (auto* arena = dynamic_cast<ArenaSequence*>(s.get())) {
+      EXPECT_EQ(arena->_uppercut->animation->get_name(), std::optional<std::string>("hop"));
+    }
+    if (auto* king = dynamic_cast<KingKnightSequence*>(s.get())) {
+      EXPECT_EQ(king->_bg->animation->get_name(), std::optional<std::string>("shift"));
+      EXPECT_EQ(king->_bigKnight->animation->get_name(), std::optional<std::string>("milady"));
+    }
+    EXPECT_EQ(s->finished, row.endsAtStamp);
+    IntroAnimationState::animTimer = std::nextafter(row.end, 100.0);
+    s->update(0);
+    EXPECT_TRUE(s->finished);
+    s->destroy();
+  }
+}
+
 // Positions, alphas and frames at chosen clock values, from the scenes' formulas with the clock
 // value of that step.
 TEST_F(IntroSequences, PositionsFramesAndAlphasFollowTheClock) {
@@ -561,19 +614,25 @@ TEST_F(IntroSequences, APressInAnySceneGoesToTheTitleWithNoIntroSoundLeft) {
   }
 }
 
-// The whole intro in each of the ten languages, in frames of 0.1 s (the longest step the intro
-// takes): no trace line, and the arena reveals the title of the language.
+// The whole intro in each of the ten languages, one after another as the title replays it, in
+// frames of 0.1 s (the longest step the intro takes): no trace line, and the arena reveals the
+// title of the language. (The pictures are decoded once and kept for the run.)
 TEST_F(IntroSequences, TheWholeIntroRunsInEveryLanguage) {
   const int languages = static_cast<int>(LocalizationStrings::languageNames->size());
   ASSERT_EQ(languages, 10);
+  startIntro();
+  for (const std::string& path : IntroAssetPaths::all()) PmG::bitmap->add(path)->persist = true;
   for (int language = 0; language < languages; ++language) {
-    restart();
     LocalizationStrings::set_language(language);
     const std::string name = LocalizationStrings::languageName();
     SCOPED_TRACE(name);
     traces.clear();
-    if (language > 0) IntroAnimationState::_skipPresented = true;  // as the title replays it
-    startIntro();
+    titleRequests = 0;
+    if (language > 0) {
+      PmG::switchState(ScreenRoutes::intro());
+      frame(17);
+      ASSERT_TRUE(intro());
+    }
     std::string revealed;
     for (int k = 0; k < 600 && titleRequests == 0; ++k) {
       frame(100);
@@ -585,6 +644,7 @@ TEST_F(IntroSequences, TheWholeIntroRunsInEveryLanguage) {
     EXPECT_EQ(titleRequests, 1);
     EXPECT_EQ(revealed, ArenaSequence::titleFor(name).path);
     EXPECT_EQ(traces, std::vector<std::string>{});
+    frame(17);  // the title
   }
 }
 
