@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The intro as a fresh start shows it: the real program started headless in English, the engine
-# splash, then the whole intro (from frame 221, the presented-by scene first), then the title
-# screen; every scene at the middle of its time on screen, and the arena scene's end revealing the
-# title, against tests/e2e/golden/intro/. No line may be written once start-up has loaded its data
-# (a missing picture or sound would be). Then the intro's arena scene in Chinese (Simplified) from
-# the game's test-scene program: it reveals the Chinese title, then the Chinese title screen follows.
+# The intro as a fresh start shows it: the real program started headless in English with fixed
+# random draws (the fireflies' and the wings' starts), the engine splash, then the whole intro
+# (from frame 221, the presented-by scene first), then the title screen; every scene at the middle
+# of its time on screen, and the arena scene's end revealing the title, against
+# tests/e2e/golden/intro/. No line may be written once start-up has loaded its data (a missing
+# picture or sound would be). Then the intro's arena scene in Chinese (Simplified) from the game's
+# test-scene program: it reveals the Chinese title, then the Chinese title screen follows.
 set -euo pipefail
 export GLURB_SCENE_PROGRAM=game_test_scene
 source "$(dirname "$0")/lib/scenes.sh" "$1"
@@ -25,7 +26,7 @@ for entry in "${scenes[@]}"; do
 done
 args+=(--screenshot "2950:$SHOTS/en/21-title.png")
 mkdir -p "$SHOTS/en" "$SHOTS/zh"
-LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= "$game" --headless --frames 2950 "${args[@]}" \
+LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= "$game" --headless --seed 7 --frames 2950 "${args[@]}" \
   > "$SHOTS/en.out" 2>&1 || { echo "glurbgame failed:"; cat "$SHOTS/en.out"; exit 1; }
 
 # after_loading OUT: the lines written after start-up's data was loaded.
