@@ -41,9 +41,11 @@ void IntroAnimationState::create() {
   if (makeOpeningScene) {
     const auto make = makeOpeningScene;  // the hook may replace itself
     first = make(presentedBy);
+  } else if (presentedBy) {
+    first = pm::make<PresentedBySequence>();
+  } else {
+    first = pm::make<SunSequence>();
   }
-  else if (presentedBy) first = pm::make<PresentedBySequence>();
-  else first = pm::make<SunSequence>();
   if (first) {
     _sequences.push_back(first);
     add(first);

@@ -18,8 +18,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "TestDirs.h"
 #include "../../pebblemint/core/EngineTestSupport.h"
+#include "TestDirs.h"
 #include "core/Trace.h"
 #include "game/GlurbSound.h"
 #include "game/MenuMusic.h"
@@ -60,7 +60,9 @@
 namespace {
 
 // A stamp as seconds and frames of 1/60 s.
-double st(int seconds, int frames) { return seconds + frames / 60.0; }
+double st(int seconds, int frames) {
+  return seconds + frames / 60.0;
+}
 
 // One scene of the chain: its class, the clock at which it shows, names its successor (none: the
 // arena; "at construction": the neon genesis scene) and ends (strictly after, but the wing and wave
@@ -91,19 +93,24 @@ const std::vector<Row>& chain() {
       {"sun", is<SunSequence>(), make<SunSequence>(), 0, st(5, 4), st(5, 9)},
       {"jungle", is<JungleSequence>(), make<JungleSequence>(), st(5, 14), st(6, 35), st(6, 42)},
       {"comic", is<ComicSequence>(), make<ComicSequence>(), st(6, 42), st(8, 18), st(8, 23)},
-      {"king and knight", is<KingKnightSequence>(), make<KingKnightSequence>(), st(8, 30), st(11, 0), st(12, 13)},
+      {"king and knight", is<KingKnightSequence>(), make<KingKnightSequence>(), st(8, 30), st(11, 0),
+       st(12, 13)},
       {"elemental", is<ElementalSequence>(), make<ElementalSequence>(), st(12, 13), st(13, 0), st(13, 20)},
       {"jump", is<JumpSequence>(), make<JumpSequence>(), st(13, 19), st(13, 19), st(14, 27)},
       {"teleport", is<TeleSequence>(), make<TeleSequence>(), st(14, 27), st(14, 27), st(15, 44)},
-      {"angel and devil", is<AngelDevilSequence>(), make<AngelDevilSequence>(), st(15, 44), st(15, 44), st(17, 34)},
+      {"angel and devil", is<AngelDevilSequence>(), make<AngelDevilSequence>(), st(15, 44), st(15, 44),
+       st(17, 34)},
       {"yee-haw", is<YeeHawSequence>(), make<YeeHawSequence>(), st(17, 34), st(17, 34), st(20, 44)},
       {"wizard", is<WizSequence>(), make<WizSequence>(), st(20, 44), st(25, 0), st(25, 17)},
-      {"second jump", is<SecondJumpSequence>(), make<SecondJumpSequence>(), st(25, 17), st(25, 17), st(26, 50)},
+      {"second jump", is<SecondJumpSequence>(), make<SecondJumpSequence>(), st(25, 17), st(25, 17),
+       st(26, 50)},
       {"rainbow", is<RainbowSequence>(), make<RainbowSequence>(), st(26, 50), st(26, 50), st(27, 52)},
       {"beam and bop", is<BeamBopSequence>(), make<BeamBopSequence>(), st(27, 52), st(27, 52), st(28, 59)},
       {"bomb", is<BombSequence>(), make<BombSequence>(), st(28, 59), st(30, 41), st(31, 30)},
-      {"neon genesis", is<NeonGenesisRudavorevovivaSequence>(), make<NeonGenesisRudavorevovivaSequence>(), st(31, 31), std::nullopt, st(32, 38), false, true},
-      {"wing and wave", is<WingWaveSequence>(), make<WingWaveSequence>(), st(32, 38), st(34, 41), st(35, 32), true},
+      {"neon genesis", is<NeonGenesisRudavorevovivaSequence>(), make<NeonGenesisRudavorevovivaSequence>(),
+       st(31, 31), std::nullopt, st(32, 38), false, true},
+      {"wing and wave", is<WingWaveSequence>(), make<WingWaveSequence>(), st(32, 38), st(34, 41), st(35, 32),
+       true},
       {"thief", is<ThiefSequence>(), make<ThiefSequence>(), st(35, 32), st(35, 32), st(37, 20)},
       {"arena", is<ArenaSequence>(), make<ArenaSequence>(), st(37, 20), std::nullopt, st(42, 0)},
   };
@@ -119,7 +126,9 @@ class IntroTitle : public PmState {
 PM_CLASS_DEF(IntroTitle, PmState, "tests.IntroTitle")
 
 const std::string INTRO_FOLDER = "assets/ui/Intro Animation/";
-bool isIntroPicture(const std::string& key) { return key.rfind(INTRO_FOLDER, 0) == 0; }
+bool isIntroPicture(const std::string& key) {
+  return key.rfind(INTRO_FOLDER, 0) == 0;
+}
 
 }  // namespace
 
@@ -143,9 +152,8 @@ class IntroSequences : public enginetest::EngineTest {
     };
     LocalizationStrings::readLanguageData();
     LocalizationStrings::set_language(0);
-    oldTrace = pm::setTraceFunction([this](const pm::Dynamic& v, const pm::PosInfos* pos) {
-      traces.push_back(pm::formatTrace(v, pos));
-    });
+    oldTrace = pm::setTraceFunction(
+        [this](const pm::Dynamic& v, const pm::PosInfos* pos) { traces.push_back(pm::formatTrace(v, pos)); });
   }
   void TearDown() override {
     pm::setTraceFunction(oldTrace);
@@ -176,7 +184,8 @@ class IntroSequences : public enginetest::EngineTest {
   }
   // One frame as the headless program steps: 16 or 17 ms, 1/60 s on average.
   void headlessFrame() {
-    const int ms = static_cast<int>(std::lround((frameCount + 1) * 1000.0 / 60) - std::lround(frameCount * 1000.0 / 60));
+    const int ms =
+        static_cast<int>(std::lround((frameCount + 1) * 1000.0 / 60) - std::lround(frameCount * 1000.0 / 60));
     ++frameCount;
     frame(ms);
   }
@@ -278,13 +287,18 @@ TEST_F(IntroSequences, EveryScenesStepsFollowItsStampsOnTheFirstAndOnALaterIntro
     for (size_t r = static_cast<size_t>(f0); r < n; ++r) {
       const Row& row = chain()[r];
       const bool opening = r == static_cast<size_t>(f0);
-      if (opening) eJoin[r] = -1;
-      else if (r == static_cast<size_t>(f0) + 1) eJoin[r] = eName[r - 1];
-      else eJoin[r] = std::max(eName[r - 1], eLeft[r - 2] + 1);
+      if (opening)
+        eJoin[r] = -1;
+      else if (r == static_cast<size_t>(f0) + 1)
+        eJoin[r] = eName[r - 1];
+      else
+        eJoin[r] = std::max(eName[r - 1], eLeft[r - 2] + 1);
       const int firstUpdate = opening ? 0 : eJoin[r] + 1;
       eShow[r] = std::max(stepAt(row.show, false), firstUpdate);
-      if (row.names) eName[r] = std::max(stepAt(*row.names, false), firstUpdate);
-      else if (row.namesAtConstruction) eName[r] = eJoin[r];
+      if (row.names)
+        eName[r] = std::max(stepAt(*row.names, false), firstUpdate);
+      else if (row.namesAtConstruction)
+        eName[r] = eJoin[r];
       const int finish = std::max(stepAt(row.end, !row.endsAtStamp), firstUpdate);
       eLeft[r] = opening ? finish : std::max(finish, eLeft[r - 1] + 1);
       SCOPED_TRACE(row.name);
@@ -322,7 +336,7 @@ TEST_F(IntroSequences, AClockJumpRunsEveryStepOnePerCallAndTheLastStampIsExclusi
     int32_t firstCall = 1;  // steps done by the first call
   };
   const std::vector<Steps> steps = {{3}, {6, 2}, {4}, {3}, {6}, {2}, {1}, {1}, {1}, {1},
-                                    {3}, {1}, {1}, {1}, {6}, {7}, {2}, {1}, {4}};
+                                    {3}, {1},    {1}, {1}, {6}, {7}, {2}, {1}, {4}};
   ASSERT_EQ(steps.size(), chain().size());
   for (size_t r = 0; r < chain().size(); ++r) {
     const Row& row = chain()[r];
@@ -340,7 +354,8 @@ TEST_F(IntroSequences, AClockJumpRunsEveryStepOnePerCallAndTheLastStampIsExclusi
     IntroAnimationState::animTimer = row.end;
     for (int32_t call = 1; call <= steps[r].count + 2; ++call) {
       s->update(0);
-      EXPECT_EQ(s->_segmentCounter, std::min(steps[r].count, call - 1 + steps[r].firstCall)) << "call " << call;
+      EXPECT_EQ(s->_segmentCounter, std::min(steps[r].count, call - 1 + steps[r].firstCall))
+          << "call " << call;
       if (s->next) {
         ++named;
         s->next->destroy();
@@ -374,25 +389,34 @@ TEST_F(IntroSequences, PositionsFramesAndAlphasFollowTheClock) {
   auto frameOf = [](PmSprite* s) { return s->animation->frameIndex; };
   const double H = 180;
   const std::vector<Probe> probes = {
-      {-2.3, [&](double t) { EXPECT_DOUBLE_EQ(scene<PresentedBySequence>()->_cover->alpha, 1 - (t + 2.5) / 0.5); }},
-      {-0.8, [&](double t) { EXPECT_DOUBLE_EQ(scene<PresentedBySequence>()->_presented->alpha, 1 - (t + 1) / 0.5); }},
-      {-0.2, [&](double t) {
+      {-2.3,
+       [&](double t) { EXPECT_DOUBLE_EQ(scene<PresentedBySequence>()->_cover->alpha, 1 - (t + 2.5) / 0.5); }},
+      {-0.8,
+       [&](double t) {
+         EXPECT_DOUBLE_EQ(scene<PresentedBySequence>()->_presented->alpha, 1 - (t + 1) / 0.5);
+       }},
+      {-0.2,
+       [&](double t) {
          auto* p = scene<PresentedBySequence>();
          EXPECT_DOUBLE_EQ(p->_zandrelSprite->alpha, 1 - (t + 0.5) / 0.5);
          EXPECT_EQ(p->_presented->alpha, 0);
          EXPECT_FALSE(scene<SunSequence>()->visible);  // named at -0.5, drawn from 0
        }},
-      {0.5, [&](double) {
+      {0.5,
+       [&](double) {
          auto* s = scene<SunSequence>();
          EXPECT_EQ(s->_sunSprite->x, 160);
          EXPECT_EQ(s->_sunSprite->y, 90);
          EXPECT_EQ(frameOf(s->_sunSprite.get()), 0);
        }},
       {2.0, [&](double) { EXPECT_EQ(frameOf(scene<SunSequence>()->_sunSprite.get()), 12); }},
-      {3.0, [&](double t) {
-         EXPECT_DOUBLE_EQ(scene<SunSequence>()->_spaceBG->x, -518 * (t - st(2, 21)) / (st(3, 43) - st(2, 21)));
+      {3.0,
+       [&](double t) {
+         EXPECT_DOUBLE_EQ(scene<SunSequence>()->_spaceBG->x,
+                          -518 * (t - st(2, 21)) / (st(3, 43) - st(2, 21)));
        }},
-      {4.0, [&](double) {
+      {4.0,
+       [&](double) {
          auto* s = scene<SunSequence>();
          EXPECT_EQ(s->_spaceBG->x, -518);
          EXPECT_FALSE(s->_sunSprite->visible);
@@ -400,10 +424,13 @@ TEST_F(IntroSequences, PositionsFramesAndAlphasFollowTheClock) {
          EXPECT_GT(s->_bigRivid->scale->x, 1);
          EXPECT_LT(s->_bigSun->scale->x, 1);
        }},
-      {5.3, [&](double t) {
-         EXPECT_DOUBLE_EQ(scene<JungleSequence>()->_tinySun->y, 27 * (t - st(5, 14)) / (st(5, 36) - st(5, 14)));
+      {5.3,
+       [&](double t) {
+         EXPECT_DOUBLE_EQ(scene<JungleSequence>()->_tinySun->y,
+                          27 * (t - st(5, 14)) / (st(5, 36) - st(5, 14)));
        }},
-      {6.0, [&](double t) {
+      {6.0,
+       [&](double t) {
          auto* j = scene<JungleSequence>();
          const double d = (t - st(5, 36)) * 22 * 25;
          EXPECT_DOUBLE_EQ(j->_beetle->x, d - 372);
@@ -414,7 +441,8 @@ TEST_F(IntroSequences, PositionsFramesAndAlphasFollowTheClock) {
          for (const auto& fly : j->_fireFlies) EXPECT_EQ(std::abs(fly->velocity->x), 10);
        }},
       {8.2, [&](double) { EXPECT_EQ(frameOf(scene<ComicSequence>()->_comicFrames.get()), 8); }},
-      {8.95, [&](double t) {
+      {8.95,
+       [&](double t) {
          auto* k = scene<KingKnightSequence>();
          const double d = (t - st(8, 52)) * 30 * 8;
          EXPECT_DOUBLE_EQ(k->_leftBlob->x, 103 - d);
@@ -422,27 +450,31 @@ TEST_F(IntroSequences, PositionsFramesAndAlphasFollowTheClock) {
          EXPECT_EQ(k->_kingSlam->alpha, 1);
          EXPECT_EQ(k->_bigKing->y, -19);  // the drop has ended
        }},
-      {9.12, [&](double t) {
+      {9.12,
+       [&](double t) {
          auto* k = scene<KingKnightSequence>();
          EXPECT_DOUBLE_EQ(k->_leftBlob->alpha, 1 - (t - st(9, 4)) / (st(9, 10) - st(9, 4)));
          EXPECT_DOUBLE_EQ(k->_kingSlam->alpha, k->_leftBlob->alpha);
        }},
-      {9.8, [&](double t) {
+      {9.8,
+       [&](double t) {
          auto* k = scene<KingKnightSequence>();
          const double e = (t - st(9, 23)) * 30;
          EXPECT_DOUBLE_EQ(k->_bigKing->x, 130 - 16 * e);
          EXPECT_DOUBLE_EQ(k->_knightBack->x, 14 * e - 102);
          EXPECT_EQ(k->_leftBlob->alpha, 0);
        }},
-      {11.5, [&](double t) {
+      {11.5,
+       [&](double t) {
          auto* k = scene<KingKnightSequence>();
          const double e = (t - st(10, 43)) * 30;
          EXPECT_DOUBLE_EQ(k->_bigKnight->x, 320 - 16 * e);
          EXPECT_DOUBLE_EQ(k->_kingBack->x, 14 * e - 102);
-         EXPECT_EQ(frameOf(k->_bg.get()), 15);  // "shift" has run through
+         EXPECT_EQ(frameOf(k->_bg.get()), 15);      // "shift" has run through
          EXPECT_GE(frameOf(k->_bigKing.get()), 4);  // sparkling since the slam ended
        }},
-      {st(12, 13) + 0.5, [&](double t) {
+      {st(12, 13) + 0.5,
+       [&](double t) {
          auto* e = scene<ElementalSequence>();
          const double f = (t - st(12, 13)) * 60;
          EXPECT_DOUBLE_EQ(e->_wave->x, std::min(99.0, 7 * f - 120));
@@ -450,18 +482,22 @@ TEST_F(IntroSequences, PositionsFramesAndAlphasFollowTheClock) {
          EXPECT_DOUBLE_EQ(e->_stone->x, std::min(100.0, 11 * f - 329));
          EXPECT_NEAR(e->_wave->x, 90, 0.5);
        }},
-      {13.1, [&](double) {
+      {13.1,
+       [&](double) {
          auto* e = scene<ElementalSequence>();
          EXPECT_EQ(e->_wave->x, 99);
          EXPECT_EQ(e->_flame->x, 97);
          EXPECT_EQ(e->_stone->x, 100);
          EXPECT_TRUE(e->_zzz->visible);
        }},
-      {13.4, [&](double) {
+      {13.4,
+       [&](double) {
          auto* j = scene<JumpSequence>();
-         for (PmSprite* s : {j->_bunny.get(), j->_lightning.get(), j->_puddle.get()}) EXPECT_EQ(frameOf(s), 1);
+         for (PmSprite* s : {j->_bunny.get(), j->_lightning.get(), j->_puddle.get()})
+           EXPECT_EQ(frameOf(s), 1);
        }},
-      {14.4, [&](double) {
+      {14.4,
+       [&](double) {
          auto* j = scene<JumpSequence>();
          for (PmSprite* s : {j->_bunny.get(), j->_lightning.get(), j->_puddle.get()}) {
            EXPECT_EQ(frameOf(s), 0);
@@ -471,49 +507,58 @@ TEST_F(IntroSequences, PositionsFramesAndAlphasFollowTheClock) {
       {st(14, 27) + 0.01, [&](double) { EXPECT_EQ(frameOf(scene<TeleSequence>()->_teleport.get()), 4); }},
       {15.7, [&](double) { EXPECT_EQ(frameOf(scene<TeleSequence>()->_teleport.get()), 27); }},
       {17.52, [&](double) { EXPECT_EQ(frameOf(scene<AngelDevilSequence>()->_splitFrames.get()), 60); }},
-      {20.7, [&](double) {
+      {20.7,
+       [&](double) {
          auto* y = scene<YeeHawSequence>();
          EXPECT_GT(frameOf(y->_bebopText.get()), 60);
          EXPECT_LT(frameOf(y->_bebopText.get()), 122);  // never reaches its last frame
        }},
-      {23.8, [&](double t) {
+      {23.8,
+       [&](double t) {
          auto* w = scene<WizSequence>();
          EXPECT_DOUBLE_EQ(w->_bigSand->y, H * (1 - (t - st(23, 35)) / (st(24, 5) - st(23, 35))));
          EXPECT_EQ(frameOf(w->_wizFrames.get()), 54);  // "cast" followed "others"
        }},
-      {24.5, [&](double t) {
+      {24.5,
+       [&](double t) {
          auto* w = scene<WizSequence>();
          const double f = (t - st(24, 5)) / (st(25, 0) - st(24, 5));
          EXPECT_DOUBLE_EQ(w->_bigSand->y, H * f);
          EXPECT_DOUBLE_EQ(w->_jumpBG->y, H * (f - 1));
        }},
-      {25.1, [&](double) {
+      {25.1,
+       [&](double) {
          auto* w = scene<WizSequence>();
          EXPECT_EQ(w->_bigSand->y, 180);
          EXPECT_EQ(w->_jumpBG->y, 0);
        }},
       {28.9, [&](double) { EXPECT_EQ(frameOf(scene<BeamBopSequence>()->_shootFrames.get()), 15); }},
-      {29.25, [&](double) {
+      {29.25,
+       [&](double) {
          auto* b = scene<BombSequence>();
          EXPECT_EQ(frameOf(b->_smallBomb.get()), 1);
          EXPECT_FALSE(b->_bg2->visible);
        }},
-      {29.7, [&](double) {
+      {29.7,
+       [&](double) {
          auto* b = scene<BombSequence>();
          EXPECT_TRUE(b->_bg2->visible && b->_medBomb->visible);
          EXPECT_EQ(frameOf(b->_medBomb.get()), 1);
          EXPECT_FALSE(b->_bigBomb->visible);
        }},
-      {31.2, [&](double) {
+      {31.2,
+       [&](double) {
          auto* b = scene<BombSequence>();
          EXPECT_EQ(frameOf(b->_bigBomb.get()), 8);
          EXPECT_EQ(frameOf(b->_bombSplode.get()), 2);
        }},
-      {31.85, [&](double) {
+      {31.85,
+       [&](double) {
          auto* v = scene<NeonGenesisRudavorevovivaSequence>();
          for (int32_t i = 0; i < 7; ++i) EXPECT_EQ(v->memberAt(i)->visible, i < 3) << i;
        }},
-      {33.0, [&](double) {
+      {33.0,
+       [&](double) {
          auto* w = scene<WingWaveSequence>();
          EXPECT_LT(w->_clouds[0]->x, 147);  // drifting since the scene joined
          EXPECT_EQ(w->_bg->y, 0);
@@ -521,12 +566,14 @@ TEST_F(IntroSequences, PositionsFramesAndAlphasFollowTheClock) {
          for (size_t i = 0; i < w->_smallWings.size(); ++i)
            EXPECT_DOUBLE_EQ(w->_smallWings[i]->velocity->x, 35 + WingWaveSequence::WINGS[i].extraSpeed);
        }},
-      {35.2, [&](double) {
+      {35.2,
+       [&](double) {
          auto* w = scene<WingWaveSequence>();
          EXPECT_NEAR(w->_bg->y, -350, 8);  // 175 pixels for each of the step's two updates
        }},
       {37.3, [&](double) { EXPECT_EQ(frameOf(scene<ThiefSequence>()->_mergeFrames.get()), 71); }},
-      {37.6, [&](double t) {
+      {37.6,
+       [&](double t) {
          auto* a = scene<ArenaSequence>();
          const double f = (t - st(37, 20)) / (st(37, 55) - st(37, 20));
          EXPECT_DOUBLE_EQ(a->_bg->y, 11 * f - 51);
@@ -535,7 +582,8 @@ TEST_F(IntroSequences, PositionsFramesAndAlphasFollowTheClock) {
          EXPECT_DOUBLE_EQ(a->_kick->y, a->_cliff->y - 59);
          EXPECT_DOUBLE_EQ(a->_uppercut->y, a->_cliff->y + 17);
        }},
-      {38.5, [&](double) {
+      {38.5,
+       [&](double) {
          auto* a = scene<ArenaSequence>();
          EXPECT_EQ(a->_bg->y, -40);
          EXPECT_EQ(a->_arena->y, 5);
@@ -543,13 +591,15 @@ TEST_F(IntroSequences, PositionsFramesAndAlphasFollowTheClock) {
          EXPECT_EQ(a->_kick->y, 51);
          EXPECT_EQ(a->_uppercut->y, 127);
        }},
-      {39.1, [&](double t) {
+      {39.1,
+       [&](double t) {
          auto* a = scene<ArenaSequence>();
          const double f = (t - st(38, 58)) / (st(39, 13) - st(38, 58));
          EXPECT_DOUBLE_EQ(a->_uppercut->x, 144 - 21 * f);
          EXPECT_DOUBLE_EQ(a->_uppercut->y, 90 * std::pow(f - 0.65, 2) - 39 + 127);
        }},
-      {42.0, [&](double) {
+      {42.0,
+       [&](double) {
          auto* a = scene<ArenaSequence>();
          EXPECT_NEAR(a->_title->y, 46, 0.5);  // revealed: the English title
          EXPECT_NEAR(a->_titleBg->y, 0, 0.5);
@@ -575,7 +625,8 @@ TEST_F(IntroSequences, PositionsFramesAndAlphasFollowTheClock) {
 // start; every later scene opens the intro at its middle with the intro track playing, as it does
 // in a whole intro from 1 s on (so that each case decodes the pictures of one or two scenes only).
 TEST_F(IntroSequences, APressInAnySceneGoesToTheTitleWithNoIntroSoundLeft) {
-  const std::vector<const char*> keys = {"Q", "SPACE", "R", "C", "ENTER"};  // the two players' jump, swap, start
+  const std::vector<const char*> keys = {"Q", "SPACE", "R", "C",
+                                         "ENTER"};  // the two players' jump, swap, start
   for (size_t r = 0; r < chain().size(); ++r) {
     const Row& row = chain()[r];
     const double middle = (row.show + row.end) / 2;
@@ -675,7 +726,7 @@ TEST(IntroScenes, TheSunsEasingKeepsItsEndsAndIsContinuous) {
     const double p = r / 8.2;
     EXPECT_NEAR(SunSequence::sunEase(p - 1e-12), SunSequence::sunEase(p + 1e-12), 1e-9) << r;
   }
-  EXPECT_DOUBLE_EQ(SunSequence::sunEase(4.5 / 8.2), (1.75 * 4.5 - 3) / 8.2);  // the fast fifth part
+  EXPECT_DOUBLE_EQ(SunSequence::sunEase(4.5 / 8.2), (1.75 * 4.5 - 3) / 8.2);    // the fast fifth part
   EXPECT_DOUBLE_EQ(SunSequence::sunEase(5.5 / 8.2), (0.25 * 5.5 + 4.5) / 8.2);  // the slow sixth
   EXPECT_EQ(SunSequence::SUN_PATH.size(), 19u);
 }
@@ -778,7 +829,8 @@ TEST(IntroScenes, ThePicturesShipAtTheirSizes) {
     const auto bytes = platform::Assets::getBytes(p.path);
     ASSERT_TRUE(bytes && bytes->size() > 24) << p.path;
     auto be32 = [&](size_t at) {
-      return int((*bytes)[at]) << 24 | int((*bytes)[at + 1]) << 16 | int((*bytes)[at + 2]) << 8 | int((*bytes)[at + 3]);
+      return int((*bytes)[at]) << 24 | int((*bytes)[at + 1]) << 16 | int((*bytes)[at + 2]) << 8 |
+             int((*bytes)[at + 3]);
     };
     EXPECT_EQ(be32(16), p.width) << p.path;
     EXPECT_EQ(be32(20), p.height) << p.path;

@@ -102,8 +102,8 @@ void ArenaSequence::update(double elapsed) {
     for (int32_t i = 0; i < length; ++i) {
       auto* member = dynamic_cast<PmObject*>(memberAt(i).get());
       if (!member) continue;
-      keepTween(PmTween::linearMotion(member, member->x, member->y, member->x, member->y + 270, s[5] - s[4], true,
-                                      PmTweenOptions(&PmEase::quadInOut)));
+      keepTween(PmTween::linearMotion(member, member->x, member->y, member->x, member->y + 270, s[5] - s[4],
+                                      true, PmTweenOptions(&PmEase::quadInOut)));
     }
     ++_segmentCounter;
     return;

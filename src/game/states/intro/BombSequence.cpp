@@ -29,8 +29,9 @@ void BombSequence::construct() {
   _bombSplode->animation->add("boom", {0, 1, 2}, 5, false);
   _bombSplode->set_visible(false);
   add(_bombSplode);
-  _stamps = {timeStampToTime(28, 59), timeStampToTime(29, 11), timeStampToTime(29, 23), timeStampToTime(29, 35),
-             timeStampToTime(29, 47), timeStampToTime(30, 41), timeStampToTime(31, 30)};
+  _stamps = {timeStampToTime(28, 59), timeStampToTime(29, 11), timeStampToTime(29, 23),
+             timeStampToTime(29, 35), timeStampToTime(29, 47), timeStampToTime(30, 41),
+             timeStampToTime(31, 30)};
 }
 
 void BombSequence::update(double elapsed) {

@@ -15,7 +15,8 @@ class IntroAssetPaths {
       "assets/ui/Intro Animation/Thief Glurb Sequence/thief_opening_main_sprite_320x180_72_frames.png";
   static inline const std::string thief_opening_background__png =
       "assets/ui/Intro Animation/Thief Glurb Sequence/thief_opening_background.png";
-  static inline const std::string wiz_opening_bg__png = "assets/ui/Intro Animation/Wiz Sequence/wiz_opening_bg.png";
+  static inline const std::string wiz_opening_bg__png =
+      "assets/ui/Intro Animation/Wiz Sequence/wiz_opening_bg.png";
   static inline const std::string wiz_opening_big_sand__png =
       "assets/ui/Intro Animation/Wiz Sequence/wiz_opening_big_sand.png";
   static inline const std::string wiz_opening_main_320x180_55_frames__png =
@@ -68,7 +69,8 @@ class IntroAssetPaths {
       "assets/ui/Intro Animation/King and Knight Sequence/king_and_knight_bg_320x180.png";
   static inline const std::string king_opening_blob_left__png =
       "assets/ui/Intro Animation/King and Knight Sequence/king_opening_blob_left.png";
-  static inline const std::string presented_by_zandrel__png = "assets/ui/Intro Animation/presented_by_zandrel.png";
+  static inline const std::string presented_by_zandrel__png =
+      "assets/ui/Intro Animation/presented_by_zandrel.png";
   static inline const std::string opening_comic_book_split_320x180_9_frames__png =
       "assets/ui/Intro Animation/opening_comic_book_split_320x180_9_frames.png";
   static inline const std::string sun_fade_in__png = "assets/ui/Intro Animation/sun_fade_in.png";
@@ -107,13 +109,16 @@ class IntroAssetPaths {
   static inline const std::string big_sun__png = "assets/ui/Intro Animation/First Sun Sequence/big_sun.png";
   static inline const std::string opening_sun_83x83__png =
       "assets/ui/Intro Animation/First Sun Sequence/opening_sun_83x83.png";
-  static inline const std::string cloud_1__png = "assets/ui/Intro Animation/Wing and Wave Sequence/cloud_1.png";
+  static inline const std::string cloud_1__png =
+      "assets/ui/Intro Animation/Wing and Wave Sequence/cloud_1.png";
   static inline const std::string wing_and_wave_bg__png =
       "assets/ui/Intro Animation/Wing and Wave Sequence/wing_and_wave_bg.png";
-  static inline const std::string cloud_2__png = "assets/ui/Intro Animation/Wing and Wave Sequence/cloud_2.png";
+  static inline const std::string cloud_2__png =
+      "assets/ui/Intro Animation/Wing and Wave Sequence/cloud_2.png";
   static inline const std::string surfing_glurb_opening_134x115__png =
       "assets/ui/Intro Animation/Wing and Wave Sequence/surfing_glurb_opening_134x115.png";
-  static inline const std::string cloud_3__png = "assets/ui/Intro Animation/Wing and Wave Sequence/cloud_3.png";
+  static inline const std::string cloud_3__png =
+      "assets/ui/Intro Animation/Wing and Wave Sequence/cloud_3.png";
   static inline const std::string opening_wing_glurb_small_83x71__png =
       "assets/ui/Intro Animation/Wing and Wave Sequence/opening_wing_glurb_small_83x71.png";
   static inline const std::string opening_wing_glurb_big_111x93__png =
@@ -121,7 +126,8 @@ class IntroAssetPaths {
   static inline const std::string vov_zandrel_portrait__png =
       "assets/ui/Intro Animation/Vov Sequence/vov_zandrel_portrait.png";
   static inline const std::string vov_blank__png = "assets/ui/Intro Animation/Vov Sequence/vov_blank.png";
-  static inline const std::string vov_planet_rivid__png = "assets/ui/Intro Animation/Vov Sequence/vov_planet_rivid.png";
+  static inline const std::string vov_planet_rivid__png =
+      "assets/ui/Intro Animation/Vov Sequence/vov_planet_rivid.png";
   static inline const std::string vov_glurb_diagram__png =
       "assets/ui/Intro Animation/Vov Sequence/vov_glurb_diagram.png";
   static inline const std::string vov_zandrel__png = "assets/ui/Intro Animation/Vov Sequence/vov_zandrel.png";

@@ -11,8 +11,8 @@ void JumpSequence::construct() {
   AnimSequence::construct();
   _bg = image(0, 0, IntroAssetPaths::glurb_jump_opening_bg__png);
   add(_bg);
-  auto jumper = [this](double x, double y, const std::string& path, int32_t w, int32_t h, double vx, double vy,
-                       double ay) {
+  auto jumper = [this](double x, double y, const std::string& path, int32_t w, int32_t h, double vx,
+                       double vy, double ay) {
     auto sprite = sheet(x, y, path, w, h);
     sprite->animation->set_frameIndex(1);  // rising
     add(sprite);

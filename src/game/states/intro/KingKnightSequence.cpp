@@ -34,9 +34,9 @@ void KingKnightSequence::construct() {
   _bigKnight = sheet(PmG::width, 14, IntroAssetPaths::knight_opening_big_223x153__png, 223, 153);
   _bigKnight->animation->add("milady", frameRange(0, 17), 10, false);
   add(_bigKnight);
-  _stamps = {timeStampToTime(8, 30),  timeStampToTime(8, 50),  timeStampToTime(8, 52), timeStampToTime(9, 4),
-             timeStampToTime(9, 10),  timeStampToTime(9, 23),  timeStampToTime(10, 13),
-             timeStampToTime(10, 43), timeStampToTime(11, 0), timeStampToTime(12, 13)};
+  _stamps = {timeStampToTime(8, 30), timeStampToTime(8, 50), timeStampToTime(8, 52),  timeStampToTime(9, 4),
+             timeStampToTime(9, 10), timeStampToTime(9, 23), timeStampToTime(10, 13), timeStampToTime(10, 43),
+             timeStampToTime(11, 0), timeStampToTime(12, 13)};
 }
 
 void KingKnightSequence::update(double elapsed) {
@@ -112,8 +112,10 @@ void KingKnightSequence::update(double elapsed) {
     const double e = (t - s[7]) * 30;
     _bigKnight->set_x(PmG::width - 16 * e);
     _kingBack->set_x(14 * e - 102);
-    if (_segmentCounter <= 4) shift();
-    else if (t >= s[8] && _segmentCounter <= 5) milady();
+    if (_segmentCounter <= 4)
+      shift();
+    else if (t >= s[8] && _segmentCounter <= 5)
+      milady();
     return;
   }
   if (_segmentCounter <= 4) {

@@ -7,17 +7,19 @@ PM_CLASS_DEF(NeonGenesisRudavorevovivaSequence, AnimSequence, "states.NeonGenesi
 
 void NeonGenesisRudavorevovivaSequence::construct() {
   AnimSequence::construct();
-  for (const std::string* path : {&IntroAssetPaths::vov_glurbs__png, &IntroAssetPaths::vov_glurb_diagram__png,
-                                  &IntroAssetPaths::vov_zandrel__png, &IntroAssetPaths::vov_zandrel_portrait__png,
-                                  &IntroAssetPaths::vov_planet_rivid__png, &IntroAssetPaths::vov_rivid__png,
-                                  &IntroAssetPaths::vov_vpx__png})
+  for (const std::string* path :
+       {&IntroAssetPaths::vov_glurbs__png, &IntroAssetPaths::vov_glurb_diagram__png,
+        &IntroAssetPaths::vov_zandrel__png, &IntroAssetPaths::vov_zandrel_portrait__png,
+        &IntroAssetPaths::vov_planet_rivid__png, &IntroAssetPaths::vov_rivid__png,
+        &IntroAssetPaths::vov_vpx__png})
     add(image(0, 0, *path));
   for (int32_t i = 0; i < length; ++i)
     if (auto member = memberAt(i)) member->set_visible(false);
   set_visible(true);
   next = pm::make<WingWaveSequence>();
-  _stamps = {timeStampToTime(31, 31), timeStampToTime(31, 37), timeStampToTime(31, 48), timeStampToTime(31, 54),
-             timeStampToTime(32, 7),  timeStampToTime(32, 15), timeStampToTime(32, 28), timeStampToTime(32, 38)};
+  _stamps = {timeStampToTime(31, 31), timeStampToTime(31, 37), timeStampToTime(31, 48),
+             timeStampToTime(31, 54), timeStampToTime(32, 7),  timeStampToTime(32, 15),
+             timeStampToTime(32, 28), timeStampToTime(32, 38)};
 }
 
 void NeonGenesisRudavorevovivaSequence::update(double elapsed) {

@@ -39,7 +39,8 @@ void WingWaveSequence::construct() {
   _surfer->animation->add("surf", {0, 1, 2, 3}, 4, true);
   _surfer->animation->play(std::string("surf"));
   add(_surfer);
-  _stamps = {timeStampToTime(32, 38), timeStampToTime(33, 50), timeStampToTime(34, 41), timeStampToTime(35, 32)};
+  _stamps = {timeStampToTime(32, 38), timeStampToTime(33, 50), timeStampToTime(34, 41),
+             timeStampToTime(35, 32)};
 }
 
 void WingWaveSequence::destroy() {

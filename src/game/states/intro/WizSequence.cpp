@@ -20,7 +20,7 @@ void WizSequence::construct() {
   add(_bigSand);
   _jumpBG = image(0, -PmG::height, IntroAssetPaths::glurb_jump_opening_bg__png);
   add(_jumpBG);
-  _stamps = {timeStampToTime(20, 44), timeStampToTime(22, 8),  timeStampToTime(23, 35),
+  _stamps = {timeStampToTime(20, 44), timeStampToTime(22, 8), timeStampToTime(23, 35),
              timeStampToTime(24, 5),  timeStampToTime(25, 0), timeStampToTime(25, 17)};
 }
 
