@@ -95,9 +95,9 @@ Image bigKing(const Spec& s) {
 Image bigKnight(const Spec& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     double bow = k < 6 ? 0 : (k < 12 ? (k - 5) / 6.0 : (17 - k) / 6.0);
-    int bw = 90 + int(bow * 12), bh = 96 - int(bow * 20);
+    int bw = 80 + int(bow * 12), bh = 84 - int(bow * 20);
     Pose p = k < 6 ? Pose{"walk", k % 4, 4} : (k < 12 ? Pose{"attack", std::min(3, (k - 6) / 2 + 1), 4} : Pose{"dance", k % 2 ? 1 : 3, 8});
-    glurbAt(c, "Knight", 60, s.fh - 10 - bh, bw, bh, p, true, 2);
+    glurbAt(c, "Knight", 70, s.fh - 8 - bh, bw, bh, p, true, 2);
     if (k >= 12) sparkle(c, 40 + (k - 12) * 6, 30, 2 + (k % 3), pal::white);
   });
 }
@@ -138,7 +138,7 @@ Image elemental(const Spec& s, const char* name) {
     glurbAt(img, n, 10, 10, 50, 44, Pose{"walk", 1, 4}, true, 2);
   } else {
     for (int i = 0; i < 4; ++i) fillEllipse(img, 2 + i * 13, 36 + (i % 2) * 4, 18, 14, pal::stoneLight);
-    glurbAt(img, n, 58, 8, 56, 48, Pose{"utility", 0, 1}, false, 2);
+    glurbAt(img, n, 60, 10, 52, 46, Pose{"land", 0, 1}, false, 2);
   }
   return img;
 }

@@ -140,18 +140,20 @@ Image desert(const Spec& s) {
   return img;
 }
 
-// The wall of sand that rises over the picture and sinks again.
+// The wall of sand that rises over the picture and sinks again: ridged, wind-blown sand with a
+// lit crest.
 Image bigSand(const Spec& s) {
   Image img(s.w, s.h);
-  for (int y = 0; y < s.h; ++y)
-    for (int x = 0; x < s.w; ++x) {
-      double n = noise(x / 3, y / 3, 4);
-      int edge = int(6 * std::sin(x * 0.09) + 4 * std::sin(x * 0.23 + 1));
-      if (y < edge + 8) continue;
-      Argb c = n < 0.3 ? pal::sunDark : (n < 0.8 ? pal::sun : pal::sunLight);
-      if (y < edge + 11) c = pal::sunLight;
+  for (int x = 0; x < s.w; ++x) {
+    int edge = 8 + int(6 * std::sin(x * 0.09) + 4 * std::sin(x * 0.23 + 1));
+    for (int y = edge; y < s.h; ++y) {
+      double ridge = std::sin((y + 10 * smoothNoise(x, y, 30, 4)) * 0.35 + x * 0.04);
+      Argb c = ridge > 0.55 ? pal::sunLight : (ridge < -0.6 ? pal::sunDark : pal::sun);
+      if (y < edge + 3) c = pal::sunLight;
+      if (noise(x, y, 5) < 0.015) c = pal::white;
       img.set(x, y, c);
     }
+  }
   outline(img, pal::sunDark);
   return img;
 }

@@ -14,6 +14,20 @@ double noise(int a, int b, int seed) {
   return (h & 0xFFFFFF) / double(0x1000000);
 }
 
+double smoothNoise(double x, double y, double cell, int seed) {
+  double fx = x / cell, fy = y / cell;
+  int ix = int(std::floor(fx)), iy = int(std::floor(fy));
+  double tx = fx - ix, ty = fy - iy;
+  tx = tx * tx * (3 - 2 * tx), ty = ty * ty * (3 - 2 * ty);
+  double a = noise(ix, iy, seed), b = noise(ix + 1, iy, seed), c = noise(ix, iy + 1, seed), d = noise(ix + 1, iy + 1, seed);
+  return (a * (1 - tx) + b * tx) * (1 - ty) + (c * (1 - tx) + d * tx) * ty;
+}
+
+double bayer(int x, int y) {
+  static const int m[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  return (m[y & 3][x & 3] + 0.5) / 16.0;
+}
+
 Argb mix(Argb a, Argb b, double t) {
   return glurb::mix(a, b, std::clamp(t, 0.0, 1.0));
 }

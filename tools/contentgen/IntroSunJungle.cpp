@@ -20,23 +20,23 @@ using namespace draw;
 Image starField(int w, int h) {
   Image img(w, h);
   skyGradient(img, 0, 0, w, h, pal::ink, pal::night, 5);
-  // A faint band of light across the sky, and a glow towards Rivid at the right.
+  // A band of faint light across the sky (two dithered steps), and Rivid's blue glow at the right.
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      double band = std::abs(y - (40 + x * 0.08)) / 40.0;
-      double n = noise(x / 6, y / 6, 48);
-      if (band < 1 && n > band * 0.9 + 0.05) img.set(x, y, mix(img.get(x, y), pal::dusk, 0.5 * (1 - band)));
-      double gx = (x - 840) / 160.0, gy = (y - 90) / 110.0, g = gx * gx + gy * gy;
-      if (g < 1) img.set(x, y, mix(img.get(x, y), pal::skyDark, 0.35 * (1 - g)));
+      double band = 1 - std::abs(y - (70 + 30 * std::sin(x * 0.006))) / 60.0;
+      double n = smoothNoise(x, y, 24, 48) * 0.65 + smoothNoise(x, y, 9, 49) * 0.35;
+      double v = band * 0.9 + (n - 0.5) * 0.9;
+      if (v > 0.55 + bayer(x, y) * 0.25) img.set(x, y, v > 0.85 + bayer(x, y) * 0.2 ? mix(pal::dusk, pal::lilac, 0.25) : pal::dusk);
+      double gx = (x - 900) / 190.0, gy = (y - 90) / 130.0, g = 1 - (gx * gx + gy * gy);
+      if (g > bayer(x, y) * 0.8) img.set(x, y, mix(img.get(x, y), pal::skyDark, g > 0.5 ? 0.45 : 0.25));
     }
-  stars(img, 48, 0.018);
-  // Far planets along the way.
-  ball(img, 230, 140, 9, pal::coralRamp);
-  ring(img, 230, 140, 12, 13.5, withAlpha(pal::coralLight, 200));
-  ball(img, 420, 36, 5, pal::lilacRamp);
-  ball(img, 610, 128, 14, pal::stoneRamp);
-  fillEllipse(img, 603, 120, 6, 4, pal::stoneLight);
-  ball(img, 700, 30, 4, pal::sunRamp);
+  stars(img, 48, 0.014);
+  // Far worlds along the way: a ringed one, a little lilac one, a grey moon.
+  ball(img, 430, 40, 6, pal::lilacRamp);
+  ring(img, 430, 40, 9, 10.5, withAlpha(pal::cloud, 170));
+  ball(img, 250, 150, 4, pal::stoneRamp);
+  ball(img, 640, 132, 10, pal::stoneRamp);
+  fillEllipse(img, 634, 126, 5, 3, pal::stoneLight);
   return img;
 }
 
@@ -80,23 +80,27 @@ Image bigSun(const Spec& s) {
 // goes into its middle, where the jungle lies.
 Image bigRivid(const Spec& s) {
   Image img(s.w, s.h);
-  int cx = s.w / 2, cy = s.h / 2 + 8, r = 46;
+  double cx = s.w / 2.0, cy = s.h / 2.0 + 8, r = 46.5;
   for (int y = 0; y < s.h; ++y)
     for (int x = 0; x < s.w; ++x) {
-      double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
-      if (d < r + 4 && d >= r) img.set(x, y, withAlpha(pal::skyLight, int(120 * (r + 4 - d) / 4)));
+      double dx = x + 0.5 - cx, dy = y + 0.5 - cy, d = std::hypot(dx, dy);
+      if (d >= r && d < r + 3) img.set(x, y, withAlpha(pal::skyLight, d < r + 1.5 ? 200 : 110));
       if (d >= r) continue;
-      double n = noise(x / 7, y / 7, 47) * 0.6 + noise(x / 3, y / 3, 48) * 0.4;
-      Argb c = n > 0.55 ? (n > 0.8 ? pal::mintLight : pal::mint) : (n > 0.5 ? pal::sunLight : pal::sky);
-      if (n > 0.62 && n < 0.7) c = pal::mintDark;
-      double lx = (x - cx) / double(r), ly = (y - cy) / double(r);
-      if (lx + ly > 0.7) c = mix(c, pal::night, (lx + ly - 0.7) * 0.6);
-      if (lx + ly < -0.9) c = mix(c, pal::white, 0.3);
-      if (std::abs(y - cy + 10 + 6 * std::sin(x * 0.15)) < 2) c = pal::white;
+      double land = smoothNoise(x, y, 16, 47) * 0.7 + smoothNoise(x, y, 6, 46) * 0.3;
+      double clouds = smoothNoise(x * 0.6, y * 1.6, 10, 45);
+      Argb c;
+      if (land > 0.56) c = land > 0.7 ? (land > 0.78 ? pal::sunLight : pal::mintLight) : pal::mint;
+      else if (land > 0.53) c = pal::mintDark;
+      else c = land > 0.45 ? pal::sky : pal::skyDark;
+      if (clouds > 0.68) c = clouds > 0.74 ? pal::white : pal::cloud;
+      // Light from the upper left: a dithered night side at the lower right.
+      double lit = (dx + dy) / (r * 1.41);
+      if (lit > 0.35 + bayer(x, y) * 0.3) c = mix(c, pal::night, 0.5);
+      if (lit < -0.65 && bayer(x, y) < 0.5) c = mix(c, pal::white, 0.35);
       img.set(x, y, c);
     }
   outline(img, pal::ink);
-  ball(img, 16, 12, 7, pal::stoneRamp);
+  ball(img, 14, 14, 7, pal::stoneRamp);
   return img;
 }
 
@@ -198,29 +202,38 @@ Image mushroom(const Spec& s) {
   });
 }
 
-// The giant beetle flying up and to the right; three wing beats.
+// The giant beetle: the beetle glurb grown huge, flying up and to the right with its wings beating
+// (three beats), speed lines trailing to the lower left. Drawn at a quarter size and scaled up.
 Image beetle(const Spec& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     const int sc = 4;
     Image b(s.fw / sc, s.fh / sc);
     int cx = b.width() / 2, cy = b.height() / 2;
-    // Wings behind: three beats.
-    double spread = k == 0 ? 0.2 : (k == 1 ? 0.9 : 1.5);
+    // Big clear wings behind the body, at three angles.
+    const double lift[3] = {-0.9, -0.35, 0.25};
     Image wings(b.width(), b.height());
     for (int side : {-1, 1}) {
-      double a = -M_PI / 4 + side * spread;
-      fillPolygon(wings, {{cx + 0.0, cy + 0.0}, {cx + 60 * std::cos(a - 0.25), cy + 60 * std::sin(a - 0.25)},
-                          {cx + 66 * std::cos(a), cy + 66 * std::sin(a)}, {cx + 50 * std::cos(a + 0.3), cy + 50 * std::sin(a + 0.3)}},
-                  withAlpha(pal::skyLight, 200));
+      double a = -M_PI / 2 + side * 0.9 + lift[k] * side;
+      double len = side < 0 ? 46 : 52;
+      fillPolygon(wings, {{cx - 4.0, cy - 6.0}, {cx + len * std::cos(a - 0.22), cy - 6 + len * std::sin(a - 0.22)},
+                          {cx + (len + 6) * std::cos(a), cy - 6 + (len + 6) * std::sin(a)},
+                          {cx + len * 0.8 * std::cos(a + 0.3), cy - 6 + len * 0.8 * std::sin(a + 0.3)}},
+                  0xB0DDF2FF);
+      for (int i = 1; i < 4; ++i) {
+        double t = i / 4.0;
+        line(wings, cx - 4, cy - 6, int(cx + len * t * std::cos(a + 0.1)), int(cy - 6 + len * t * std::sin(a + 0.1)), withAlpha(pal::skyLight, 220));
+      }
     }
-    outline(wings, pal::skyDark);
+    outline(wings, withAlpha(pal::skyDark, 230));
     b.draw(wings, 0, 0);
-    // The body: a beetle of the roster's colour, tilted towards the upper right.
-    glurbAt(b, "Beetle", cx - 34, cy - 24, 68, 48, Pose{"attack", 2, 4});
-    c = b.scaled(sc);
-    Image full(s.fw, s.fh);
-    full.draw(c, 0, 0);
-    c = full;
+    glurbAt(b, "Beetle", cx - 36, cy - 26, 72, 58, Pose{"rise", 0, 1, k});
+    // Speed lines behind, to the lower left.
+    for (int i = 0; i < 5; ++i) {
+      int x0 = cx - 40 - i * 4 + (k * 3 + i * 5) % 7, y0 = cy + 30 + i * 6;
+      line(b, x0, y0, x0 - 14, y0 + 14, withAlpha(pal::white, 200));
+    }
+    Image big = b.scaled(sc);
+    c.draw(big, 0, 0);
   });
 }
 
