@@ -129,16 +129,22 @@ Image elementsBg(const Spec& s) {
 Image elemental(const Spec& s, const char* name) {
   Image img(s.w, s.h);
   std::string n = name;
-  // A trail behind the glurb: foam, flames or dust.
+  // A trail behind the glurb (foam, flames or dust), the glurb at the leading end.
   if (n == "Wave") {
-    for (int i = 0; i < 5; ++i) fillEllipse(img, 4 + i * 12, 30 - i * 3, 24, 22, i % 2 ? pal::skyLight : pal::white);
-    glurbAt(img, n, 60, 10, 50, 44, Pose{"walk", 1, 4}, false, 2);
+    for (int i = 0; i < 6; ++i) fillEllipse(img, 2 + i * 9, 30 - i * 3, 22 + i, 24, i % 2 ? pal::skyLight : pal::white);
+    outline(img, pal::skyDark);
+    glurbAt(img, n, 58, 6, 56, 50, Pose{"walk", 1, 4}, false, 2);
   } else if (n == "Flame") {
-    for (int i = 0; i < 5; ++i) fillPolygon(img, {{70.0 + i * 11, 50}, {84.0 + i * 11, 50}, {100.0 + i * 11, 20.0 + i * 4}}, i % 2 ? pal::sun : pal::coral);
-    glurbAt(img, n, 10, 10, 50, 44, Pose{"walk", 1, 4}, true, 2);
+    Image f(s.w, s.h);
+    for (int i = 0; i < 6; ++i)
+      fillPolygon(f, {{60.0 + i * 11, 54}, {76.0 + i * 11, 54}, {96.0 + i * 11, 16.0 + i * 5}}, i % 2 ? pal::sun : pal::coral);
+    outline(f, pal::coralDark);
+    img.draw(f, 0, 0);
+    glurbAt(img, n, 6, 6, 56, 50, Pose{"walk", 1, 4}, true, 2);
   } else {
-    for (int i = 0; i < 4; ++i) fillEllipse(img, 2 + i * 13, 36 + (i % 2) * 4, 18, 14, pal::stoneLight);
-    glurbAt(img, n, 60, 10, 52, 46, Pose{"land", 0, 1}, false, 2);
+    for (int i = 0; i < 5; ++i) fillEllipse(img, 2 + i * 11, 34 + (i % 2) * 4, 18, 16, i % 2 ? pal::stoneLight : pal::cloud);
+    outline(img, pal::stone);
+    glurbAt(img, n, 60, 8, 58, 50, Pose{"land", 0, 1}, false, 2);
   }
   return img;
 }

@@ -324,9 +324,15 @@ Image arenaDust(const Spec& s) {
 // to the right (row 33 under the uppercut glurb's landing): layered rock under a grass top.
 Image cliff(const Spec& s) {
   Image img(s.w, s.h);
-  auto top = [&](int x) { return (x < 160 ? 18.0 : 18 + (x - 160) * 0.2) + 1.5 * smoothNoise(x, 0, 7, 8); };
+  // The top: level under the kick glurb, sloping from x 160, then breaking off steeply at the right.
+  auto top = [&](int x) {
+    double y = x < 160 ? 18.0 : 18 + (x - 160) * 0.2;
+    if (x > 236) y += (x - 236) * (x - 236) * 0.09;
+    return y + 1.5 * smoothNoise(x, 0, 7, 8);
+  };
   for (int x = 0; x < s.w; ++x)
     for (int y = int(top(x)); y < s.h; ++y) {
+      if (top(x) >= s.h) break;
       double strata = std::sin((y + 3 * smoothNoise(x, y, 12, 9)) * 0.55);
       Argb c = strata > 0.6 ? pal::stoneLight : (strata < -0.7 ? pal::stoneDark : pal::stone);
       if (noise(x, y, 8) < 0.02) c = pal::stoneDark;

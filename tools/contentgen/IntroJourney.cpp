@@ -93,24 +93,41 @@ Image bebop(const Spec& s) {
   });
 }
 
-// The whip glurb: wind-up, crack, and twirls of the whip over its head.
+// The whip glurb (facing left), ten frames a round: the whip drawn back over its head (0-2), cracked
+// out to the left with a flash at the tip (3-5), and twirled in a loop over its hat (6-9).
 Image whip(const Spec& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
-    int gx = 40, gy = 52;
-    Pose p = (k % 10) < 3 ? Pose{"attack", 0, 4} : ((k % 10) < 6 ? Pose{"attack", 2, 4} : Pose{"dance", k % 8, 8});
-    glurbAt(c, "Whip", gx, gy, 48, 46, p, true, 2);
-    // The whip: a rope from the hand, curling; its tip cracks with a star on frames 3-5 of ten.
-    double ph = (k % 10) / 10.0 * 2 * M_PI;
-    int hx = gx + 6, hy = gy + 12, px = hx, py = hy;
+    int gx = 58, gy = 44, r = k % 10;
+    Pose p = r < 3 ? Pose{"attack", 0, 4} : (r < 6 ? Pose{"attack", 2, 4} : Pose{"dance", k % 8, 8});
+    // The rope: a curve from the hand through a bend to the tip.
+    double hx = gx + 2, hy = gy + 30;
+    double bx, by, tx, ty;
+    if (r < 3) bx = hx - 4, by = 20 - r * 4, tx = 100 + r * 8, ty = 12 - r * 2;
+    else if (r < 6) bx = hx - 24, by = hy - 18 + (r - 3) * 8, tx = 6, ty = 46 + (r - 3) * 6;
+    else {
+      double a = (r - 6) * M_PI / 2;
+      bx = 84 + 28 * std::cos(a), by = 8 + 6 * std::sin(a), tx = 84 + 30 * std::cos(a + 2.4), ty = 10 + 7 * std::sin(a + 2.4);
+    }
+    Image rope(s.fw, s.fh);
+    int px = int(hx), py = int(hy);
     for (int i = 1; i <= 24; ++i) {
-      double t = i / 24.0;
-      int x = int(hx - 60 * t * std::cos(ph * 0.5) + 14 * std::sin(ph + t * 6));
-      int y = int(hy - 40 * t * std::sin(ph * 0.5 + 0.6) + 10 * std::cos(ph + t * 5));
-      line(c, px, py, x, y, pal::sunDark);
-      line(c, px, py + 1, x, y + 1, pal::ink);
+      double t = i / 24.0, u = 1 - t;
+      int x = int(std::lround(u * u * hx + 2 * u * t * bx + t * t * tx)), y = int(std::lround(u * u * hy + 2 * u * t * by + t * t * ty));
+      line(rope, px, py, x, y, pal::sunDark);
+      if (t < 0.5) line(rope, px, py + 1, x, y + 1, pal::sunDark);
       px = x, py = y;
     }
-    if (k % 10 >= 3 && k % 10 <= 5) sparkle(c, px, py, 3 + (k % 10 - 3) * 2, pal::white);
+    outline(rope, pal::ink);
+    // Drawn back or twirled, the whip passes behind the glurb; cracked, in front of it.
+    bool cracked = r >= 3 && r <= 5;
+    if (!cracked) c.draw(rope, 0, 0);
+    glurbAt(c, "Whip", gx, gy, 60, 58, p, true, 2);
+    if (cracked) c.draw(rope, 0, 0);
+    fillRect(c, int(hx) - 2, int(hy) - 2, 4, 4, pal::coralDark);  // the grip
+    if (r >= 3 && r <= 5) {
+      sparkle(c, px, py, 4 + (r - 3) * 3, pal::white);
+      ring(c, px, py, 2 + (r - 3) * 4, 3.5 + (r - 3) * 4, withAlpha(pal::sunLight, 200));
+    }
   });
 }
 

@@ -81,18 +81,22 @@ Image logoSheet(const Spec& s) {
   Image base = logoBase(s.fw, s.fh, &mask);
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& cell) {
     cell.draw(base, 0, 0);
-    // Frames 1-9: a slanted glint crossing the letters; 9-12: a sparkle on the mark's corner.
+    // Frames 1-9: a slanted band of light crossing the mark and the letters; 9-12: a sparkle on
+    // the mark's upper corner, growing and fading.
     if (k >= 1 && k <= 9) {
-      double gx = -20 + (k - 1) * (s.fw + 30) / 8.0;
+      double gx = -16 + (k - 1) * (s.fw + 10) / 8.0;
       for (int y = 0; y < s.fh; ++y)
         for (int x = 0; x < s.fw; ++x) {
-          double d = x - gx - (s.fh - y) * 0.5;
-          if (d >= 0 && d < 7 && alphaOf(mask.get(x, y))) cell.set(x, y, d < 3 ? pal::white : pal::mintLight);
+          double d = x - gx - (s.fh - y) * 0.45;
+          Argb p = cell.get(x, y);
+          if (d < 0 || d >= 9 || !alphaOf(p) || p == pal::ink) continue;
+          cell.set(x, y, d < 4 ? pal::white : mix(p, pal::white, 0.55));
         }
     }
     if (k >= 9 && k <= 12) {
-      int r = k == 9 ? 2 : k == 10 ? 5 : k == 11 ? 4 : 2;
-      sparkle(cell, 34, 10, r, k == 12 ? pal::cloud : pal::sunLight);
+      static const int r[4] = {3, 7, 5, 2};
+      sparkle(cell, 38, 9, r[k - 9], k == 12 ? pal::cloud : pal::white);
+      if (k == 10) ring(cell, 38.5, 9.5, 3, 4.5, withAlpha(pal::sunLight, 200));
     }
   });
 }
