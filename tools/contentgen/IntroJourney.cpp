@@ -232,17 +232,24 @@ Image wizards(const Spec& s) {
 
 // ---- The parade over the meadow ----
 
-// Eight glurbs hop across the meadow from left to right, each at its own pace and height.
+// Eight glurbs hop along the meadow from left to right, each at its own pace, size and height,
+// and the first ones already in view.
 Image parade(const Spec& s) {
   static const char* names[8] = {"Punch", "Snow", "Poison", "Trap", "Spike", "Tornado", "Dash", "Superhero"};
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
-    for (int i = 0; i < 8; ++i) {
-      double speed = 6.5 + (i % 3);
-      int x = int(24 - i * 36 + k * speed);
-      double hop = std::fmod(k * 0.09 * (1 + i % 2) + i * 0.3, 1.0);
-      int y = 140 - 26 - int(std::sin(hop * M_PI) * (22 + (i % 4) * 6)) - (i % 2) * 8;
-      const char* anim = hop < 0.1 || hop > 0.9 ? "land" : (hop < 0.5 ? "rise" : "fall");
-      glurbAt(c, names[i], x, y, 28, 26, Pose{anim, 0, 1}, false, 1);
+    for (int i = 7; i >= 0; --i) {  // the ones behind first
+      double speed = 7.5 + (i % 3) * 0.7;
+      int size = 24 + (i % 4) * 3;
+      int x = int(40 - i * 42 + k * speed);
+      double hop = std::fmod(k * (0.07 + 0.015 * (i % 3)) + i * 0.37, 1.0);
+      int ground = 166 - (i % 2) * 10;
+      int y = ground - size - int(std::sin(hop * M_PI) * (18 + (i % 4) * 5));
+      const char* anim = hop < 0.08 || hop > 0.92 ? "land" : (hop < 0.5 ? "rise" : "fall");
+      if (hop < 0.08 || hop > 0.92) y = ground - size;
+      Image sh(size + 8, 4);
+      fillEllipse(sh, 0, 0, size + 8, 4, 0x50000000u | (pal::ink & 0xFFFFFFu));
+      c.draw(sh, x - 4, ground - 2);
+      glurbAt(c, names[i], x, y, size, size - 2, Pose{anim, 0, 1}, false, 1);
     }
   });
 }
