@@ -175,56 +175,81 @@ Image bigSand(const Spec& s) {
   return img;
 }
 
-// "sand" 0-19: the sand wizard rises out of a whirl of sand; "others" 20-47: the jar wizard pops out
-// of a jar and the block wizard drops in on a block; "cast" 48-54: the three raise a storm.
+// "sand" 0-19: a whirl of sand spins up out of the dunes and the sand wizard rises out of it;
+// "others" 20-47: the jar wizard pops out of a jar (left) and the block wizard drops in on its
+// block (right); "cast" 48-54: a magic circle lights under the three, its runes of light climbing,
+// and the sand starts to lift.
 Image wizards(const Spec& s) {
-  return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
-    int ground = 150;
-    auto swirl = [&](int cx, int cy, int r, int ph, Argb col) {
-      for (int i = 0; i < 14; ++i) {
-        double a = i * 0.9 + ph * 0.5;
-        int x = cx + int(r * std::cos(a) * (1 - i / 20.0)), y = cy - i * 3 + int(r * 0.3 * std::sin(a));
+  const int ground = 152;
+  // A whirl of sand: stacked rings of grains, wider at the top, turning with the phase.
+  auto whirl = [&](Image& c, int cx, int height, double ph, double grow) {
+    for (int i = 0; i < height; i += 3) {
+      double w = (8 + i * 0.45) * grow;
+      for (int g = 0; g < 5; ++g) {
+        double a = ph * 1.7 + i * 0.35 + g * 2 * M_PI / 5;
+        int x = cx + int(w * std::cos(a)), y = ground - i + int(w * 0.18 * std::sin(a));
+        Argb col = std::sin(a) > 0 ? pal::sunLight : pal::sunDark;
         fillRect(c, x, y, 3, 2, col);
       }
-    };
-    // Sand wizard.
-    int rise = std::min(1.0, k / 16.0) * 48;
-    if (k < 20) swirl(160, ground, 24, k, pal::sunDark);
-    if (k > 2) {
-      Image g(s.fw, s.fh);
-      glurbAt(g, "Sand Wizard", 136, ground - rise, 48, 46, Pose{k >= 48 ? "attack" : (k >= 16 ? "dance" : "rise"), k % 4, k >= 48 ? 4 : 8}, false, 2);
-      for (int y = ground; y < s.fh; ++y)
-        for (int x = 0; x < s.fw; ++x) g.set(x, y, 0);
-      c.draw(g, 0, 0);
-      fillEllipse(c, 130, ground - 4, 60, 10, pal::sunDark);
     }
-    if (k >= 20) {  // the jar wizard
+  };
+  return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
+    // The sand wizard, rising out of its whirl.
+    double rise = std::min(1.0, std::max(0.0, (k - 4) / 12.0));
+    if (k < 22) whirl(c, 160, int(30 + 40 * std::min(1.0, k / 8.0) * (k < 16 ? 1 : (22 - k) / 6.0)), k, 1.0);
+    {
+      Image g(s.fw, s.fh);
+      int h = 58, y = ground - int(h * rise) - (k >= 16 && k < 20 ? (19 - k) : 0);
+      Pose p = k >= 48 ? Pose{"attack", std::min(3, (k - 48) / 2 + 1), 4} : (k >= 16 ? Pose{"dance", k % 8, 8} : Pose{"rise", 0, 1});
+      glurbAt(g, "Sand Wizard", 130, y, 60, h, p, false, 2);
+      for (int yy = ground; yy < s.fh; ++yy)
+        for (int xx = 0; xx < s.fw; ++xx) g.set(xx, yy, 0);
+      c.draw(g, 0, 0);
+      if (k < 20) whirl(c, 160, 16, k + 0.5, 1.4);
+    }
+    // The jar wizard.
+    if (k >= 20) {
       int t = k - 20;
-      Image jar(s.fw, s.fh);
-      fillRect(jar, 58, ground - 22, 30, 22, pal::stoneLight);
-      fillRect(jar, 62, ground - 28, 22, 6, pal::stone);
+      Image jar(42, 40);
+      fillEllipse(jar, 2, 8, 38, 30, pal::stoneLight);
+      fillRect(jar, 10, 2, 22, 10, pal::stone);
+      fillRect(jar, 8, 1, 26, 3, pal::stoneLight);
       shade(jar, pal::stoneDark, pal::white);
       outline(jar, pal::ink);
-      c.draw(jar, 0, 0);
-      int up = std::min(30, t * 4);
-      glurbAt(c, "Jar Wizard", 52, ground - 22 - up - 10, 42, 40, Pose{t > 8 ? "dance" : "rise", t % 8, 8}, false, 2);
+      int shake = t < 6 ? (t % 2 ? 1 : -1) : 0;
+      // The wizard climbs out of the jar: drawn first, so the jar's front hides its lower part.
+      int up = t < 6 ? 0 : std::min(30, (t - 6) * 6);
+      if (up > 0) glurbAt(c, "Jar Wizard", 50, ground - 34 - up, 44, 42, Pose{t > 12 ? "dance" : "rise", t % 8, 8}, false, 2);
+      c.draw(jar, 50 + shake, ground - 38);
+      if (t >= 6 && t < 10) sparkle(c, 71, ground - 44, 2 + (t - 6), pal::white);
     }
-    if (k >= 30) {  // the block wizard drops in
-      int t = k - 30;
-      int y = std::min(ground - 20, -40 + t * 24);
-      Image blk(s.fw, s.fh);
-      fillRect(blk, 226, y, 34, 20, pal::coral);
+    // The block wizard drops in on its block.
+    if (k >= 28) {
+      int t = k - 28;
+      int y = std::min(ground - 22, -60 + t * 26);
+      Image blk(40, 24);
+      fillRect(blk, 1, 1, 38, 22, pal::coral);
+      fillRect(blk, 5, 5, 30, 14, pal::coralLight);
+      fillRect(blk, 8, 8, 24, 8, pal::coral);
       shade(blk, pal::coralDark, pal::coralLight);
       outline(blk, pal::ink);
-      c.draw(blk, 0, 0);
-      glurbAt(c, "Block Wizard", 222, y - 38, 42, 40, Pose{t > 6 ? "dance" : "fall", t % 8, 8}, true, 2);
+      c.draw(blk, 222, y);
+      glurbAt(c, "Block Wizard", 220, y - 42, 44, 42, Pose{y >= ground - 22 ? (t % 8 < 2 ? "land" : "dance") : "fall", t % 8, 8}, true, 2);
+      if (y >= ground - 22 && t < 12) fillEllipse(c, 214, ground - 6, 56, 8, withAlpha(pal::sunLight, 200));
     }
-    if (k >= 48) {  // the storm: rings of sparkles growing round the three
+    // The cast: a circle of light on the sand and motes climbing.
+    if (k >= 48) {
       int t = k - 48;
-      for (int i = 0; i < 12; ++i) {
-        double a = i * M_PI / 6 + t * 0.3;
-        int r = 30 + t * 16;
-        sparkle(c, 160 + int(r * std::cos(a)), 100 + int(r * 0.5 * std::sin(a)), 2 + t / 2, i % 2 ? pal::sunLight : pal::lilac);
+      double r = 40 + t * 12;
+      for (int i = 0; i < 360; i += 2) {
+        double a = i * M_PI / 180;
+        int x = 160 + int(r * std::cos(a)), y = ground - 4 + int(r * 0.16 * std::sin(a));
+        c.set(x, y, i % 30 < 16 ? pal::white : pal::lilac);
+      }
+      for (int i = 0; i < 14; ++i) {
+        double a = i * 2 * M_PI / 14 + t * 0.35;
+        int x = 160 + int(r * std::cos(a)), y = ground - 8 - t * 9 - (i % 3) * 6 + int(r * 0.16 * std::sin(a));
+        sparkle(c, x, y, 1 + (i + t) % 3, i % 2 ? pal::sunLight : pal::lilac);
       }
     }
   });
