@@ -151,9 +151,11 @@ Image junglePlants(const Spec& s) {
     outline(l, pal::ink);
     img.draw(l, 0, 0);
   };
-  // Left canopy (hides the sinking sun's lower half at about y 35-50).
-  fillRect(img, 0, 40, 70, 8, pal::mintDark);
-  for (int k = 0; k < 6; ++k) leaf(-10, 44 + k * 3, 70 - k * 6, -0.25 + k * 0.22, 8, k % 2 ? pal::mintRamp : pal::Ramp{pal::mintDark, mix(pal::mint, pal::mintDark, 0.5), pal::mint});
+  // Left canopy: the tiny sun (x 28-51) sinks behind it, from fully seen (y 0-23) to half hidden.
+  fillRect(img, 0, 44, 64, 10, pal::mintDark);
+  for (int k = 0; k < 6; ++k)
+    leaf(-12, 50 + k * 3, 74 - k * 6, -0.12 + k * 0.16, 8,
+         k % 2 ? pal::mintRamp : pal::Ramp{pal::mintDark, mix(pal::mint, pal::mintDark, 0.5), pal::mint});
   for (int k = 0; k < 5; ++k) leaf(330, 10 + k * 14, 80, M_PI - 0.3 + k * 0.18, 10, k % 2 ? pal::mintRamp : pal::skyRamp);
   // Ferns along the bottom.
   for (int x = -10; x < s.w; x += 26) {
@@ -202,38 +204,88 @@ Image mushroom(const Spec& s) {
   });
 }
 
-// The giant beetle: the beetle glurb grown huge, flying up and to the right with its wings beating
-// (three beats), speed lines trailing to the lower left. Drawn at a quarter size and scaled up.
+// A rotated ellipse as a polygon: centre, half axes, turned by `ang` (radians).
+std::vector<std::pair<double, double>> ellipsePts(double cx, double cy, double rx, double ry, double ang, double from = 0,
+                                                  double to = 2 * M_PI) {
+  std::vector<std::pair<double, double>> pts;
+  for (int i = 0; i <= 32; ++i) {
+    double a = from + (to - from) * i / 32.0, x = rx * std::cos(a), y = ry * std::sin(a);
+    pts.push_back({cx + x * std::cos(ang) - y * std::sin(ang), cy + x * std::sin(ang) + y * std::cos(ang)});
+  }
+  return pts;
+}
+
+// The giant beetle, the roster's beetle grown huge, flying up and to the right: shell halves
+// lifted, clear wings beating (three beats), horn forward, legs tucked, speed lines behind. Drawn at
+// a quarter size and scaled up.
 Image beetle(const Spec& s) {
+  const glurb::Look& look = glurb::lookOf("Beetle");
+  pal::Ramp body = glurb::rampOf(look.colour), shell = glurb::rampOf(0x3C3F7A);
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     const int sc = 4;
     Image b(s.fw / sc, s.fh / sc);
-    int cx = b.width() / 2, cy = b.height() / 2;
-    // Big clear wings behind the body, at three angles.
-    const double lift[3] = {-0.9, -0.35, 0.25};
+    double cx = b.width() / 2.0, cy = b.height() / 2.0 + 4, th = -M_PI / 4;  // heading up-right
+    auto along = [&](double f, double side) {  // a point f along the body axis, side across it
+      return std::pair<double, double>{cx + f * std::cos(th) - side * std::sin(th), cy + f * std::sin(th) + side * std::cos(th)};
+    };
+    // Wings: long and clear, beating about the shoulders.
+    const double beat[3] = {-1.15, -0.55, 0.1};
     Image wings(b.width(), b.height());
     for (int side : {-1, 1}) {
-      double a = -M_PI / 2 + side * 0.9 + lift[k] * side;
-      double len = side < 0 ? 46 : 52;
-      fillPolygon(wings, {{cx - 4.0, cy - 6.0}, {cx + len * std::cos(a - 0.22), cy - 6 + len * std::sin(a - 0.22)},
-                          {cx + (len + 6) * std::cos(a), cy - 6 + (len + 6) * std::sin(a)},
-                          {cx + len * 0.8 * std::cos(a + 0.3), cy - 6 + len * 0.8 * std::sin(a + 0.3)}},
-                  0xB0DDF2FF);
-      for (int i = 1; i < 4; ++i) {
-        double t = i / 4.0;
-        line(wings, cx - 4, cy - 6, int(cx + len * t * std::cos(a + 0.1)), int(cy - 6 + len * t * std::sin(a + 0.1)), withAlpha(pal::skyLight, 220));
-      }
+      auto sh = along(8, side * 8);
+      double a = th + M_PI + side * (1.9 + beat[k]);
+      double len = 74;
+      fillPolygon(wings, {sh, {sh.first + len * std::cos(a - 0.12), sh.second + len * std::sin(a - 0.12)},
+                          {sh.first + (len + 4) * std::cos(a + 0.06), sh.second + (len + 4) * std::sin(a + 0.06)},
+                          {sh.first + len * 0.7 * std::cos(a + 0.3), sh.second + len * 0.7 * std::sin(a + 0.3)}},
+                  0xA8E9F4FF);
+      for (int v = 1; v <= 2; ++v)
+        line(wings, int(sh.first), int(sh.second), int(sh.first + len * 0.9 * std::cos(a + v * 0.08)),
+             int(sh.second + len * 0.9 * std::sin(a + v * 0.08)), withAlpha(pal::white, 200));
     }
-    outline(wings, withAlpha(pal::skyDark, 230));
+    outline(wings, withAlpha(pal::skyDark, 220));
     b.draw(wings, 0, 0);
-    glurbAt(b, "Beetle", cx - 36, cy - 26, 72, 58, Pose{"rise", 0, 1, k});
+    // Legs tucked under the body.
+    Image legs(b.width(), b.height());
+    for (int i = 0; i < 3; ++i)
+      for (int side : {-1, 1}) {
+        auto p0 = along(-11 + i * 14, side * 19), p1 = along(-19 + i * 14, side * 30);
+        line(legs, int(p0.first), int(p0.second), int(p1.first), int(p1.second), body.dark);
+      }
+    outline(legs, pal::ink);
+    b.draw(legs, 0, 0);
+    // The body, the head with its horn, the shell halves lifted.
+    Image bd(b.width(), b.height());
+    fillPolygon(bd, ellipsePts(cx, cy, 42, 26, th), body.base);
+    auto head = along(42, 0);
+    fillPolygon(bd, ellipsePts(head.first, head.second, 16, 15, th), body.base);
+    shade(bd, body.dark, body.light);
+    auto h0 = along(52, -4), h1 = along(78, -20), h2 = along(55, 6);
+    fillPolygon(bd, {h0, h1, h2}, body.dark);
+    outline(bd, pal::ink);
+    b.draw(bd, 0, 0);
+    Image sh(b.width(), b.height());
+    double lift = 0.45 + 0.12 * k;
+    for (int side : {-1, 1}) {
+      auto p = along(-3, side * 11);
+      fillPolygon(sh, ellipsePts(p.first, p.second, 33, 15, th + side * lift, 0, 2 * M_PI), shell.base);
+    }
+    shade(sh, shell.dark, shell.light);
+    outline(sh, pal::ink);
+    b.draw(sh, 0, 0);
+    // Eyes: light, like the beetle glurb's.
+    for (int side : {-1, 1}) {
+      auto e = along(46, side * 7);
+      fillRect(b, int(e.first) - 2, int(e.second) - 2, 4, 5, pal::white);
+      fillRect(b, int(e.first), int(e.second) - 1, 2, 2, pal::ink);
+    }
     // Speed lines behind, to the lower left.
     for (int i = 0; i < 5; ++i) {
-      int x0 = cx - 40 - i * 4 + (k * 3 + i * 5) % 7, y0 = cy + 30 + i * 6;
-      line(b, x0, y0, x0 - 14, y0 + 14, withAlpha(pal::white, 200));
+      auto p = along(-54 - (i % 2) * 6 - (k * 3 + i * 5) % 7, (i - 2) * 12);
+      auto q = along(-72 - (i % 2) * 6 - (k * 3 + i * 5) % 7, (i - 2) * 12);
+      line(b, int(p.first), int(p.second), int(q.first), int(q.second), withAlpha(pal::white, 210));
     }
-    Image big = b.scaled(sc);
-    c.draw(big, 0, 0);
+    c.draw(b.scaled(sc), 0, 0);
   });
 }
 
