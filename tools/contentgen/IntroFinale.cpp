@@ -238,7 +238,8 @@ Image thief(const Spec& s) {
           c.draw(faded(g, 0.35 + 0.5 * t), 0, 0);
         }
       if (k >= 30) {
-        glurbAt(c, "Thief", gx, gy, 40, 40, Pose{k >= 40 ? "dance" : "land", k % 8, 8}, false, 2);
+        glurbAt(c, "Thief", gx, gy, 40, 40, Pose{k >= 36 ? "dance" : "land", k % 8, 8}, false, 2);
+        if (k >= 36 && k < 42) ring(c, gx + 20, gy + 22, (k - 36) * 7 + 16, (k - 36) * 7 + 18, withAlpha(pal::lilac, 200 - (k - 36) * 30));
         if (k >= 40) {
           fillRect(c, gx + 40, gy - 6, 14, 9, pal::sun);
           rect(c, gx + 39, gy - 7, 16, 11, pal::ink);
