@@ -93,15 +93,30 @@ Image vov(const Spec& s, int n) {
       ring(c, 160, 90, 70, 72, magenta);
       break;
     }
-    case 5: {  // Rivid's ground: hills and the arena on the horizon
+    case 5: {  // Rivid's ground in neon: a grid running to the horizon, a striped sun, hills, the arena
       neonGround(c, cyan);
-      for (int x = 0; x < s.w; ++x) {
-        int y = 120 + int(14 * std::sin(x * 0.03)) + int(6 * std::sin(x * 0.11));
-        c.set(x, y, cyan), c.set(x, y + 1, cyan);
+      stars(c, 65, 0.006);
+      int hz = 104;
+      for (int y = 0; y < hz; ++y)  // the sun, cut by bands towards its foot
+        for (int x = 110; x < 210; ++x) {
+          double d = std::hypot(x - 160, y - hz);
+          if (d < 44 && (y < 80 || (y / 3) % 2 == 0)) c.set(x, y, mix(magenta, pal::sun, (hz - y) / 60.0));
+        }
+      for (int x = 0; x < s.w; ++x) {  // hills outlined against the sun
+        int y = hz - 6 - int(10 * std::abs(std::sin(x * 0.021))) - int(4 * std::sin(x * 0.09));
+        for (int yy = y; yy < hz; ++yy) c.set(x, yy, pal::ink);
+        c.set(x, y, cyan);
       }
-      for (int x = 220; x < 290; ++x) c.set(x, 100, magenta), c.set(x, 101, magenta);
-      for (int x = 224; x < 290; x += 8) fillRect(c, x, 90, 2, 10, magenta);
-      fillRect(c, 220, 90, 70, 2, magenta);
+      for (int x = 226; x < 286; ++x) c.set(x, 86, magenta);  // the arena on the horizon
+      for (int x = 228; x < 286; x += 6) fillRect(c, x, 86, 2, 18, magenta);
+      fillRect(c, 224, 84, 64, 2, magenta);
+      fillRect(c, 0, hz, s.w, s.h - hz, pal::ink);
+      for (int y = hz; y < s.h; ++y) {  // the grid: lines spreading from the vanishing point, rows closing in
+        double z = (y - hz + 1) / double(s.h - hz);
+        for (int i = -12; i <= 12; ++i) c.set(160 + int(i * 14 * (0.15 + z * 1.7)), y, magenta);
+      }
+      for (int r = 1; r < 10; ++r) fillRect(c, 0, hz + int((r * r) * 0.8), s.w, 1, magenta);
+      fillRect(c, 0, hz, s.w, 1, cyan);
       break;
     }
     case 6: {  // the arena's crest: a laurel ring and a star
