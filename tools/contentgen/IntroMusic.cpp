@@ -6,7 +6,7 @@
 // whip's cracks, the sand storm, the beam, the bomb, the title's arrival) land on their frames.
 // One theme runs through it: a music box under the stars, brass for the king, a twangy whip, the
 // parade's march, a soaring line over the clouds and the whole band at the arena, ending on a held
-// chord as the title lands at 42 s.
+// chord as the picture slides away to the title (41-42 s).
 //
 // `intro-chime` writes the logo sound: a shimmer rising with the glint across the studio's letters
 // (frames 1-9 of its shine at 8 frames a second) and a bright ting with the sparkle (frames 9-12).
@@ -411,28 +411,30 @@ void thiefPart(Score& s) {
 }
 
 void arenaPart(Score& s) {
-  const double t0 = 37.33, b = 0.5;
-  // The arena: the whole band plays the theme; the hop (38.97) gets a boing; a roll builds as the
-  // picture slides away (41.0) and the final chord lands with the title (42.0).
-  beat(s, t0, b, 41.0);
-  static const char* roots = "C2 - C3 - F1 - F2 - G1 - G2 - C2 - C3 - A1 - A2 - F1 - F2 - G1 - G2 -";
-  seq(s, Bass, t0, b / 2, roots, bassV(0.55), 41.0);
-  seq(s, Brass, t0, b / 2, std::string(kTheme) + " " + "A5 C6 F6 - E6 C6 D6 - B5 G5 A5 B5 C6 - - -", brassV(0.22), 41.0);
-  chord(s, Pad, t0, 1.9, {"C4", "E4", "G4"}, padV(0.14));
-  chord(s, Pad, 39.33, 1.6, {"A3", "C4", "F4"}, padV(0.14));
+  const double t0 = 37.33, b = 0.4;
+  // The arena: the whole band plays the theme; the hop (38.97) gets a boing; a roll and a climbing
+  // scale lead to the big chord as the picture starts to slide away (41.0), and the chord rings
+  // while it slides, fading as the title lands (42.0, when the title's own music starts).
+  beat(s, t0, b, 40.4);
+  seq(s, Bass, t0, b / 2, "C2 - C3 - F1 - F2 - G1 - G2 - C2 - C3 - A1 - A2 - F1 - F2 - G1 - G2 -", bassV(0.55), 40.4);
+  seq(s, Brass, t0, b / 2, kTheme, brassV(0.22), 40.4);
+  seq(s, Brass, t0, b / 2, "C5 E5 G5 - G5 E5 F5 - E5 C5 D5 F5 E5 - - -", brassV(0.14), 40.4);
+  chord(s, Pad, t0, 1.5, {"C4", "E4", "G4"}, padV(0.14));
+  chord(s, Pad, 38.93, 1.4, {"A3", "C4", "F4"}, padV(0.14));
   sweep(s, Fx, 38.97, Wave::Square, 250, 1000, 0.2, 0.08);
-  // The slide: a rising brass scale over a roll.
-  seq(s, Brass, 41.0, 0.125, "G4 A4 B4 C5 D5 E5 F5 G5", brassV(0.2), 42.0);
-  seq(s, Bass, 41.0, 0.5, "G1 G2", bassV(0.5), 42.0);
-  for (int i = 0; i < 16; ++i) snare(s, 41.0 + i * 0.0625, 0.12 + i * 0.015);
-  // 42.0: the title lands: the big chord, held and fading out.
-  Effect held = shape(Wave::Square, 0.2, 0.01, 0.3, 0.6, 1.2, 0.25);
-  chord(s, Brass, 42.0, 0.8, {"C4", "E4", "G4", "C5"}, held);
-  chord(s, Pad, 42.0, 1.0, {"C3", "G3", "E4"}, padV(0.2));
-  chord(s, Bell, 42.0, 0.1, {"C6", "E6", "G6", "C7"}, bellV(0.16));
-  s.put(Bass, 42.0, at(shape(Wave::Triangle, 0.6, 0.005, 0.3, 0.6, 1.0), "C2", 1.0));
-  kick(s, 42.0, 1.0);
-  crash(s, Fx, 42.0, 1.6, 0.3, 9000);
+  // The run-up: a roll under a climbing scale.
+  seq(s, Brass, 40.36, 0.08, "G4 A4 B4 C5 D5 E5 F5 G5", brassV(0.2), 41.0);
+  s.put(Bass, 40.4, at(bassV(0.5), "G1", 0.55));
+  for (int i = 0; i < 10; ++i) snare(s, 40.4 + i * 0.06, 0.12 + i * 0.02);
+  // 41.0: the big chord, held through the slide.
+  Effect held = shape(Wave::Square, 0.2, 0.01, 0.3, 0.6, 0.5, 0.25);
+  chord(s, Brass, 41.0, 0.8, {"C4", "E4", "G4", "C5"}, held);
+  chord(s, Pad, 41.0, 1.0, {"C3", "G3", "E4"}, padV(0.2));
+  chord(s, Bell, 41.0, 0.1, {"C6", "E6", "G6", "C7"}, bellV(0.16));
+  seq(s, Bell, 41.25, 0.12, "G6 E6 C6 G5 E5 C5", bellV(0.1), 42.0);
+  s.put(Bass, 41.0, at(shape(Wave::Triangle, 0.6, 0.005, 0.3, 0.6, 0.6), "C2", 0.8));
+  kick(s, 41.0, 1.0);
+  crash(s, Fx, 41.0, 1.4, 0.3, 9000);
 }
 
 std::vector<float> renderIntro() {
@@ -449,7 +451,7 @@ std::vector<float> renderIntro() {
   highpass(s.layer[Snare], 400);
   highpass(s.layer[Hat], 6000);
   const double gain[kLayers] = {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
-  std::vector<float> out(size_t((44.2 - kMusicStart) * kRate), 0.0f);
+  std::vector<float> out(size_t((43.6 - kMusicStart) * kRate), 0.0f);
   for (int l = 0; l < kLayers; ++l)
     for (size_t i = 0; i < s.layer[l].size() && i < out.size(); ++i) out[i] += float(s.layer[l][i] * gain[l]);
   // A short fade at the very end, after the held chord has died away.
