@@ -314,33 +314,48 @@ Image rainbowGlurb(const Spec& s) {
 Image beam(const Spec& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     skyGradient(c, 0, 0, s.fw, s.fh, pal::night, pal::dusk, 4);
-    grass(c, 140, pal::Ramp{pal::mintDark, mix(pal::mintDark, pal::night, 0.3), pal::mint}, 40);
-    Image rock(s.fw, s.fh);
+    stars(c, 27, 0.008);
+    hills(c, 128, 8, 80, mix(pal::dusk, pal::night, 0.4), 30);
+    grass(c, 146, pal::Ramp{pal::mintDark, mix(pal::mintDark, pal::night, 0.3), pal::mint}, 40);
+    const int rx = 262, ry = 112;  // the boulder's centre
     if (k < 13) {
-      fillEllipse(rock, 250, 100, 50, 44, pal::stone);
+      Image rock(90, 80);
+      fillEllipse(rock, 4, 8, 80, 66, pal::stone);
+      fillEllipse(rock, 20, 4, 40, 30, pal::stone);
       shade(rock, pal::stoneDark, pal::stoneLight);
+      fillRect(rock, 30, 40, 8, 3, pal::stoneDark), fillRect(rock, 50, 22, 6, 3, pal::stoneDark);
       outline(rock, pal::ink);
-      c.draw(rock, 0, 0);
+      c.draw(rock, rx - 44, ry - 34 + (k == 12 ? 1 : 0));
     }
-    glurbAt(c, "Beam", 40, 96, 46, 44, Pose{k < 6 ? "attack" : "attack", k < 6 ? 0 : 2, 4}, false, 2);
-    int hx = 92, hy = 116;
-    if (k < 6) {
-      ring(c, hx, hy, 0, 3 + k * 2, withAlpha(pal::skyLight, 200));
+    glurbAt(c, "Beam", 26, 88, 60, 58, Pose{"attack", k < 6 ? 0 : 2, 4}, false, 2);
+    int hx = 96, hy = 116;
+    if (k < 6) {  // gathering light
+      ring(c, hx, hy, 0, 3 + k * 2.5, withAlpha(pal::skyLight, 200));
       ring(c, hx, hy, 0, 1 + k, pal::white);
-    } else if (k < 12) {
-      int reach = std::min(300, 60 + (k - 6) * 50);
-      fillRect(c, hx, hy - 8, reach - hx + 40, 16, withAlpha(pal::skyLight, 200));
-      fillRect(c, hx, hy - 4, reach - hx + 40, 8, pal::white);
-      ring(c, hx, hy, 0, 10, pal::white);
-    } else {
+      for (int i = 0; i < 6; ++i) {
+        double a = i * M_PI / 3 + k * 0.5;
+        int d = 30 - k * 4;
+        c.set(hx + int(d * std::cos(a)), hy + int(d * std::sin(a)), pal::skyLight);
+      }
+    } else if (k < 12) {  // the beam
+      int reach = std::min(rx - 20, hx + 30 + (k - 6) * 50);
+      int wdt = 10 + (k % 2) * 2;
+      fillRect(c, hx, hy - wdt, reach - hx, 2 * wdt, withAlpha(pal::skyLight, 210));
+      fillRect(c, hx, hy - wdt / 2, reach - hx, wdt, pal::white);
+      ring(c, hx, hy, 0, 13, pal::white);
+      if (reach >= rx - 20) sparkle(c, reach, hy, 8 + (k % 2) * 3, pal::white);
+    } else {  // the boulder bursts
       int t = k - 12;
       for (int i = 0; i < 10; ++i) {
-        double a = i * M_PI / 5;
-        int r = 10 + t * 10;
-        fillEllipse(c, 270 + int(r * std::cos(a)) - 5, 120 + int(r * std::sin(a)) - 5, 10 - t, 10 - t, pal::stoneLight);
+        double a = i * M_PI / 5 + 0.2;
+        int r = 14 + t * 14, sz = 12 - t * 2;
+        Image bit(sz + 2, sz + 2);
+        fillEllipse(bit, 1, 1, sz, sz, i % 2 ? pal::stone : pal::stoneLight);
+        outline(bit, pal::ink);
+        c.draw(bit, rx + int(r * std::cos(a)) - sz / 2, ry + int(r * 0.8 * std::sin(a)) - sz / 2);
       }
-      ring(c, 270, 120, t * 8, t * 8 + 6, withAlpha(pal::white, 220));
-      sparkle(c, 270, 120, 8 - t, pal::sunLight);
+      ring(c, rx, ry, t * 10, t * 10 + 6, withAlpha(pal::white, 220 - t * 40));
+      sparkle(c, rx, ry, 10 - t * 2, pal::sunLight);
     }
   });
 }
@@ -357,11 +372,11 @@ Image bombBg(const Spec& s, int n) {
   return img;
 }
 
-// The bomb glurb with its fuse; `wide` opens its eyes in alarm.
-void bombGlurb(Image& c, int x, int y, int w, int h, int frame, int scale) {
-  glurbAt(c, "Bomb", x, y, w, h, Pose{frame ? "hurt" : "stand", 0, 1}, false, scale);
+// The bomb glurb with its fuse; `alarm` widens its eyes.
+void bombGlurb(Image& c, int x, int y, int w, int h, int alarm, int scale) {
+  glurbAt(c, "Bomb", x, y, w, h, Pose{alarm ? "freefall" : "stand", 0, 1}, false, scale);
   int fx = x + w / 2 + w / 6, fy = y - h / 8;
-  sparkle(c, fx, fy, std::max(3, w / 16) + frame * 2, frame ? pal::white : pal::sunLight);
+  sparkle(c, fx, fy, std::max(3, w / 16) + alarm * 2, alarm ? pal::white : pal::sunLight);
 }
 
 Image bombSmall(const Spec& s) {
@@ -372,21 +387,55 @@ Image bombMedium(const Spec& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) { bombGlurb(c, 30, 44, 116, 104, k, 4); });
 }
 
-// "explode": the bomb swells, cracks of light split it, and it bursts.
+// A jagged burst: a star of `n` points between radii r0 and r1 around (cx, cy), turned by `turn`.
+void burst(Image& img, double cx, double cy, double r0, double r1, int n, double turn, Argb col) {
+  std::vector<std::pair<double, double>> pts;
+  for (int i = 0; i < 2 * n; ++i) {
+    double a = turn + i * M_PI / n, r = i % 2 ? r0 : r1 * (0.85 + 0.15 * std::sin(i * 2.3));
+    pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+  }
+  fillPolygon(img, pts, col);
+}
+
+// "explode": the bomb swells and blinks red (0-4), cracks of light split it (4-6), and it bursts
+// into a jagged blast with flying bits (6-8).
 Image bombLarge(const Spec& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
-    int grow = std::min(k, 5) * 6;
+    const double cx = 115, cy = 100;
     if (k < 7) {
-      bombGlurb(c, 40 - grow / 2, 40 - grow / 2, 148 + grow, 128 + grow, 1, 4);
-      for (int i = 0; i < k - 2; ++i) {
-        double a = i * 1.3;
-        line(c, 115, 105, 115 + int(60 * std::cos(a)), 105 + int(60 * std::sin(a)), pal::white);
+      int grow = std::min(k, 6) * 5;
+      Image b(s.fw, s.fh);
+      bombGlurb(b, 40 - grow / 2, 40 - grow / 2, 148 + grow, 128 + grow, 1, 4);
+      if (k % 2 == 1)  // the blink: the body glows red
+        for (int y = 0; y < s.fh; ++y)
+          for (int x = 0; x < s.fw; ++x) {
+            Argb p = b.get(x, y);
+            if (alphaOf(p) == 255 && p != pal::ink && p != pal::white) b.set(x, y, mix(p, pal::coral, 0.55));
+          }
+      c.draw(b, 0, 0);
+      for (int i = 0; i < std::max(0, k - 3) * 2; ++i) {  // cracks of light
+        double a = i * 2.4 + 0.3;
+        int x1 = int(cx + 64 * std::cos(a)), y1 = int(cy + 56 * std::sin(a));
+        line(c, int(cx), int(cy), x1, y1, pal::sunLight);
+        line(c, int(cx) + 1, int(cy), x1 + 1, y1, pal::white);
       }
-    }
-    if (k >= 6) {
-      int r = 20 + (k - 6) * 30;
-      ring(c, 115, 95, 0, r, withAlpha(pal::sunLight, 230));
-      ring(c, 115, 95, 0, r * 0.6, pal::white);
+    } else {
+      double r = k == 7 ? 70 : 100;
+      Image bl(s.fw, s.fh);
+      burst(bl, cx, cy, r * 0.6, r, 11, k * 0.3, pal::coral);
+      burst(bl, cx, cy, r * 0.45, r * 0.8, 9, k * 0.3 + 0.2, pal::sun);
+      burst(bl, cx, cy, r * 0.3, r * 0.55, 7, k * 0.3 + 0.5, pal::sunLight);
+      fillEllipse(bl, int(cx - r * 0.25), int(cy - r * 0.25), int(r * 0.5), int(r * 0.5), pal::white);
+      outline(bl, pal::coralDark);
+      c.draw(bl, 0, 0);
+      for (int i = 0; i < 8; ++i) {  // bits of the shell flying off
+        double a = i * M_PI / 4 + 0.4;
+        int x = int(cx + (r + 8) * std::cos(a)), y = int(cy + (r + 8) * 0.9 * std::sin(a));
+        Image bit(10, 10);
+        fillPolygon(bit, {{1, 3}, {7, 1}, {9, 6}, {3, 9}}, pal::stone);
+        outline(bit, pal::ink);
+        c.draw(bit, x - 5, y - 5);
+      }
     }
   });
 }

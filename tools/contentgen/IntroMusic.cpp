@@ -3,7 +3,7 @@
 // `intro-music` writes the intro track. The music starts at 1 s on the intro clock (when the sun
 // wakes) and is written on that clock: every scene's part starts on the scene's cut, so the music
 // changes where the picture does, and its big moments (the sun's flight, the king's slam, the
-// whip's cracks, the sand storm, the beam, the bomb, the title's arrival) land on their frames.
+// whip's cracks, the sand storm, the beam, the bomb, the slide to the title) land on their frames.
 // One theme runs through it: a music box under the stars, brass for the king, a twangy whip, the
 // parade's march, a soaring line over the clouds and the whole band at the arena, ending on a held
 // chord as the picture slides away to the title (41-42 s).
