@@ -248,9 +248,9 @@ Image thief(const Spec& s) {
       if (t < 1)
         for (int i = 0; i < 4; ++i) {
           int x = int(sx[i] + (gx - sx[i]) * t), y = int(sy[i] + (gy - sy[i]) * t);
-          Image g(s.fw, s.fh);
-          glurbAt(g, "Thief", x, y, 40, 40, Pose{"walk", (k + i) % 4, 4}, i % 2, 2);
-          c.draw(faded(g, 0.35 + 0.5 * t), 0, 0);
+          Image g(120, 120);
+          glurbAt(g, "Thief", 40, 40, 40, 40, Pose{"walk", (k + i) % 4, 4}, i % 2, 2);
+          c.draw(faded(g, 0.35 + 0.5 * t), x - 40, y - 40);
         }
       if (k >= 30) {
         glurbAt(c, "Thief", gx, gy, 40, 40, Pose{k >= 36 ? "dance" : "land", k % 8, 8}, false, 2);

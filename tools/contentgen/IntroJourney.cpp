@@ -78,8 +78,14 @@ Image bebop(const Spec& s) {
     shade(shoe, pal::stone, pal::white);
     outline(shoe, pal::ink);
   }
+  // The burst's angle at each pixel, worked out once for all frames.
+  std::vector<double> angle(size_t(s.fw) * s.fh);
+  for (int y = 0; y < s.fh; ++y)
+    for (int x = 0; x < s.fw; ++x) angle[size_t(y) * s.fw + x] = std::atan2(y + 0.5 - 150, x + 0.5 - 160) / (2 * M_PI) + 0.5;
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
-    sunburst(c, 160, 150, 20, k / 40.0, pal::sun, pal::coral);
+    for (int y = 0; y < s.fh; ++y)
+      for (int x = 0; x < s.fw; ++x)
+        c.set(x, y, (int(std::floor(angle[size_t(y) * s.fw + x] * 20 + k / 20.0)) & 1) ? pal::sun : pal::coral);
     for (int band = 0; band < 3; ++band) {
       int y = 22 + band * 52, off = (k * (4 + band * 2)) % 64;
       fillRect(c, 0, y - 14, s.fw, 28, band == 1 ? pal::coralDark : pal::night);
