@@ -189,10 +189,12 @@ Image surfer(const Spec& s) {
       for (int y = top; y < s.fh; ++y) {
         double depth = y - top;
         // The swell fades into the open sea at its foot and its sides (dithered).
-        double fade = std::min({(s.fh - 1 - y) / 24.0, x / 16.0, (s.fw - 1 - x) / 30.0, 1.0});
+        double fade = std::min({(s.fh - 1 - y) / 24.0, x / 16.0, (s.fw - 1 - x) / 30.0, (36 - depth) / 16.0, 1.0});
         if (fade < bayer(x, y)) continue;
-        Argb col = depth < 2 ? pal::white : (depth < 5 ? pal::skyLight : pal::sky);
-        if (std::sin(x * 0.3 + y * 0.15 - k * 1.2) > 0.85 && depth > 6) col = pal::skyLight;
+        Argb col = depth < 2 ? pal::white : (depth < 5 ? pal::skyLight : (depth > 44 ? pal::skyDark : pal::sky));
+        // Streaks of light along the swell's face, drifting with the frames.
+        int band = int(depth + 3 * std::sin(x * 0.12 + k * 1.5));
+        if (depth > 6 && depth < 40 && band % 9 == 0) col = pal::skyLight;
         c.set(x, y, col);
       }
     }
