@@ -90,15 +90,25 @@ Image bigKing(const Spec& s) {
   });
 }
 
-// The big knight: "milady", a bow with a flourish of the lance. 0-5 a step in, 6-11 the bow, 12-17
-// rising back with a sparkle.
+// The big knight: "milady", a courtly bow. 0-5 it steps in place, 6-11 it bows low (leaning
+// forward, squashing a little, its plume dipping), 12-17 it straightens again, a sparkle at the top.
 Image bigKnight(const Spec& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
-    double bow = k < 6 ? 0 : (k < 12 ? (k - 5) / 6.0 : (17 - k) / 6.0);
-    int bw = 80 + int(bow * 12), bh = 84 - int(bow * 20);
-    Pose p = k < 6 ? Pose{"walk", k % 4, 4} : (k < 12 ? Pose{"attack", std::min(3, (k - 6) / 2 + 1), 4} : Pose{"dance", k % 2 ? 1 : 3, 8});
-    glurbAt(c, "Knight", 70, s.fh - 8 - bh, bw, bh, p, true, 2);
-    if (k >= 12) sparkle(c, 40 + (k - 12) * 6, 30, 2 + (k % 3), pal::white);
+    double bow = k < 6 ? 0 : (k < 12 ? (k - 5) / 6.0 : std::max(0.0, (15 - k) / 4.0));
+    Image g(s.fw, s.fh);
+    int bw = 84 + int(bow * 6), bh = 86 - int(bow * 10), bottom = s.fh - 8;
+    Pose p = k < 6 ? Pose{"walk", k % 4, 4} : (k < 12 ? Pose{"stand", 1, 2} : Pose{"dance", k % 2 ? 1 : 3, 8});
+    glurbAt(g, "Knight", 70, bottom - bh, bw, bh, p, true, 2);
+    // The bow: rows lean towards the way it faces (left), the more the higher they are.
+    for (int y = 0; y < s.fh; ++y) {
+      int shift = int(std::lround(bow * (bottom - y) * 0.45));
+      for (int x = 0; x < s.fw; ++x) {
+        Argb px = g.get(x + shift, y);
+        if (alphaOf(px)) c.set(x, y, px);
+      }
+    }
+    if (k >= 10 && k <= 15) sparkle(c, 40 + (k - 10) * 4, 24 + (k % 2) * 4, 2 + (k % 3), pal::white);
+    if (k >= 12) sparkle(c, 170, 20 + (k - 12) * 2, 1 + (k % 2), pal::sunLight);
   });
 }
 
