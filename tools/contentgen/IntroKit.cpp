@@ -87,7 +87,24 @@ void glurbBack(Image& dst, const std::string& name, int x, int y, int w, int h, 
   look.face = nullptr;
   look.noEyes = true;
   look.shine = false;
-  placeGlurb(dst, look, x, y, w, h, Pose{}, false, scale);
+  Image g(dst.width(), dst.height());
+  placeGlurb(g, look, x, y, w, h, Pose{}, false, scale);
+  // Seen from behind, no inner ink marks (slits, mouths) show: they take the colour beside them.
+  for (int pass = 0; pass < 2; ++pass)
+    for (int j = 0; j < g.height(); ++j)
+      for (int i = 0; i < g.width(); ++i) {
+        if (g.get(i, j) != pal::ink) continue;
+        const int nx[4] = {0, 0, -1, 1}, ny[4] = {-1, 1, 0, 0};
+        bool inside = true;
+        Argb fill = 0;
+        for (int n = 0; n < 4; ++n) {
+          Argb c = g.get(i + nx[n], j + ny[n]);
+          if (!alphaOf(c)) inside = false;
+          else if (!fill && c != pal::ink) fill = c;
+        }
+        if (inside && fill) g.set(i, j, fill);
+      }
+  dst.draw(g, 0, 0);
 }
 
 void ball(Image& img, int cx, int cy, int r, const pal::Ramp& ramp, bool outlined) {
