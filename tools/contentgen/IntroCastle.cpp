@@ -120,16 +120,25 @@ Image smallBack(const Spec& s, const char* name) {
 
 // ---- Elements ----
 
-// Three bands: a sea for the wave (top), lava for the flame (middle), rock for the stone (bottom).
+// Three bands: the sea for the wave (top), a lava flow for the flame (middle), rock for the stone
+// (bottom), each with a soft texture of its own and wavy borders.
 Image elementsBg(const Spec& s) {
   Image img(s.w, s.h);
   for (int y = 0; y < s.h; ++y)
     for (int x = 0; x < s.w; ++x) {
       double edge1 = 58 + 6 * std::sin(x * 0.05), edge2 = 119 + 5 * std::sin(x * 0.04 + 2);
+      double n = smoothNoise(x, y, 10, 44);
       Argb c;
-      if (y < edge1) c = ((x + y * 2) / 14) % 2 ? pal::sky : pal::skyLight;
-      else if (y < edge2) c = ((x * 2 - y) / 12) % 2 ? pal::coral : pal::sun;
-      else c = ((x - y) / 16) % 2 ? pal::stone : pal::stoneLight;
+      if (y < edge1) {
+        bool crest = std::sin(x * 0.15 + y * 0.9 + 3 * n) > 0.92;
+        c = crest ? pal::skyLight : (n > 0.6 ? pal::sky : mix(pal::sky, pal::skyDark, 0.35));
+      } else if (y < edge2) {
+        double v = n + 0.25 * std::sin(x * 0.08 - y * 0.2);
+        c = v > 0.75 ? pal::sunLight : (v > 0.45 ? pal::sun : pal::coral);
+      } else {
+        double v = smoothNoise(x, y, 7, 45);
+        c = v > 0.62 ? pal::stoneLight : (v < 0.35 ? mix(pal::stone, pal::stoneDark, 0.5) : pal::stone);
+      }
       if (std::abs(y - edge1) < 1 || std::abs(y - edge2) < 1) c = pal::ink;
       img.set(x, y, c);
     }
