@@ -269,7 +269,6 @@ Image thief(const Spec& s) {
       int y = t < 5 ? gy - t * 6 : std::min(gy + 16 + (t % 3), gy - 30 + (t - 5) * 14);
       Image g(s.fw, s.fh);
       glurbAt(g, "Thief", gx + std::min(t, 8) * 3, y, 40, 40, Pose{t < 5 ? "rise" : (t < 9 ? "freefall" : "stand"), t % 2, 2}, false, 2);
-      ball(g, gx + std::min(t, 8) * 3 - 6, y + 14, 8, pal::stoneRamp);
       for (int yy = 150; yy < s.fh; ++yy)
         for (int xx = 0; xx < s.fw; ++xx) g.set(xx, yy, 0);
       c.draw(g, 0, 0);
