@@ -303,13 +303,20 @@ Image rainbowGlurb(const Spec& s) {
   static const Argb bands[6] = {pal::coral, pal::sun, pal::sunLight, pal::mint, pal::sky, pal::lilac};
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     double cx = s.fw / 2.0, cy = s.fh + 10;
-    for (int b = 0; b < 6; ++b) {
-      int idx = (b + k) % 6;
-      ring(c, cx, cy, 80 - b * 6 - 6, 80 - b * 6, bands[idx]);
-    }
-    double a = M_PI + (k / 11.0) * M_PI;
-    int gx = int(cx + 76 * std::cos(a)), gy = int(cy + 76 * std::sin(a));
-    glurbAt(c, "Rainbow", gx - 18, gy - 34, 36, 32, Pose{"dance", k % 8, 8}, false, 2);
+    for (int b = 0; b < 6; ++b) ring(c, cx, cy, 80 - b * 6 - 6, 80 - b * 6, bands[b]);
+    for (int y = 0; y < s.fh; ++y)  // the lower half of the ring lies below the frame: clear it
+      for (int x = 0; x < s.fw; ++x)
+        if (y > cy) c.set(x, y, 0);
+    // A glint running along the bands, once round the loop.
+    double ga = M_PI + M_PI * k / 11.0;
+    sparkle(c, int(cx + 66 * std::cos(ga)), int(cy + 66 * std::sin(ga)), 3, pal::white);
+    // The arc's feet stand in clouds.
+    cloud(c, 0, s.fh - 22, 44, 22);
+    cloud(c, s.fw - 44, s.fh - 22, 44, 22);
+    // The glurb slides over the top of the arc and back (a loop of eleven frames).
+    double a = M_PI * (1.2 + 0.6 * (0.5 - 0.5 * std::cos(k * 2 * M_PI / 11)));
+    int gx = int(cx + 80 * std::cos(a)), gy = int(cy + 80 * std::sin(a));
+    glurbAt(c, "Rainbow", gx - 22, gy - 38, 44, 40, Pose{"dance", k % 8, 8}, a > 1.5 * M_PI, 2);
   });
 }
 
