@@ -255,6 +255,13 @@ Image teleport(const Spec& s) {
       }
       c.draw(g, 0, 0);
     }
+    if (k >= 19 && k <= 22) {  // the landing's ring of light
+      int r = 20 + (k - 19) * 14;
+      for (int i = 0; i < 360; i += 3) {
+        double a = i * M_PI / 180;
+        c.set(cx + int(r * std::cos(a)), ground + int(r * 0.2 * std::sin(a)), withAlpha(pal::skyLight, 230 - (k - 19) * 50));
+      }
+    }
     for (int i = 0; i < 6; ++i) {
       double a = i * M_PI / 3 + k * 0.4;
       int r = 30 + (k % 5) * 4;

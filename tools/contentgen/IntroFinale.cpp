@@ -313,6 +313,13 @@ Image miniArena(const Spec& s) {
     for (int x = 12; x < 96; x += 8) fillRect(st, x, 60, 4, 10, pal::stoneDark);
     outline(st, pal::ink);
     c.draw(st, 0, 0);
+    // The crowd on the far stands: dots of every colour, bobbing as they cheer.
+    static const Argb crowd[5] = {pal::coral, pal::sun, pal::mint, pal::sky, pal::lilac};
+    for (int x = 18; x < 88; x += 3) {
+      int i = x / 3;
+      int bob = ((i + k) % 4 == 0) ? -1 : 0;
+      c.set(x, 47 + (i % 2) + bob, crowd[i % 5]);
+    }
     // Flags on four poles.
     for (int i = 0; i < 4; ++i) {
       int px = 14 + i * 26, py = 30 + (i % 2 ? 4 : 0);
