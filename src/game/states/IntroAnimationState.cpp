@@ -38,7 +38,10 @@ void IntroAnimationState::create() {
   _skipPresented = true;
   _musicStarted = false;
   pm::Ref<AnimSequence> first;
-  if (makeOpeningScene) first = makeOpeningScene(presentedBy);
+  if (makeOpeningScene) {
+    const auto make = makeOpeningScene;  // the hook may replace itself
+    first = make(presentedBy);
+  }
   else if (presentedBy) first = pm::make<PresentedBySequence>();
   else first = pm::make<SunSequence>();
   if (first) {

@@ -89,6 +89,13 @@ void ArenaSequence::update(double elapsed) {
     _uppercut->set_y(90 * (f - 0.65) * (f - 0.65) - 39 + 127);
     return;
   }
+  // A clock that jumped over the hop still plays it (its positions are not set), so that the slide
+  // runs once, as the fourth step.
+  if (_segmentCounter == 2) {
+    _uppercut->animation->play(std::string("hop"));
+    _segmentCounter = 3;
+    return;
+  }
   if (t < s[4]) return;
   if (_segmentCounter <= 3) {
     // Everything slides 270 pixels down in a second: the arena goes, the title comes.

@@ -88,27 +88,40 @@ void KingKnightSequence::update(double elapsed) {
     return;
   }
   if (t < s[5]) return;
+  auto shift = [&] {
+    _bg->animation->play(std::string("shift"));
+    ++_segmentCounter;
+  };
+  auto milady = [&] {
+    _bigKnight->animation->play(std::string("milady"));
+    next = pm::make<ElementalSequence>();
+    ++_segmentCounter;
+  };
   if (t < s[7]) {
     // The king leaves to the left, the small knight crosses to the right.
     const double e = (t - s[5]) * 30;
     _bigKing->set_x(130 - 16 * e);
     _knightBack->set_x(14 * e - 102);
-    if (t >= s[6] && _segmentCounter <= 4) {
-      _bg->animation->play(std::string("shift"));
-      ++_segmentCounter;
-    }
+    if (t >= s[6] && _segmentCounter <= 4) shift();
     return;
   }
+  // Steps 5 and 6 sit inside the moves; a clock that jumped over their stamps still runs them, one
+  // per call and in order, so that the elemental scene is always named.
   if (t < s[9]) {
     // The big knight comes in from the right, the small king crosses to the right.
     const double e = (t - s[7]) * 30;
     _bigKnight->set_x(PmG::width - 16 * e);
     _kingBack->set_x(14 * e - 102);
-    if (t >= s[8] && _segmentCounter <= 5) {
-      _bigKnight->animation->play(std::string("milady"));
-      next = pm::make<ElementalSequence>();
-      ++_segmentCounter;
-    }
+    if (_segmentCounter <= 4) shift();
+    else if (t >= s[8] && _segmentCounter <= 5) milady();
+    return;
+  }
+  if (_segmentCounter <= 4) {
+    shift();
+    return;
+  }
+  if (_segmentCounter <= 5) {
+    milady();
     return;
   }
   if (t > s[9]) finished = true;
