@@ -269,9 +269,9 @@ Image parade(const Spec& s) {
   static const char* names[8] = {"Punch", "Snow", "Poison", "Trap", "Spike", "Tornado", "Dash", "Superhero"};
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     for (int i = 7; i >= 0; --i) {  // the ones behind first
-      double speed = 7.5 + (i % 3) * 0.7;
-      int size = 24 + (i % 4) * 3;
-      int x = int(40 - i * 42 + k * speed);
+      double speed = 9.5 - (i % 3) * 0.6;
+      int size = 32 + (i % 4) * 4;
+      int x = int(50 - i * 50 + k * speed);
       double hop = std::fmod(k * (0.07 + 0.015 * (i % 3)) + i * 0.37, 1.0);
       int ground = 166 - (i % 2) * 10;
       int y = ground - size - int(std::sin(hop * M_PI) * (18 + (i % 4) * 5));
@@ -280,7 +280,7 @@ Image parade(const Spec& s) {
       Image sh(size + 8, 4);
       fillEllipse(sh, 0, 0, size + 8, 4, 0x50000000u | (pal::ink & 0xFFFFFFu));
       c.draw(sh, x - 4, ground - 2);
-      glurbAt(c, names[i], x, y, size, size - 2, Pose{anim, 0, 1}, false, 1);
+      glurbAt(c, names[i], x, y, size, size - 2, Pose{anim, 0, 1}, false, 2);
     }
   });
 }

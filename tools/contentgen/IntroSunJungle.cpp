@@ -312,11 +312,14 @@ void comicPanel(Image& img, int n, int x, int y, int w, int h) {
       for (int i = 0; i < 3; ++i) line(p, w / 2 - 14 - i * 3, 10 + i * 4, w / 2 - 18 - i * 3, 4 + i * 4, pal::white);
       break;
     }
-    case 2: {  // a glurb catches it, surprised
+    case 2: {  // a glurb catches it, surprised: the letter in its raised hands, a "!" of lines
       skyGradient(p, 0, 0, w, h, pal::skyLight, pal::cloud, 2);
-      glurbAt(p, "Punch", w / 2 - 14, h - 34, 28, 26, Pose{"freefall", 0, 1}, false, 2);
-      fillRect(p, w / 2 - 7, h - 44, 14, 10, pal::white);
-      rect(p, w / 2 - 8, h - 45, 16, 12, pal::ink);
+      grass(p, h - 10, pal::mintRamp, 72);
+      glurbAt(p, "Punch", w / 2 - 14, h - 36, 28, 26, Pose{"freefall", 0, 1}, false, 2);
+      fillRect(p, w / 2 - 8, h - 58, 16, 11, pal::white);
+      line(p, w / 2 - 8, h - 58, w / 2, h - 52, pal::stone), line(p, w / 2, h - 52, w / 2 + 7, h - 58, pal::stone);
+      rect(p, w / 2 - 9, h - 59, 18, 13, pal::ink);
+      for (int i = -1; i <= 1; ++i) line(p, w / 2 + i * 10, 8 + std::abs(i) * 3, w / 2 + i * 13, 2 + std::abs(i) * 3, pal::ink);
       break;
     }
     case 3: {  // the letter opens: the arena's crest shines
