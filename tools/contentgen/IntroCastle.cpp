@@ -21,8 +21,12 @@ using namespace draw;
 Image hall(const Spec& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     double t = k / 15.0;
-    Argb a = mix(pal::sun, pal::sky, t), b = mix(pal::sunLight, pal::skyLight, t);
-    sunburst(c, 160, 110, 18, t * 0.5, a, b);
+    Argb a = mix(pal::sun, pal::sky, t);  // the pillars' light
+    // The burst turns; its gold gives way to blue in a dither that thickens over the frames.
+    sunburst(c, 160, 110, 18, t * 0.5, pal::sun, pal::sunLight);
+    for (int y = 0; y < 140; ++y)
+      for (int x = 0; x < s.fw; ++x)
+        if (bayer(x, y) < t) c.set(x, y, c.get(x, y) == pal::sun ? pal::sky : pal::skyLight);
     // The floor: a checker of the same two tones, seen in perspective.
     for (int y = 140; y < s.fh; ++y)
       for (int x = 0; x < s.fw; ++x) {
@@ -31,6 +35,16 @@ Image hall(const Spec& s) {
         c.set(x, y, ((u + v) & 1) ? mix(pal::stone, a, 0.3) : pal::stoneLight);
       }
     fillRect(c, 0, 139, s.fw, 2, pal::ink);
+    // Two pillars of the hall, their light side turning with the burst's colour.
+    for (int px : {52, 244}) {
+      Image pl(28, 150);
+      fillRect(pl, 4, 10, 20, 128, pal::stoneLight);
+      fillRect(pl, 0, 0, 28, 10, pal::stone), fillRect(pl, 0, 138, 28, 10, pal::stone);
+      for (int x = 8; x < 22; x += 5) fillRect(pl, x, 12, 2, 124, pal::stone);
+      shade(pl, pal::stoneDark, mix(pal::white, a, 0.4));
+      outline(pl, pal::ink);
+      c.draw(pl, px, -6);
+    }
     // Banners at the sides.
     for (int side : {0, 1}) {
       int x = side ? 280 : 16;
