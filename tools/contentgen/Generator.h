@@ -52,5 +52,6 @@ void registerInputRecipes();
 void registerStageArt();
 void registerStageMusic();
 void registerIntroArt();
+void registerIntroMusic();
 
 }  // namespace content

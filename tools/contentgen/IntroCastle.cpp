@@ -21,8 +21,12 @@ using namespace draw;
 Image hall(const Spec& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     double t = k / 15.0;
-    Argb a = mix(pal::sun, pal::sky, t), b = mix(pal::sunLight, pal::skyLight, t);
-    sunburst(c, 160, 110, 18, t * 0.5, a, b);
+    Argb a = mix(pal::sun, pal::sky, t);  // the pillars' light
+    // The burst turns; its gold gives way to blue in a dither that thickens over the frames.
+    sunburst(c, 160, 110, 18, t * 0.5, pal::sun, pal::sunLight);
+    for (int y = 0; y < 140; ++y)
+      for (int x = 0; x < s.fw; ++x)
+        if (bayer(x, y) < t) c.set(x, y, c.get(x, y) == pal::sun ? pal::sky : pal::skyLight);
     // The floor: a checker of the same two tones, seen in perspective.
     for (int y = 140; y < s.fh; ++y)
       for (int x = 0; x < s.fw; ++x) {
@@ -31,6 +35,16 @@ Image hall(const Spec& s) {
         c.set(x, y, ((u + v) & 1) ? mix(pal::stone, a, 0.3) : pal::stoneLight);
       }
     fillRect(c, 0, 139, s.fw, 2, pal::ink);
+    // Two pillars of the hall, their light side turning with the burst's colour.
+    for (int px : {52, 244}) {
+      Image pl(28, 150);
+      fillRect(pl, 4, 10, 20, 128, pal::stoneLight);
+      fillRect(pl, 0, 0, 28, 10, pal::stone), fillRect(pl, 0, 138, 28, 10, pal::stone);
+      for (int x = 8; x < 22; x += 5) fillRect(pl, x, 12, 2, 124, pal::stone);
+      shade(pl, pal::stoneDark, mix(pal::white, a, 0.4));
+      outline(pl, pal::ink);
+      c.draw(pl, px, -6);
+    }
     // Banners at the sides.
     for (int side : {0, 1}) {
       int x = side ? 280 : 16;
@@ -90,15 +104,25 @@ Image bigKing(const Spec& s) {
   });
 }
 
-// The big knight: "milady", a bow with a flourish of the lance. 0-5 a step in, 6-11 the bow, 12-17
-// rising back with a sparkle.
+// The big knight: "milady", a courtly bow. 0-5 it steps in place, 6-11 it bows low (leaning
+// forward, squashing a little, its plume dipping), 12-17 it straightens again, a sparkle at the top.
 Image bigKnight(const Spec& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
-    double bow = k < 6 ? 0 : (k < 12 ? (k - 5) / 6.0 : (17 - k) / 6.0);
-    int bw = 90 + int(bow * 12), bh = 96 - int(bow * 20);
-    Pose p = k < 6 ? Pose{"walk", k % 4, 4} : (k < 12 ? Pose{"attack", std::min(3, (k - 6) / 2 + 1), 4} : Pose{"dance", k % 2 ? 1 : 3, 8});
-    glurbAt(c, "Knight", 60, s.fh - 10 - bh, bw, bh, p, true, 2);
-    if (k >= 12) sparkle(c, 40 + (k - 12) * 6, 30, 2 + (k % 3), pal::white);
+    double bow = k < 6 ? 0 : (k < 12 ? (k - 5) / 6.0 : std::max(0.0, (15 - k) / 4.0));
+    Image g(s.fw, s.fh);
+    int bw = 84 + int(bow * 6), bh = 86 - int(bow * 10), bottom = s.fh - 8;
+    Pose p = k < 6 ? Pose{"walk", k % 4, 4} : (k < 12 ? Pose{"stand", 1, 2} : Pose{"dance", k % 2 ? 1 : 3, 8});
+    glurbAt(g, "Knight", 70, bottom - bh, bw, bh, p, true, 2);
+    // The bow: rows lean towards the way it faces (left), the more the higher they are.
+    for (int y = 0; y < s.fh; ++y) {
+      int shift = int(std::lround(bow * (bottom - y) * 0.45));
+      for (int x = 0; x < s.fw; ++x) {
+        Argb px = g.get(x + shift, y);
+        if (alphaOf(px)) c.set(x, y, px);
+      }
+    }
+    if (k >= 10 && k <= 15) sparkle(c, 40 + (k - 10) * 4, 24 + (k % 2) * 4, 2 + (k % 3), pal::white);
+    if (k >= 12) sparkle(c, 170, 20 + (k - 12) * 2, 1 + (k % 2), pal::sunLight);
   });
 }
 
@@ -110,16 +134,25 @@ Image smallBack(const Spec& s, const char* name) {
 
 // ---- Elements ----
 
-// Three bands: a sea for the wave (top), lava for the flame (middle), rock for the stone (bottom).
+// Three bands: the sea for the wave (top), a lava flow for the flame (middle), rock for the stone
+// (bottom), each with a soft texture of its own and wavy borders.
 Image elementsBg(const Spec& s) {
   Image img(s.w, s.h);
   for (int y = 0; y < s.h; ++y)
     for (int x = 0; x < s.w; ++x) {
       double edge1 = 58 + 6 * std::sin(x * 0.05), edge2 = 119 + 5 * std::sin(x * 0.04 + 2);
+      double n = smoothNoise(x, y, 10, 44);
       Argb c;
-      if (y < edge1) c = ((x + y * 2) / 14) % 2 ? pal::sky : pal::skyLight;
-      else if (y < edge2) c = ((x * 2 - y) / 12) % 2 ? pal::coral : pal::sun;
-      else c = ((x - y) / 16) % 2 ? pal::stone : pal::stoneLight;
+      if (y < edge1) {
+        bool crest = std::sin(x * 0.15 + y * 0.9 + 3 * n) > 0.92;
+        c = crest ? pal::skyLight : (n > 0.6 ? pal::sky : mix(pal::sky, pal::skyDark, 0.35));
+      } else if (y < edge2) {
+        double v = n + 0.25 * std::sin(x * 0.08 - y * 0.2);
+        c = v > 0.75 ? pal::sunLight : (v > 0.45 ? pal::sun : pal::coral);
+      } else {
+        double v = smoothNoise(x, y, 7, 45);
+        c = v > 0.62 ? pal::stoneLight : (v < 0.35 ? mix(pal::stone, pal::stoneDark, 0.5) : pal::stone);
+      }
       if (std::abs(y - edge1) < 1 || std::abs(y - edge2) < 1) c = pal::ink;
       img.set(x, y, c);
     }
@@ -129,16 +162,22 @@ Image elementsBg(const Spec& s) {
 Image elemental(const Spec& s, const char* name) {
   Image img(s.w, s.h);
   std::string n = name;
-  // A trail behind the glurb: foam, flames or dust.
+  // A trail behind the glurb (foam, flames or dust), the glurb at the leading end.
   if (n == "Wave") {
-    for (int i = 0; i < 5; ++i) fillEllipse(img, 4 + i * 12, 30 - i * 3, 24, 22, i % 2 ? pal::skyLight : pal::white);
-    glurbAt(img, n, 60, 10, 50, 44, Pose{"walk", 1, 4}, false, 2);
+    for (int i = 0; i < 6; ++i) fillEllipse(img, 2 + i * 9, 30 - i * 3, 22 + i, 24, i % 2 ? pal::skyLight : pal::white);
+    outline(img, pal::skyDark);
+    glurbAt(img, n, 58, 6, 56, 50, Pose{"walk", 1, 4}, false, 2);
   } else if (n == "Flame") {
-    for (int i = 0; i < 5; ++i) fillPolygon(img, {{70.0 + i * 11, 50}, {84.0 + i * 11, 50}, {100.0 + i * 11, 20.0 + i * 4}}, i % 2 ? pal::sun : pal::coral);
-    glurbAt(img, n, 10, 10, 50, 44, Pose{"walk", 1, 4}, true, 2);
+    Image f(s.w, s.h);
+    for (int i = 0; i < 6; ++i)
+      fillPolygon(f, {{60.0 + i * 11, 54}, {76.0 + i * 11, 54}, {96.0 + i * 11, 16.0 + i * 5}}, i % 2 ? pal::sun : pal::coral);
+    outline(f, pal::coralDark);
+    img.draw(f, 0, 0);
+    glurbAt(img, n, 6, 6, 56, 50, Pose{"walk", 1, 4}, true, 2);
   } else {
-    for (int i = 0; i < 4; ++i) fillEllipse(img, 2 + i * 13, 36 + (i % 2) * 4, 18, 14, pal::stoneLight);
-    glurbAt(img, n, 58, 8, 56, 48, Pose{"utility", 0, 1}, false, 2);
+    for (int i = 0; i < 5; ++i) fillEllipse(img, 2 + i * 11, 34 + (i % 2) * 4, 18, 16, i % 2 ? pal::stoneLight : pal::cloud);
+    outline(img, pal::stone);
+    glurbAt(img, n, 60, 8, 58, 50, Pose{"land", 0, 1}, false, 2);
   }
   return img;
 }
@@ -229,6 +268,13 @@ Image teleport(const Spec& s) {
             if (ground - y > shown || (y % 3 == 0 && alphaOf(g.get(x, y)))) g.set(x, y, alphaOf(g.get(x, y)) ? withAlpha(pal::skyLight, ground - y > shown ? 0 : 220) : 0);
       }
       c.draw(g, 0, 0);
+    }
+    if (k >= 19 && k <= 22) {  // the landing's ring of light
+      int r = 20 + (k - 19) * 14;
+      for (int i = 0; i < 360; i += 3) {
+        double a = i * M_PI / 180;
+        c.set(cx + int(r * std::cos(a)), ground + int(r * 0.2 * std::sin(a)), withAlpha(pal::skyLight, 230 - (k - 19) * 50));
+      }
     }
     for (int i = 0; i < 6; ++i) {
       double a = i * M_PI / 3 + k * 0.4;

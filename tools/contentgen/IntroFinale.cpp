@@ -86,21 +86,37 @@ Image vov(const Spec& s, int n) {
       for (int y = 30; y < 150; ++y)
         for (int x = 100; x < 220; ++x) {
           double d = std::hypot(x - 160, y - 90);
-          if (d < 60 && noise(x / 8, y / 8, 64) > 0.55) c.set(x, y, cyan);
+          double land = smoothNoise(x, y, 14, 47) * 0.7 + smoothNoise(x, y, 6, 46) * 0.3;
+          if (d < 60 && land > 0.56) c.set(x, y, land > 0.58 ? mix(pal::ink, cyan, 0.6) : cyan);
           if (d >= 58 && d < 60) c.set(x, y, cyan);
         }
       ring(c, 160, 90, 70, 72, magenta);
       break;
     }
-    case 5: {  // Rivid's ground: hills and the arena on the horizon
+    case 5: {  // Rivid's ground in neon: a grid running to the horizon, a striped sun, hills, the arena
       neonGround(c, cyan);
-      for (int x = 0; x < s.w; ++x) {
-        int y = 120 + int(14 * std::sin(x * 0.03)) + int(6 * std::sin(x * 0.11));
-        c.set(x, y, cyan), c.set(x, y + 1, cyan);
+      stars(c, 65, 0.006);
+      int hz = 104;
+      for (int y = 0; y < hz; ++y)  // the sun, cut by bands towards its foot
+        for (int x = 110; x < 210; ++x) {
+          double d = std::hypot(x - 160, y - hz);
+          if (d < 44 && (y < 80 || (y / 3) % 2 == 0)) c.set(x, y, mix(magenta, pal::sun, (hz - y) / 60.0));
+        }
+      for (int x = 0; x < s.w; ++x) {  // hills outlined against the sun
+        int y = hz - 6 - int(10 * std::abs(std::sin(x * 0.021))) - int(4 * std::sin(x * 0.09));
+        for (int yy = y; yy < hz; ++yy) c.set(x, yy, pal::ink);
+        c.set(x, y, cyan);
       }
-      for (int x = 220; x < 290; ++x) c.set(x, 100, magenta), c.set(x, 101, magenta);
-      for (int x = 224; x < 290; x += 8) fillRect(c, x, 90, 2, 10, magenta);
-      fillRect(c, 220, 90, 70, 2, magenta);
+      for (int x = 226; x < 286; ++x) c.set(x, 86, magenta);  // the arena on the horizon
+      for (int x = 228; x < 286; x += 6) fillRect(c, x, 86, 2, 18, magenta);
+      fillRect(c, 224, 84, 64, 2, magenta);
+      fillRect(c, 0, hz, s.w, s.h - hz, pal::ink);
+      for (int y = hz; y < s.h; ++y) {  // the grid: lines spreading from the vanishing point, rows closing in
+        double z = (y - hz + 1) / double(s.h - hz);
+        for (int i = -12; i <= 12; ++i) c.set(160 + int(i * 14 * (0.15 + z * 1.7)), y, magenta);
+      }
+      for (int r = 1; r < 10; ++r) fillRect(c, 0, hz + int((r * r) * 0.8), s.w, 1, magenta);
+      fillRect(c, 0, hz, s.w, 1, cyan);
       break;
     }
     case 6: {  // the arena's crest: a laurel ring and a star
@@ -160,28 +176,43 @@ Image winged(const Spec& s) {
   });
 }
 
-// The wave glurb on a board, riding a breaking wave; four frames of spray.
+// The wave glurb on a board, riding a breaking wave that curls over at the left; four frames of
+// spray and swell.
 Image surfer(const Spec& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
-    Image w(s.fw, s.fh);
-    std::vector<std::pair<double, double>> pts = {{0, double(s.fh)}, {0, 60}};
-    for (int i = 0; i <= 20; ++i) {
-      double t = i / 20.0;
-      pts.push_back({t * s.fw, 60 - 40 * std::sin(t * M_PI * 0.8) + 4 * std::sin(k * 1.5 + t * 8)});
+    auto crest = [&](double x) {  // the wave's top edge
+      double bump = 52 * std::exp(-std::pow((x - 34) / 34.0, 2));
+      return 84 - bump + 2 * std::sin(x * 0.2 + k * 1.6);
+    };
+    for (int x = 0; x < s.fw; ++x) {
+      int top = int(crest(x));
+      for (int y = top; y < s.fh; ++y) {
+        double depth = y - top;
+        // The swell fades into the open sea at its foot and its sides (dithered).
+        double fade = std::min({(s.fh - 1 - y) / 24.0, x / 16.0, (s.fw - 1 - x) / 30.0, (36 - depth) / 16.0, 1.0});
+        if (fade < bayer(x, y)) continue;
+        Argb col = depth < 2 ? pal::white : (depth < 5 ? pal::skyLight : (depth > 44 ? pal::skyDark : pal::sky));
+        // Streaks of light along the swell's face, drifting with the frames.
+        int band = int(depth + 3 * std::sin(x * 0.12 + k * 1.5));
+        if (depth > 6 && depth < 40 && band % 9 == 0) col = pal::skyLight;
+        c.set(x, y, col);
+      }
     }
-    pts.push_back({double(s.fw), double(s.fh)});
-    fillPolygon(w, pts, pal::sky);
-    shade(w, pal::skyDark, pal::skyLight);
-    c.draw(w, 0, 0);
-    for (int i = 0; i < 8; ++i)
-      fillEllipse(c, 70 + i * 8 + (k * 3 + i * 5) % 9, 18 + (i * 7 + k * 4) % 12, 5, 4, pal::white);
-    // The board and the glurb on it.
+    // The lip curling over and its foam.
+    Image lip(s.fw, s.fh);
+    fillEllipse(lip, 6, 26, 36, 16, pal::sky);
+    fillEllipse(lip, 8, 24, 30, 10, pal::skyLight);
+    shade(lip, pal::skyDark, pal::white);
+    c.draw(lip, 0, 0);
+    for (int i = 0; i < 9; ++i)
+      fillEllipse(c, 2 + i * 5 + (k * 3 + i * 7) % 5, 20 + (i * 5 + k * 3) % 9, 4, 3, pal::white);
+    // The board on the wave's face, the glurb on it.
     Image b(s.fw, s.fh);
-    fillPolygon(b, {{30, 58}, {96, 50}, {100, 54}, {34, 64}}, pal::sun);
+    fillPolygon(b, {{52, 66}, {112, 74}, {116, 78}, {56, 72}}, pal::sun);
     shade(b, pal::sunDark, pal::sunLight);
     outline(b, pal::ink);
-    c.draw(b, 0, 0);
-    glurbAt(c, "Wave", 44, 16 + (k % 2), 42, 38, Pose{"dance", k * 2, 8}, false, 2);
+    c.draw(b, 0, (k % 2));
+    glurbAt(c, "Wave", 64, 34 + (k % 2), 40, 38, Pose{"dance", k * 2, 8}, false, 2);
   });
 }
 
@@ -219,12 +250,13 @@ Image thief(const Spec& s) {
       if (t < 1)
         for (int i = 0; i < 4; ++i) {
           int x = int(sx[i] + (gx - sx[i]) * t), y = int(sy[i] + (gy - sy[i]) * t);
-          Image g(s.fw, s.fh);
-          glurbAt(g, "Thief", x, y, 40, 40, Pose{"walk", (k + i) % 4, 4}, i % 2, 2);
-          c.draw(faded(g, 0.35 + 0.5 * t), 0, 0);
+          Image g(120, 120);
+          glurbAt(g, "Thief", 40, 40, 40, 40, Pose{"walk", (k + i) % 4, 4}, i % 2, 2);
+          c.draw(faded(g, 0.35 + 0.5 * t), x - 40, y - 40);
         }
       if (k >= 30) {
-        glurbAt(c, "Thief", gx, gy, 40, 40, Pose{k >= 40 ? "dance" : "land", k % 8, 8}, false, 2);
+        glurbAt(c, "Thief", gx, gy, 40, 40, Pose{k >= 36 ? "dance" : "land", k % 8, 8}, false, 2);
+        if (k >= 36 && k < 42) ring(c, gx + 20, gy + 22, (k - 36) * 7 + 16, (k - 36) * 7 + 18, withAlpha(pal::lilac, 200 - (k - 36) * 30));
         if (k >= 40) {
           fillRect(c, gx + 40, gy - 6, 14, 9, pal::sun);
           rect(c, gx + 39, gy - 7, 16, 11, pal::ink);
@@ -237,7 +269,6 @@ Image thief(const Spec& s) {
       int y = t < 5 ? gy - t * 6 : std::min(gy + 16 + (t % 3), gy - 30 + (t - 5) * 14);
       Image g(s.fw, s.fh);
       glurbAt(g, "Thief", gx + std::min(t, 8) * 3, y, 40, 40, Pose{t < 5 ? "rise" : (t < 9 ? "freefall" : "stand"), t % 2, 2}, false, 2);
-      ball(g, gx + std::min(t, 8) * 3 - 6, y + 14, 8, pal::stoneRamp);
       for (int yy = 150; yy < s.fh; ++yy)
         for (int xx = 0; xx < s.fw; ++xx) g.set(xx, yy, 0);
       c.draw(g, 0, 0);
@@ -282,6 +313,13 @@ Image miniArena(const Spec& s) {
     for (int x = 12; x < 96; x += 8) fillRect(st, x, 60, 4, 10, pal::stoneDark);
     outline(st, pal::ink);
     c.draw(st, 0, 0);
+    // The crowd on the far stands: dots of every colour, bobbing as they cheer.
+    static const Argb crowd[5] = {pal::coral, pal::sun, pal::mint, pal::sky, pal::lilac};
+    for (int x = 18; x < 88; x += 3) {
+      int i = x / 3;
+      int bob = ((i + k) % 4 == 0) ? -1 : 0;
+      c.set(x, 47 + (i % 2) + bob, crowd[i % 5]);
+    }
     // Flags on four poles.
     for (int i = 0; i < 4; ++i) {
       int px = 14 + i * 26, py = 30 + (i % 2 ? 4 : 0);
@@ -293,51 +331,72 @@ Image miniArena(const Spec& s) {
   });
 }
 
+// A drifting band of dust from the plains: soft dithered puffs, thicker at the bottom.
 Image arenaDust(const Spec& s) {
   Image img(s.w, s.h);
-  for (int i = 0; i < 14; ++i) {
-    int x = int(noise(i, 1, 6) * (s.w - 40)), y = 20 + int(noise(i, 2, 6) * 30), r = 10 + int(noise(i, 3, 6) * 14);
-    ring(img, x + r, y + r / 2, 0, r, withAlpha(pal::sunLight, 70));
-  }
+  for (int y = 0; y < s.h; ++y)
+    for (int x = 0; x < s.w; ++x) {
+      double edge = std::min({x / 40.0, (s.w - 1 - x) / 40.0, 1.0});
+      double v = smoothNoise(x, y * 2, 18, 6) * 0.7 + (double(y) / s.h) * 0.5 - 0.35;
+      v *= edge;
+      if (v > 0.12 + bayer(x, y) * 0.3) img.set(x, y, withAlpha(v > 0.4 ? pal::sunLight : mix(pal::sunLight, pal::coralLight, 0.5), v > 0.4 ? 170 : 110));
+    }
   return img;
 }
 
 // The cliff the two glurbs stand on: high at the left (row 18 under the kick glurb), sloping down
-// to the right (row 33 under the uppercut glurb's landing).
+// to the right (row 33 under the uppercut glurb's landing): layered rock under a grass top.
 Image cliff(const Spec& s) {
   Image img(s.w, s.h);
-  Image r(s.w, s.h);
-  std::vector<std::pair<double, double>> pts = {{0, double(s.h)}, {0, 22}};
-  for (int x = 0; x <= s.w; x += 6) {
-    double top = x < 160 ? 18 : 18 + (x - 160) * 0.2;
-    pts.push_back({double(x), top + 2 * noise(x, 0, 8)});
-  }
-  pts.push_back({double(s.w), double(s.h)});
-  fillPolygon(r, pts, pal::stone);
-  shade(r, pal::stoneDark, pal::stoneLight);
-  outline(r, pal::ink);
-  img.draw(r, 0, 0);
+  // The top: level under the kick glurb, sloping from x 160, then breaking off steeply at the right.
+  auto top = [&](int x) {
+    double y = x < 160 ? 18.0 : 18 + (x - 160) * 0.2;
+    if (x > 236) y += (x - 236) * (x - 236) * 0.09;
+    return y + 1.5 * smoothNoise(x, 0, 7, 8);
+  };
+  for (int x = 0; x < s.w; ++x)
+    for (int y = int(top(x)); y < s.h; ++y) {
+      if (top(x) >= s.h) break;
+      double strata = std::sin((y + 3 * smoothNoise(x, y, 12, 9)) * 0.55);
+      Argb c = strata > 0.6 ? pal::stoneLight : (strata < -0.7 ? pal::stoneDark : pal::stone);
+      if (noise(x, y, 8) < 0.02) c = pal::stoneDark;
+      img.set(x, y, c);
+    }
+  // Grass on top, with tufts and a few flowers.
   for (int x = 0; x < s.w; ++x) {
-    int top = x < 160 ? 19 : 19 + (x - 160) / 5;
-    for (int y = top; y < top + 3; ++y)
-      if (alphaOf(img.get(x, y))) img.set(x, y, y == top ? pal::mintLight : pal::mint);
+    int t = int(top(x));
+    for (int y = t; y < t + 4; ++y) img.set(x, y, y == t ? pal::mintLight : (y < t + 3 ? pal::mint : pal::mintDark));
+    int tuft = int(noise(x, 1, 8) * 3);
+    for (int k = 1; k <= tuft; ++k) img.set(x, t - k, k == tuft ? pal::mintLight : pal::mint);
+    if (noise(x, 2, 8) < 0.03) img.set(x, t - 2, pal::coralLight), img.set(x, t - 3, pal::sunLight);
+    // Grass hanging over the edge in drips.
+    if (noise(x, 3, 8) < 0.2) img.set(x, t + 4, pal::mintDark);
   }
+  outline(img, pal::ink);
   return img;
 }
 
 Image kickGlurb(const Spec& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
-    glurbAt(c, "Kick", 14, 30, 44, 46, Pose{"stand", k == 1 ? 1 : 0, 2}, false, 2);
-    // A scarf fluttering behind in the wind.
-    int w = k == 0 ? 0 : (k == 1 ? 2 : 4);
-    fillPolygon(c, {{22, 44}, {4.0, 40.0 - w}, {2.0, 48.0 + w}, {22, 50}}, pal::coral);
+    // A scarf fluttering behind in the wind, then the glurb in front of it.
+    Image scarf(s.fw, s.fh);
+    int w = k == 0 ? 0 : (k == 1 ? 3 : 6);
+    fillPolygon(scarf, {{26, 44}, {10, 38.0 - w}, {2, 42.0 - w}, {6, 46.0 + w / 2.0}, {26, 51}}, pal::coral);
+    shade(scarf, pal::coralDark, pal::coralLight);
+    outline(scarf, pal::ink);
+    c.draw(scarf, 0, 0);
+    glurbAt(c, "Kick", 16, 32, 44, 44, Pose{"stand", k == 1 ? 1 : 0, 2}, false, 2);
   });
 }
 
+// The uppercut glurb's hop: crouched, springing, in the air.
 Image uppercutGlurb(const Spec& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
-    static const char* anims[3] = {"land", "leap", "rise"};
-    glurbAt(c, "Uppercut", 22, 8 + (k == 0 ? 4 : 0), 40, 36, Pose{anims[k], 0, 1}, false, 2);
+    static const char* anims[3] = {"stand", "leap", "rise"};
+    int y = k == 0 ? 12 : (k == 1 ? 4 : 2);
+    glurbAt(c, "Uppercut", 22, y, 40, 32 + (k == 1 ? 4 : 0), Pose{anims[k], k == 0 ? 1 : 0, 2}, false, 2);
+    if (k == 2)
+      for (int i = 0; i < 3; ++i) line(c, 30 + i * 10, 50, 30 + i * 10, 56, pal::white);
   });
 }
 

@@ -14,6 +14,20 @@ double noise(int a, int b, int seed) {
   return (h & 0xFFFFFF) / double(0x1000000);
 }
 
+double smoothNoise(double x, double y, double cell, int seed) {
+  double fx = x / cell, fy = y / cell;
+  int ix = int(std::floor(fx)), iy = int(std::floor(fy));
+  double tx = fx - ix, ty = fy - iy;
+  tx = tx * tx * (3 - 2 * tx), ty = ty * ty * (3 - 2 * ty);
+  double a = noise(ix, iy, seed), b = noise(ix + 1, iy, seed), c = noise(ix, iy + 1, seed), d = noise(ix + 1, iy + 1, seed);
+  return (a * (1 - tx) + b * tx) * (1 - ty) + (c * (1 - tx) + d * tx) * ty;
+}
+
+double bayer(int x, int y) {
+  static const int m[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  return (m[y & 3][x & 3] + 0.5) / 16.0;
+}
+
 Argb mix(Argb a, Argb b, double t) {
   return glurb::mix(a, b, std::clamp(t, 0.0, 1.0));
 }
@@ -73,7 +87,24 @@ void glurbBack(Image& dst, const std::string& name, int x, int y, int w, int h, 
   look.face = nullptr;
   look.noEyes = true;
   look.shine = false;
-  placeGlurb(dst, look, x, y, w, h, Pose{}, false, scale);
+  Image g(dst.width(), dst.height());
+  placeGlurb(g, look, x, y, w, h, Pose{}, false, scale);
+  // Seen from behind, no inner ink marks (slits, mouths) show: they take the colour beside them.
+  for (int pass = 0; pass < 2; ++pass)
+    for (int j = 0; j < g.height(); ++j)
+      for (int i = 0; i < g.width(); ++i) {
+        if (g.get(i, j) != pal::ink) continue;
+        const int nx[4] = {0, 0, -1, 1}, ny[4] = {-1, 1, 0, 0};
+        bool inside = true;
+        Argb fill = 0;
+        for (int n = 0; n < 4; ++n) {
+          Argb c = g.get(i + nx[n], j + ny[n]);
+          if (!alphaOf(c)) inside = false;
+          else if (!fill && c != pal::ink) fill = c;
+        }
+        if (inside && fill) g.set(i, j, fill);
+      }
+  dst.draw(g, 0, 0);
 }
 
 void ball(Image& img, int cx, int cy, int r, const pal::Ramp& ramp, bool outlined) {

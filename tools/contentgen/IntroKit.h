@@ -18,6 +18,10 @@ using glurb::Pose;
 
 // A repeatable pseudo-random number in [0, 1) for (a, b, seed): the pictures have no randomness.
 double noise(int a, int b, int seed);
+// Smooth value noise in [0, 1): lattice values `cell` pixels apart, blended with a smoothstep.
+double smoothNoise(double x, double y, double cell, int seed);
+// An ordered-dither threshold in [0, 1) for pixel (x, y) (4 x 4 Bayer matrix).
+double bayer(int x, int y);
 Argb mix(Argb a, Argb b, double t);
 Argb withAlpha(Argb c, int alpha);
 

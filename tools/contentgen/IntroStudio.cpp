@@ -81,44 +81,74 @@ Image logoSheet(const Spec& s) {
   Image base = logoBase(s.fw, s.fh, &mask);
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& cell) {
     cell.draw(base, 0, 0);
-    // Frames 1-9: a slanted glint crossing the letters; 9-12: a sparkle on the mark's corner.
+    // Frames 1-9: a slanted band of light crossing the mark and the letters; 9-12: a sparkle on
+    // the mark's upper corner, growing and fading.
     if (k >= 1 && k <= 9) {
-      double gx = -20 + (k - 1) * (s.fw + 30) / 8.0;
+      double gx = -16 + (k - 1) * (s.fw + 10) / 8.0;
       for (int y = 0; y < s.fh; ++y)
         for (int x = 0; x < s.fw; ++x) {
-          double d = x - gx - (s.fh - y) * 0.5;
-          if (d >= 0 && d < 7 && alphaOf(mask.get(x, y))) cell.set(x, y, d < 3 ? pal::white : pal::mintLight);
+          double d = x - gx - (s.fh - y) * 0.45;
+          Argb p = cell.get(x, y);
+          if (d < 0 || d >= 9 || !alphaOf(p) || p == pal::ink) continue;
+          cell.set(x, y, d < 4 ? pal::white : mix(p, pal::white, 0.55));
         }
     }
     if (k >= 9 && k <= 12) {
-      int r = k == 9 ? 2 : k == 10 ? 5 : k == 11 ? 4 : 2;
-      sparkle(cell, 34, 10, r, k == 12 ? pal::cloud : pal::sunLight);
+      static const int r[4] = {3, 7, 5, 2};
+      sparkle(cell, 38, 9, r[k - 9], k == 12 ? pal::cloud : pal::white);
+      if (k == 10) ring(cell, 38.5, 9.5, 3, 4.5, withAlpha(pal::sunLight, 200));
     }
   });
 }
 
-// The presented-by card: a deep sky, an oval stage of light where the logo stands, stars, and
-// glurbs peeking in from the corners.
+// The presented-by card: a little theatre at night. Curtains at the sides, a spotlight falling on
+// the middle where the logo stands, stars above, the stage's edge below with glurbs peeking over it.
 Image presentedBy(const Spec& s) {
   Image img(s.w, s.h);
   skyGradient(img, 0, 0, s.w, s.h, pal::ink, pal::night, 6);
-  stars(img, 30, 0.012);
-  // The stage of light around the logo (x 35-285, y 62-117).
-  for (int y = 0; y < s.h; ++y)
+  stars(img, 30, 0.01);
+  // The spotlight: a cone from the top, brightest at the logo (x 35-285, y 62-117).
+  for (int y = 0; y < 150; ++y)
     for (int x = 0; x < s.w; ++x) {
-      double dx = (x - 160) / 150.0, dy = (y - 89) / 52.0, d = dx * dx + dy * dy;
-      if (d < 1) img.set(x, y, d < 0.7 ? (d < 0.45 ? pal::dusk : mix(pal::dusk, pal::night, 0.5)) : pal::night);
+      double half = 40 + y * 0.9, d = std::abs(x - 160) / half;
+      double v = (1 - d) * (0.4 + y / 220.0);
+      double ex = (x - 160) / 140.0, ey = (y - 89) / 46.0, e = 1 - (ex * ex + ey * ey);
+      v = std::max(v, e * 0.9);
+      if (v > 0.15 + bayer(x, y) * 0.35) img.set(x, y, mix(img.get(x, y), v > 0.55 ? pal::lilac : pal::dusk, v > 0.55 ? 0.45 : 0.7));
     }
-  for (int k = 0; k < 48; ++k) {
-    double a = k * 2 * M_PI / 48;
-    int x = int(160 + 152 * std::cos(a)), y = int(89 + 54 * std::sin(a));
-    if (k % 2 == 0) sparkle(img, x, y, 1, pal::lilac);
+  // The stage's edge: boards with a lit rim.
+  fillRect(img, 0, 150, s.w, 30, mix(pal::sunDark, pal::night, 0.45));
+  for (int x = 0; x < s.w; x += 24) fillRect(img, x, 151, 1, 29, mix(pal::sunDark, pal::ink, 0.6));
+  fillRect(img, 0, 150, s.w, 2, pal::sun);
+  fillRect(img, 0, 152, s.w, 1, pal::sunDark);
+  // Curtains at both sides, in folds, gathered at the top.
+  for (int side : {0, 1}) {
+    Image cur(s.w, s.h);
+    for (int y = 0; y < s.h; ++y) {
+      int width = 34 + int(14 * std::pow(y / double(s.h), 2)) + (y < 16 ? 20 - y : 0);
+      for (int x = 0; x < width; ++x) {
+        double fold = std::sin(x * 0.55 + y * 0.02);
+        Argb c = fold > 0.5 ? pal::coral : (fold < -0.4 ? pal::coralDark : mix(pal::coral, pal::coralDark, 0.5));
+        cur.set(side ? s.w - 1 - x : x, y, c);
+      }
+    }
+    fillRect(cur, 0, 0, s.w, 9, pal::coralDark);
+    for (int x = 0; x < s.w; x += 10) fillEllipse(cur, x, 5, 10, 8, pal::coral);
+    outline(cur, pal::ink);
+    img.draw(cur, 0, 0);
   }
-  // Glurbs peeking in: from below left and right, and one hanging from the top.
-  glurbAt(img, "Punch", 14, 150, 34, 30, Pose{"stand", 0, 2}, false, 2);
-  glurbAt(img, "Rainbow", 270, 148, 36, 32, Pose{"dance", 1, 8}, true, 2);
-  glurbAt(img, "Mushroom", 52, 160, 26, 22, Pose{"stand", 0, 2}, false, 2);
-  glurbAt(img, "Wing", 240, 16, 24, 20, Pose{"fall", 0, 1}, true, 2);
+  for (int x = 6; x < s.w; x += 20) sparkle(img, x, 4, 1, pal::sunLight);
+  // Glurbs peeking over the stage's edge, and one who found a seat on the curtain's rope.
+  glurbAt(img, "Punch", 66, 136, 28, 24, Pose{"stand", 0, 2}, false, 1);
+  glurbAt(img, "Mushroom", 96, 140, 22, 20, Pose{"stand", 0, 2}, false, 1);
+  glurbAt(img, "Rainbow", 226, 136, 28, 24, Pose{"dance", 1, 8}, true, 1);
+  glurbAt(img, "Bunny", 200, 140, 22, 20, Pose{"stand", 0, 2}, true, 1);
+  glurbAt(img, "Wing", 20, 62, 20, 18, Pose{"fall", 0, 1}, false, 1);
+  // The stage's front edge covers their lower halves.
+  fillRect(img, 0, 156, s.w, 24, mix(pal::sunDark, pal::night, 0.45));
+  fillRect(img, 0, 156, s.w, 2, pal::sun);
+  fillRect(img, 0, 158, s.w, 1, pal::sunDark);
+  for (int x = 12; x < s.w; x += 24) fillRect(img, x, 159, 1, 21, mix(pal::sunDark, pal::ink, 0.6));
   return img;
 }
 

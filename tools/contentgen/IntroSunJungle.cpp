@@ -20,23 +20,23 @@ using namespace draw;
 Image starField(int w, int h) {
   Image img(w, h);
   skyGradient(img, 0, 0, w, h, pal::ink, pal::night, 5);
-  // A faint band of light across the sky, and a glow towards Rivid at the right.
+  // A band of faint light across the sky (two dithered steps), and Rivid's blue glow at the right.
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      double band = std::abs(y - (40 + x * 0.08)) / 40.0;
-      double n = noise(x / 6, y / 6, 48);
-      if (band < 1 && n > band * 0.9 + 0.05) img.set(x, y, mix(img.get(x, y), pal::dusk, 0.5 * (1 - band)));
-      double gx = (x - 840) / 160.0, gy = (y - 90) / 110.0, g = gx * gx + gy * gy;
-      if (g < 1) img.set(x, y, mix(img.get(x, y), pal::skyDark, 0.35 * (1 - g)));
+      double band = 1 - std::abs(y - (70 + 30 * std::sin(x * 0.006))) / 60.0;
+      double n = smoothNoise(x, y, 24, 48) * 0.65 + smoothNoise(x, y, 9, 49) * 0.35;
+      double v = band * 0.9 + (n - 0.5) * 0.9;
+      if (v > 0.55 + bayer(x, y) * 0.25) img.set(x, y, v > 0.85 + bayer(x, y) * 0.2 ? mix(pal::dusk, pal::lilac, 0.25) : pal::dusk);
+      double gx = (x - 900) / 190.0, gy = (y - 90) / 130.0, g = 1 - (gx * gx + gy * gy);
+      if (g > bayer(x, y) * 0.8) img.set(x, y, mix(img.get(x, y), pal::skyDark, g > 0.5 ? 0.45 : 0.25));
     }
-  stars(img, 48, 0.018);
-  // Far planets along the way.
-  ball(img, 230, 140, 9, pal::coralRamp);
-  ring(img, 230, 140, 12, 13.5, withAlpha(pal::coralLight, 200));
-  ball(img, 420, 36, 5, pal::lilacRamp);
-  ball(img, 610, 128, 14, pal::stoneRamp);
-  fillEllipse(img, 603, 120, 6, 4, pal::stoneLight);
-  ball(img, 700, 30, 4, pal::sunRamp);
+  stars(img, 48, 0.014);
+  // Far worlds along the way: a ringed one, a little lilac one, a grey moon.
+  ball(img, 430, 40, 6, pal::lilacRamp);
+  ring(img, 430, 40, 9, 10.5, withAlpha(pal::cloud, 170));
+  ball(img, 250, 150, 4, pal::stoneRamp);
+  ball(img, 640, 132, 10, pal::stoneRamp);
+  fillEllipse(img, 634, 126, 5, 3, pal::stoneLight);
   return img;
 }
 
@@ -80,23 +80,27 @@ Image bigSun(const Spec& s) {
 // goes into its middle, where the jungle lies.
 Image bigRivid(const Spec& s) {
   Image img(s.w, s.h);
-  int cx = s.w / 2, cy = s.h / 2 + 8, r = 46;
+  double cx = s.w / 2.0, cy = s.h / 2.0 + 8, r = 46.5;
   for (int y = 0; y < s.h; ++y)
     for (int x = 0; x < s.w; ++x) {
-      double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
-      if (d < r + 4 && d >= r) img.set(x, y, withAlpha(pal::skyLight, int(120 * (r + 4 - d) / 4)));
+      double dx = x + 0.5 - cx, dy = y + 0.5 - cy, d = std::hypot(dx, dy);
+      if (d >= r && d < r + 3) img.set(x, y, withAlpha(pal::skyLight, d < r + 1.5 ? 200 : 110));
       if (d >= r) continue;
-      double n = noise(x / 7, y / 7, 47) * 0.6 + noise(x / 3, y / 3, 48) * 0.4;
-      Argb c = n > 0.55 ? (n > 0.8 ? pal::mintLight : pal::mint) : (n > 0.5 ? pal::sunLight : pal::sky);
-      if (n > 0.62 && n < 0.7) c = pal::mintDark;
-      double lx = (x - cx) / double(r), ly = (y - cy) / double(r);
-      if (lx + ly > 0.7) c = mix(c, pal::night, (lx + ly - 0.7) * 0.6);
-      if (lx + ly < -0.9) c = mix(c, pal::white, 0.3);
-      if (std::abs(y - cy + 10 + 6 * std::sin(x * 0.15)) < 2) c = pal::white;
+      double land = smoothNoise(x, y, 16, 47) * 0.7 + smoothNoise(x, y, 6, 46) * 0.3;
+      double clouds = smoothNoise(x * 0.6, y * 1.6, 10, 45);
+      Argb c;
+      if (land > 0.56) c = land > 0.7 ? (land > 0.78 ? pal::sunLight : pal::mintLight) : pal::mint;
+      else if (land > 0.53) c = pal::mintDark;
+      else c = land > 0.45 ? pal::sky : pal::skyDark;
+      if (clouds > 0.68) c = clouds > 0.74 ? pal::white : pal::cloud;
+      // Light from the upper left: a dithered night side at the lower right.
+      double lit = (dx + dy) / (r * 1.41);
+      if (lit > 0.35 + bayer(x, y) * 0.3) c = mix(c, pal::night, 0.5);
+      if (lit < -0.65 && bayer(x, y) < 0.5) c = mix(c, pal::white, 0.35);
       img.set(x, y, c);
     }
   outline(img, pal::ink);
-  ball(img, 16, 12, 7, pal::stoneRamp);
+  ball(img, 14, 14, 7, pal::stoneRamp);
   return img;
 }
 
@@ -147,9 +151,11 @@ Image junglePlants(const Spec& s) {
     outline(l, pal::ink);
     img.draw(l, 0, 0);
   };
-  // Left canopy (hides the sinking sun's lower half at about y 35-50).
-  fillRect(img, 0, 40, 70, 8, pal::mintDark);
-  for (int k = 0; k < 6; ++k) leaf(-10, 44 + k * 3, 70 - k * 6, -0.25 + k * 0.22, 8, k % 2 ? pal::mintRamp : pal::Ramp{pal::mintDark, mix(pal::mint, pal::mintDark, 0.5), pal::mint});
+  // Left canopy: the tiny sun (x 28-51) sinks behind it, from fully seen (y 0-23) to half hidden.
+  fillRect(img, 0, 44, 64, 10, pal::mintDark);
+  for (int k = 0; k < 6; ++k)
+    leaf(-12, 50 + k * 3, 74 - k * 6, -0.12 + k * 0.16, 8,
+         k % 2 ? pal::mintRamp : pal::Ramp{pal::mintDark, mix(pal::mint, pal::mintDark, 0.5), pal::mint});
   for (int k = 0; k < 5; ++k) leaf(330, 10 + k * 14, 80, M_PI - 0.3 + k * 0.18, 10, k % 2 ? pal::mintRamp : pal::skyRamp);
   // Ferns along the bottom.
   for (int x = -10; x < s.w; x += 26) {
@@ -198,29 +204,88 @@ Image mushroom(const Spec& s) {
   });
 }
 
-// The giant beetle flying up and to the right; three wing beats.
+// A rotated ellipse as a polygon: centre, half axes, turned by `ang` (radians).
+std::vector<std::pair<double, double>> ellipsePts(double cx, double cy, double rx, double ry, double ang, double from = 0,
+                                                  double to = 2 * M_PI) {
+  std::vector<std::pair<double, double>> pts;
+  for (int i = 0; i <= 32; ++i) {
+    double a = from + (to - from) * i / 32.0, x = rx * std::cos(a), y = ry * std::sin(a);
+    pts.push_back({cx + x * std::cos(ang) - y * std::sin(ang), cy + x * std::sin(ang) + y * std::cos(ang)});
+  }
+  return pts;
+}
+
+// The giant beetle, the roster's beetle grown huge, flying up and to the right: shell halves
+// lifted, clear wings beating (three beats), horn forward, legs tucked, speed lines behind. Drawn at
+// a quarter size and scaled up.
 Image beetle(const Spec& s) {
+  const glurb::Look& look = glurb::lookOf("Beetle");
+  pal::Ramp body = glurb::rampOf(look.colour), shell = glurb::rampOf(0x3C3F7A);
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     const int sc = 4;
     Image b(s.fw / sc, s.fh / sc);
-    int cx = b.width() / 2, cy = b.height() / 2;
-    // Wings behind: three beats.
-    double spread = k == 0 ? 0.2 : (k == 1 ? 0.9 : 1.5);
+    double cx = b.width() / 2.0, cy = b.height() / 2.0 + 4, th = -M_PI / 4;  // heading up-right
+    auto along = [&](double f, double side) {  // a point f along the body axis, side across it
+      return std::pair<double, double>{cx + f * std::cos(th) - side * std::sin(th), cy + f * std::sin(th) + side * std::cos(th)};
+    };
+    // Wings: long and clear, beating about the shoulders.
+    const double beat[3] = {-1.15, -0.55, 0.1};
     Image wings(b.width(), b.height());
     for (int side : {-1, 1}) {
-      double a = -M_PI / 4 + side * spread;
-      fillPolygon(wings, {{cx + 0.0, cy + 0.0}, {cx + 60 * std::cos(a - 0.25), cy + 60 * std::sin(a - 0.25)},
-                          {cx + 66 * std::cos(a), cy + 66 * std::sin(a)}, {cx + 50 * std::cos(a + 0.3), cy + 50 * std::sin(a + 0.3)}},
-                  withAlpha(pal::skyLight, 200));
+      auto sh = along(8, side * 8);
+      double a = th + M_PI + side * (1.9 + beat[k]);
+      double len = 74;
+      fillPolygon(wings, {sh, {sh.first + len * std::cos(a - 0.12), sh.second + len * std::sin(a - 0.12)},
+                          {sh.first + (len + 4) * std::cos(a + 0.06), sh.second + (len + 4) * std::sin(a + 0.06)},
+                          {sh.first + len * 0.7 * std::cos(a + 0.3), sh.second + len * 0.7 * std::sin(a + 0.3)}},
+                  0xA8E9F4FF);
+      for (int v = 1; v <= 2; ++v)
+        line(wings, int(sh.first), int(sh.second), int(sh.first + len * 0.9 * std::cos(a + v * 0.08)),
+             int(sh.second + len * 0.9 * std::sin(a + v * 0.08)), withAlpha(pal::white, 200));
     }
-    outline(wings, pal::skyDark);
+    outline(wings, withAlpha(pal::skyDark, 220));
     b.draw(wings, 0, 0);
-    // The body: a beetle of the roster's colour, tilted towards the upper right.
-    glurbAt(b, "Beetle", cx - 34, cy - 24, 68, 48, Pose{"attack", 2, 4});
-    c = b.scaled(sc);
-    Image full(s.fw, s.fh);
-    full.draw(c, 0, 0);
-    c = full;
+    // Legs tucked under the body.
+    Image legs(b.width(), b.height());
+    for (int i = 0; i < 3; ++i)
+      for (int side : {-1, 1}) {
+        auto p0 = along(-11 + i * 14, side * 19), p1 = along(-19 + i * 14, side * 30);
+        line(legs, int(p0.first), int(p0.second), int(p1.first), int(p1.second), body.dark);
+      }
+    outline(legs, pal::ink);
+    b.draw(legs, 0, 0);
+    // The body, the head with its horn, the shell halves lifted.
+    Image bd(b.width(), b.height());
+    fillPolygon(bd, ellipsePts(cx, cy, 42, 26, th), body.base);
+    auto head = along(42, 0);
+    fillPolygon(bd, ellipsePts(head.first, head.second, 16, 15, th), body.base);
+    shade(bd, body.dark, body.light);
+    auto h0 = along(52, -4), h1 = along(78, -20), h2 = along(55, 6);
+    fillPolygon(bd, {h0, h1, h2}, body.dark);
+    outline(bd, pal::ink);
+    b.draw(bd, 0, 0);
+    Image sh(b.width(), b.height());
+    double lift = 0.45 + 0.12 * k;
+    for (int side : {-1, 1}) {
+      auto p = along(-3, side * 11);
+      fillPolygon(sh, ellipsePts(p.first, p.second, 33, 15, th + side * lift, 0, 2 * M_PI), shell.base);
+    }
+    shade(sh, shell.dark, shell.light);
+    outline(sh, pal::ink);
+    b.draw(sh, 0, 0);
+    // Eyes: light, like the beetle glurb's.
+    for (int side : {-1, 1}) {
+      auto e = along(46, side * 7);
+      fillRect(b, int(e.first) - 2, int(e.second) - 2, 4, 5, pal::white);
+      fillRect(b, int(e.first), int(e.second) - 1, 2, 2, pal::ink);
+    }
+    // Speed lines behind, to the lower left.
+    for (int i = 0; i < 5; ++i) {
+      auto p = along(-54 - (i % 2) * 6 - (k * 3 + i * 5) % 7, (i - 2) * 12);
+      auto q = along(-72 - (i % 2) * 6 - (k * 3 + i * 5) % 7, (i - 2) * 12);
+      line(b, int(p.first), int(p.second), int(q.first), int(q.second), withAlpha(pal::white, 210));
+    }
+    c.draw(b.scaled(sc), 0, 0);
   });
 }
 
@@ -247,11 +312,14 @@ void comicPanel(Image& img, int n, int x, int y, int w, int h) {
       for (int i = 0; i < 3; ++i) line(p, w / 2 - 14 - i * 3, 10 + i * 4, w / 2 - 18 - i * 3, 4 + i * 4, pal::white);
       break;
     }
-    case 2: {  // a glurb catches it, surprised
+    case 2: {  // a glurb catches it, surprised: the letter in its raised hands, a "!" of lines
       skyGradient(p, 0, 0, w, h, pal::skyLight, pal::cloud, 2);
-      glurbAt(p, "Punch", w / 2 - 14, h - 34, 28, 26, Pose{"freefall", 0, 1}, false, 2);
-      fillRect(p, w / 2 - 7, h - 44, 14, 10, pal::white);
-      rect(p, w / 2 - 8, h - 45, 16, 12, pal::ink);
+      grass(p, h - 10, pal::mintRamp, 72);
+      glurbAt(p, "Punch", w / 2 - 14, h - 36, 28, 26, Pose{"freefall", 0, 1}, false, 2);
+      fillRect(p, w / 2 - 8, h - 58, 16, 11, pal::white);
+      line(p, w / 2 - 8, h - 58, w / 2, h - 52, pal::stone), line(p, w / 2, h - 52, w / 2 + 7, h - 58, pal::stone);
+      rect(p, w / 2 - 9, h - 59, 18, 13, pal::ink);
+      for (int i = -1; i <= 1; ++i) line(p, w / 2 + i * 10, 8 + std::abs(i) * 3, w / 2 + i * 13, 2 + std::abs(i) * 3, pal::ink);
       break;
     }
     case 3: {  // the letter opens: the arena's crest shines

@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     content::registerLogoArt();
     content::registerTutorialArt();
     content::registerIntroArt();
+    content::registerIntroMusic();
     if (manifestPath.empty()) manifestPath = source + "/content/manifest.txt";
     auto manifest = content::Manifest::read(manifestPath);
     content::Generator gen(source, out);
