@@ -50,6 +50,10 @@ expect_fault "shine ends elsewhere" "frames 0 and 15 differ" \
   "sed -i '/Updated_Title.png/s|same-frames=0,29|same-frames=0,15|' '$M'"
 expect_fault "shine frames" "same-frames=0,30 names no two frames of 30" \
   "sed -i '/Updated_Title.png/s|same-frames=0,29|same-frames=0,30|' '$M'"
+expect_fault "still in an animation" "frames 14 and 15 are the same picture in the animation 13-15" \
+  "sed -i '/GlurbNeutralSheet.png/s|frame=14x14|frame=14x14 animates=13-15|' '$M'"
+expect_fault "animation range" "animates=0-32: \"0-32\" is no range of the 32 frames" \
+  "sed -i '/GlurbNeutralSheet.png/s|frame=14x14|frame=14x14 animates=0-32|' '$M'"
 expect_fault "tinted colour" "tinted image has a coloured pixel" \
   "cp pebblemint/images/logo/logo.png assets/fonts/ubuntu-bitmap_0.png"
 expect_fault "glyph boxes" "glyph sheet has 11 boxes, manifest says 12" "sed -i 's|glyph-boxes=11|glyph-boxes=12|' '$M'"

@@ -2,7 +2,7 @@
 # The local game from start-up to quit, as a player runs it (the real program, headless, scripted
 # keys), with screenshots checked against tests/e2e/golden/full_loop/:
 #   start-up (the game's data loaded, the window at the stored size), the engine splash, the intro
-#   (no scenes yet: it hands over at once), the title screen, the main menu (Start, then Local), the
+#   (skipped with a jump press in its first step), the title screen, the main menu (Start, then Local), the
 #   player join screen where both keyboard players steer their icons into the cauldron, the game
 #   mode select (player 1's cursor on Shuffle), the stage select (player 2 on the random stage), a
 #   timed match of 30 s to its end, the game-over screen (start held: back to the title), the main
@@ -28,8 +28,8 @@ shots=()
 shot() { shots+=(--screenshot "$2:$SHOTS/$1.png"); names+=("$1"); }
 names=()
 shot 1-splash 40
-shot 2-intro-to-title 230
-shot 3-title 300
+shot 2-intro-to-title 231
+shot 3-title 301
 shot 4-main-menu 480
 shot 5-start-page 580
 shot 6-join 700
@@ -44,6 +44,9 @@ shot 13-main-menu-quit 4185
 shots+=(--screenshot "4400:$SHOTS/after-quit.png")
 # Keyboard player 1: arrows, Z jump, ENTER start; keyboard player 2: W A S D, Q jump.
 cat > "$SHOTS/loop.txt" <<'INPUT'
+# the intro (from frame 221, after the splash): jump skips it
+221 down Z
+225 up Z
 # the title: jump opens the main menu; jump again skips its intro
 320 down Z
 324 up Z

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The main menu in each of the ten languages, as a player with that system language meets it: the
 # real program started headless under the language's locale (no stored options, so the language
-# comes from the locale), jump on the title, jump again to skip the menu's intro, then Start; the
-# top page and the Start page are checked against tests/e2e/golden/menu_languages/ (every button
-# translated, no "NO TL:" and no missing glyph), and the program must have picked the language.
+# comes from the locale), jump to skip the intro, jump on the title, jump again to skip the menu's
+# intro, then Start; the top page and the Start page are checked against
+# tests/e2e/golden/menu_languages/ (every button translated, no "NO TL:" and no missing glyph), and
+# the program must have picked the language.
 set -euo pipefail
 source "$(dirname "$0")/lib/scenes.sh" "$1"
 game="$bin_dir/$(basename "$1")"
-printf '320 down Z\n324 up Z\n400 down Z\n404 up Z\n500 down Z\n504 up Z\n' > "$SHOTS/menu.txt"
+printf '221 down Z\n225 up Z\n320 down Z\n324 up Z\n400 down Z\n404 up Z\n500 down Z\n504 up Z\n' > "$SHOTS/menu.txt"
 # locale, then the language name the program reports
 languages=(
   "en_US:English" "ja_JP:Japanese" "ru_RU:Russian" "es_ES:Spanish" "it_IT:Italian"

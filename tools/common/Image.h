@@ -53,7 +53,8 @@ class Image {
   const std::vector<Argb>& pixels() const { return _pixels; }
 
   // Encodes as PNG (8-bit RGBA, fixed settings, no time stamp): the same image gives the same bytes.
-  std::vector<uint8_t> encodePng() const;
+  // `level` is the zlib level (a lower one is quicker on big sheets, for slightly larger files).
+  std::vector<uint8_t> encodePng(int level = 9) const;
   // Decodes a PNG of any colour type; throws std::runtime_error with the reason on bad data.
   static Image decodePng(const std::vector<uint8_t>& bytes);
   static Image readPng(const std::string& path);

@@ -139,6 +139,33 @@ struct Checker {
                               std::to_string(x) + ", " + std::to_string(y) + ")");
   }
 
+  // animates=A-B,C-D: frames an animation plays in order; each must differ from the one before it,
+  // so that no animation holds a still.
+  void checkAnimates(const ManifestEntry& e, const Image& img, int fw, int fh, int frames) {
+    std::string list = e.get("animates");
+    int cols = img.width() / fw;
+    auto same = [&](int a, int b) {
+      for (int y = 0; y < fh; ++y)
+        for (int x = 0; x < fw; ++x)
+          if (img.get((a % cols) * fw + x, (a / cols) * fh + y) != img.get((b % cols) * fw + x, (b / cols) * fh + y)) return false;
+      return true;
+    };
+    size_t start = 0;
+    while (start <= list.size()) {
+      size_t end = list.find(',', start);
+      std::string range = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      int a = -1, b = -1;
+      char tail = 0;
+      if (std::sscanf(range.c_str(), "%d-%d%c", &a, &b, &tail) != 2 || a < 0 || b <= a || b >= frames)
+        return fault(e, "animates=" + list + ": \"" + range + "\" is no range of the " + std::to_string(frames) + " frames");
+      for (int k = a; k < b; ++k)
+        if (same(k, k + 1))
+          fault(e, "frames " + std::to_string(k) + " and " + std::to_string(k + 1) + " are the same picture in the animation " + range);
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+  }
+
   void checkImage(const ManifestEntry& e) {
     Image img;
     try {
@@ -169,6 +196,7 @@ struct Checker {
             if (!any) fault(e, "frame " + std::to_string(k) + " is empty");
           }
         if (e.has("same-frames")) checkSameFrames(e, img, fw, fh, frames);
+        if (e.has("animates")) checkAnimates(e, img, fw, fh, frames);
       }
     } else if (e.has("frames")) {
       fault(e, "frames= needs frame=WxH");

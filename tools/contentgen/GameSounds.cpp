@@ -1,6 +1,7 @@
 // Recipes of the game's sounds: every effect a glurb, an attack or a screen plays (each designed
 // from layered synthesizer voices for its moment), and the music: the title loop, the three layers
-// of the menu music (one piece, equal in length and tempo, each complete alone) and the intro.
+// of the menu music (one piece, equal in length and tempo, each complete alone). The intro's music
+// and the studio logo's chime are in IntroMusic.cpp.
 #include <cmath>
 #include <functional>
 #include <map>
@@ -329,16 +330,6 @@ const std::map<std::string, std::function<std::vector<Voice>()>>& effects() {
          Voice c = tone(W::Square, 1000, 0, 0.1, 0.4).duty(0.25);
          return arpeggio(c, {"E6", "G#6", "B6"}, 0.05);
        }},
-
-      // ---- The studio logo's shine in the intro.
-      {"logo_sound",
-       [] {
-         Voice t = tone(W::Triangle, 1000, 0, 0.6, 0.35).env(0.005, 0.1, 0.5, 0.2, 0.5);
-         Voice s = tone(W::Sine, 1000, 0, 0.9, 0.25).env(0.01, 0.2, 0.5, 0.3, 0.7);
-         Voice pad = tone(W::Square, 196, 0, 1.4, 0.12).duty(0.125).low(1200).env(0.15, 0.2, 0.6, 0.5, 0.6);
-         return arpeggio(t, {"G5", "B5", "D6", "G6"}, 0.09) + arpeggio(s, {"D7", "G7"}, 0.2) +
-                std::vector<Voice>{pad};
-       }},
   };
   return fx;
 }
@@ -532,49 +523,6 @@ Song titleSong() {
   return s;
 }
 
-// The intro: a gentle piece of 18 bars at 96 beats a minute that grows as the story unfolds, then
-// ends on a held chord (it does not loop).
-Song introSong() {
-  Song s;
-  s.bpm = 96;
-  s.stepsPerBeat = 4;
-  s.loop = false;
-  const Chord C{"C", "E", "G"}, Am{"A", "C", "E"}, F{"F", "A", "C"}, G{"G", "B", "D"}, Em{"E", "G", "B"},
-      Dm{"D", "F", "A"};
-  std::vector<Chord> chords{C, Am, F, G, C, Em, F, G, Am, Em, F, C, Dm, G, C, Am, F, G};
-  std::string pad3 = chordPattern(chords, "t - - - - - - - - - - - - - - -", 4) + "E4 - - - - - - - - - - - - - - - ";
-  std::string pad5 = chordPattern(chords, "f - - - - - - - - - - - - - - -", 4) + "G4 - - - - - - - - - - - - - - - ";
-  std::string bass = chordPattern(chords, "r - - - - - - - r - - - - - - -", 2) + "C2 - - - - - - - - - - - - - - - ";
-  Track padT{voice(Wave::Triangle, 0.28, 0.3, 0.3, 0.8, 0.6), pad3};
-  Track padF{voice(Wave::Triangle, 0.28, 0.3, 0.3, 0.8, 0.6), pad5};
-  Track low{voice(Wave::Sine, 0.6, 0.05, 0.3, 0.7, 0.4), bass};
-  // The music box enters in bar 5, the tune in bar 9.
-  std::string arp = repeatBars(". . . . . . . . . . . . . . . .", 4) +
-        chordPattern(std::vector<Chord>(chords.begin() + 4, chords.end()), "R . f . t . f . R . f . t . f .", 4) +
-        "C5 . . . . . . . . . . . . . . . ";
-  Track box{voice(Wave::Triangle, 0.22, 0.002, 0.15, 0.0, 0.05), arp};
-  box.voice.sustain = 0;
-  box.fixedLength = true;
-  std::string tune = repeatBars(". . . . . . . .", 8) +
-                     "E5 - - - D5 - C5 - "
-                     "B4 - - - G4 - - - "
-                     "A4 - C5 - F5 - E5 - "
-                     "E5 - - - G5 - - - "
-                     "F5 - E5 - D5 - A5 - "
-                     "G5 - - - D5 - G5 - "
-                     "G5 - - - E5 - C5 - "
-                     "C6 - B5 - A5 - E5 - "
-                     "F5 - A5 - C6 - D6 - "
-                     "B5 - - - G5 - - - "
-                     "C6 - - - - - - - ";
-  Track melody{voice(Wave::Square, 0.18, 0.02, 0.1, 0.6, 0.15, 0.5), spread(tune, 2)};
-  melody.voice.vibratoHz = 5;
-  melody.voice.vibratoSemitones = 0.1;
-  melody.lowpass = 2500;
-  s.tracks = {padT, padF, low, box, melody};
-  return s;
-}
-
 // Renders a piece once; the menu layers share one scale so that they sum without clipping.
 const std::vector<float>& music(const std::string& name) {
   static std::map<std::string, std::vector<float>> cache;
@@ -594,10 +542,6 @@ const std::vector<float>& music(const std::string& name) {
     }
   } else if (name == "title") {
     auto s = renderSong(titleSong());
-    normalize(s, 0.8);
-    cache[name] = s;
-  } else if (name == "intro") {
-    auto s = renderSong(introSong());
     normalize(s, 0.8);
     cache[name] = s;
   } else {

@@ -49,7 +49,7 @@ void Generator::writeImage(const ManifestEntry& e, Image img) {
       draw::tinyText(img, x + 1, y + 1, s, pal::sun);
     }
   }
-  write(e.path, img.encodePng());
+  write(e.path, img.encodePng(e.getInt("png-level", 9)));
 }
 
 std::string Generator::sourcePath(const std::string& rel) const {

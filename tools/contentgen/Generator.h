@@ -51,5 +51,7 @@ void registerUiKitRecipes();
 void registerInputRecipes();
 void registerStageArt();
 void registerStageMusic();
+void registerIntroArt();
+void registerIntroMusic();
 
 }  // namespace content

@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
     content::registerLocalizedArt();
     content::registerLogoArt();
     content::registerTutorialArt();
+    content::registerIntroArt();
+    content::registerIntroMusic();
     if (manifestPath.empty()) manifestPath = source + "/content/manifest.txt";
     auto manifest = content::Manifest::read(manifestPath);
     content::Generator gen(source, out);

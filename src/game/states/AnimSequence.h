@@ -12,11 +12,20 @@
 // f = (t - a) / (b - a). The step at stamp 0 sets `visible`. A scene hands the chain on by storing
 // its successor in `next` (the intro state takes it once and sets `next` back to null) and says it
 // is done by setting `finished`.
+//
+// Pictures: scenes load their images by path through the graphics cache; a missing picture leaves
+// its sprite without frames (the asset library reports the file) and the scene plays on. Tweens a
+// scene starts on its own sprites are kept (`keepTween`) and cancelled when the scene is destroyed
+// before they end, so that no tween writes to a sprite that has gone.
 #include <cstdint>
 #include <vector>
 
+#include <string>
+
 #include "core/Ref.h"
+#include "pebblemint/PmSprite.h"
 #include "pebblemint/group/PmTypedGroup.h"
+#include "pebblemint/tweens/PmTween.h"
 
 class AnimSequence : public PmTypedGroup {
   PM_CLASS(AnimSequence)
@@ -40,4 +49,20 @@ class AnimSequence : public PmTypedGroup {
 
   // A stamp written as whole seconds and frames of 1/60 s: seconds + frames / 60.
   static double timeStampToTime(int32_t seconds, double frames);
+  // The frame numbers from `first` to `last`, both included, ascending.
+  static std::vector<int32_t> frameRange(int32_t first, int32_t last);
+
+ protected:
+  // A sprite at (x, y) showing the whole image; not added.
+  static pm::Ref<PmSprite> image(double x, double y, const std::string& path);
+  // A sprite at (x, y) showing frame 0 of the sheet cut into frames of w x h; not added.
+  static pm::Ref<PmSprite> sheet(double x, double y, const std::string& path, int32_t w, int32_t h);
+  // When the sprite's animation next finishes: the hook clears itself, then `animation` plays (so
+  // the end of that one calls nothing).
+  static void playOnFinish(PmSprite& sprite, const std::string& animation);
+  // Keeps a tween started on this scene's sprites, so that destroy can cancel it.
+  void keepTween(const pm::Ref<PmTween>& tween);
+
+ private:
+  std::vector<pm::Ref<PmTween>> _tweens;
 };

@@ -14,11 +14,15 @@
 // scene of the queue is examined: its successor (`next`) joins the queue and the members, and if it
 // has finished it leaves the queue and its member slot is emptied without closing the gap (the last
 // one stays a member, and drawn, until the state is left). Members therefore alternate between the
-// two slots along the chain. Last, every player's input object is refreshed.
+// two slots along the chain. A scene that leaves is destroyed at once and the pictures that no
+// other scene shows are dropped from the graphics cache, so the intro holds only the pictures of
+// the two or three scenes alive at a time. Last, every player's input object is refreshed.
 //
-// The scenes themselves are not part of the program yet: the opening scene comes from
-// `makeOpeningScene`, which nothing sets but tests, so the queue starts empty and the intro hands
-// over to the title at its first step.
+// The chain: presented-by (first intro only), sun, jungle, comic, king and knight, elemental,
+// jump, teleport, angel and devil, yee-haw, wizard, second jump, rainbow, beam and bop, bomb, neon
+// genesis, wing and wave, thief, arena; each scene creates its successor. When the intro is left
+// (at its end or on a press), the intro track is stopped and every intro picture is released at
+// the switch.
 #include <functional>
 #include <list>
 
@@ -33,8 +37,10 @@ class IntroAnimationState : public PmState {
   static double animTimer;
   // True once an intro has begun: later intros skip the presented-by scene.
   static bool _skipPresented;
-  // Makes the opening scene: the presented-by scene on the first intro of a run (true), the sun
-  // scene on later ones (false). Null, or a null result: no scene.
+  // True once a scene of this intro has started the intro track (stopped when the intro is left).
+  static bool _musicStarted;
+  // Replaces the opening scene (tests): called with true on the first intro of a run, false on
+  // later ones; a null result means no scene. Unset: the presented-by or the sun scene.
   static std::function<pm::Ref<AnimSequence>(bool presentedBy)> makeOpeningScene;
 
   // The running scenes, oldest first; only the first is examined.

@@ -5,7 +5,8 @@
 // "title-soak" is the same title left alone: every 3600 steps (a minute of play) it writes the
 // process's resident memory as "soak minute N rss KB", followed by what explains it: the heap's
 // bytes in use (own mappings included) and free, the bytes of the sounds and graphics the caches
-// keep, and the stages of the demo matches alive on the title (the running one first).
+// keep, the stages of the demo matches alive on the title (the running one first), and the screen
+// ("screen title", or "screen intro" while the intro the attract mode replays runs).
 #include <cstdio>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "game/glurbUI/LocalizationStrings.h"
 #include "game/states/MainMenuState.h"
 #include "game/states/GameState.h"
+#include "game/states/IntroAnimationState.h"
 #include "game/states/ScreenRoutes.h"
 #include "game/states/TitleState.h"
 #include "pebblemint/PmG.h"
@@ -82,6 +84,13 @@ std::string demoStages() {
   return out.empty() ? "-" : out;
 }
 
+std::string screenName() {
+  PmState* state = PmG::game ? PmG::game->_state.get() : nullptr;
+  if (dynamic_cast<IntroAnimationState*>(state)) return "intro";
+  if (dynamic_cast<TitleState*>(state)) return "title";
+  return "other";
+}
+
 class TitleSoakScene : public TitleScene {
   PM_CLASS(TitleSoakScene)
  public:
@@ -90,9 +99,10 @@ class TitleSoakScene : public TitleScene {
     PmG::signals->postUpdate->add(pm::Callback<void()>([] {
       if (++steps % 3600 == 0) {
         const auto heap = platform::Allocator::figures();
-        std::printf("soak minute %ld rss %ld KB heap %zu KB free %zu KB sounds %zu KB graphics %zu KB demos %s\n",
-                    steps / 3600, platform::Allocator::residentKilobytes(), heap.inUse / 1024, heap.free / 1024,
-                    cachedSoundBytes() / 1024, cachedGraphicBytes() / 1024, demoStages().c_str());
+        std::printf(
+            "soak minute %ld rss %ld KB heap %zu KB free %zu KB sounds %zu KB graphics %zu KB demos %s screen %s\n",
+            steps / 3600, platform::Allocator::residentKilobytes(), heap.inUse / 1024, heap.free / 1024,
+            cachedSoundBytes() / 1024, cachedGraphicBytes() / 1024, demoStages().c_str(), screenName().c_str());
         std::fflush(stdout);
       }
     }));
