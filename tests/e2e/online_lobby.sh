@@ -28,7 +28,8 @@ type_word() {
 # where one depends on the other and every frame stays the same from run to run. A program never
 # waits while the other needs its main thread (a join needs the host's): the host runs on for a
 # good margin before it waits for a join to have finished.
-to_online_menu() { press 320 Z; press 400 Z; press 500 Z; press 560 DOWN; press 600 Z; }
+# The intro plays from frame 221 (after the engine splash): jump skips it to the title.
+to_online_menu() { press 221 Z; press 320 Z; press 400 Z; press 500 Z; press 560 DOWN; press 600 Z; }
 host_script() {
   local shot="$1" sig="$2"
   to_online_menu

@@ -84,6 +84,7 @@ check_golden editor/created.png pads/editor-created.png
 # skips the menu's intro.
 {
   echo "1 joy add 0 unknown"
+  tap 221 0 5                                 # skips the game's intro (after the engine splash)
   tap 320 0 5; tap 400 0 5                    # opens the menu, skips its intro
 } > "$SHOTS/restart.txt"
 mkdir -p "$SHOTS/restart" "$SHOTS/test"
@@ -96,6 +97,7 @@ check_golden restart/menu.png pads/restart-menu.png
 # The controller test screen with a pad.
 {
   echo "1 joy add 0 ps4"
+  press 221 Z                                 # skips the game's intro
   echo "320 down CONTROL"; echo "320 down SHIFT"; press 322 C; echo "326 up SHIFT"; echo "326 up CONTROL"
   echo "340 joy down 0 3"; echo "340 joy down 0 9"; echo "340 joy axis 0 0 -1"; echo "340 joy axis 0 4 0.5"
   echo "340 joy hat 0 1 0"
