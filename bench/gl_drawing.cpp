@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "MatchBench.h"
 #include "core/Error.h"
 #include "game/CharacterDataMap.h"
 #include "game/GameSettings.h"
@@ -58,65 +59,13 @@ double threadMs() {
   return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
-std::string makeRoot() {
-  namespace fs = std::filesystem;
-  std::string root = (fs::temp_directory_path() / ("bench_gl_drawing_" + std::to_string(::getpid()))).string();
-  fs::remove_all(root);
-  fs::create_directories(root + "/assets/levels");
-  for (const auto& entry : fs::directory_iterator("assets")) {
-    std::string name = entry.path().filename().string();
-    if (name == "options") continue;
-    fs::copy(entry.path(), root + "/assets/" + name, fs::copy_options::recursive | fs::copy_options::create_hard_links);
-  }
-  fs::copy("pebblemint", root + "/pebblemint", fs::copy_options::recursive | fs::copy_options::create_hard_links);
-  return root;
-}
+using matchbench::drive;
 
-// Each player's pattern: run one way for a while, turn, jump now and then, attack now and then.
-void drive(std::vector<pm::Ref<PlayerInputObject>>& players, int step) {
-  for (size_t i = 0; i < players.size(); ++i) {
-    auto& p = *players[i];
-    int t = step + static_cast<int>(i) * 37;
-    bool right = (t / 90) % 2 == 0;
-    p.right = right;
-    p.left = !right;
-    p.jumpPressed = t % 70 == 0;
-    p.jumpDown = t % 70 < 20;
-    p.attackPressed = t % 45 == 10;
-    p.attackDown = t % 45 >= 10 && t % 45 < 14;
-    p.swapPressed = false;
-    p.startPressed = false;
-  }
-}
-
-struct Bench {
-  pm::Ref<platform::Stage> stage = pm::make<platform::Stage>(kW, kH, 0xFFFFFF);
-  pm::Ref<PmGame> game;
-  int32_t clock = 0;
-  std::string root;
+struct Bench : matchbench::World {
   std::vector<pm::Ref<PlayerInputObject>> players;
   int steps = 0;
 
-  Bench() {
-    root = makeRoot();
-    platform::Assets::setRoot(root);
-    platform::UserData::setDirectory(root + "/user");
-    game = pm::make<PmGame>(320, 180, nullptr, 3.0, 60, 60, true, false);
-    game->getTimer = [this] { return clock; };
-    stage->addChild(*game);
-    LocalizationStrings::readLanguageData();
-    CharacterDataMap::get_Instance();
-    LevelDataMap::loadLevelData();
-    if (LevelDataMap::get_array().empty()) throw pm::Error("no shipped stage in assets/levels");
-  }
-
-  static pm::Ref<LevelData> stageNamed() {
-    const char* env = std::getenv("GLURB_BENCH_STAGE");
-    const std::string name = env && *env ? env : "theater";
-    for (const auto& level : LevelDataMap::get_array())
-      if (level->folder.find("/" + name + "/") != std::string::npos) return level;
-    throw pm::Error("no shipped stage named " + name);
-  }
+  Bench() : World("bench_gl_drawing", kW, kH) {}
 
   void start(int n) {
     PmG::random->set_currentSeed(99);
@@ -135,7 +84,7 @@ struct Bench {
     auto settings = pm::make<GameSettings>(
         GameMode::Elimination, nullptr,
         GameSettings::makeWinConditions(WinCondition::MostStock, WinCondition::ScoreBattles), options, picks);
-    settings->level = stageNamed();
+    settings->level = stageNamed(benchStage());
     PmG::switchState(pm::make<GameState>(settings));
     game->step();
     for (int i = 0; i < 120; ++i) frame();

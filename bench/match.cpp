@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "MatchBench.h"
 #include "core/Error.h"
 #include "game/glurbLevel/LevelData.h"
 #include "game/CharacterDataMap.h"
@@ -47,69 +48,13 @@ namespace {
 
 constexpr int kW = 960, kH = 540;
 
-// The data folder: the generated assets and the test stage, linked in.
-std::string makeRoot() {
-  namespace fs = std::filesystem;
-  std::string root = (fs::temp_directory_path() / ("bench_match_" + std::to_string(::getpid()))).string();
-  fs::remove_all(root);
-  fs::create_directories(root + "/assets/levels");
-  for (const auto& entry : fs::directory_iterator("assets")) {
-    std::string name = entry.path().filename().string();
-    if (name == "options") continue;
-    fs::copy(entry.path(), root + "/assets/" + name, fs::copy_options::recursive | fs::copy_options::create_hard_links);
-  }
-  fs::copy("pebblemint", root + "/pebblemint", fs::copy_options::recursive | fs::copy_options::create_hard_links);
-  return root;
-}
+using matchbench::drive;
 
-// Each player's pattern: run one way for a while, turn, jump now and then, attack now and then.
-void drive(std::vector<pm::Ref<PlayerInputObject>>& players, int step) {
-  for (size_t i = 0; i < players.size(); ++i) {
-    auto& p = *players[i];
-    int t = step + static_cast<int>(i) * 37;
-    bool right = (t / 90) % 2 == 0;
-    p.right = right;
-    p.left = !right;
-    p.jumpPressed = t % 70 == 0;
-    p.jumpDown = t % 70 < 20;
-    p.attackPressed = t % 45 == 10;
-    p.attackDown = t % 45 >= 10 && t % 45 < 14;
-    p.swapPressed = false;
-    p.startPressed = false;
-  }
-}
-
-struct Bench {
-  pm::Ref<platform::Stage> stage = pm::make<platform::Stage>(kW, kH, 0xFFFFFF);
-  pm::Ref<PmGame> game;
-  int32_t clock = 0;
-  std::string root;
+struct Bench : matchbench::World {
   std::vector<pm::Ref<PlayerInputObject>> players;
   int steps = 0;
 
-  Bench() {
-    root = makeRoot();
-    platform::Assets::setRoot(root);
-    platform::UserData::setDirectory(root + "/user");
-    game = pm::make<PmGame>(320, 180, nullptr, 3.0, 60, 60, true, false);
-    game->getTimer = [this] { return clock; };
-    stage->addChild(*game);
-    LocalizationStrings::readLanguageData();
-    CharacterDataMap::get_Instance();
-    LevelDataMap::loadLevelData();
-    if (LevelDataMap::get_array().empty()) throw pm::Error("no shipped stage in assets/levels");
-  }
-
-  static pm::Ref<LevelData> stageNamed(const std::string& name) {
-    for (const auto& level : LevelDataMap::get_array())
-      if (level->folder.find("/" + name + "/") != std::string::npos) return level;
-    throw pm::Error("no shipped stage named " + name);
-  }
-
-  static std::string benchStage() {
-    const char* name = std::getenv("GLURB_BENCH_STAGE");
-    return name && *name ? name : "theater";
-  }
+  Bench() : World("bench_match", kW, kH) {}
 
   // A new stock match of n glurbs (enough stock that nobody is out during the run).
   void start(int n, const pm::Ref<LevelData>& level) {

@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "MatchBench.h"
 #include "core/Error.h"
 #include "game/CharacterDataMap.h"
 #include "game/GameSettings.h"
@@ -56,19 +57,6 @@ namespace {
 using platform::net::Address;
 using platform::net::UdpSocket;
 
-std::string makeRoot() {
-  namespace fs = std::filesystem;
-  std::string root = (fs::temp_directory_path() / ("bench_online_" + std::to_string(::getpid()))).string();
-  fs::remove_all(root);
-  fs::create_directories(root + "/assets/levels");
-  for (const auto& entry : fs::directory_iterator("assets")) {
-    std::string name = entry.path().filename().string();
-    if (name == "options") continue;
-    fs::copy(entry.path(), root + "/assets/" + name, fs::copy_options::recursive | fs::copy_options::create_hard_links);
-  }
-  fs::copy("pebblemint", root + "/pebblemint", fs::copy_options::recursive | fs::copy_options::create_hard_links);
-  return root;
-}
 
 // One machine: its transport and socket, with counters of what it sends.
 struct Machine {
@@ -138,31 +126,10 @@ void report(Networking& net, int32_t slot, int step) {
   if (t % 300 == 150) net.broadcastPlayerAction(slot, PlayerAction::Score(t / 300), true);
 }
 
-struct Bench {
-  pm::Ref<platform::Stage> stage = pm::make<platform::Stage>(960, 540, 0xFFFFFF);
-  pm::Ref<PmGame> game;
-  int32_t clock = 0;
-  std::string root;
+struct Bench : matchbench::World {
   int steps = 0;
 
-  Bench() {
-    root = makeRoot();
-    platform::Assets::setRoot(root);
-    platform::UserData::setDirectory(root + "/user");
-    game = pm::make<PmGame>(320, 180, nullptr, 3.0, 60, 60, true, false);
-    game->getTimer = [this] { return clock; };
-    stage->addChild(*game);
-    LocalizationStrings::readLanguageData();
-    CharacterDataMap::get_Instance();
-    LevelDataMap::loadLevelData();
-    if (LevelDataMap::get_array().empty()) throw pm::Error("no shipped stage in assets/levels");
-  }
-
-  static pm::Ref<LevelData> theater() {
-    for (const auto& level : LevelDataMap::get_array())
-      if (level->folder.find("/theater/") != std::string::npos) return level;
-    return LevelDataMap::get_array().front();
-  }
+  Bench() : World("bench_online_match") {}
 
   // A stock match of five players; `local` tells which slots sit at this machine.
   std::vector<pm::Ref<PlayerInputObject>> start(const std::vector<bool>& local) {
@@ -185,7 +152,7 @@ struct Bench {
     auto settings = pm::make<GameSettings>(GameMode::Elimination, nullptr,
                                            GameSettings::makeWinConditions(WinCondition::MostStock, WinCondition::ScoreBattles),
                                            options, picks);
-    settings->level = theater();
+    settings->level = stageNamed("theater");
     PmG::switchState(pm::make<GameState>(settings));
     game->step();
     if (!GameState::MAINSTATE || GameState::MAINSTATE->charArray.size() != local.size())
@@ -193,23 +160,9 @@ struct Bench {
     return players;
   }
 
-  // Local players follow the same pattern as the remote ones.
-  static void drive(std::vector<pm::Ref<PlayerInputObject>>& players, int step) {
-    for (size_t i = 0; i < players.size(); ++i) {
-      auto& p = *players[i];
-      int t = step + static_cast<int>(i) * 37;
-      bool right = (t / 90) % 2 == 0;
-      p.right = right;
-      p.left = !right;
-      p.jumpPressed = t % 70 == 0;
-      p.jumpDown = t % 70 < 20;
-      p.attackPressed = t % 45 == 10;
-      p.attackDown = t % 45 >= 10 && t % 45 < 14;
-      p.swapPressed = p.startPressed = false;
-    }
-  }
+  // Local players follow the same pattern as the remote ones (matchbench::drive).
   void frame(std::vector<pm::Ref<PlayerInputObject>>& players) {
-    drive(players, steps++);
+    matchbench::drive(players, steps++);
     clock += 17;
     game->step();
   }
