@@ -8,17 +8,23 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Error.h"
 #include "core/Ref.h"
 #include "game/CharacterDataMap.h"
+#include "game/GameSettings.h"
+#include "game/GlurbOptions.h"
+#include "game/glurbInput/GlurbInputManager.h"
 #include "game/glurbInput/PlayerInputObject.h"
 #include "game/glurbLevel/LevelData.h"
 #include "game/glurbLevel/LevelDataMap.h"
 #include "game/glurbUI/LocalizationStrings.h"
+#include "pebblemint/PmG.h"
 #include "pebblemint/PmGame.h"
+#include "pebblemint/math/PmRandom.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/Stage.h"
 #include "platform/fs/UserData.h"
@@ -57,6 +63,30 @@ inline void drive(std::vector<pm::Ref<PlayerInputObject>>& players, int step) {
     p.swapPressed = false;
     p.startPressed = false;
   }
+}
+
+// The settings of a stock match of n local players on `level` (enough stock that nobody is out
+// during a run), with the fixed draws reset: `players` becomes the n players, the input manager's
+// active inputs.
+inline pm::Ref<GameSettings> stockMatch(std::vector<pm::Ref<PlayerInputObject>>& players, int n,
+                                        const pm::Ref<LevelData>& level) {
+  PmG::random->set_currentSeed(99);
+  players.clear();
+  auto sources = std::make_shared<GlurbInputManager::SourceList>();
+  GameSettings::Picks picks;
+  for (int i = 0; i < n; ++i) {
+    players.push_back(pm::make<PlayerInputObject>());
+    sources->push_back(PlayerInputSource::Local(players.back()));
+    picks.push_back({(i * 5) % CharacterDataMap::get_Count()});
+  }
+  GlurbInputManager::set_activeInputs(sources);
+  auto options = GlurbOptions::makeDefaults(GameMode::Elimination);
+  options->Stock = 99;
+  auto settings = pm::make<GameSettings>(
+      GameMode::Elimination, nullptr,
+      GameSettings::makeWinConditions(WinCondition::MostStock, WinCondition::ScoreBattles), options, picks);
+  settings->level = level;
+  return settings;
 }
 
 // The engine on a stage of width × height window pixels, with the content loaded.

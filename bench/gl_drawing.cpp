@@ -68,23 +68,8 @@ struct Bench : matchbench::World {
   Bench() : World("bench_gl_drawing", kW, kH) {}
 
   void start(int n) {
-    PmG::random->set_currentSeed(99);
     steps = 0;
-    players.clear();
-    auto sources = std::make_shared<GlurbInputManager::SourceList>();
-    GameSettings::Picks picks;
-    for (int i = 0; i < n; ++i) {
-      players.push_back(pm::make<PlayerInputObject>());
-      sources->push_back(PlayerInputSource::Local(players.back()));
-      picks.push_back({(i * 5) % CharacterDataMap::get_Count()});
-    }
-    GlurbInputManager::set_activeInputs(sources);
-    auto options = GlurbOptions::makeDefaults(GameMode::Elimination);
-    options->Stock = 99;
-    auto settings = pm::make<GameSettings>(
-        GameMode::Elimination, nullptr,
-        GameSettings::makeWinConditions(WinCondition::MostStock, WinCondition::ScoreBattles), options, picks);
-    settings->level = stageNamed(benchStage());
+    auto settings = matchbench::stockMatch(players, n, stageNamed(benchStage()));
     PmG::switchState(pm::make<GameState>(settings));
     game->step();
     for (int i = 0; i < 120; ++i) frame();

@@ -58,22 +58,7 @@ struct Bench : matchbench::World {
 
   // A new stock match of n glurbs (enough stock that nobody is out during the run).
   void start(int n, const pm::Ref<LevelData>& level) {
-    PmG::random->set_currentSeed(99);
-    players.clear();
-    auto sources = std::make_shared<GlurbInputManager::SourceList>();
-    GameSettings::Picks picks;
-    for (int i = 0; i < n; ++i) {
-      players.push_back(pm::make<PlayerInputObject>());
-      sources->push_back(PlayerInputSource::Local(players.back()));
-      picks.push_back({(i * 5) % CharacterDataMap::get_Count()});
-    }
-    GlurbInputManager::set_activeInputs(sources);
-    auto options = GlurbOptions::makeDefaults(GameMode::Elimination);
-    options->Stock = 99;
-    auto settings = pm::make<GameSettings>(
-        GameMode::Elimination, nullptr,
-        GameSettings::makeWinConditions(WinCondition::MostStock, WinCondition::ScoreBattles), options, picks);
-    settings->level = level;
+    auto settings = matchbench::stockMatch(players, n, level);
     PmG::switchState(pm::make<GameState>(settings));
     game->step();
     // Let the glurbs spread out and the stage get going.
