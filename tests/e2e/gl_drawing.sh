@@ -49,8 +49,15 @@ for program in engine_test_scene game_test_scene; do
     sw="$SHOTS/$program-$scene-software.png" gl="$SHOTS/$program-$scene-gl.png"
     # The two runs side by side (CI has two cores).
     for mode in software gl; do
-      (cd "$root" && "$bin_dir/$program" --scene "$scene" --headless --frames "$frame" --draw "$mode" --seed 7 \
-        --screenshot "$frame:$SHOTS/$program-$scene-$mode.png") > "$SHOTS/$program-$scene-$mode.out" 2>&1 &
+      # The leak check's stop of every thread at exit now and then meets the software GL's own
+      # drawing threads mid-exit and fails itself ("Tracer caught signal 11"): the GL runs of this
+      # sweep leave it out (the software runs of the same scenes and the GL renderer's unit tests
+      # keep it).
+      options="${ASAN_OPTIONS:-}"
+      [ "$mode" = gl ] && [ "${GLURB_SANITIZED:-0}" = 1 ] && options="${options:+$options:}detect_leaks=0"
+      (cd "$root" && ASAN_OPTIONS="$options" "$bin_dir/$program" --scene "$scene" --headless --frames "$frame" \
+        --draw "$mode" --seed 7 --screenshot "$frame:$SHOTS/$program-$scene-$mode.png") \
+        > "$SHOTS/$program-$scene-$mode.out" 2>&1 &
     done
     for mode in software gl; do
       wait -n || { echo "$program $scene failed:"; cat "$SHOTS/$program-$scene-"*.out; exit 1; }

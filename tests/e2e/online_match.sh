@@ -104,9 +104,14 @@ play direct
 # arrival of the other machine's reports, and the end of the match comes a frame or two earlier
 # or later with that arrival (the overlay's sparkles and the title's jiggle are then in another
 # phase): those pixels may differ from run to run, the layout may not.
-for side in host client; do
-  check_golden "direct/$side-140.png" "online_match/$side-140.png" --max-pixels 8000
-  check_golden "direct/$side-572.png" "online_match/$side-572.png" --max-pixels 15000
-done
+# Under the sanitizers (GLURB_SANITIZED=1) the machines run several times slower and the reports'
+# timing moves further: the pictures are compared only in the plain build; both builds check the
+# results.
+if [ "${GLURB_SANITIZED:-0}" != 1 ]; then
+  for side in host client; do
+    check_golden "direct/$side-140.png" "online_match/$side-140.png" --max-pixels 8000
+    check_golden "direct/$side-572.png" "online_match/$side-572.png" --max-pixels 15000
+  done
+fi
 play lossy --loss 0.2 --duplicate 0.1 --delay 0.3 --max-delay 40 --seed 7
 finish_goldens

@@ -46,12 +46,16 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Under the sanitizers freed memory is held back for a while (and the heap is theirs): memory is
-// reported but judged only in the plain build.
+// Under the sanitizers freed memory is held back for a while (and the heap is theirs), and every
+// step runs several times slower on machines that also run other tests: memory and the timing of
+// single seconds are reported but judged only in the plain build; the sanitized run judges that the
+// machines keep each other and that most honest messages get through.
 #ifdef NET_HOSTILE_SANITIZED
 constexpr bool kJudgeMemory = false;
+constexpr bool kJudgeTiming = false;
 #else
 constexpr bool kJudgeMemory = true;
+constexpr bool kJudgeTiming = true;
 #endif
 
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
@@ -408,8 +412,9 @@ int main(int argc, char** argv) {
   // Playing: nearly all honest messages through, no second below half of them, none late by more
   // than a second and a half; memory flat; the trace not flooded (under 64 KB a second).
   double traceKbPerSecond = static_cast<double>(traceBytes.load()) / 1024.0 / std::max(1.0, secondsSince(start));
-  bool ok = alive && lost == 0 && hostRate >= 0.9 * offered && clientRate >= 0.9 * offered &&
-            worstSecond >= offered / 2 && worstLatency < 1.5 &&
+  const double wanted = kJudgeTiming ? 0.9 : 0.5;
+  bool ok = alive && lost == 0 && hostRate >= wanted * offered && clientRate >= wanted * offered &&
+            (!kJudgeTiming || (worstSecond >= offered / 2 && worstLatency < 1.5)) &&
             (!kJudgeMemory || (rssGrowth < 32 * 1024 && heapGrowth < 4 * 1024)) && traceKbPerSecond < 64;
   std::printf("%s%s%s\n", ok ? "PASS" : "FAIL", lost ? " (a machine lost the other)" : "",
               alive ? "" : " (the host no longer hears the client)");

@@ -74,6 +74,7 @@ void NetplayLobbyState::create() {
 }
 
 void NetplayLobbyState::destroy() {
+  retireRows();
   PmState::destroy();
   _background = nullptr;
   _lobbyWindow = nullptr;
@@ -92,7 +93,14 @@ std::vector<pm::Ref<LobbyPlayer>> NetplayLobbyState::rows() const {
   return out;
 }
 
+void NetplayLobbyState::retireRows() {
+  auto retired = std::move(_retiredRows);
+  _retiredRows.clear();
+  for (const auto& row : retired) row->destroy();
+}
+
 void NetplayLobbyState::update(double elapsed) {
+  retireRows();
   if (!_leaving) pollInput();
   for (const auto& row : rows())
     if (row->removePlayer && !_leaving) removePlayer(row->input);
@@ -129,8 +137,11 @@ void NetplayLobbyState::removePlayer(const PlayerInputSource& source) {
 
 void NetplayLobbyState::refreshGrid() {
   if (!_playerGrid) return;
+  // Old rows go for good, at the start of the next step (a row's own press may have called this in
+  // the middle of its update): a row and the buttons it is linked with hold each other.
   for (const auto& row : rows()) {
     _playerGrid->remove(row, true);
+    _retiredRows.push_back(row);
   }
   int32_t n = 0;
   for (const auto& session : net().getSessions()) {

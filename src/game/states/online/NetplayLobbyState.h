@@ -52,6 +52,9 @@ class NetplayLobbyState : public PmState {
   void pollInput();
   // The rows of the grid, in grid order.
   std::vector<pm::Ref<LobbyPlayer>> rows() const;
+  // Rows the grid no longer shows, destroyed at the start of the next step.
+  std::vector<pm::Ref<LobbyPlayer>> _retiredRows;
+  void retireRows();
 
  protected:
   Networking& net();

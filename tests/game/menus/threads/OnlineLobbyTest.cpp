@@ -89,8 +89,10 @@ TEST_F(OnlineLobbyTest, FullLobbyRefusesAndAKickFreesAPlace) {
   EXPECT_EQ(host->net.localSession->playerCount(), 1);
   EXPECT_TRUE(unclaimed(keyboards[0]));
 
-  // The kick reaches the client; its place is free again.
-  lobby->kickPlayer(rows[1]->session);
+  // The kick reaches the client; its place is free again. (The grid was built anew by the press:
+  // rows taken before it are gone.)
+  ASSERT_EQ(lobby->rows().size(), 2u);
+  lobby->kickPlayer(lobby->rows()[1]->session);
   ASSERT_TRUE(run([&] { return clientGot(LobbyActionKind::Kick); }));
   EXPECT_EQ(lobby->rows().size(), 1u);
   EXPECT_FALSE(lobby->full());
