@@ -7,6 +7,7 @@
 #include "game/glurbInput/GlurbInputManager.h"
 #include "game/glurbLevel/LevelDataMap.h"
 #include "game/glurbUI/LocalizationStrings.h"
+#include "game/networking/Networking.h"
 #include "game/states/IntroAnimationState.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/system/frontEnds/SignalFrontEnd.h"
@@ -29,6 +30,10 @@ void GameMain::construct() {
   LocalizationStrings::readLanguageData();
   GlurbOptions::LoadOptionsFile();
   GlurbInputManager::initialize();
+  // Online, the players of the glurb select and of the match are the sessions' players (this
+  // machine's and the other machines'), not every device plugged into this machine.
+  GlurbInputManager::isNetworked = [] { return Networking::get().isNetworked(); };
+  GlurbInputManager::networkInputs = [] { return Networking::get().getInputs(); };
   LevelDataMap::loadLevelData();
   CharacterDataMap::get_Instance();
   PmG::sound->muteKeys = std::nullopt;

@@ -23,6 +23,7 @@
 #include "game/glurbLevel/LevelDataMap.h"
 #include "game/glurbUI/LocalizationStrings.h"
 #include "game/states/IntroAnimationState.h"
+#include "networking/NetMachine.h"
 #include "game/states/optionMenu/AVOptionPage.h"
 #include "platform/app/Lib.h"
 #include "platform/assets/Assets.h"
@@ -126,6 +127,26 @@ TEST_F(GameMainTest, StartsTheEngineWithTheIntroAfterLoadingTheGameData) {
   EXPECT_FALSE(PmG::autoPause);
   EXPECT_EQ(MenuMusic::tracks.size(), 3u);
   EXPECT_TRUE(static_cast<bool>(stage->onQuit));
+}
+
+// Online play's screens and match take their players from the transport's sessions: a host
+// with one local player has one active player (that player), not the two keyboard players.
+TEST_F(GameMainTest, OnlineTheActivePlayersAreTheSessionsPlayers) {
+  run(1);
+  EXPECT_EQ(GlurbInputManager::get_activeInputs()->size(), 2u);  // offline: every local player
+  {
+    nettest::NetMachine host("Host");
+    Networking::StandIn standIn(host.net);
+    host.inputRef = GlurbInputManager::inputs[1];
+    host.input = host.inputRef.get();
+    host.host();
+    const auto active = *GlurbInputManager::get_activeInputs();
+    ASSERT_EQ(active.size(), 1u);
+    EXPECT_TRUE(active[0].isLocal());
+    EXPECT_EQ(active[0].input.get(), GlurbInputManager::inputs[1].get());
+    host.net.disconnect();
+  }
+  EXPECT_EQ(GlurbInputManager::get_activeInputs()->size(), 2u);
 }
 
 TEST_F(GameMainTest, TheStoredVideoOptionsSizeTheWindow) {
