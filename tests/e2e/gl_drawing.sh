@@ -88,6 +88,11 @@ export LSAN_OPTIONS="suppressions=$repo_root/tests/platform/lsan_window_system.s
 (cd "$root" && env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' \
   "$bin_dir/engine_test_scene" --scene text-ttf-borders --frames "$frame" --seed 7 --screenshot "$frame:$SHOTS/window.png") \
   > "$SHOTS/window.out" 2>&1 || { echo "the windowed run failed:"; cat "$SHOTS/window.out"; exit 1; }
-"$pngdiff" "$SHOTS/window.png" "$SHOTS/engine_test_scene-text-ttf-borders-software.png" --tolerance "$TOLERANCE" \
+reference="$SHOTS/engine_test_scene-text-ttf-borders-software.png"
+# (The sampled sweep of the sanitized build may have left the scene out: draw its reference.)
+[ -s "$reference" ] || (cd "$root" && "$bin_dir/engine_test_scene" --scene text-ttf-borders --headless --frames "$frame" \
+  --draw software --seed 7 --screenshot "$frame:$reference") > "$SHOTS/reference.out" 2>&1 ||
+  { echo "the reference run failed:"; cat "$SHOTS/reference.out"; exit 1; }
+"$pngdiff" "$SHOTS/window.png" "$reference" --tolerance "$TOLERANCE" \
   --max-pixels 350 || { echo "the window's GL picture differs from the software one"; exit 1; }
 echo "gl_drawing: the window draws by GL as the software does"
