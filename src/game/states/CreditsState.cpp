@@ -1,5 +1,6 @@
 #include "game/states/CreditsState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -319,6 +320,7 @@ pm::Ref<PmBitmapText> CreditsState::makeCreditLine(const std::string& text, Curs
   line->set_autoSize(false);
   line->set_text(text);
   line->set_alignment("center");
+  cursor.clear = cursor.y + line->get_height();
   return line;
 }
 
@@ -361,6 +363,11 @@ pm::Ref<PmTypedSpriteGroup> CreditsState::makeHeaderLine(const std::string& key,
   auto underline = pm::make<PmSprite>((CREDIT_LINE_WIDTH - w) * 0.5, underlineY);
   underline->makeGraphic(pm::toInt32(w), 1, PmColor(0xFFFFFFFFu));
   header->add(underline);
+  // The header stands on its line and grows upward, but not into the credit line before it: where
+  // it would (a header right under a credit line, or one of two lines a blank under it), it moves
+  // down, and the lines after it with it.
+  const double top = cursor.y + CREDIT_LINE_HEIGHT - height;
+  if (top < cursor.clear) cursor.y += cursor.clear - top;
   header->set_y(cursor.y + CREDIT_LINE_HEIGHT - height);
   // The line after a header starts 4 pixels lower, so that the underline clears it (the Cyrillic
   // large font is as tall as the others).
@@ -402,10 +409,25 @@ pm::Ref<PmTypedSpriteGroup> CreditsState::makeDoubleHeaderLine_Latin(const std::
     if (space == std::string::npos) break;
     from = space + 1;
   }
-  std::string first = words[0];
-  if (words.size() > 1) first += " " + words[1];
-  std::string second;
-  for (size_t i = 2; i < words.size(); ++i) second += (i > 2 ? " " : "") + words[i];
+  // The first two words, then the rest; when the rest is still too wide, the first line takes as many
+  // words as fit on it.
+  auto join = [&words](size_t from, size_t to) {
+    std::string out;
+    for (size_t i = from; i < to; ++i) out += (i > from ? " " : "") + words[i];
+    return out;
+  };
+  auto width = [](const std::string& part) {
+    auto probe = pm::make<PmText>(0, 0, 0, part, 14);
+    probe->set_font(GlurbUI::latinBigFont);
+    const double w = probe->get_width();
+    probe->destroy();
+    return w;
+  };
+  size_t split = std::min<size_t>(2, words.size());
+  if (split < words.size() && width(join(split, words.size())) > CREDIT_LINE_WIDTH)
+    while (split + 1 < words.size() && width(join(0, split + 1)) <= CREDIT_LINE_WIDTH) ++split;
+  std::string first = join(0, split);
+  std::string second = join(split, words.size());
   auto group = pm::make<PmTypedSpriteGroup>(0, 0, 0);
   // Two words only: one line, shown as it is.
   if (second.empty()) return makeHeaderLine_Latin(text, cursor, false);

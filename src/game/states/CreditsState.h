@@ -86,9 +86,11 @@ class CreditsState : public PmState {
   };
   static const std::array<Vignette, 11> VIGNETTES;
 
-  // The layout cursor of a block being built: the top of the next line, relative to the block.
+  // The layout cursor of a block being built: the top of the next line, relative to the block, and
+  // the first row below the credit line drawn last (a header that grows upward stops there).
   struct Cursor {
     double y = 0;
+    double clear = -1e9;
   };
 
   pm::Ref<PmCamera> _creditsCamera;

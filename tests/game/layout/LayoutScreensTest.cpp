@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "LayoutCheck.h"
+#include "../networking/NetMachine.h"
 #include "TestDirs.h"
 #include "core/Trace.h"
 #include "game/CharacterDataMap.h"
@@ -42,6 +43,7 @@
 #include "game/glurbUI/LocalizationStrings.h"
 #include "game/networking/Networking.h"
 #include "game/states/CharacterSelectState.h"
+#include "game/states/CreditsState.h"
 #include "game/states/ControllerTestState.h"
 #include "game/states/GameModeState.h"
 #include "game/states/GameState.h"
@@ -56,7 +58,14 @@
 #include "game/states/TitleState.h"
 #include "game/states/optionMenu/AVOptionPage.h"
 #include "game/states/optionMenu/ControlOptionPage.h"
+#include "game/states/online/ClientLobbyState.h"
+#include "game/states/online/ClientMenuState.h"
+#include "game/states/online/ConnectingSubState.h"
+#include "game/states/online/NetplayMenuState.h"
+#include "game/states/online/ServerSetupState.h"
+#include "game/states/online/ServerLobbyState.h"
 #include "game/states/optionMenu/OptionState.h"
+#include "game/substates/GameModeNetplayPopover.h"
 #include "game/substates/GameOverState.h"
 #include "game/substates/PauseState.h"
 #include "game/substates/TutorialState.h"
@@ -67,6 +76,8 @@
 #include "pebblemint/math/PmPoint.h"
 #include "pebblemint/math/PmRandom.h"
 #include "pebblemint/tweens/PmTween.h"
+#include "pebblemint/util/PmTimer.h"
+#include "pebblemint/util/PmTimerManager.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
@@ -131,6 +142,10 @@ class LayoutScreensTest : public ::testing::TestWithParam<int> {
   pm::Ref<PmGame> game;
   int32_t clock = 1000;
   Networking net;
+  // The online screens' transport: a host on loopback (no rendezvous server, no other machine),
+  // standing in for the game's while the screen shows.
+  std::unique_ptr<nettest::NetMachine> host, client;
+  std::unique_ptr<Networking::StandIn> standIn;
   std::string dir;
   std::vector<pm::Ref<PlayerInputObject>> keyboards;
   std::vector<pm::Ref<PlayerInputObject>> active;
@@ -179,6 +194,9 @@ class LayoutScreensTest : public ::testing::TestWithParam<int> {
     PmG::switchState(pm::make<BlankState>());
     frame();
     frame();
+    standIn.reset();
+    client.reset();
+    host.reset();
     PlayerCursors::destroyCursors();
     InputIcon::ReadyList.clear();
     InputIcon::ConfigMode = false;
@@ -280,6 +298,8 @@ class LayoutScreensTest : public ::testing::TestWithParam<int> {
     std::function<std::vector<LayoutCheck::NamedContainer>(LayoutScreensTest&)> containers = nullptr;
     // Only the texts of the overlay on top (it dims what is under it).
     bool overlayOnly = false;
+    // The next entry goes on from this screen as it stands (a later moment of the same screen).
+    bool continues = false;
   };
   // The tags over the glurbs of the match the game shows (they meet when the glurbs do).
   std::vector<PmBasic*> glurbTags() {
@@ -288,6 +308,16 @@ class LayoutScreensTest : public ::testing::TestWithParam<int> {
       for (const auto& g : m->charArray)
         if (g && g->textBox) tags.push_back(g->textBox.get());
     return tags;
+  }
+  // Starts this machine as the host of an online game on loopback with `players` local players,
+  // the transport the online screens see until the entry ends.
+  Networking& hostOnline(size_t players, int32_t maxPlayers = 6) {
+    host = std::make_unique<nettest::NetMachine>("GlurbPlayer");
+    host->net.setLobbyInfo({"Mushroom_Cellar", "", maxPlayers});
+    host->net.StartServer(host->input, host->sock);
+    for (size_t i = 1; i < players; ++i) host->net.localSession->addLocalPlayer(pm::make<PlayerInputObject>());
+    standIn = std::make_unique<Networking::StandIn>(host->net);
+    return host->net;
   }
   static std::vector<Screen> screens();
 };
@@ -462,6 +492,104 @@ std::vector<LayoutScreensTest::Screen> LayoutScreensTest::screens() {
                     m->declareWin({m->charArray.at(0).get()});
                     t.frames(60 * 23);
                   }});
+  // The credits: each of the seven blocks whole on the screen with its headers, at a moment of
+  // one run of the screen (each entry goes on from the one before).
+  {
+    const double moments[] = {5.5, 13, 24, 33, 42, 47, 56};
+    double at = 0;
+    for (size_t i = 0; i < std::size(moments); ++i) {
+      const double moment = moments[i];
+      const bool first = i == 0;
+      list.push_back({"credits " + std::to_string(i + 1),
+                      [moment, at, first](LayoutScreensTest& t) {
+                        if (first) t.show(pm::make<CreditsState>(), 0);
+                        t.frames(static_cast<int>((moment - at) * 60));
+                      },
+                      nullptr, false, i + 1 < std::size(moments)});
+      at = moment;
+    }
+  }
+  // The online screens, on a transport of this machine alone (a host on loopback): the online menu,
+  // the game creation form with a name and a masked password, the join screen with its status texts
+  // and with listed games (lines as the rendezvous server's list gives them, no fetch), the
+  // connecting popover, the host's and a client's lobby (the same rows) with three players.
+  list.push_back({"online menu", [](LayoutScreensTest& t) { t.show(pm::make<NetplayMenuState>(), 60); }});
+  list.push_back({"online create", [](LayoutScreensTest& t) {
+                    auto form = pm::make<ServerSetupState>();
+                    t.show(form, 60);
+                    form->_nameField->text->set_text("Mushroom_Cellar");
+                    form->_pwField->text->set_text("********");
+                    t.frames(2);
+                  }});
+  // The join screen without its fetch (the timer that starts it cleared at once).
+  auto join = [](LayoutScreensTest& t) {
+    auto screen = pm::make<ClientMenuState>();
+    t.show(screen, 1);
+    PmTimer::globalManager->clear();
+    t.frames(60);
+    return screen;
+  };
+  list.push_back({"online join empty", [join](LayoutScreensTest& t) {
+                    join(t)->onListLoad({});
+                    t.frames(10);
+                  }});
+  list.push_back({"online join no server", [join](LayoutScreensTest& t) {
+                    // As the screen shows a failed fetch (the longest of its status texts).
+                    join(t)->showStatus("Unable to connect to master server.", false);
+                    t.frames(10);
+                  }});
+  auto games = [] {
+    std::vector<ServerListing::Info> list;
+    const char* names[] = {"Mushroom_Cellar", "Friday_night_glurbs", "x", "WWWWWWWWWWWWWWWW"};
+    for (int i = 0; i < 4; ++i) {
+      ServerListing::Info g;
+      g.index = i + 1;
+      g.addr = platform::net::Address::loopback(5000 + i);
+      g.addr2 = g.addr;
+      g.name = names[i];
+      g.usePW = i % 2 == 1;
+      g.currentPlayers = 1 + i;
+      g.maxPlayers = i == 3 ? 51 : 6;
+      list.push_back(g);
+    }
+    return list;
+  };
+  list.push_back({"online join list", [join, games](LayoutScreensTest& t) {
+                    join(t)->onListLoad(games());
+                    t.frames(40);
+                  }});
+  list.push_back({"online connecting", [join, games](LayoutScreensTest& t) {
+                    auto screen = join(t);
+                    screen->onListLoad(games());
+                    t.frames(40);
+                    screen->openSubState(pm::make<ConnectingSubState>());
+                    t.frames(40);
+                  }});
+  list.push_back({"online host lobby", [](LayoutScreensTest& t) {
+                    t.hostOnline(3);
+                    t.show(pm::make<ServerLobbyState>(-1), 90);
+                  }});
+  list.push_back({"online client lobby", [](LayoutScreensTest& t) {
+                    t.hostOnline(3);
+                    t.show(pm::make<ClientLobbyState>(), 90);
+                  }});
+  // The online Shuffle popover on the host, waiting for a client that joined over loopback and says
+  // nothing.
+  list.push_back({"online shuffle", [](LayoutScreensTest& t) {
+                    Networking& n = t.hostOnline(2);
+                    t.client = std::make_unique<nettest::NetMachine>("Client");
+                    EXPECT_TRUE(nettest::join(*t.client, *t.host, {}));
+                    t.setActive(2);
+                    GameModeState::network = &n;
+                    auto screen = pm::make<GameModeState>();
+                    t.show(screen, 90);
+                    screen->openSubState(pm::make<GameModeNetplayPopover>(GameModeNetplayPopover::Lists{{1, 2}, {3, 4}},
+                                                                          std::nullopt,
+                                                                          std::vector<std::pair<int32_t, std::vector<int32_t>>>{},
+                                                                          &n));
+                    t.frames(30);
+                    GameModeState::network = &t.net;
+                  }});
   return list;
 }
 
@@ -518,8 +646,12 @@ TEST_P(LayoutScreensTest, EveryTextIsReadable) {
                                      layoutcheck::Box{x, y, x + 16, y + 16}, ""});
       }
     index += s.name + ": " + std::to_string(findings.size() - before) + " fault(s)\n";
+    if (s.continues) continue;
     PmG::switchState(pm::make<BlankState>());
     frames(2);
+    standIn.reset();
+    client.reset();
+    host.reset();
     PlayerCursors::destroyCursors();
     GlurbInteractable::resetStatics();
     GlurbInteractable::setCursorMode(false);

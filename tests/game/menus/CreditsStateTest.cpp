@@ -390,6 +390,8 @@ TEST_F(CreditsTest, LatinHeadersUnderlineWithGapsAndSplitOnceWhenTooWide) {
   fresh->destroy();
 
   // French: " & " is " et ", and the header is too wide for one line: two lines 14 pixels apart.
+  // The rest after the first two words ("Création des personnages") is still too wide, so the first
+  // line takes the words that fit on it; neither line is wider than its field.
   LocalizationStrings::set_language(5);
   cursor.y = 0;
   auto two = credits->makeHeaderLine("Art & Character Design", cursor);
@@ -401,8 +403,21 @@ TEST_F(CreditsTest, LatinHeadersUnderlineWithGapsAndSplitOnceWhenTooWide) {
   EXPECT_EQ(second->y - first->y, 14);
   auto* firstText = dynamic_cast<PmText*>((*first->get_members())[0].get());
   auto* secondText = dynamic_cast<PmText*>((*second->get_members())[0].get());
-  EXPECT_EQ(firstText->get_text(), "Graphismes et");
-  EXPECT_EQ(secondText->get_text(), "Création des personnages");
+  EXPECT_EQ(firstText->get_text(), "Graphismes et Création");
+  EXPECT_EQ(secondText->get_text(), "des personnages");
+  for (PmText* line : {firstText, secondText}) {
+    auto probe = pm::make<PmText>(0, 0, 0, line->get_text(), 14);
+    probe->set_font(GlurbUI::latinBigFont);
+    EXPECT_LE(probe->get_width(), CreditsState::CREDIT_LINE_WIDTH) << line->get_text();
+    probe->destroy();
+  }
+  // Where the rest fits, the split stays after the first two words (English).
+  LocalizationStrings::set_language(0);
+  cursor.y = 0;
+  auto english = credits->makeHeaderLine_Latin("Original Concept and Game Design", cursor);
+  auto* englishFirst = dynamic_cast<PmTypedSpriteGroup*>((*english->get_members())[0].get());
+  ASSERT_TRUE(englishFirst);
+  EXPECT_EQ(dynamic_cast<PmText*>((*englishFirst->get_members())[0].get())->get_text(), "Original Concept");
   // A header without a space is shown as it is, however wide.
   LocalizationStrings::set_language(0);
   cursor.y = 0;
@@ -439,6 +454,27 @@ TEST_F(CreditsTest, HeadersInCyrillicJapaneseAndChinese) {
     EXPECT_EQ(underline->y - header->y, c.underlineY);
     EXPECT_EQ(underline->get_pixels()->height(), 1);
   }
+}
+
+// A header in the language's large text grows upward from its line, but never into the credit line
+// just before it: in Russian "Pebble Pond Panic" takes two lines right under "Hollis Graybridge".
+TEST_F(CreditsTest, AHeaderKeepsClearOfTheCreditLineBeforeIt) {
+  openCredits();
+  for (int language : {2, 9}) {  // Russian, Chinese
+    SCOPED_TRACE(language);
+    LocalizationStrings::set_language(language);
+    CreditsState::Cursor cursor{100};
+    auto line = credits->makeCreditLine("Hollis Graybridge", cursor);
+    const double lineBottom = line->y + line->get_height();
+    cursor.y += CreditsState::CREDIT_LINE_HEIGHT;
+    auto header = credits->makeHeaderLine("Pebble Pond Panic", cursor);
+    EXPECT_GE(header->y, lineBottom);
+    // The lines after it move down with it: the next starts under its text.
+    auto* text = dynamic_cast<LocalizedText*>(header.get());
+    ASSERT_TRUE(text && text->getSprite());
+    EXPECT_GE(cursor.y + CreditsState::CREDIT_LINE_HEIGHT, header->y + text->getSprite()->get_height());
+  }
+  LocalizationStrings::set_language(0);
 }
 
 TEST(CreditsCopyrightCut, CutsBeforeTheCharacterPrecedingTheSign) {

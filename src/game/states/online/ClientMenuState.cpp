@@ -30,6 +30,8 @@ constexpr const char* NO_INTERNET = "Unable to connect to connect to the interne
 constexpr const char* NO_MASTER = "Unable to connect to master server.";
 constexpr const char* NO_GAMES = "No games currently available";
 constexpr const char* NO_HOST = "Cannot connect to server.";
+// The widest a status line may be: the window's inside less a margin on each side.
+constexpr int32_t kStatusWidth = 280;
 constexpr const char* LOADING = "Loading Server List...";
 }  // namespace
 
@@ -165,7 +167,13 @@ ClientMenuState::ListResult ClientMenuState::loadServerList(Networking& net,
 
 void ClientMenuState::showStatus(const std::string& key, bool selectRefresh) {
   _loadingMessage->revive();
+  // A text wider than the window's inside goes on two lines, centred in it (and so do the texts
+  // after it).
   _loadingMessage->set_text(LocalizationStrings::getTranslation(key));
+  if (_loadingMessage->get_textSpriteWidth() > kStatusWidth) {
+    _loadingMessage->set_fieldWidth(kStatusWidth);
+    _loadingMessage->set_alignment("center");
+  }
   _loadingMessage->screenCenter(PmAxes::X);
   _loadingMessage->set_visible(true);
   _backButton->up = _refreshButton;

@@ -62,6 +62,8 @@ class ClientMenuState : public PmState {
   void reload();
   void onListLoad(const std::vector<ServerListing::Info>& games);
   void tryConnect(ServerListing* listing);
+  // Shows the status line (a translation key) in place of the list, selecting Refresh or Back.
+  void showStatus(const std::string& key, bool selectRefresh);
   void tweenOut(bool back);
 
   // The blocking parts, run on a worker thread (public for tests).
@@ -71,7 +73,6 @@ class ClientMenuState : public PmState {
 
  private:
   void startFetch();
-  void showStatus(const std::string& key, bool selectRefresh);
   void startJoin(ServerListing* listing, const std::string& password);
   void onJoined(const ServerListing::Info& game, const std::string& password, const pm::Ref<PlayerInputObject>& input);
 

@@ -95,8 +95,10 @@ void ServerListing::construct(const Info& info, std::function<void(ServerListing
     _pwIcon = pm::make<PmSprite>(186, 1, pm::Dynamic(std::string(LOCK)));
     add(_pwIcon);
   }
+  // The count is digits: the font follows them (as the room name's follows its characters), the
+  // Latin one in every language, on the row's line.
   _players = GlurbUI::makeLocTextSmall(223, -2, 67,
-                                       std::to_string(currentPlayers) + "/" + std::to_string(maxPlayers), true);
+                                       std::to_string(currentPlayers) + "/" + std::to_string(maxPlayers), true, true);
   _players->set_alignment("center");
   add(_players);
   _selectedIcon = pm::make<PmSprite>(-4, 0, pm::Dynamic(std::string(SELECTED)));

@@ -1,5 +1,6 @@
 #include "game/states/online/ServerSetupState.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "core/Trace.h"
@@ -88,11 +89,13 @@ void ServerSetupState::create() {
   add(_title);
   slide(_title.get());
 
+  // Each label over its field; the name field stands two pixels higher than the others so that the
+  // password label under it keeps clear of its text (of an "_" or a "g" in the name).
   _nameLabel = label("Room Name", 33);
-  _nameField = field("", 160, 54);
+  _nameField = field("", 160, 52);
   _nameField->makeSelectable(GlurbOblongSelectMode::Color(0x88000000u), [this] { openKeyboard(_nameField, false); });
   slide(_nameField.get());
-  _pwLabel = label("Password (optional)", 65);
+  _pwLabel = label("Password (optional)", 66);
   _pwField = field("", 160, 86);
   _pwField->makeSelectable(GlurbOblongSelectMode::Color(0x88000000u), [this] { openKeyboard(_pwField, true); });
   slide(_pwField.get());
@@ -118,12 +121,23 @@ void ServerSetupState::create() {
   _backButton = pm::make<GlurbFancyButton>(pm::Dynamic(std::string("assets/ui/back_button_bg.png")), 80, 136,
                                            std::string("Back"), [this] { tweenOut(true); }, 56);
   add(_backButton);
-  slide(_backButton.get());
   _createGameButton =
       pm::make<GlurbFancyButton>(pm::Dynamic(std::string("assets/ui/Netplay/join_game_bg.png")), 140, 136,
                                  std::string("Create Game"), [this] { onCreate(); }, 100, 28,
                                  GlurbButtonFillMode::RepeatEdges(22, 79));
   add(_createGameButton);
+  // A label wider than its button widens the button about its centre; when Create Game would then
+  // come closer to Back than they stand with labels that fit (2 pixels between their boxes, which
+  // hold the buttons' shadows), the two stand side by side that far apart, centred on the screen
+  // (as the window is).
+  const double backWidth = _backButton->get_width();
+  constexpr double gap = 2;
+  if (_createGameButton->x < _backButton->x + backWidth + gap) {
+    const double total = backWidth + gap + _createGameButton->get_width();
+    _backButton->set_x(std::floor((PmG::width - total) * 0.5));
+    _createGameButton->set_x(_backButton->x + backWidth + gap);
+  }
+  slide(_backButton.get());
   slide(_createGameButton.get());
 
   _nameField->down = _pwField;
