@@ -173,10 +173,14 @@ TEST_F(ModeSelectOnlineTest, OnlineShuffleClientWaitsForTheHostThenOpensTheStage
   EXPECT_EQ(picks[0], *confirm->list);
   EXPECT_EQ(picks[1].size(), roster);
   EXPECT_EQ(picks[2].size(), roster);
-  // What the client announced is the first glurb of each of its orders.
+  // What the client announced is the first glurb of each of its orders (its datagram may reach the
+  // host after the client has moved on).
   const MenuAction* characters = nullptr;
-  for (const auto& [e, from] : host->events)
-    if (e.menuAction.kind == MenuActionKind::ModeCharacters) characters = &e.menuAction;
+  ASSERT_TRUE(run(5, [&] {
+    for (const auto& [e, from] : host->events)
+      if (e.menuAction.kind == MenuActionKind::ModeCharacters) characters = &e.menuAction;
+    return characters != nullptr;
+  }));
   ASSERT_TRUE(characters && characters->list);
   EXPECT_EQ(*characters->list, (std::vector<int32_t>{picks[1].front(), picks[2].front()}));
 }
