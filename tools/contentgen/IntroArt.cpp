@@ -34,7 +34,7 @@ void introArt(const ManifestEntry& e, Generator& g) {
   std::string name = e.get("picture");
   auto it = intro::pictures().find(name);
   if (it == intro::pictures().end()) throw std::runtime_error("no intro picture " + name);
-  intro::Spec s;
+  intro::SheetSize s;
   if (!e.getSize("size", s.w, s.h)) throw std::runtime_error("needs size=");
   s.fw = s.w, s.fh = s.h;
   e.getSize("frame", s.fw, s.fh);

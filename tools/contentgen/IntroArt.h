@@ -12,13 +12,13 @@ namespace content::intro {
 
 // What the manifest asks of a picture: its size, its frame size (the whole image when it is no
 // sheet) and the number of frames to draw.
-struct Spec {
+struct SheetSize {
   int w = 0, h = 0, fw = 0, fh = 0, frames = 1;
   int cols() const { return w / fw; }
   int rows() const { return h / fh; }
 };
 
-using Picture = std::function<Image(const Spec&)>;
+using Picture = std::function<Image(const SheetSize&)>;
 std::map<std::string, Picture>& pictures();
 
 void registerStudioPictures();  // the presented-by card and the studio's pixel logo

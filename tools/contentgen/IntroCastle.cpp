@@ -18,7 +18,7 @@ using namespace draw;
 
 // The hall: a burst of light behind the figures; "shift" turns the burst and moves its colours from
 // the king's gold (frame 0) to the knight's blue (frame 15).
-Image hall(const Spec& s) {
+Image hall(const SheetSize& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     double t = k / 15.0;
     Argb a = mix(pal::sun, pal::sky, t);  // the pillars' light
@@ -58,7 +58,7 @@ Image hall(const Spec& s) {
   });
 }
 
-Image kingSlamShape(const Spec& s) {
+Image kingSlamShape(const SheetSize& s) {
   // The shock of the landing: a flat white burst along the floor with cracks.
   Image img(s.w, s.h);
   fillEllipse(img, 0, s.h / 2 - 6, s.w, s.h / 2 + 6, withAlpha(pal::white, 200));
@@ -73,7 +73,7 @@ Image kingSlamShape(const Spec& s) {
   return img;
 }
 
-Image blob(const Spec& s, bool left) {
+Image blob(const SheetSize& s, bool left) {
   Image img(s.w, s.h);
   // A splash of the king's goo flying off, with droplets.
   Image b(s.w, s.h);
@@ -88,7 +88,7 @@ Image blob(const Spec& s, bool left) {
 }
 
 // The big king: "slam" 0-3 (falling stretched, landing squashed, rising, standing), "sparkle" 4-6.
-Image bigKing(const Spec& s) {
+Image bigKing(const SheetSize& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     static const char* anims[7] = {"freefall", "land", "rise", "stand", "dance", "dance", "dance"};
     int bw = k == 1 ? 110 : 88, bh = k == 1 ? 70 : 84;
@@ -106,7 +106,7 @@ Image bigKing(const Spec& s) {
 
 // The big knight: "milady", a courtly bow. 0-5 it steps in place, 6-11 it bows low (leaning
 // forward, squashing a little, its plume dipping), 12-17 it straightens again, a sparkle at the top.
-Image bigKnight(const Spec& s) {
+Image bigKnight(const SheetSize& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     double bow = k < 6 ? 0 : (k < 12 ? (k - 5) / 6.0 : std::max(0.0, (15 - k) / 4.0));
     Image g(s.fw, s.fh);
@@ -126,7 +126,7 @@ Image bigKnight(const Spec& s) {
   });
 }
 
-Image smallBack(const Spec& s, const char* name) {
+Image smallBack(const SheetSize& s, const char* name) {
   Image img(s.w, s.h);
   glurbBack(img, name, 8, 10, s.w - 18, s.h - 14, 1);
   return img;
@@ -136,7 +136,7 @@ Image smallBack(const Spec& s, const char* name) {
 
 // Three bands: the sea for the wave (top), a lava flow for the flame (middle), rock for the stone
 // (bottom), each with a soft texture of its own and wavy borders.
-Image elementsBg(const Spec& s) {
+Image elementsBg(const SheetSize& s) {
   Image img(s.w, s.h);
   for (int y = 0; y < s.h; ++y)
     for (int x = 0; x < s.w; ++x) {
@@ -159,7 +159,7 @@ Image elementsBg(const Spec& s) {
   return img;
 }
 
-Image elemental(const Spec& s, const char* name) {
+Image elemental(const SheetSize& s, const char* name) {
   Image img(s.w, s.h);
   std::string n = name;
   // A trail behind the glurb (foam, flames or dust), the glurb at the leading end.
@@ -182,7 +182,7 @@ Image elemental(const Spec& s, const char* name) {
   return img;
 }
 
-Image zz(const Spec& s) {
+Image zz(const SheetSize& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     auto z = [&](int x, int y, int sz) {
       Image l(s.fw, s.fh);
@@ -200,7 +200,7 @@ Image zz(const Spec& s) {
 // ---- Jumps ----
 
 // The meadow on the road to the arena: blue sky, clouds, hills, a path running into the distance.
-Image meadow(const Spec& s) {
+Image meadow(const SheetSize& s) {
   Image img(s.w, s.h);
   skyGradient(img, 0, 0, s.w, 130, pal::sky, pal::skyLight, 5);
   cloud(img, 30, 20, 60, 18);
@@ -212,7 +212,7 @@ Image meadow(const Spec& s) {
   return img;
 }
 
-Image jumper(const Spec& s, const char* name) {
+Image jumper(const SheetSize& s, const char* name) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     int bw = s.fw * 3 / 5, bh = s.fh * 3 / 5;
     glurbAt(c, name, (s.fw - bw) / 2, (s.fh - bh) / 2 + 4, bw, bh, Pose{k == 1 ? "rise" : "fall"}, false, 2);
@@ -223,7 +223,7 @@ Image jumper(const Spec& s, const char* name) {
 
 // ---- Teleport ----
 
-Image teleportBg(const Spec& s) {
+Image teleportBg(const SheetSize& s) {
   Image img(s.w, s.h);
   skyGradient(img, 0, 0, s.w, s.h, pal::night, pal::dusk, 6);
   stars(img, 20, 0.01);
@@ -244,7 +244,7 @@ Image teleportBg(const Spec& s) {
 
 // Frames 4-27 play: a beam comes down (4-9), the glurb builds up in bands of light (10-18), lands
 // and waves (19-27). 0-3 and 28-29 hold the pad glowing before and after.
-Image teleport(const Spec& s) {
+Image teleport(const SheetSize& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     int cx = 160, ground = 144;
     if (k < 4 || k > 27) {
@@ -289,21 +289,21 @@ Image teleport(const Spec& s) {
 void registerCastle() {
   pictures()["hall"] = hall;
   pictures()["king-slam-shape"] = kingSlamShape;
-  pictures()["king-blob-left"] = [](const Spec& s) { return blob(s, true); };
-  pictures()["king-blob-right"] = [](const Spec& s) { return blob(s, false); };
+  pictures()["king-blob-left"] = [](const SheetSize& s) { return blob(s, true); };
+  pictures()["king-blob-right"] = [](const SheetSize& s) { return blob(s, false); };
   pictures()["big-king"] = bigKing;
   pictures()["big-knight"] = bigKnight;
-  pictures()["king-back"] = [](const Spec& s) { return smallBack(s, "King"); };
-  pictures()["knight-back"] = [](const Spec& s) { return smallBack(s, "Knight"); };
+  pictures()["king-back"] = [](const SheetSize& s) { return smallBack(s, "King"); };
+  pictures()["knight-back"] = [](const SheetSize& s) { return smallBack(s, "Knight"); };
   pictures()["elements-bg"] = elementsBg;
-  pictures()["wave"] = [](const Spec& s) { return elemental(s, "Wave"); };
-  pictures()["flame"] = [](const Spec& s) { return elemental(s, "Flame"); };
-  pictures()["stone"] = [](const Spec& s) { return elemental(s, "Stone"); };
+  pictures()["wave"] = [](const SheetSize& s) { return elemental(s, "Wave"); };
+  pictures()["flame"] = [](const SheetSize& s) { return elemental(s, "Flame"); };
+  pictures()["stone"] = [](const SheetSize& s) { return elemental(s, "Stone"); };
   pictures()["zz"] = zz;
   pictures()["meadow"] = meadow;
-  pictures()["jump-bunny"] = [](const Spec& s) { return jumper(s, "Bunny"); };
-  pictures()["jump-lightning"] = [](const Spec& s) { return jumper(s, "Lightning"); };
-  pictures()["jump-puddle"] = [](const Spec& s) { return jumper(s, "Puddle"); };
+  pictures()["jump-bunny"] = [](const SheetSize& s) { return jumper(s, "Bunny"); };
+  pictures()["jump-lightning"] = [](const SheetSize& s) { return jumper(s, "Lightning"); };
+  pictures()["jump-puddle"] = [](const SheetSize& s) { return jumper(s, "Puddle"); };
   pictures()["teleport-bg"] = teleportBg;
   pictures()["teleport"] = teleport;
 }

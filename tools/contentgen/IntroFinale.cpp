@@ -23,7 +23,7 @@ void neonGround(Image& c, Argb tone) {
   for (int y = 0; y < c.height(); y += 3) fillRect(c, 0, y, c.width(), 1, mix(pal::ink, tone, 0.18));
 }
 
-Image vov(const Spec& s, int n) {
+Image vov(const SheetSize& s, int n) {
   Image c(s.w, s.h);
   const Argb magenta = opaque(0xFF4FD8), cyan = opaque(0x4FF6FF);
   switch (n) {
@@ -147,7 +147,7 @@ Image vov(const Spec& s, int n) {
 // ---- Wing and wave ----
 
 // 540 high: sky at the top, the clouds' sea in the middle, the ocean in the lowest 180 rows.
-Image skyAndSea(const Spec& s) {
+Image skyAndSea(const SheetSize& s) {
   Image img(s.w, s.h);
   skyGradient(img, 0, 0, s.w, 380, pal::skyDark, pal::skyLight, 9);
   for (int k = 0; k < 9; ++k) cloud(img, int(noise(k, 1, 52) * 280) - 20, 40 + k * 36, 60 + int(noise(k, 2, 52) * 60), 16 + k % 3 * 4);
@@ -162,13 +162,13 @@ Image skyAndSea(const Spec& s) {
   return img;
 }
 
-Image cloudPic(const Spec& s) {
+Image cloudPic(const SheetSize& s) {
   Image img(s.w, s.h);
   cloud(img, 1, 1, s.w - 2, s.h - 2);
   return img;
 }
 
-Image winged(const Spec& s) {
+Image winged(const SheetSize& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     int bw = s.fw * 5 / 9, bh = s.fh * 5 / 9;
     int lift = k == 0 ? 0 : (k == 1 ? 3 : 6);
@@ -178,7 +178,7 @@ Image winged(const Spec& s) {
 
 // The wave glurb on a board, riding a breaking wave that curls over at the left; four frames of
 // spray and swell.
-Image surfer(const Spec& s) {
+Image surfer(const SheetSize& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     auto crest = [&](double x) {  // the wave's top edge
       double bump = 52 * std::exp(-std::pow((x - 34) / 34.0, 2));
@@ -218,7 +218,7 @@ Image surfer(const Spec& s) {
 
 // ---- The thief ----
 
-Image rooftops(const Spec& s) {
+Image rooftops(const SheetSize& s) {
   Image img(s.w, s.h);
   skyGradient(img, 0, 0, s.w, s.h, pal::ink, pal::night, 5);
   stars(img, 2, 0.01);
@@ -241,7 +241,7 @@ Image rooftops(const Spec& s) {
 
 // "merge" 0-51: four shadows of the thief dart in from all sides and merge into the thief, who
 // grabs a shining ticket; "down" 52-71: it leaps and drops off the roof with its bag.
-Image thief(const Spec& s) {
+Image thief(const SheetSize& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     int gx = 140, gy = 110;
     if (k < 52) {
@@ -279,7 +279,7 @@ Image thief(const Spec& s) {
 // ---- The arena ----
 
 // The view from the cliff: dusk sky, far plains; the arena stands at (165, 5) on it.
-Image arenaBg(const Spec& s) {
+Image arenaBg(const SheetSize& s) {
   Image img(s.w, s.h);
   skyGradient(img, 0, 0, s.w, 130, pal::dusk, pal::coralLight, 7);
   cloud(img, 20, 60, 70, 14, pal::coralLight, pal::coral);
@@ -294,7 +294,7 @@ Image arenaBg(const Spec& s) {
 }
 
 // The arena in the distance: a round stadium with flags fluttering and light beams sweeping.
-Image miniArena(const Spec& s) {
+Image miniArena(const SheetSize& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     double a = k * 2 * M_PI / 16;
     // Light beams.
@@ -332,7 +332,7 @@ Image miniArena(const Spec& s) {
 }
 
 // A drifting band of dust from the plains: soft dithered puffs, thicker at the bottom.
-Image arenaDust(const Spec& s) {
+Image arenaDust(const SheetSize& s) {
   Image img(s.w, s.h);
   for (int y = 0; y < s.h; ++y)
     for (int x = 0; x < s.w; ++x) {
@@ -346,7 +346,7 @@ Image arenaDust(const Spec& s) {
 
 // The cliff the two glurbs stand on: high at the left (row 18 under the kick glurb), sloping down
 // to the right (row 33 under the uppercut glurb's landing): layered rock under a grass top.
-Image cliff(const Spec& s) {
+Image cliff(const SheetSize& s) {
   Image img(s.w, s.h);
   // The top: level under the kick glurb, sloping from x 160, then breaking off steeply at the right.
   auto top = [&](int x) {
@@ -376,7 +376,7 @@ Image cliff(const Spec& s) {
   return img;
 }
 
-Image kickGlurb(const Spec& s) {
+Image kickGlurb(const SheetSize& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     // A scarf fluttering behind in the wind, then the glurb in front of it.
     Image scarf(s.fw, s.fh);
@@ -390,7 +390,7 @@ Image kickGlurb(const Spec& s) {
 }
 
 // The uppercut glurb's hop: crouched, springing, in the air.
-Image uppercutGlurb(const Spec& s) {
+Image uppercutGlurb(const SheetSize& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     static const char* anims[3] = {"stand", "leap", "rise"};
     int y = k == 0 ? 12 : (k == 1 ? 4 : 2);
@@ -403,7 +403,7 @@ Image uppercutGlurb(const Spec& s) {
 }  // namespace
 
 void registerFinale() {
-  for (int n = 0; n < 8; ++n) pictures()["vov-" + std::to_string(n)] = [n](const Spec& s) { return vov(s, n); };
+  for (int n = 0; n < 8; ++n) pictures()["vov-" + std::to_string(n)] = [n](const SheetSize& s) { return vov(s, n); };
   pictures()["sky-and-sea"] = skyAndSea;
   pictures()["cloud"] = cloudPic;
   pictures()["winged"] = winged;

@@ -18,7 +18,7 @@ using namespace draw;
 
 // "split": the screen tears along a diagonal into heaven (upper left) and the imp's fire (lower
 // right); the angel glides in, then the imp pops up, and they face off with sparks between them.
-Image impAngel(const Spec& s) {
+Image impAngel(const SheetSize& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     double open = std::min(1.0, k / 12.0);  // how far the tear has run
     for (int y = 0; y < s.fh; ++y)
@@ -56,7 +56,7 @@ Image impAngel(const Spec& s) {
 
 // The rolling sunset: a sunburst turning behind bands of stars and horseshoes that scroll to the
 // left, a frame of wood at top and bottom. 123 frames, 4 px a frame.
-Image bebop(const Spec& s) {
+Image bebop(const SheetSize& s) {
   // The two tiles, drawn once: a star and a horseshoe.
   Image star(26, 26);
   {
@@ -101,7 +101,7 @@ Image bebop(const Spec& s) {
 
 // The whip glurb (facing left), ten frames a round: the whip drawn back over its head (0-2), cracked
 // out to the left with a flash at the tip (3-5), and twirled in a loop over its hat (6-9).
-Image whip(const Spec& s) {
+Image whip(const SheetSize& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     int gx = 58, gy = 44, r = k % 10;
     Pose p = r < 3 ? Pose{"attack", 0, 4} : (r < 6 ? Pose{"attack", 2, 4} : Pose{"dance", k % 8, 8});
@@ -139,7 +139,7 @@ Image whip(const Spec& s) {
 
 // ---- Wizards ----
 
-Image desert(const Spec& s) {
+Image desert(const SheetSize& s) {
   Image img(s.w, s.h);
   skyGradient(img, 0, 0, s.w, 120, pal::coral, pal::sunLight, 6);
   sun(img, 240, 70, 16, 0.1, false);
@@ -165,7 +165,7 @@ Image desert(const Spec& s) {
 
 // The wall of sand that rises over the picture and sinks again: ridged, wind-blown sand with a
 // lit crest.
-Image bigSand(const Spec& s) {
+Image bigSand(const SheetSize& s) {
   Image img(s.w, s.h);
   for (int x = 0; x < s.w; ++x) {
     int edge = 8 + int(6 * std::sin(x * 0.09) + 4 * std::sin(x * 0.23 + 1));
@@ -185,7 +185,7 @@ Image bigSand(const Spec& s) {
 // "others" 20-47: the jar wizard pops out of a jar (left) and the block wizard drops in on its
 // block (right); "cast" 48-54: a magic circle lights under the three, its runes of light climbing,
 // and the sand starts to lift.
-Image wizards(const Spec& s) {
+Image wizards(const SheetSize& s) {
   const int ground = 152;
   // A whirl of sand: stacked rings of grains, wider at the top, turning with the phase.
   auto whirl = [&](Image& c, int cx, int height, double ph, double grow) {
@@ -265,7 +265,7 @@ Image wizards(const Spec& s) {
 
 // Eight glurbs hop along the meadow from left to right, each at its own pace, size and height,
 // and the first ones already in view.
-Image parade(const Spec& s) {
+Image parade(const SheetSize& s) {
   static const char* names[8] = {"Punch", "Snow", "Poison", "Trap", "Spike", "Tornado", "Dash", "Superhero"};
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     for (int i = 7; i >= 0; --i) {  // the ones behind first
@@ -287,7 +287,7 @@ Image parade(const Spec& s) {
 
 // ---- Rainbow ----
 
-Image rainbowBg(const Spec& s) {
+Image rainbowBg(const SheetSize& s) {
   Image img(s.w, s.h);
   skyGradient(img, 0, 0, s.w, s.h, pal::skyLight, pal::cloud, 5);
   cloud(img, 10, 110, 90, 30);
@@ -299,7 +299,7 @@ Image rainbowBg(const Spec& s) {
 
 // The rainbow glurb slides along its own rainbow arc; the bands roll through the colours (a loop of
 // eleven frames).
-Image rainbowGlurb(const Spec& s) {
+Image rainbowGlurb(const SheetSize& s) {
   static const Argb bands[6] = {pal::coral, pal::sun, pal::sunLight, pal::mint, pal::sky, pal::lilac};
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     double cx = s.fw / 2.0, cy = s.fh + 10;
@@ -324,7 +324,7 @@ Image rainbowGlurb(const Spec& s) {
 
 // "shoot": the beam glurb gathers light (0-5), fires a beam across the screen (6-11) and the beam
 // bursts on a boulder far right (12-15).
-Image beam(const Spec& s) {
+Image beam(const SheetSize& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     skyGradient(c, 0, 0, s.fw, s.fh, pal::night, pal::dusk, 4);
     stars(c, 27, 0.008);
@@ -375,7 +375,7 @@ Image beam(const Spec& s) {
 
 // ---- Bomb ----
 
-Image bombBg(const Spec& s, int n) {
+Image bombBg(const SheetSize& s, int n) {
   // Three close-ups, each hotter: speed lines around the bomb's spot.
   Image img(s.w, s.h);
   Argb a = n == 1 ? pal::sunLight : (n == 2 ? pal::sun : pal::coral);
@@ -392,11 +392,11 @@ void bombGlurb(Image& c, int x, int y, int w, int h, int alarm, int scale) {
   sparkle(c, fx, fy, std::max(3, w / 16) + alarm * 2, alarm ? pal::white : pal::sunLight);
 }
 
-Image bombSmall(const Spec& s) {
+Image bombSmall(const SheetSize& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) { bombGlurb(c, 24, 30, 56, 56, k, 2); });
 }
 
-Image bombMedium(const Spec& s) {
+Image bombMedium(const SheetSize& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) { bombGlurb(c, 30, 44, 116, 104, k, 4); });
 }
 
@@ -412,7 +412,7 @@ void burst(Image& img, double cx, double cy, double r0, double r1, int n, double
 
 // "explode": the bomb swells and blinks red (0-4), cracks of light split it (4-6), and it bursts
 // into a jagged blast with flying bits (6-8).
-Image bombLarge(const Spec& s) {
+Image bombLarge(const SheetSize& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     const double cx = 115, cy = 100;
     if (k < 7) {
@@ -453,7 +453,7 @@ Image bombLarge(const Spec& s) {
   });
 }
 
-Image bombBoom(const Spec& s) {
+Image bombBoom(const SheetSize& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     if (k == 0) {
       fillRect(c, 0, 0, s.fw, s.fh, pal::white);
@@ -486,9 +486,9 @@ void registerJourney() {
   pictures()["rainbow-bg"] = rainbowBg;
   pictures()["rainbow-glurb"] = rainbowGlurb;
   pictures()["beam"] = beam;
-  pictures()["bomb-bg-1"] = [](const Spec& s) { return bombBg(s, 1); };
-  pictures()["bomb-bg-2"] = [](const Spec& s) { return bombBg(s, 2); };
-  pictures()["bomb-bg-3"] = [](const Spec& s) { return bombBg(s, 3); };
+  pictures()["bomb-bg-1"] = [](const SheetSize& s) { return bombBg(s, 1); };
+  pictures()["bomb-bg-2"] = [](const SheetSize& s) { return bombBg(s, 2); };
+  pictures()["bomb-bg-3"] = [](const SheetSize& s) { return bombBg(s, 3); };
   pictures()["bomb-small"] = bombSmall;
   pictures()["bomb-medium"] = bombMedium;
   pictures()["bomb-large"] = bombLarge;

@@ -76,7 +76,7 @@ Image logoBase(int w, int h, Image* letterMask) {
   return img;
 }
 
-Image logoSheet(const Spec& s) {
+Image logoSheet(const SheetSize& s) {
   Image mask;
   Image base = logoBase(s.fw, s.fh, &mask);
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& cell) {
@@ -103,7 +103,7 @@ Image logoSheet(const Spec& s) {
 
 // The presented-by card: a little theatre at night. Curtains at the sides, a spotlight falling on
 // the middle where the logo stands, stars above, the stage's edge below with glurbs peeking over it.
-Image presentedBy(const Spec& s) {
+Image presentedBy(const SheetSize& s) {
   Image img(s.w, s.h);
   skyGradient(img, 0, 0, s.w, s.h, pal::ink, pal::night, 6);
   stars(img, 30, 0.01);

@@ -61,7 +61,7 @@ void littleSun(int k, Image& cell) {
   }
 }
 
-Image sunFadeIn(const Spec& s) {
+Image sunFadeIn(const SheetSize& s) {
   Image img = starField(960, 180).crop(0, 0, s.w, s.h);
   Image cell(83, 83);
   littleSun(0, cell);
@@ -70,7 +70,7 @@ Image sunFadeIn(const Spec& s) {
 }
 
 // The big sun: drawn at half size and scaled up.
-Image bigSun(const Spec& s) {
+Image bigSun(const SheetSize& s) {
   Image small(s.w / 2, s.h / 2);
   sun(small, s.w / 4, s.h / 4, 22, 0.25, true, 1);
   return small.scaled(2);
@@ -78,7 +78,7 @@ Image bigSun(const Spec& s) {
 
 // Rivid, the glurbs' world: a green and blue planet with cloud bands and a little moon; the zoom
 // goes into its middle, where the jungle lies.
-Image bigRivid(const Spec& s) {
+Image bigRivid(const SheetSize& s) {
   Image img(s.w, s.h);
   double cx = s.w / 2.0, cy = s.h / 2.0 + 8, r = 46.5;
   for (int y = 0; y < s.h; ++y)
@@ -106,7 +106,7 @@ Image bigRivid(const Spec& s) {
 
 // ---- The jungle ----
 
-Image jungleBg(const Spec& s) {
+Image jungleBg(const SheetSize& s) {
   Image img(s.w, s.h);
   skyGradient(img, 0, 0, s.w, 110, pal::dusk, pal::coral, 6);
   fillRect(img, 0, 100, s.w, 10, pal::coralLight);
@@ -131,7 +131,7 @@ Image jungleBg(const Spec& s) {
 
 // The plants in front: a frame of big leaves and ferns, open in the middle; the tiny sun sinks
 // behind the left canopy.
-Image junglePlants(const Spec& s) {
+Image junglePlants(const SheetSize& s) {
   Image img(s.w, s.h);
   auto leaf = [&](double x, double y, double len, double ang, double wid, const pal::Ramp& r) {
     Image l(s.w, s.h);
@@ -171,14 +171,14 @@ Image junglePlants(const Spec& s) {
   return img;
 }
 
-Image tinySun(const Spec& s) {
+Image tinySun(const SheetSize& s) {
   Image img(s.w, s.h);
   ball(img, 11, 11, 7, pal::sunRamp);
   ring(img, 11.5, 11.5, 8.5, 11, withAlpha(pal::sunLight, 110));
   return img;
 }
 
-Image fireflies(const Spec& s) {
+Image fireflies(const SheetSize& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     int r = 1 + k % 3;
     ring(c, 5, 5, 0, r + 2.5, withAlpha(pal::sunLight, 70));
@@ -187,14 +187,14 @@ Image fireflies(const Spec& s) {
   });
 }
 
-Image rainbowSmall(const Spec& s) {
+Image rainbowSmall(const SheetSize& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     glurbAt(c, "Rainbow", 10, 8, 24, 22, Pose{k == 0 ? "stand" : "dance", k, 8});
   });
 }
 
 // The mushroom glurb: frame 0 looks away (facing left, into the jungle); 1-4 turn towards us.
-Image mushroom(const Spec& s) {
+Image mushroom(const SheetSize& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
     if (k == 0) glurbAt(c, "Mushroom", 26, 36, 52, 58, Pose{"stand", 0, 2}, true, 2);
     else if (k == 1) glurbAt(c, "Mushroom", 26, 38, 52, 56, Pose{"stand", 1, 2}, true, 2);
@@ -218,7 +218,7 @@ std::vector<std::pair<double, double>> ellipsePts(double cx, double cy, double r
 // The giant beetle, the roster's beetle grown huge, flying up and to the right: shell halves
 // lifted, clear wings beating (three beats), horn forward, legs tucked, speed lines behind. Drawn at
 // a quarter size and scaled up.
-Image beetle(const Spec& s) {
+Image beetle(const SheetSize& s) {
   const glurb::Look& look = glurb::lookOf("Beetle");
   pal::Ramp body = glurb::rampOf(look.colour), shell = glurb::rampOf(0x3C3F7A);
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
@@ -369,7 +369,7 @@ void comicPanel(Image& img, int n, int x, int y, int w, int h) {
   rect(img, x - 2, y - 2, w + 4, h + 4, pal::white);
 }
 
-Image comic(const Spec& s) {
+Image comic(const SheetSize& s) {
   // Eight panels in two rows of four, on a lilac page.
   const int px[8] = {8, 86, 164, 242, 8, 86, 164, 242}, py[8] = {8, 8, 8, 8, 94, 94, 94, 94};
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
@@ -386,8 +386,8 @@ Image comic(const Spec& s) {
 }  // namespace
 
 void registerSunJungle() {
-  pictures()["stars"] = [](const Spec& s) { return starField(s.w, s.h); };
-  pictures()["sun-arise"] = [](const Spec& s) { return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, littleSun); };
+  pictures()["stars"] = [](const SheetSize& s) { return starField(s.w, s.h); };
+  pictures()["sun-arise"] = [](const SheetSize& s) { return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, littleSun); };
   pictures()["sun-fade-in"] = sunFadeIn;
   pictures()["big-sun"] = bigSun;
   pictures()["big-rivid"] = bigRivid;
