@@ -48,19 +48,6 @@ const char* const kFragment =
     "  gl_FragColor = vec4(c.rgb * c.a, c.a);\n"
     "}\n";
 
-GLuint compile(GLenum type, const char* text) {
-  GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  return shader;
-}
-
-void clampedNearest() {
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
 
 // Straight ARGB to premultiplied RGBA bytes.
 inline void premultiplied(uint32_t c, uint8_t* out) {
@@ -181,7 +168,7 @@ void GLRenderer::prepare() {
   if (prepared_) return;
   generation_ = GLContext::generation();
   program_ = glCreateProgram();
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertex), fs = compile(GL_FRAGMENT_SHADER, kFragment);
+  GLuint vs = GLBlitter::compileShader(GL_VERTEX_SHADER, kVertex), fs = GLBlitter::compileShader(GL_FRAGMENT_SHADER, kFragment);
   glAttachShader(program_, vs);
   glAttachShader(program_, fs);
   glBindAttribLocation(program_, 0, "aPos");
@@ -197,7 +184,7 @@ void GLRenderer::prepare() {
   glGenBuffers(1, &buffer_);
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
-  clampedNearest();
+  GLBlitter::nearestClamped();
   const uint8_t white[4] = {255, 255, 255, 255};
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glBindTexture(GL_TEXTURE_2D, 0);
@@ -294,7 +281,7 @@ GLObject GLRenderer::textureOf(const BitmapData& bd) {
   if (made) {
     glGenTextures(1, &t.name);
     glBindTexture(GL_TEXTURE_2D, t.name);
-    clampedNearest();
+    GLBlitter::nearestClamped();
     glBindTexture(GL_TEXTURE_2D, 0);
   }
   t.lastFrame = frame_;
@@ -496,7 +483,7 @@ void GLRenderer::drawPatch(const RenderContext& ctx, const Rectangle& bounds, ui
     if (made) {
       glGenTextures(1, &p.name);
       glBindTexture(GL_TEXTURE_2D, p.name);
-      clampedNearest();
+      GLBlitter::nearestClamped();
     } else if (batchTexture_ == p.name) {
       flush();
     }

@@ -17,21 +17,21 @@ const char* const kFragment =
     "uniform sampler2D uImage0;\n"
     "void main() { gl_FragColor = texture2D(uImage0, vTexCoord); }\n";
 
-GLuint compile(GLenum type, const char* text) {
+}  // namespace
+
+GLObject GLBlitter::compileShader(uint32_t type, const char* text) {
   GLuint shader = glCreateShader(type);
   glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
   return shader;
 }
 
-void nearestClamped() {
+void GLBlitter::nearestClamped() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
-
-}  // namespace
 
 GLBlitter& GLBlitter::instance() {
   static GLBlitter* b = new GLBlitter();  // its GL objects end with the context
@@ -46,7 +46,7 @@ void GLBlitter::forget() {
 void GLBlitter::prepare() {
   if (program_) return;
   program_ = glCreateProgram();
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertex), fs = compile(GL_FRAGMENT_SHADER, kFragment);
+  GLuint vs = compileShader(GL_VERTEX_SHADER, kVertex), fs = compileShader(GL_FRAGMENT_SHADER, kFragment);
   glAttachShader(program_, vs);
   glAttachShader(program_, fs);
   glLinkProgram(program_);

@@ -34,6 +34,11 @@ class GLBlitter {
   // Forgets its GL objects (their context has ended).
   void forget();
 
+  // Helpers for the GL code of the display layer: a shader of that type compiled from its text,
+  // and nearest sampling with clamped edges for the bound 2D texture.
+  static GLObject compileShader(uint32_t type, const char* text);
+  static void nearestClamped();
+
  private:
   GLBlitter() = default;
   void prepare();
