@@ -11,6 +11,8 @@
 #include "game/networking/NATPunchSession.h"
 #include "game/networking/WireReader.h"
 #include "pebblemint/PmG.h"
+#include "pebblemint/PmGame.h"
+#include "pebblemint/PmState.h"
 #include "pebblemint/system/frontEnds/SignalFrontEnd.h"
 #include "platform/display/Stage.h"
 #include "platform/net/Resolver.h"
@@ -49,11 +51,14 @@ Networking::Networking(pm::Ref<PmSignal0> preUpdate, pm::Ref<PmSignal0> stateSwi
       _stateSwitched(std::move(stateSwitched)) {
   _stepCallback = pm::Callback<void()>([this] { engineStep(); });
   if (_preUpdate) _preUpdate->add(_stepCallback);
+  _switchCallback = pm::Callback<void()>([this] { _eventsHeld = false; });
+  if (_stateSwitched) _stateSwitched->add(_switchCallback);
 }
 
 Networking::~Networking() {
   if (_networking.load()) disconnect();
   if (_preUpdate) _preUpdate->remove(_stepCallback);
+  if (_stateSwitched) _stateSwitched->remove(_switchCallback);
   joinOldListeners();
   joinWorkers(true);
 }
@@ -180,6 +185,7 @@ void Networking::disconnect() {
     _announced.clear();
   }
   _sessionLimit.store(kMaxSessionIndex);
+  _eventsHeld = false;
   if (hasNatSession()) {
     natSession().dropPendingRenewals();
     natSession().remap(false);
@@ -224,8 +230,15 @@ void Networking::refuseConnections(bool refuse) {
   if (refuse) onConnect->removeAll();
 }
 
+bool Networking::eventsHeld() const {
+  if (_eventsHeld) return true;
+  // Only the game's own transport follows the engine's screens (tests drive theirs by hand).
+  return _isGame && PmG::game && PmG::game->_requestedState != PmG::game->_state;
+}
+
 void Networking::setStateHandlers(const EventHandler& eventHandler, const SessionHandler& disconnectHandler,
                                   const SessionHandler& connectHandler) {
+  if (!_stateSwitched) _eventsHeld = false;
   if (!_networking.load()) return;
   onEvent->add(eventHandler);
   if (disconnectHandler) onDisconnect->add(disconnectHandler);
@@ -436,7 +449,7 @@ void Networking::update(double elapsed) {
   if (!_networking.load()) return;
   {
     std::lock_guard<std::mutex> lock(_recvQueueMutex);
-    while (!_recvQueue.empty()) {
+    while (!_recvQueue.empty() && !eventsHeld()) {
       QueueEntry e = std::move(_recvQueue.front());
       _recvQueue.pop_front();
       if (!_networking.load()) continue;  // a handler stopped online play: the rest reaches nobody

@@ -122,6 +122,15 @@ class Networking {
   const std::vector<SessionPtr>& getSessions() const { return _sessions; }
   void setStateHandlers(const EventHandler& onEvent, const SessionHandler& onDisconnect = nullptr,
                         const SessionHandler& onConnect = nullptr);
+  // A screen that has begun leaving (its tween out runs, or the engine is about to switch to the
+  // next screen) no longer takes messages: what arrives is kept, in order, for the next screen.
+  // A message the other machine sent from its own next screen (a pick right after the mode
+  // choice) would otherwise reach the leaving screen and be lost. The hold ends when the engine
+  // switches screens (a screen built early for a zoom into it takes nothing before that); a
+  // transport not tied to the engine's screens ends it when the next handlers are registered. A
+  // requested switch holds the queue by itself.
+  void holdEventsForNextScreen() { _eventsHeld = true; }
+  bool eventsHeld() const;
   void mapSession(const platform::net::Address& address, SessionPtr session);
   SessionPtr sessionAt(const platform::net::Address& address) const;
 
@@ -258,6 +267,8 @@ class Networking {
   pm::Ref<PmSignal0> _stateSwitched;
   bool _isGame = false;
   pm::Callback<void()> _stepCallback;
+  pm::Callback<void()> _switchCallback;
+  bool _eventsHeld = false;
 
   pm::LockedQueue<std::function<void()>> _mainTasks;
   std::shared_ptr<NATPunchSession> _nat;

@@ -271,6 +271,7 @@ void CharacterSelectState::onBack() {
 
 void CharacterSelectState::tweenOut(const pm::Ref<PmState>& next) {
   _leaving = true;
+  net().holdEventsForNextScreen();
   for (size_t i = 0; i < playerPanels.size(); ++i) playerPanels[i]->fadeOff(0.05 * static_cast<double>(i));
   auto random = pm::make<PmRandom>(OUT_SEED);
   for (const auto& row : charButtons)

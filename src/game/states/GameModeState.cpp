@@ -267,6 +267,7 @@ void GameModeState::onElimination() {
   auto settings = GameSettings::Elimination();
   auto next = ScreenRoutes::characterSelect(eliminationSlots(*settings), settings);
   next->create();
+  net().holdEventsForNextScreen();
   _elimButton->zoomThroughButton(next);
 }
 
@@ -275,6 +276,7 @@ void GameModeState::onSwap() {
   auto settings = GameSettings::Swap();
   auto next = ScreenRoutes::characterSelect(3, settings);
   next->create();
+  net().holdEventsForNextScreen();
   _swapButton->zoomThroughButton(next);
 }
 
@@ -381,6 +383,7 @@ std::function<void()> GameModeState::backToLobby(int32_t lobbyIndex) {
 }
 
 void GameModeState::tweenOutPieces(std::function<void()> done) {
+  net().holdEventsForNextScreen();
   const double bottom = PmG::height;
   if (visibleGlurb) PmTween::tween(visibleGlurb.get(), VarTween::values({{"y", bottom}}), kFeedbackTime);
   PmTween::tween(speechBubble.get(), VarTween::values({{"y", bottom}}), 0.5);

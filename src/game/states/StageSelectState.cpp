@@ -174,6 +174,7 @@ void StageSelectState::onStart(int32_t index) {
   gameSettings->level = levelArray[stage];
   if (_starting) return;  // the fade already running switches with the stage just set
   _starting = true;
+  net().holdEventsForNextScreen();
   pm::Ref<GameSettings> settings = gameSettings;
   auto enterMatch = [settings] { PmG::switchState(ScreenRoutes::match(settings)); };
   if (PmG::camera)
@@ -190,6 +191,7 @@ void StageSelectState::slideOut(PmObject* object, double toX, double toY, double
 void StageSelectState::onBack() {
   if (_starting || _goingBack) return;
   _goingBack = true;
+  net().holdEventsForNextScreen();
   broadcastAsHost(MenuAction::Back());
   for (const auto& button : stageButtons) shrinkOut(button.get(), 0);
   if (flavorText) shrinkOut(flavorText.get(), 0.1);

@@ -89,6 +89,15 @@ void GameOverState::construct(GameState* match, const std::string& title, const 
     gameSettings = match->gameSettings;
     match->persistentUpdate = true;
   }
+  // The result in the log: a line for the match and one a player (stocks left, score, knock-outs
+  // dealt, still in or out), to read a session afterwards and to compare the machines of an online
+  // match.
+  PM_TRACE("Match over: " + title + (subtitle.empty() ? std::string() : " | " + subtitle));
+  for (const auto& g : charArray) {
+    if (!g) continue;
+    PM_TRACE("Match over: " + g->tag() + " stock " + std::to_string(static_cast<int32_t>(g->health)) + " score " +
+             std::to_string(g->score) + " kos " + std::to_string(static_cast<int64_t>(totalsOf(*g).kos)) + (g->alive ? " in" : " out"));
+  }
   PmSubState::construct(0);
 }
 
@@ -228,6 +237,7 @@ void GameOverState::update(double elapsed) {
     if (_NATResponseTimer >= NAT_RESPONSE_WAIT) processRegResponse(std::nullopt);
     return;
   }
+  if (_decided) return;
 
   auto& net = Networking::get();
   bool decides = !net.isNetworked() || net.isServer();
@@ -257,6 +267,7 @@ void GameOverState::update(double elapsed) {
   }
 
   if (stepChoice(wantMenu, mainMenuHold, EndOption::Lobby, btnMenu.get(), elapsed)) {
+    _decided = true;
     if (net.isNetworked()) {
       startLobbyTransfer();
       return;
@@ -264,10 +275,12 @@ void GameOverState::update(double elapsed) {
     ScreenRoutes::goToTitle();
   }
   if (stepChoice(wantRematch, rematchHold, EndOption::Rematch, btnRematch.get(), elapsed)) {
+    _decided = true;
     net.broadcastGameEndAction(GameEndAction::Confirm(EndOption::Rematch));
     PmG::switchState(ScreenRoutes::stageSelect(gameSettings));
   }
   if (stepChoice(wantNewGame, newGameHold, EndOption::NewGame, btnNewgame.get(), elapsed)) {
+    _decided = true;
     net.broadcastGameEndAction(GameEndAction::Confirm(EndOption::NewGame));
     PmG::switchState(ScreenRoutes::gameMode());
   }
@@ -480,6 +493,7 @@ void GameOverState::makeAward(int32_t slot) {
   if (static_cast<size_t>(slot) >= previousAwardWasGlobal.size()) previousAwardWasGlobal.resize(slot + 1, false);
   Award award = chooseAward(charArray, slot, previousAwardWasGlobal[static_cast<size_t>(slot)]);
   previousAwardWasGlobal[static_cast<size_t>(slot)] = award.rare;
+  PM_TRACE("Award: " + award.text);
   uint32_t color = static_cast<uint32_t>(charArray[static_cast<size_t>(slot)]->getPlayerColor());
 
   const double lane = AWARD_LANES[static_cast<size_t>(nextAwardLane)];

@@ -85,6 +85,9 @@ class GameOverState : public PmSubState {
   // The host waits for the rendezvous server's answer, and how long it has waited.
   bool _awaitingNATResponse = false;
   double _NATResponseTimer = 0;
+  // A choice has been carried out (its screen is on the way): a button still held afterwards
+  // chooses nothing more (a second lobby transfer would list the game twice).
+  bool _decided = false;
   static constexpr double NAT_RESPONSE_WAIT = 10;
   // How the host asks the rendezvous server to list the lobby again (the answer: the lobby index
   // or nothing); unset, the transport's rendezvous session is asked. Tests set their own.

@@ -163,6 +163,9 @@ void NetplayLobbyState::refreshGrid() {
 void NetplayLobbyState::tweenOut(bool goBack, const std::vector<PmObject*>& extra) {
   if (_leaving) return;
   _leaving = true;
+  // A client's lobby leaves for the host's mode select: what the host sends from there waits for
+  // the client's mode select. The host's lobby goes on taking its clients' lobby messages.
+  if (!net().isServer()) net().holdEventsForNextScreen();
   GlurbInteractable::deselectOverride();
   std::vector<PmObject*> pieces = {_lobbyWindow.get(), _lobbyTitle.get(), _nameLabel.get(), _roomName.get(),
                                    _playerGrid.get()};

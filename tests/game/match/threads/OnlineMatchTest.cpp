@@ -7,6 +7,8 @@
 // disbands the game when it does not).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <limits>
 #include <thread>
@@ -276,6 +278,36 @@ TEST_F(OnlineMatchTest, TheHostSendsItsProgressAndConfirmsItsChoices) {
     auto got = endActions(*host);
     return stateName() == "host lobby 3" && !got.empty() && got.back() == GameEndAction::Confirm(EndOption::Lobby);
   }));
+}
+
+// The host holds start past the choice: the rendezvous server's answer comes while it is still
+// held, and the overlay steps again before the lobby opens. The game is listed once: a second
+// registration would leave a listing nobody removes.
+TEST_F(OnlineMatchTest, AStartHeldPastTheChoiceListsTheLobbyOnce) {
+  hostOneClient();
+  if (HasFatalFailure()) return;
+  GameState* m = startOnline(2);
+  auto over = pm::make<GameOverState>(m, "Title");
+  m->openSubState(over);
+  frames(2);
+  int renewals = 0;
+  std::function<void(std::optional<int32_t>)> answer;
+  over->renewRegistration = [&](std::function<void(std::optional<int32_t>)> cb) {
+    ++renewals;
+    answer = std::move(cb);
+  };
+  players[0]->startDown = true;
+  ASSERT_TRUE(run([&] { return over->_awaitingNATResponse; }));
+  ASSERT_TRUE(answer);
+  answer(4);
+  for (int i = 0; i < 5; ++i) over->update(1.0 / 60);
+  EXPECT_EQ(renewals, 1);
+  players[0]->startDown = false;
+  ASSERT_TRUE(run([&] { return stateName() == "host lobby 4"; }));
+  frames(10);
+  auto got = endActions(*host);
+  EXPECT_EQ(std::count(got.begin(), got.end(), GameEndAction::Confirm(EndOption::Lobby)), 1);
+  EXPECT_EQ(renewals, 1);
 }
 
 TEST_F(OnlineMatchTest, WithoutAnAnswerTheHostDisbandsAfterTenSeconds) {

@@ -173,6 +173,62 @@ TEST(Transport, HandlersGoAtStateSwitchAndStopDuringDelivery) {
   net.disconnect();
 }
 
+// A screen that has begun leaving takes no more messages: what arrives meanwhile (a pick the host
+// sent from the next screen right after the mode choice) waits, in order, for the next screen. A
+// screen built early (for a zoom into it) registers its handlers before the switch and still gets
+// nothing until the switch; a transport without a switch signal lets the next handlers end the hold.
+TEST(Transport, MessagesForALeavingScreenWaitForTheNextScreen) {
+  for (bool withSignal : {true, false}) {
+    SCOPED_TRACE(withSignal ? "with a switch signal" : "without a switch signal");
+    auto switched = pm::make<PmSignal0>();
+    Networking net(nullptr, withSignal ? switched : nullptr);
+    auto sock = platform::net::UdpSocket::create();
+    net.StartServer(nullptr, sock);
+    Peer p;
+    auto s = std::make_shared<Session>(&net, 1);
+    s->connect("P", p.addr());
+    net.mapSession(p.addr(), s);
+    std::vector<std::string> leaving, next;
+    Networking::EventHandler leavingScreen([&](const NetworkEvent& e, SessionPtr) {
+      leaving.push_back(e.toString());
+      net.holdEventsForNextScreen();  // the first message starts the way out
+    });
+    net.setStateHandlers(leavingScreen);
+    const auto to = Address::loopback(sock->localAddress().port);
+    p.send(NetworkEvent::LobbyAct(LobbyAction::AddPlayer()), to);
+    p.send(NetworkEvent::LobbyAct(LobbyAction::RemovePlayer()), to);
+    p.send(NetworkEvent::LobbyAct(LobbyAction::StartGame()), to);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (net.queuedMessages() < 3 && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(net.queuedMessages(), 3u);
+    net.update(0.016);
+    net.update(0.016);
+    EXPECT_EQ(leaving, std::vector<std::string>{"LobbyAct(AddPlayer)"});
+    EXPECT_TRUE(net.eventsHeld());
+    EXPECT_EQ(net.queuedMessages(), 2u);
+
+    Networking::EventHandler nextScreen([&](const NetworkEvent& e, SessionPtr) { next.push_back(e.toString()); });
+    if (withSignal) {
+      // The next screen, built before the switch, registers at once and waits all the same; the
+      // switch drops the handlers registered so far and the screen's build after it registers anew.
+      net.setStateHandlers(nextScreen);
+      net.update(0.016);
+      EXPECT_TRUE(next.empty());
+      switched->dispatch();
+      net.setStateHandlers(nextScreen);
+    } else {
+      net.onEvent->remove(leavingScreen);
+      net.setStateHandlers(nextScreen);
+    }
+    EXPECT_FALSE(net.eventsHeld());
+    net.update(0.016);
+    EXPECT_EQ(next, (std::vector<std::string>{"LobbyAct(RemovePlayer)", "LobbyAct(StartGame)"}));
+    EXPECT_EQ(leaving.size(), 1u);
+    net.disconnect();
+  }
+}
+
 TEST(Transport, StoppingHandsTheMenusToTheFirstPlayerHere) {
   auto first = pm::make<PlayerInputObject>(), second = pm::make<PlayerInputObject>();
   auto other = pm::make<PlayerInputObject>();

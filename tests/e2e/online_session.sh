@@ -1,0 +1,262 @@
+#!/usr/bin/env bash
+# A whole online session through the screens, as two players on two machines would play it: a
+# rendezvous server on loopback (build/rendezvous_server) and two game processes, host and client,
+# headless and paced, with scripted keys. The host creates a game and the client joins it from the
+# list; from the lobby the host starts an Elimination game: both draft five glurbs in turns (snake
+# order), the host picks the arena, and they play the match to its result. The host's bomb glurb
+# waits at the arena's left wall and explodes whenever it can; the client's glurbs keep walking to
+# that wall, so every explosion that comes when the client's glurb is there knocks it out, until
+# its six stocks are gone. Both machines must log the same result ("Player 1 Wins!", the same
+# stocks, scores and knock-outs) and show awards. The host chooses the lobby (holding start) and
+# both are back in it; a second Elimination game is drafted and played; the host chooses a rematch
+# (holding attack): both go to the stage select with the same glurbs, and the third match is
+# played; the host goes back to the lobby and disbands it. Screenshots of both sides along the way
+# against tests/e2e/golden/online_session/.
+#
+# The scripts meet at `wait`/`signal` points where one side depends on the other (a `wait` holds
+# its program: no frame runs until the other side's `signal`); what a waiting program receives in
+# the meantime reaches its screens in order once it runs again, and every step after a meeting
+# point leaves a generous margin. A match lasts as long as the knock-outs take (1,800 to 2,400
+# frames in runs so far): each side plays MATCH_FRAMES frames of it before the host chooses.
+set -euo pipefail
+source "$(dirname "$0")/lib/scenes.sh" "$1"
+game="$bin_dir/$(basename "$1")"
+server="$bin_dir/rendezvous_server"
+pace=120
+MATCH_FRAMES=3600
+
+# press FRAME KEY: the key down at FRAME and up three frames later.
+press() { echo "$1 down $2"; echo "$(($1 + 3)) up $2"; }
+# hold FRAME KEY FRAMES: the key down at FRAME for FRAMES frames.
+hold() { echo "$1 down $2"; echo "$(($1 + $3)) up $2"; }
+type_word() {
+  local f="$1" w="$2" i
+  for ((i = 0; i < ${#w}; i++)); do press "$((f + 6 * i))" "${w:i:1}"; done
+}
+# The intro plays from frame 221 (after the engine splash): jump skips it to the title.
+to_online_menu() { press 221 Z; press 320 Z; press 400 Z; press 500 Z; press 560 DOWN; press 600 Z; }
+
+# The host's glurb goes to the left wall and explodes again and again (attack every second; the
+# bomb's fuse and cool-down set the pace); LEFT is pressed anew now and then, as the match starts
+# and as the glurb comes back after a knock-out only for a key pressed afresh.
+host_fight() {
+  local from="$1" f
+  for ((f = from + 200; f < from + MATCH_FRAMES; f += 120)); do hold "$f" LEFT 100; done
+  for ((f = from + 250; f < from + MATCH_FRAMES; f += 60)); do press "$f" X; done
+}
+client_fight() {
+  local from="$1" f
+  for ((f = from + 200; f < from + MATCH_FRAMES; f += 120)); do hold "$f" LEFT 100; done
+}
+
+# The host's draft of round R from frame F (in the lobby): start, Elimination, then its picks in
+# the snake order (host, client, client, host, host, client, client, host, host, client): its first
+# pick is the bomb glurb (second row, fourth); the others are whatever stands right of the last one.
+# Ends in the stage select, which its caller works: sets `next` to a frame there.
+host_draft() {
+  local r="$1" f="$2" shot="$3"
+  press "$f" Z                                   # Start Game
+  echo "$((f + 140)) screenshot $shot/mode-$r.png"
+  press "$((f + 160))" UP; press "$((f + 190))" Z # Elimination
+  press "$((f + 340))" DOWN; press "$((f + 355))" RIGHT; press "$((f + 370))" RIGHT; press "$((f + 385))" RIGHT
+  press "$((f + 410))" Z
+  echo "$((f + 430)) signal $sig/r$r-pick1"
+  echo "$((f + 440)) wait $sig/r$r-pick3"
+  echo "$((f + 470)) screenshot $shot/draft-$r.png"
+  press "$((f + 480))" RIGHT; press "$((f + 500))" Z; press "$((f + 540))" RIGHT; press "$((f + 560))" Z
+  echo "$((f + 580)) signal $sig/r$r-pick5"
+  echo "$((f + 590)) wait $sig/r$r-pick7"
+  press "$((f + 630))" RIGHT; press "$((f + 650))" Z; press "$((f + 690))" RIGHT; press "$((f + 710))" Z
+  echo "$((f + 730)) signal $sig/r$r-pick9"
+  echo "$((f + 740)) wait $sig/r$r-pick10"
+  next=$((f + 890))
+}
+# The client's side of that draft, from frame F where it waits for the host's first pick (the
+# lobby, the mode select and the glurb select pass by after the wait). Its first pick is the glurb
+# above the host's; every other one is right of the last. Sets `next` to a frame in the stage
+# select.
+client_draft() {
+  local r="$1" f="$2" shot="$3"
+  echo "$f wait $sig/r$r-pick1"
+  echo "$((f + 290)) screenshot $shot/draft-$r.png"
+  press "$((f + 300))" UP; press "$((f + 320))" Z; press "$((f + 360))" RIGHT; press "$((f + 380))" Z
+  echo "$((f + 400)) signal $sig/r$r-pick3"
+  echo "$((f + 410)) wait $sig/r$r-pick5"
+  press "$((f + 450))" RIGHT; press "$((f + 470))" Z; press "$((f + 510))" RIGHT; press "$((f + 530))" Z
+  echo "$((f + 550)) signal $sig/r$r-pick7"
+  echo "$((f + 560)) wait $sig/r$r-pick9"
+  press "$((f + 600))" RIGHT; press "$((f + 620))" Z
+  echo "$((f + 640)) signal $sig/r$r-pick10"
+  next=$((f + 700))
+}
+# The host in the stage select at frame F picks the arena (right of the random button); the match
+# of round R starts; it is over MATCH_FRAMES later. Sets `next` to the frame after the match.
+host_stage_and_match() {
+  local r="$1" f="$2" shot="$3"
+  echo "$f screenshot $shot/stage-$r.png"
+  press "$((f + 5))" RIGHT; press "$((f + 20))" Z
+  echo "$((f + 30)) signal $sig/r$r-match"
+  echo "$((f + 440)) screenshot $shot/match-$r.png"
+  host_fight "$((f + 40))"
+  local end=$((f + 40 + MATCH_FRAMES + 60))
+  echo "$end screenshot $shot/over-$r.png"
+  next=$((end + 10))
+}
+# The client waits at frame F for the host's stage choice; the match follows. Sets `next`.
+client_match() {
+  local r="$1" f="$2" shot="$3"
+  echo "$f wait $sig/r$r-match"
+  echo "$((f + 410)) screenshot $shot/match-$r.png"
+  client_fight "$((f + 10))"
+  local end=$((f + 10 + MATCH_FRAMES + 60))
+  echo "$end screenshot $shot/over-$r.png"
+  next=$((end + 10))
+}
+
+host_script() {
+  local shot="$1" f
+  to_online_menu
+  press 720 Z                                   # Create Game
+  press 840 Z; press 870 ALT; type_word 880 DUEL; press 910 ENTER   # the room's name
+  press 940 DOWN; press 960 DOWN; press 980 DOWN; press 1010 Z       # Create Game
+  echo "1160 signal $sig/host-listed"
+  echo "1500 wait $sig/client-joined"
+  echo "1550 screenshot $shot/lobby-1.png"
+  f=1560
+  for r in 1 2; do
+    host_draft "$r" "$f" "$shot"
+    host_stage_and_match "$r" "$next" "$shot"; f=$next
+    if [ "$r" = 1 ]; then
+      # Back to the lobby (start held); the client follows, and round 2 starts from there.
+      hold "$f" ENTER 120
+      echo "$((f + 300)) screenshot $shot/lobby-2.png"
+      echo "$((f + 305)) signal $sig/host-lobby-2"
+      echo "$((f + 310)) wait $sig/client-lobby-2"
+      f=$((f + 320))
+    fi
+  done
+  # Rematch (attack held): the stage select, with the same glurbs.
+  hold "$f" X 120
+  host_stage_and_match 3 $((f + 250)) "$shot"; f=$next
+  hold "$f" ENTER 120
+  echo "$((f + 300)) screenshot $shot/lobby-3.png"
+  echo "$((f + 305)) signal $sig/host-lobby-3"
+  echo "$((f + 310)) wait $sig/client-lobby-3"
+  # Disband: Back in the host's lobby, and Confirm.
+  press "$((f + 340))" LEFT; press "$((f + 370))" Z
+  echo "$((f + 420)) screenshot $shot/disband.png"
+  press "$((f + 430))" RIGHT; press "$((f + 460))" Z
+  echo "$((f + 600)) screenshot $shot/disbanded.png"
+  echo "$((f + 610)) signal $sig/host-disbanded"
+  echo "$((f + 620)) wait $sig/client-done"
+  echo "$((f + 630)) quit"
+}
+client_script() {
+  local shot="$1" f
+  to_online_menu
+  echo "700 wait $sig/host-listed"
+  press 720 DOWN; press 760 Z                   # Join Game: the host's game is listed
+  echo "900 screenshot $shot/join.png"
+  press 950 Z                                   # its row is selected: join
+  echo "1200 screenshot $shot/lobby-1.png"
+  echo "1210 signal $sig/client-joined"
+  f=1400
+  for r in 1 2; do
+    client_draft "$r" "$f" "$shot"
+    client_match "$r" "$next" "$shot"; f=$next
+    if [ "$r" = 1 ]; then
+      echo "$f wait $sig/host-lobby-2"
+      echo "$((f + 100)) screenshot $shot/lobby-2.png"
+      echo "$((f + 110)) signal $sig/client-lobby-2"
+      f=$((f + 120))
+    fi
+  done
+  # The rematch comes from the host: the stage select, then the match.
+  client_match 3 "$f" "$shot"; f=$next
+  echo "$f wait $sig/host-lobby-3"
+  echo "$((f + 100)) screenshot $shot/lobby-3.png"
+  echo "$((f + 110)) signal $sig/client-lobby-3"
+  echo "$((f + 120)) wait $sig/host-disbanded"
+  echo "$((f + 250)) screenshot $shot/disbanded.png"
+  press "$((f + 260))" Z                        # OK: the list of games
+  echo "$((f + 400)) screenshot $shot/join-after.png"
+  echo "$((f + 410)) signal $sig/client-done"
+  echo "$((f + 420)) quit"
+}
+
+sig="$SHOTS/sig"
+mkdir -p "$sig" "$SHOTS/host" "$SHOTS/client"
+host_script "$SHOTS/host" > "$SHOTS/host.txt"
+client_script "$SHOTS/client" > "$SHOTS/client.txt"
+"$server" "$SHOTS/address.txt" < /dev/null > "$SHOTS/server.out" 2>&1 &
+server_pid=$!
+pids=()
+trap 'kill "$server_pid" "${pids[@]}" 2>/dev/null || true; [ "${GLURB_KEEP_SHOTS:-0}" = 1 ] || rm -rf "$SHOTS"' EXIT
+for _ in $(seq 50); do [ -s "$SHOTS/address.txt" ] && break; sleep 0.1; done
+[ -s "$SHOTS/address.txt" ] || { echo "the rendezvous server did not start:"; cat "$SHOTS/server.out"; exit 1; }
+for side in host client; do
+  data="$SHOTS/data-$side"
+  mkdir -p "$data/GlurbGame/options"
+  cp "$SHOTS/address.txt" "$data/GlurbGame/options/network.txt"
+  # Short waits of the join handshake (a Connect that reaches the host before the rendezvous
+  # server's introduction is tried again after 0.25 s instead of 2 s); the smallest window.
+  echo '<NetworkSettings connectWait="0.25"/>' > "$data/GlurbGame/options/options.xml"
+  echo '<VideoOptions resolution="1" fullscreen="false"/>' > "$data/GlurbGame/options/vidoptions.xml"
+  # --frames only bounds a run whose partner never signals.
+  XDG_DATA_HOME="$data" LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= \
+    "$game" --headless --seed 7 --pace "$pace" --frames 20000 --input "$SHOTS/$side.txt" \
+    > "$SHOTS/$side.out" 2>&1 &
+  pids+=($!)
+done
+failed=0
+wait "${pids[0]}" || failed=1
+wait "${pids[1]}" || failed=1
+[ "$failed" = 0 ] || { echo "a game process failed:"; tail -40 "$SHOTS/host.out" "$SHOTS/client.out"; exit 1; }
+# Both quit by their scripts (not by the frame bound): every meeting point was reached.
+for side in host client; do
+  [ -s "$SHOTS/$side/disbanded.png" ] || { echo "the $side did not get to the end:"; tail -40 "$SHOTS/$side.out"; exit 1; }
+done
+
+# The same three results on both machines: the host's player won each match with its six stocks,
+# six knock-outs and six points; the client's player is out.
+for side in host client; do
+  grep -o 'Match over: .*' "$SHOTS/$side.out" > "$SHOTS/$side.results" || true
+done
+cat "$SHOTS/host.results"
+diff "$SHOTS/host.results" "$SHOTS/client.results" || { echo "the machines logged different results"; exit 1; }
+expected="$(for _ in 1 2 3; do
+  echo "Match over: Player 1 Wins!"
+  echo "Match over: P1 stock 6 score 6 kos 6 in"
+  echo "Match over: P2 stock 0 score 0 kos 0 out"
+done)"
+[ "$(cat "$SHOTS/host.results")" = "$expected" ] || { echo "expected three wins of the host's player:"; echo "$expected"; exit 1; }
+for side in host client; do
+  # Awards after each result (each machine draws its own).
+  awk '/Match over: Player/ { n++ } /Award: / { seen[n] = 1 } END { exit !(seen[1] && seen[2] && seen[3]) }' \
+    "$SHOTS/$side.out" || { echo "the $side showed no awards after some match"; exit 1; }
+done
+
+host_shots=(lobby-1 mode-1 draft-1 stage-1 match-1 over-1 lobby-2 draft-2 match-2 over-2 stage-3 match-3 over-3
+  lobby-3 disband disbanded)
+client_shots=(join lobby-1 draft-1 match-1 over-1 lobby-2 draft-2 match-2 over-2 match-3 over-3 lobby-3 disbanded
+  join-after)
+# The menus' shared background runs on after network exchanges whose length varies: small
+# differences of its colours pass (--tolerance 40, as for the set-up screens). In a match each
+# machine draws its own random flicker and dust and the remote glurb where its last report put it;
+# on the result the awards drift by: those pictures may differ in more pixels, their layout may not.
+# Under the sanitizers the machines run several times slower and the reports' timing moves
+# further: the pictures are compared only in the plain build (both builds check the results).
+if [ "${GLURB_SANITIZED:-0}" != 1 ]; then
+  for side in host client; do
+    [ "$side" = host ] && shots=("${host_shots[@]}") || shots=("${client_shots[@]}")
+    for shot in "${shots[@]}"; do
+      case "$shot" in
+        match-*) limit=(--max-pixels 3000) ;;
+        over-*) limit=(--max-pixels 20000) ;;
+        *) limit=() ;;
+      esac
+      check_golden "$side/$shot.png" "online_session/$side/$shot.png" --tolerance 40 "${limit[@]}"
+    done
+  done
+fi
+finish_goldens
