@@ -11,8 +11,9 @@
 // no joins); --attack bombs adds the small amplifying datagrams (a few bytes that would decode into
 // tens of MB without the decoding budget) from the machine that joined: the bounded floods against
 // which the honest client's rate is measured. Exit code 1
-// when the host's memory grew after the warm-up, the honest client fell behind or a machine lost
-// the other.
+// when the host's memory grew after the warm-up, the honest client fell behind (not judged under
+// ThreadSanitizer, see kJudgeDelivery), a machine lost the other or the host stopped hearing the
+// client.
 #include <malloc.h>
 
 #include <atomic>
@@ -43,6 +44,13 @@ using Clock = std::chrono::steady_clock;
 #define NET_HOSTILE_SANITIZED 1
 #endif
 #endif
+#if defined(__SANITIZE_THREAD__)
+#define NET_HOSTILE_THREAD_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define NET_HOSTILE_THREAD_SANITIZED 1
+#endif
+#endif
 
 namespace {
 
@@ -56,6 +64,18 @@ constexpr bool kJudgeTiming = false;
 #else
 constexpr bool kJudgeMemory = true;
 constexpr bool kJudgeTiming = true;
+#endif
+// Under ThreadSanitizer (a debug build besides) the listener decodes some eighty times slower
+// than in the plain build: refusing the flood's heaviest datagram (an EstablishConnection around
+// 30,000 nulls, within its budget) takes it about 0.4 s against a few milliseconds, so it falls behind even a
+// flood of 60 datagrams a second, and how many honest messages get through measures the
+// instrumented build's speed rather than the transport. There the run looks for data races while
+// every thread is busy, and judges that the machines keep each other, that the host still hears
+// the client after the attack and the trace; the honest rates are reported, not judged.
+#ifdef NET_HOSTILE_THREAD_SANITIZED
+constexpr bool kJudgeDelivery = false;
+#else
+constexpr bool kJudgeDelivery = true;
 #endif
 
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
@@ -402,8 +422,9 @@ int main(int argc, char** argv) {
   double heapGrowth = meanHeap(warm + third, n) - meanHeap(warm, warm + third);
   long peakRss = 0;
   for (auto& s : perSecond) peakRss = std::max(peakRss, s.rss);
-  std::printf("honest reliable messages after the warm-up: client->host %.1f/s, host->client %.1f/s (offered %.0f/s), worst second %d, worst latency %.0f ms\n",
-              hostRate, clientRate, offered, worstSecond, worstLatency * 1000);
+  std::printf("honest reliable messages after the warm-up: client->host %.1f/s, host->client %.1f/s (offered %.0f/s), worst second %d, worst latency %.0f ms%s\n",
+              hostRate, clientRate, offered, worstSecond, worstLatency * 1000,
+              kJudgeDelivery ? "" : " (not judged under ThreadSanitizer)");
   std::printf("memory after the warm-up: rss %+ld KB (peak %ld KB), heap in use %+.0f KB between the halves%s; host sessions %zu\n",
               rssGrowth, peakRss, heapGrowth, kJudgeMemory ? "" : " (not judged under the sanitizers)",
               host.net.getSessions().size());
@@ -413,7 +434,8 @@ int main(int argc, char** argv) {
   // than a second and a half; memory flat; the trace not flooded (under 64 KB a second).
   double traceKbPerSecond = static_cast<double>(traceBytes.load()) / 1024.0 / std::max(1.0, secondsSince(start));
   const double wanted = kJudgeTiming ? 0.9 : 0.5;
-  bool ok = alive && lost == 0 && hostRate >= wanted * offered && clientRate >= wanted * offered &&
+  bool ok = alive && lost == 0 &&
+            (!kJudgeDelivery || (hostRate >= wanted * offered && clientRate >= wanted * offered)) &&
             (!kJudgeTiming || (worstSecond >= offered / 2 && worstLatency < 1.5)) &&
             (!kJudgeMemory || (rssGrowth < 32 * 1024 && heapGrowth < 4 * 1024)) && traceKbPerSecond < 64;
   std::printf("%s%s%s\n", ok ? "PASS" : "FAIL", lost ? " (a machine lost the other)" : "",
