@@ -58,6 +58,7 @@ host_script() {
   press 3500 DOWN; press 3530 RIGHT; press 3560 Z   # Back, then Start Game
   echo "3580 signal $sig/host-started"
   echo "3700 screenshot $shot/mode-select.png"
+  echo "3840 wait $sig/client-mode-select"      # the client's picture first (a slow client must not miss it)
   press 3850 Z                                  # Shuffle: every machine deals, then the stage select
   echo "4150 screenshot $shot/stage-select.png"
   echo "4160 wait $sig/client-done"             # the client's pictures need the host still there
@@ -93,6 +94,7 @@ client_script() {
   echo "2530 signal $sig/client-joined-again"
   echo "2540 wait $sig/host-started"
   echo "2710 screenshot $shot/mode-select.png"
+  echo "2720 signal $sig/client-mode-select"
   echo "3110 screenshot $shot/stage-select.png"
   echo "3120 signal $sig/client-done"
   echo "3130 quit"

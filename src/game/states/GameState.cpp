@@ -79,7 +79,9 @@ void GameState::construct(const pm::Ref<GameSettings>& settings) {
   // Harnesses without settings get the groups at once (they add glurbs themselves).
   characters = pm::make<PmTypedGroup>();
   if (settings) {
-    const auto& inputs = *GlurbInputManager::get_activeInputs();
+    // Held for as long as it is read: online the list is made anew for each call.
+    const auto active = GlurbInputManager::get_activeInputs();
+    const auto& inputs = *active;
     bool allLocalPeople = std::all_of(inputs.begin(), inputs.end(), [](const PlayerInputSource& s) {
       return s.isLocal() && s.input && !s.input->isAttract();
     });

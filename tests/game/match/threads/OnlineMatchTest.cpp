@@ -283,6 +283,26 @@ TEST_F(OnlineMatchTest, TheHostSendsItsProgressAndConfirmsItsChoices) {
 // The host holds start past the choice: the rendezvous server's answer comes while it is still
 // held, and the overlay steps again before the lobby opens. The game is listed once: a second
 // registration would leave a listing nobody removes.
+// Online the game serves the players from the transport, a list made anew at each call (as
+// GameMain hooks it): the match reads it while it holds it.
+TEST_F(OnlineMatchTest, AMatchBuildsFromTheSessionsPlayersAsTheGameServesThem) {
+  hostOneClient();
+  if (HasFatalFailure()) return;
+  const auto wasNetworked = GlurbInputManager::isNetworked;
+  const auto wasNetworkInputs = GlurbInputManager::networkInputs;
+  GlurbInputManager::isNetworked = [] { return true; };
+  GlurbInputManager::networkInputs = [this] {
+    return GlurbInputManager::SourceList{PlayerInputSource::Local(players[0]), PlayerInputSource::Remote()};
+  };
+  GameState* m = startOnline(2);
+  GlurbInputManager::isNetworked = wasNetworked;
+  GlurbInputManager::networkInputs = wasNetworkInputs;
+  ASSERT_TRUE(m);
+  ASSERT_EQ(m->charArray.size(), 2u);
+  EXPECT_TRUE(dynamic_cast<GlurbCharacter_Local*>(m->charArray[0].get()));
+  EXPECT_TRUE(dynamic_cast<GlurbCharacter_Remote*>(m->charArray[1].get()));
+}
+
 TEST_F(OnlineMatchTest, AStartHeldPastTheChoiceListsTheLobbyOnce) {
   hostOneClient();
   if (HasFatalFailure()) return;
