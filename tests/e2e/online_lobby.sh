@@ -13,23 +13,11 @@
 # and the game creation form say so, and Back works. In English and in Japanese; screenshots against tests/e2e/golden/online/.
 set -euo pipefail
 source "$(dirname "$0")/lib/scenes.sh" "$1"
+source "$(dirname "$0")/lib/online.sh"
 game="$bin_dir/$(basename "$1")"
 server="$bin_dir/rendezvous_server"
 pace=120
 
-# press FRAME KEY: the key down at FRAME and up three frames later.
-press() { echo "$1 down $2"; echo "$(($1 + 3)) up $2"; }
-# type FRAME WORD: the letters of WORD one every 6 frames from FRAME (the keyboard's typing mode).
-type_word() {
-  local f="$1" w="$2" i
-  for ((i = 0; i < ${#w}; i++)); do press "$((f + 6 * i))" "${w:i:1}"; done
-}
-# A `wait` holds a program (no frame runs) until the other side's `signal`, so that the two meet
-# where one depends on the other and every frame stays the same from run to run. A program never
-# waits while the other needs its main thread (a join needs the host's): the host runs on for a
-# good margin before it waits for a join to have finished.
-# The intro plays from frame 221 (after the engine splash): jump skips it to the title.
-to_online_menu() { press 221 Z; press 320 Z; press 400 Z; press 500 Z; press 560 DOWN; press 600 Z; }
 host_script() {
   local shot="$1" sig="$2"
   to_online_menu

@@ -20,21 +20,11 @@
 # frames in runs so far): each side plays MATCH_FRAMES frames of it before the host chooses.
 set -euo pipefail
 source "$(dirname "$0")/lib/scenes.sh" "$1"
+source "$(dirname "$0")/lib/online.sh"
 game="$bin_dir/$(basename "$1")"
 server="$bin_dir/rendezvous_server"
 pace=120
 MATCH_FRAMES=3600
-
-# press FRAME KEY: the key down at FRAME and up three frames later.
-press() { echo "$1 down $2"; echo "$(($1 + 3)) up $2"; }
-# hold FRAME KEY FRAMES: the key down at FRAME for FRAMES frames.
-hold() { echo "$1 down $2"; echo "$(($1 + $3)) up $2"; }
-type_word() {
-  local f="$1" w="$2" i
-  for ((i = 0; i < ${#w}; i++)); do press "$((f + 6 * i))" "${w:i:1}"; done
-}
-# The intro plays from frame 221 (after the engine splash): jump skips it to the title.
-to_online_menu() { press 221 Z; press 320 Z; press 400 Z; press 500 Z; press 560 DOWN; press 600 Z; }
 
 # The host's glurb goes to the left wall and explodes again and again (attack every second; the
 # bomb's fuse and cool-down set the pace); LEFT is pressed anew now and then, as the match starts

@@ -83,6 +83,16 @@ class OnlineMatchTest : public MatchTest {
     s->picks = GameSettings::Picks(slots, std::vector<int32_t>{0});
     return start(s);
   }
+  // This machine hosts one client; their match is over and the game-over overlay is open.
+  pm::Ref<GameOverState> hostAtTheResult() {
+    hostOneClient();
+    if (HasFatalFailure()) return nullptr;
+    GameState* m = startOnline(2);
+    auto over = pm::make<GameOverState>(m, "Title");
+    m->openSubState(over);
+    frames(2);
+    return over;
+  }
   // Engine frames with every machine stepping, until `done` (at most `seconds` of real time).
   bool run(const std::function<bool()>& done, double seconds = 10) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
@@ -240,12 +250,8 @@ TEST_F(OnlineMatchTest, AHostThatClosesItsWindowMidMatchLeavesTheClientAWayOut) 
 }
 
 TEST_F(OnlineMatchTest, TheHostSendsItsProgressAndConfirmsItsChoices) {
-  hostOneClient();
-  if (HasFatalFailure()) return;
-  GameState* m = startOnline(2);
-  auto over = pm::make<GameOverState>(m, "Title");
-  m->openSubState(over);
-  frames(2);
+  auto over = hostAtTheResult();
+  if (!over) return;
   // Rematch held for 0.5 s and let go: progress rising to about 0.67, then 0.
   players[0]->attackDown = true;
   for (int i = 0; i < 30; ++i) run([] { return true; });
@@ -304,12 +310,8 @@ TEST_F(OnlineMatchTest, AMatchBuildsFromTheSessionsPlayersAsTheGameServesThem) {
 }
 
 TEST_F(OnlineMatchTest, AStartHeldPastTheChoiceListsTheLobbyOnce) {
-  hostOneClient();
-  if (HasFatalFailure()) return;
-  GameState* m = startOnline(2);
-  auto over = pm::make<GameOverState>(m, "Title");
-  m->openSubState(over);
-  frames(2);
+  auto over = hostAtTheResult();
+  if (!over) return;
   int renewals = 0;
   std::function<void(std::optional<int32_t>)> answer;
   over->renewRegistration = [&](std::function<void(std::optional<int32_t>)> cb) {
@@ -331,12 +333,8 @@ TEST_F(OnlineMatchTest, AStartHeldPastTheChoiceListsTheLobbyOnce) {
 }
 
 TEST_F(OnlineMatchTest, WithoutAnAnswerTheHostDisbandsAfterTenSeconds) {
-  hostOneClient();
-  if (HasFatalFailure()) return;
-  GameState* m = startOnline(2);
-  auto over = pm::make<GameOverState>(m, "Title");
-  m->openSubState(over);
-  frames(2);
+  auto over = hostAtTheResult();
+  if (!over) return;
   over->renewRegistration = [](std::function<void(std::optional<int32_t>)>) {};
   over->startLobbyTransfer();
   // The wait counts the overlay's time; inputs are not read meanwhile.
@@ -359,12 +357,8 @@ namespace {
 
 TEST_F(OnlineMatchTest, WithoutARendezvousServerTheLobbyChoiceDisbandsAtOnce) {
   // Two machines that met directly have no lobby to go back to.
-  hostOneClient();
-  if (HasFatalFailure()) return;
-  GameState* m = startOnline(2);
-  auto over = pm::make<GameOverState>(m, "Title");
-  m->openSubState(over);
-  frames(2);
+  auto over = hostAtTheResult();
+  if (!over) return;
   ASSERT_FALSE(me->net.hasNatSession());
   over->startLobbyTransfer();
   EXPECT_FALSE(over->_awaitingNATResponse);

@@ -1,0 +1,20 @@
+# Shared by the end-to-end scripts of online play: lines of the game's scripted input files, for a
+# host and a client that run side by side. Source it after lib/scenes.sh.
+#
+# A `wait FILE` line holds a program (no frame runs) until the other side's `signal FILE`, so that
+# the two meet where one depends on the other and every frame stays the same from run to run. A
+# program never waits while the other needs its main thread (a join needs the host's): the host runs
+# on for a good margin before it waits for a join to have finished.
+
+# press FRAME KEY: the key down at FRAME and up three frames later.
+press() { echo "$1 down $2"; echo "$(($1 + 3)) up $2"; }
+# hold FRAME KEY FRAMES: the key down at FRAME for FRAMES frames.
+hold() { echo "$1 down $2"; echo "$(($1 + $3)) up $2"; }
+# type_word FRAME WORD: the letters of WORD one every 6 frames from FRAME (the keyboard's typing mode).
+type_word() {
+  local f="$1" w="$2" i
+  for ((i = 0; i < ${#w}; i++)); do press "$((f + 6 * i))" "${w:i:1}"; done
+}
+# From the start to the online menu. The intro plays from frame 221 (after the engine splash): jump
+# skips it to the title; then the main menu's Start and Online.
+to_online_menu() { press 221 Z; press 320 Z; press 400 Z; press 500 Z; press 560 DOWN; press 600 Z; }
