@@ -95,8 +95,9 @@ void GameOverState::construct(GameState* match, const std::string& title, const 
   PM_TRACE("Match over: " + title + (subtitle.empty() ? std::string() : " | " + subtitle));
   for (const auto& g : charArray) {
     if (!g) continue;
-    PM_TRACE("Match over: " + g->tag() + " stock " + std::to_string(static_cast<int32_t>(g->health)) + " score " +
-             std::to_string(g->score) + " kos " + std::to_string(static_cast<int64_t>(totalsOf(*g).kos)) + (g->alive ? " in" : " out"));
+    const auto kos = static_cast<int64_t>(totalsOf(*g).kos);
+    PM_TRACE("Match over: " + g->tag() + " stock " + std::to_string(static_cast<int32_t>(g->health)) +
+             " score " + std::to_string(g->score) + " kos " + std::to_string(kos) + (g->alive ? " in" : " out"));
   }
   PmSubState::construct(0);
 }
