@@ -13,10 +13,7 @@
 # and the game creation form say so, and Back works. In English and in Japanese; screenshots against tests/e2e/golden/online/.
 set -euo pipefail
 source "$(dirname "$0")/lib/scenes.sh" "$1"
-source "$(dirname "$0")/lib/online.sh"
-game="$bin_dir/$(basename "$1")"
-server="$bin_dir/rendezvous_server"
-pace=120
+source "$(dirname "$0")/lib/online.sh" "$1"
 
 host_script() {
   local shot="$1" sig="$2"

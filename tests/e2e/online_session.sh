@@ -20,10 +20,7 @@
 # frames in runs so far): each side plays MATCH_FRAMES frames of it before the host chooses.
 set -euo pipefail
 source "$(dirname "$0")/lib/scenes.sh" "$1"
-source "$(dirname "$0")/lib/online.sh"
-game="$bin_dir/$(basename "$1")"
-server="$bin_dir/rendezvous_server"
-pace=120
+source "$(dirname "$0")/lib/online.sh" "$1"
 MATCH_FRAMES=3600
 
 # The host's glurb goes to the left wall and explodes again and again (attack every second; the

@@ -1,10 +1,16 @@
 # Shared by the end-to-end scripts of online play: lines of the game's scripted input files, for a
-# host and a client that run side by side. Source it after lib/scenes.sh.
+# host and a client that run side by side, and the programs they use. Source it after lib/scenes.sh
+# with the path of glurbgame in $1.
 #
 # A `wait FILE` line holds a program (no frame runs) until the other side's `signal FILE`, so that
 # the two meet where one depends on the other and every frame stays the same from run to run. A
 # program never waits while the other needs its main thread (a join needs the host's): the host runs
 # on for a good margin before it waits for a join to have finished.
+
+game="$bin_dir/$(basename "$1")"
+server="$bin_dir/rendezvous_server"
+# Headless runs paced at 120 frames a second of real time.
+pace=120
 
 # press FRAME KEY: the key down at FRAME and up three frames later.
 press() { echo "$1 down $2"; echo "$(($1 + 3)) up $2"; }
