@@ -109,7 +109,7 @@ run_pair() {
     echo '<VideoOptions resolution="1" fullscreen="false"/>' > "$data/GlurbGame/options/vidoptions.xml"
     # --frames only bounds a run whose partner never signals.
     XDG_DATA_HOME="$data" LANG="$locale.UTF-8" LC_ALL= LC_MESSAGES= LANGUAGE= \
-      "$game" --headless --seed 7 --pace "$pace" --frames 6000 --input "$SHOTS/$lang-$side.txt" \
+      "$game" --headless --seed 7 --pace "$pace" $(lockstep "$sig" "$side") --frames 6000 --input "$SHOTS/$lang-$side.txt" \
       > "$SHOTS/$lang-$side.out" 2>&1 &
     pids+=($!)
   done

@@ -9,6 +9,7 @@
 set -euo pipefail
 export GLURB_SCENE_PROGRAM=game_test_scene
 source "$(dirname "$0")/lib/scenes.sh" "$1"
+source "$(dirname "$0")/lib/online.sh" "$1"
 relay_program="$bin_dir/udp_relay"
 root="$SHOTS/root"
 mkdir -p "$root/assets/levels"
@@ -54,7 +55,7 @@ play() {
   mkdir -p "$dir/meet"
   local shots=()
   for side in host client; do
-    local args=(--scene "online-$side" --headless --frames "$frames" --input "$SHOTS/$side.txt")
+    local args=(--scene "online-$side" --headless $(lockstep "$dir" "$side") --frames "$frames" --input "$SHOTS/$side.txt")
     [ "$name" = direct ] && args+=(--screenshot "140:$dir/$side-140.png" --screenshot "572:$dir/$side-572.png")
     (cd "$root" && GLURB_MEET_DIR="$dir/meet" exec "$scene_program" "${args[@]}") > "$dir/$side.out" 2>&1 &
     pids+=($!)

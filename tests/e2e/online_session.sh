@@ -191,7 +191,7 @@ for side in host client; do
   echo '<VideoOptions resolution="1" fullscreen="false"/>' > "$data/GlurbGame/options/vidoptions.xml"
   # --frames only bounds a run whose partner never signals.
   XDG_DATA_HOME="$data" LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= \
-    "$game" --headless --seed 7 --pace "$pace" --frames 20000 --input "$SHOTS/$side.txt" \
+    "$game" --headless --seed 7 --pace "$pace" $(lockstep "$sig" "$side") --frames 20000 --input "$SHOTS/$side.txt" \
     > "$SHOTS/$side.out" 2>&1 &
   pids+=($!)
 done

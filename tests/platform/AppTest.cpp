@@ -36,12 +36,18 @@ TEST(RunOptions, ParsesTheFlags) {
   EXPECT_EQ(o.draw, DrawMode::AUTO);
   EXPECT_EQ(RunOptions::parse({"--draw", "gl"}, help).draw, DrawMode::GL);
   EXPECT_EQ(RunOptions::parse({"--draw", "software"}, help).draw, DrawMode::SOFTWARE);
+  RunOptions steps = RunOptions::parse({"--headless", "--lockstep", "/tmp/a b/host,/tmp/client"}, help);
+  EXPECT_EQ(steps.lockstepMine, "/tmp/a b/host");
+  EXPECT_EQ(steps.lockstepTheirs, "/tmp/client");
+  EXPECT_EQ(o.lockstepMine, "");
   RunOptions::parse({"--help"}, help);
   EXPECT_TRUE(help);
   const std::vector<std::vector<std::string>> bad = {
       {"--frames"}, {"--frames", "0"}, {"--frames", "ten"}, {"--frames", "5x"}, {"--screenshot", "5"},
       {"--screenshot", "x:a.png"}, {"--screenshot", "0:a.png"}, {"--screenshot", "3:"}, {"--fullscreen"},
-      {"--seed"}, {"--seed", "-1"}, {"--seed", "x"}, {"--draw"}, {"--draw", "GL"}, {"--draw", "vulkan"}};
+      {"--seed"}, {"--seed", "-1"}, {"--seed", "x"}, {"--draw"}, {"--draw", "GL"}, {"--draw", "vulkan"},
+      {"--headless", "--lockstep"}, {"--headless", "--lockstep", "mine"}, {"--headless", "--lockstep", ",theirs"},
+      {"--headless", "--lockstep", "mine,"}, {"--headless", "--lockstep", "a,b,c"}, {"--lockstep", "mine,theirs"}};
   for (const auto& args : bad) EXPECT_THROW(RunOptions::parse(args, help), pm::Error) << args[0];
 }
 

@@ -13,6 +13,7 @@
 #include "platform/app/InputScript.h"
 #include "platform/app/Joysticks.h"
 #include "platform/app/KeyMap.h"
+#include "platform/app/Lockstep.h"
 #include "platform/app/SdlWindow.h"
 #include "platform/devinput/ScriptedDeviceSource.h"
 #include "platform/display/GLRenderer.h"
@@ -27,6 +28,10 @@ namespace platform {
 
 namespace {
 
+// How many frames a program in lockstep may run ahead of the other (a twelfth of a second at the
+// pace of the online runs).
+constexpr int kLockstepLead = 10;
+
 class Application : public StageHost {
  public:
   RunOptions options;
@@ -37,6 +42,8 @@ class Application : public StageHost {
   std::unique_ptr<SdlWindow> window;
   std::optional<InputScript> script;
   std::unique_ptr<Joysticks> joysticks;
+  // Headless, with --lockstep: keeps step with another program.
+  std::unique_ptr<Lockstep> lockstep;
   bool created = false;
   bool closed = false;
   // Frames are drawn by GL (GLRenderer) rather than the rasteriser.
@@ -291,6 +298,7 @@ class Application : public StageHost {
     if (waitStartMs != 0) {
       waitStartMs = 0;
       System::sleep(0.05);
+      if (lockstep) lockstep->setHeld(false);
     }
     return false;
   }
@@ -300,7 +308,13 @@ class Application : public StageHost {
     double next = System::monotonicMillis();
     while (!closed) {
       if (holdForScript()) {
+        if (lockstep) lockstep->setHeld(true);
         System::sleep(0.01);
+        next = System::monotonicMillis();
+        continue;
+      }
+      if (lockstep && !lockstep->mayRun()) {
+        System::sleep(0.001);
         next = System::monotonicMillis();
         continue;
       }
@@ -315,6 +329,7 @@ class Application : public StageHost {
       if (!closed) guarded([] { SoundMixer::instance().frame(); });
       renderFrame();
       takeScreenshots();
+      if (lockstep) lockstep->ran();
       if (options.frames > 0 && frameNumber >= options.frames) break;
       if (!window && options.pace > 0 && !closed) {
         next += 1000.0 / options.pace;
@@ -374,6 +389,8 @@ void Lib::create(std::function<void()> ready, int width, int height, double fram
   a.scriptFrame = 0;
   a.scriptShots.clear();
   a.startMs = System::monotonicMillis();
+  if (!a.options.lockstepMine.empty())
+    a.lockstep = std::make_unique<Lockstep>(a.options.lockstepMine, a.options.lockstepTheirs, kLockstepLead);
   if (!a.options.inputFile.empty()) {
     a.script = InputScript::load(a.options.inputFile);
     // A scripted run's pads are the script's alone (a pad plugged into the machine would change it).
@@ -417,6 +434,7 @@ void Lib::create(std::function<void()> ready, int width, int height, double fram
   a.guarded([&] { ready(); });
   a.stage->deliverPendingResize();
   a.run();
+  a.lockstep.reset();  // the other program runs on alone
   a.joysticks.reset();
   if (a.window) a.window->close();
   if (ownDevice) SoundMixer::instance().closeDevice();
@@ -451,6 +469,7 @@ void Lib::reset() {
   a.frame = nullptr;
   a.script.reset();
   a.joysticks.reset();
+  a.lockstep.reset();
   a.created = false;
   a.closed = false;
   a.glDraw = false;

@@ -28,6 +28,8 @@ const char* RunOptions::usage() {
          "  --headless               run with no window and no sound device, on a fixed 60 Hz clock\n"
          "  --pace N                 headless: at most N frames a second of real time (programs that\n"
          "                           talk to each other over the network)\n"
+         "  --lockstep MINE,THEIRS   headless: keep step with the program whose lockstep file is THEIRS\n"
+         "                           (its own is MINE), so that neither runs ahead of the other\n"
          "  --frames N               exit after N frames\n"
          "  --input FILE             play the scripted input FILE (key presses at given frames)\n"
          "  --screenshot FRAME:PATH  write a PNG of the stage as drawn at frame FRAME (repeatable)\n"
@@ -67,12 +69,20 @@ RunOptions RunOptions::parse(const std::vector<std::string>& args, bool& help) {
       else throw pm::Error("bad drawing \"" + v + "\" (expected gl or software)");
     } else if (a == "--pace") {
       o.pace = parseCount(value(), "pace", 1);
+    } else if (a == "--lockstep") {
+      const std::string& v = value();
+      size_t comma = v.find(',');
+      if (comma == std::string::npos || comma == 0 || comma + 1 >= v.size() || v.find(',', comma + 1) != std::string::npos)
+        throw pm::Error("bad lockstep \"" + v + "\" (expected MINE,THEIRS: two file paths)");
+      o.lockstepMine = v.substr(0, comma);
+      o.lockstepTheirs = v.substr(comma + 1);
     } else if (a == "--seed") {
       o.seed = parseCount(value(), "seed", 0);
     } else {
       throw pm::Error("unknown option \"" + a + "\"");
     }
   }
+  if (!o.lockstepMine.empty() && !o.headless) throw pm::Error("--lockstep needs --headless");
   return o;
 }
 

@@ -11,6 +11,16 @@ game="$bin_dir/$(basename "$1")"
 server="$bin_dir/rendezvous_server"
 # Headless runs paced at 120 frames a second of real time.
 pace=120
+# lockstep DIR SIDE: the option that keeps the host and the client in step (neither runs more than
+# a few frames ahead of the other), so that the gaps between them that the network's timers see
+# (counted in frames) are the same however the processor is shared: a side that got ahead would
+# otherwise run on through a meeting point's margin, or hear nothing for longer than a machine is
+# given before it counts as lost. The files live in DIR.
+lockstep() {
+  local other=host
+  [ "$2" = host ] && other=client
+  echo "--lockstep" "$1/lockstep-$2,$1/lockstep-$other"
+}
 
 # press FRAME KEY: the key down at FRAME and up three frames later.
 press() { echo "$1 down $2"; echo "$(($1 + 3)) up $2"; }

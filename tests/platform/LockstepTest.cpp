@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "TestDirs.h"
+#include "core/Error.h"
+#include "platform/app/Lockstep.h"
+
+using namespace platform;
+
+namespace {
+
+struct LockstepFiles {
+  std::string a = std::string(GLURB_BINARY_DIR) + "/lockstep_test_a";
+  std::string b = std::string(GLURB_BINARY_DIR) + "/lockstep_test_b";
+  LockstepFiles() { clear(); }
+  ~LockstepFiles() { clear(); }
+  void clear() {
+    std::remove(a.c_str());
+    std::remove(b.c_str());
+  }
+};
+
+// Runs `p` while it may, at most `limit` frames; returns how many ran.
+int runWhileAllowed(Lockstep& p, int limit) {
+  int n = 0;
+  while (n < limit && p.mayRun()) {
+    p.ran();
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+TEST(Lockstep, AProgramAheadWaitsAndAHeldOneLetsTheOtherRunAndCatchesUp) {
+  LockstepFiles files;
+  Lockstep host(files.a, files.b, 10);
+  // The client has not started yet: the host runs its lead and waits.
+  EXPECT_EQ(runWhileAllowed(host, 100), 11);
+  Lockstep client(files.b, files.a, 10);
+  EXPECT_FALSE(host.mayRun());
+  // The client runs up to the host and its own lead past it; then the host goes on.
+  EXPECT_EQ(runWhileAllowed(client, 100), 22);
+  EXPECT_EQ(runWhileAllowed(host, 100), 22);
+
+  // A script holds the client: the host runs on as far as it likes.
+  client.setHeld(true);
+  EXPECT_EQ(runWhileAllowed(host, 500), 500);
+  // When the wait ends the client counts the host's frames as its own: neither waits for the other.
+  client.setHeld(false);
+  EXPECT_EQ(client.frames(), host.frames());
+  EXPECT_TRUE(client.mayRun());
+  EXPECT_TRUE(host.mayRun());
+
+  // A program that ends lets the other run alone.
+  EXPECT_EQ(runWhileAllowed(client, 100), 11);
+  client.finish();
+  EXPECT_EQ(runWhileAllowed(host, 300), 300);
+}
+
+TEST(Lockstep, TwoProgramsOfDifferentSpeedsStayWithinTheLead) {
+  LockstepFiles files;
+  constexpr int kFrames = 300, kLead = 10;
+  std::atomic<int> fastFrames{0}, slowFrames{0}, widest{0};
+  auto run = [&](const std::string& mine, const std::string& theirs, std::atomic<int>& own, const std::atomic<int>& other,
+                 bool slow) {
+    Lockstep p(mine, theirs, kLead);
+    while (own.load() < kFrames) {
+      if (!p.mayRun()) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        continue;
+      }
+      if (slow) std::this_thread::sleep_for(std::chrono::microseconds(300));
+      p.ran();
+      int gap = ++own - other.load();
+      int seen = widest.load();
+      while (gap > seen && !widest.compare_exchange_weak(seen, gap)) {
+      }
+    }
+  };
+  std::thread slow(run, files.b, files.a, std::ref(slowFrames), std::cref(fastFrames), true);
+  std::thread fast(run, files.a, files.b, std::ref(fastFrames), std::cref(slowFrames), false);
+  fast.join();
+  slow.join();
+  EXPECT_EQ(fastFrames.load(), kFrames);
+  EXPECT_EQ(slowFrames.load(), kFrames);
+  EXPECT_LE(widest.load(), kLead + 2);  // a counter trails its program's published frames by one
+}
+
+TEST(Lockstep, AFileThatCannotBeMadeIsAnError) {
+  LockstepFiles files;
+  try {
+    Lockstep p("/nonexistent-folder/lockstep", files.b, 10);
+    FAIL() << "no error";
+  } catch (const pm::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("/nonexistent-folder/lockstep"), std::string::npos) << e.what();
+  }
+}
