@@ -166,6 +166,33 @@ TEST(Lib, HeadlessRunCallsReadyOnceAndStopsAtTheFrameLimit) {
   std::remove(shot.c_str());
 }
 
+// Work for the run's end runs once per run, however the loop ends, while the stage still lives.
+TEST(Lib, WorkForTheRunsEndRunsWhenTheLoopEnds) {
+  static int ended = 0;
+  static bool stageThere = false;
+  ended = 0;
+  Lib::atRunEnd([] {
+    ++ended;
+    stageThere = Lib::stage() != nullptr;
+  });
+  for (bool byClose : {false, true}) {
+    RunOptions o;
+    o.headless = true;
+    o.frames = byClose ? 100 : 3;
+    Lib::reset();
+    Lib::configure(o);
+    Lib::create(
+        [&] {
+          if (byClose) Lib::stage()->addEventListener(Event::ENTER_FRAME, [](Event&) { Lib::close(); });
+        },
+        320, 180, 60, 0, Lib::HARDWARE, "GlurbGame");
+    EXPECT_EQ(ended, byClose ? 2 : 1);
+    EXPECT_TRUE(stageThere);
+    EXPECT_LT(Lib::frameNumber(), 10);
+  }
+  Lib::reset();
+}
+
 TEST(Lib, TheLoopDeliversSoundCompleteBetweenFrames) {
   // An empty sound ends at once: its channel announces SOUND_COMPLETE from the loop, on the main
   // thread, after the enter-frame of the frame that started it and before the next one.

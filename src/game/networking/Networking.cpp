@@ -14,6 +14,7 @@
 #include "pebblemint/PmGame.h"
 #include "pebblemint/PmState.h"
 #include "pebblemint/system/frontEnds/SignalFrontEnd.h"
+#include "platform/app/Lib.h"
 #include "platform/display/Stage.h"
 #include "platform/net/Resolver.h"
 #include "platform/xml/Xml.h"
@@ -33,11 +34,12 @@ Networking::StandIn::~StandIn() { standIn = _previous; }
 
 Networking& Networking::get() {
   if (standIn) return *standIn;
-  // Lives for the whole run (never destroyed: its listener must not outlive static destruction
-  // order); online play is stopped by the window's quit handler.
+  // Lives for the whole process (never destroyed); online play is stopped by the window's quit
+  // handler, and its threads are joined when the program's run ends however it ends.
   static Networking* net = [] {
     auto* n = new Networking(PmG::signals->preUpdate, PmG::signals->stateSwitched);
     n->_isGame = true;
+    platform::Lib::atRunEnd([n] { n->stopForExit(); });
     return n;
   }();
   return *net;
@@ -205,6 +207,12 @@ void Networking::onGameClose() {
   if (!_networking.load()) return;
   for (auto& s : std::vector<SessionPtr>(_sessions)) s->send(NetworkEvent::AbruptDisconnect());
   disconnect();
+}
+
+void Networking::stopForExit() {
+  if (_networking.load()) disconnect();
+  joinOldListeners();
+  joinWorkers(true);
 }
 
 bool Networking::isServer() const { return _networking.load() && localSession && localSession->index == 0; }

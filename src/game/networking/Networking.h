@@ -106,6 +106,11 @@ class Networking {
   void update(double elapsed);
   void disconnect();
   void onGameClose();
+  // The program's run ends (the game's transport does this by itself): online play stops and the
+  // listener and every worker are joined, so that no thread of the transport runs on into the
+  // program's exit. Peers are not told (a player who quits has told them already); they notice
+  // the silence.
+  void stopForExit();
   bool isNetworked() const { return _networking.load(); }
   bool isServer() const;
   void refuseConnections(bool refuse);

@@ -42,6 +42,8 @@ class Application : public StageHost {
   std::unique_ptr<SdlWindow> window;
   std::optional<InputScript> script;
   std::unique_ptr<Joysticks> joysticks;
+  // Work for the end of every run (atRunEnd).
+  std::vector<std::function<void()>> runEndWork;
   // Headless, with --lockstep: keeps step with another program.
   std::unique_ptr<Lockstep> lockstep;
   bool created = false;
@@ -434,6 +436,7 @@ void Lib::create(std::function<void()> ready, int width, int height, double fram
   a.guarded([&] { ready(); });
   a.stage->deliverPendingResize();
   a.run();
+  for (const auto& work : std::vector<std::function<void()>>(a.runEndWork)) a.guarded(work);
   a.lockstep.reset();  // the other program runs on alone
   a.joysticks.reset();
   if (a.window) a.window->close();
@@ -458,6 +461,8 @@ void Lib::close() { app().closed = true; }
 bool Lib::closed() { return app().closed; }
 void Lib::getURL(const std::string&, const std::string&) {}
 std::string Lib::rendererName() { return app().window ? app().window->rendererName() : ""; }
+
+void Lib::atRunEnd(std::function<void()> work) { app().runEndWork.push_back(std::move(work)); }
 
 void Lib::reset() {
   Application& a = app();

@@ -65,6 +65,12 @@ class Lib {
   // What the window uses to draw ("software", a GPU driver's name; "" headless).
   static std::string rendererName();
 
+  // Adds work to do whenever the loop of create() ends (by a quit, close() or the frame limit),
+  // before create() returns, while the program's objects still live: objects that live for the
+  // whole process stop their threads there, so that none runs on into the program's exit. Kept
+  // across reset().
+  static void atRunEnd(std::function<void()> work);
+
   // Drops the stage and every setting (tests run several applications in one process).
   static void reset();
 };

@@ -3,6 +3,11 @@
 // closing; and a hosted game of three clients over a lossy, duplicating, reordering path.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "../DatagramShim.h"
 #include "../NetMachine.h"
 #include "../NetTestUtil.h"
@@ -243,6 +248,30 @@ TEST(Transport, StoppingHandsTheMenusToTheFirstPlayerHere) {
     else EXPECT_TRUE(GlurbInteractable::_inputs->empty());
   }
   GlurbInteractable::setInputs(std::nullopt);
+}
+
+// The program's end: no thread of the transport runs on into the exit (a listener still decoding
+// a datagram while the process's statics go away reads freed memory).
+TEST(Transport, StoppingForTheExitLeavesNoThreadRunning) {
+  auto threads = [] {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+  };
+  const size_t before = threads();
+  for (bool playing : {true, false}) {
+    Networking net;
+    if (playing) net.StartServer(nullptr, platform::net::UdpSocket::create());
+    std::atomic<bool> workerDone{false};
+    net.runOnWorker([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      workerDone.store(true);
+    });
+    net.stopForExit();
+    EXPECT_FALSE(net.isNetworked());
+    EXPECT_TRUE(workerDone.load()) << "the worker was not waited for";
+    EXPECT_EQ(threads(), before) << (playing ? "while playing" : "not playing");
+  }
 }
 
 TEST(Transport, ClosingTheWindowTellsEveryPeer) {
