@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config lld
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libpugixml-dev libpcre2-dev libmbedtls-dev zlib1g-dev libvorbis-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
