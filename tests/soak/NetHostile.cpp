@@ -12,7 +12,7 @@
 // tens of MB without the decoding budget) from the machine that joined: the bounded floods against
 // which the honest client's rate is measured. Exit code 1
 // when the host's memory grew after the warm-up, the honest client fell behind (not judged under
-// the sanitizers, see kJudgeDelivery), a machine lost the other or the host stopped hearing the
+// the sanitizers, see kJudgeMeasures), a machine lost the other or the host stopped hearing the
 // client.
 #include <malloc.h>
 
@@ -47,28 +47,19 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Under the sanitizers freed memory is held back for a while (and the heap is theirs), and every
-// step runs several times slower on machines that also run other tests: memory and the timing of
-// single seconds are reported but judged only in the plain build.
+// Under the sanitizers (debug builds besides) freed memory is held back for a while (and the heap
+// is theirs), and every step runs several times slower on machines that also run other tests: the
+// listener refuses the flood's heaviest datagram (an EstablishConnection around 30,000 nulls,
+// within its budget) in tenths of a second under ThreadSanitizer against a few milliseconds, and
+// under AddressSanitizer on a busy machine the honest rate fell to a quarter. Memory, the honest
+// rates and the timing of single seconds then measure the instrumented build and the machine's
+// load rather than the transport: they are reported, and judged only in the plain build. The
+// sanitized run looks for memory errors and data races while every thread is busy, and judges that
+// the machines keep each other, that the host still hears the client after the attack and the trace.
 #ifdef NET_HOSTILE_SANITIZED
-constexpr bool kJudgeMemory = false;
-constexpr bool kJudgeTiming = false;
+constexpr bool kJudgeMeasures = false;
 #else
-constexpr bool kJudgeMemory = true;
-constexpr bool kJudgeTiming = true;
-#endif
-// Under the sanitizers (debug builds besides) the listener decodes many times slower than in the
-// plain build: refusing the flood's heaviest datagram (an EstablishConnection around 30,000 nulls,
-// within its budget) takes it tenths of a second under ThreadSanitizer against a few milliseconds,
-// and under AddressSanitizer on a machine busy with other tests the honest rate fell to a quarter.
-// How many honest messages get through then measures the instrumented build and the machine's load
-// rather than the transport. There the run looks for memory errors and data races while every
-// thread is busy, and judges that the machines keep each other, that the host still hears the
-// client after the attack and the trace; the honest rates are reported, not judged.
-#ifdef NET_HOSTILE_SANITIZED
-constexpr bool kJudgeDelivery = false;
-#else
-constexpr bool kJudgeDelivery = true;
+constexpr bool kJudgeMeasures = true;
 #endif
 
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
@@ -417,9 +408,9 @@ int main(int argc, char** argv) {
   for (auto& s : perSecond) peakRss = std::max(peakRss, s.rss);
   std::printf("honest reliable messages after the warm-up: client->host %.1f/s, host->client %.1f/s (offered %.0f/s), worst second %d, worst latency %.0f ms%s\n",
               hostRate, clientRate, offered, worstSecond, worstLatency * 1000,
-              kJudgeDelivery ? "" : " (not judged under the sanitizers)");
+              kJudgeMeasures ? "" : " (not judged under the sanitizers)");
   std::printf("memory after the warm-up: rss %+ld KB (peak %ld KB), heap in use %+.0f KB between the halves%s; host sessions %zu\n",
-              rssGrowth, peakRss, heapGrowth, kJudgeMemory ? "" : " (not judged under the sanitizers)",
+              rssGrowth, peakRss, heapGrowth, kJudgeMeasures ? "" : " (not judged under the sanitizers)",
               host.net.getSessions().size());
   std::printf("host listener: %s; trace %llu lines, %llu KB\n", listenerText(host.net).c_str(),
               static_cast<unsigned long long>(traceLines.load()), static_cast<unsigned long long>(traceBytes.load() / 1024));
@@ -427,9 +418,9 @@ int main(int argc, char** argv) {
   // than a second and a half; memory flat; the trace not flooded (under 64 KB a second).
   double traceKbPerSecond = static_cast<double>(traceBytes.load()) / 1024.0 / std::max(1.0, secondsSince(start));
   bool ok = alive && lost == 0 &&
-            (!kJudgeDelivery || (hostRate >= 0.9 * offered && clientRate >= 0.9 * offered)) &&
-            (!kJudgeTiming || (worstSecond >= offered / 2 && worstLatency < 1.5)) &&
-            (!kJudgeMemory || (rssGrowth < 32 * 1024 && heapGrowth < 4 * 1024)) && traceKbPerSecond < 64;
+            (!kJudgeMeasures || (hostRate >= 0.9 * offered && clientRate >= 0.9 * offered && worstSecond >= offered / 2 &&
+                              worstLatency < 1.5)) &&
+            (!kJudgeMeasures || (rssGrowth < 32 * 1024 && heapGrowth < 4 * 1024)) && traceKbPerSecond < 64;
   std::printf("%s%s%s\n", ok ? "PASS" : "FAIL", lost ? " (a machine lost the other)" : "",
               alive ? "" : " (the host no longer hears the client)");
   host.net.disconnect();

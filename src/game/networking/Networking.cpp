@@ -58,11 +58,9 @@ Networking::Networking(pm::Ref<PmSignal0> preUpdate, pm::Ref<PmSignal0> stateSwi
 }
 
 Networking::~Networking() {
-  if (_networking.load()) disconnect();
+  stopForExit();
   if (_preUpdate) _preUpdate->remove(_stepCallback);
   if (_stateSwitched) _stateSwitched->remove(_switchCallback);
-  joinOldListeners();
-  joinWorkers(true);
 }
 
 void Networking::runOnWorker(std::function<void()> job) {

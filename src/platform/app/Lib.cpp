@@ -292,7 +292,10 @@ class Application : public StageHost {
     for (const InputCommand& c : script->commandsAt(scriptFrame + 1)) {
       if (c.kind != InputCommand::Kind::Wait || std::filesystem::exists(c.path)) continue;
       const double now = System::monotonicMillis();
-      if (waitStartMs == 0) waitStartMs = now;
+      if (waitStartMs == 0) {
+        waitStartMs = now;
+        if (lockstep) lockstep->setHeld(true);
+      }
       if (now - waitStartMs < 120000) return true;
       std::fprintf(stderr, "gave up waiting for %s\n", c.path.c_str());
       break;
@@ -310,7 +313,6 @@ class Application : public StageHost {
     double next = System::monotonicMillis();
     while (!closed) {
       if (holdForScript()) {
-        if (lockstep) lockstep->setHeld(true);
         System::sleep(0.01);
         next = System::monotonicMillis();
         continue;
