@@ -68,10 +68,21 @@ bool allowedId(const std::string& id) {
   return false;
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+// The whole file in one read of the size it has (a file whose size cannot be told is read as a
+// stream).
+template <typename Bytes>
+std::optional<Bytes> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::streamoff size = in.tellg();
+  if (size >= 0 && in.seekg(0)) {
+    Bytes bytes(static_cast<size_t>(size), 0);
+    if (in.read(reinterpret_cast<char*>(bytes.data()), size) && in.peek() == std::ifstream::traits_type::eof())
+      return bytes;
+    in.clear();
+  }
+  if (!in.seekg(0)) return std::nullopt;
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Collects the regular files under a folder; folders reached twice (through links) are walked once.
@@ -137,7 +148,7 @@ bool Assets::exists(const std::string& id, AssetType type) { return hasType(id, 
 std::optional<std::string> Assets::getText(const std::string& id) {
   auto path = resolve(id);
   if (!path) return std::nullopt;
-  auto text = readFile(*path);
+  auto text = readFile<std::string>(*path);
   if (text && text->compare(0, 3, "\xEF\xBB\xBF") == 0) text->erase(0, 3);
   return text;
 }
@@ -145,9 +156,7 @@ std::optional<std::string> Assets::getText(const std::string& id) {
 std::optional<std::vector<uint8_t>> Assets::getBytes(const std::string& id) {
   auto path = resolve(id);
   if (!path) return std::nullopt;
-  auto text = readFile(*path);
-  if (!text) return std::nullopt;
-  return std::vector<uint8_t>(text->begin(), text->end());
+  return readFile<std::vector<uint8_t>>(*path);
 }
 
 pm::Ref<BitmapData> Assets::getBitmapData(const std::string& id, bool useCache) {
