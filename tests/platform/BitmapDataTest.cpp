@@ -11,6 +11,7 @@
 #include "core/Error.h"
 #include "platform/BoundedRun.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/PngHeader.h"
 
 using namespace platform;
 
@@ -355,4 +356,122 @@ TEST(BitmapData, ImageBombsAreRefusedBeforeDecoding) {
   EXPECT_EQ(wide->width(), 64);
   EXPECT_EQ(wide->height(), 4);
   EXPECT_EQ(wide->getPixel32(10, 2), 0xFF000000u);
+}
+
+namespace {
+
+// A PNG from its chunks, each given a correct checksum.
+std::vector<uint8_t> pngOf(const std::vector<std::pair<const char*, std::vector<uint8_t>>>& chunks) {
+  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  for (const auto& [type, data] : chunks) chunk(out, type, data);
+  return out;
+}
+
+std::vector<uint8_t> header(uint32_t w, uint32_t h, uint8_t depth, uint8_t colour, uint8_t interlace = 0) {
+  std::vector<uint8_t> d;
+  putBig32(d, w);
+  putBig32(d, h);
+  d.insert(d.end(), {depth, colour, 0, 0, interlace});
+  return d;
+}
+
+// Rows of zero bytes (filter 0) for an image of `rowBytes` bytes a row, compressed.
+std::vector<uint8_t> rows(size_t rowBytes, size_t height) {
+  std::vector<uint8_t> raw((rowBytes + 1) * height, 0);
+  std::vector<uint8_t> z(compressBound(uLong(raw.size())));
+  uLongf zlen = uLongf(z.size());
+  compress(z.data(), &zlen, raw.data(), uLong(raw.size()));
+  z.resize(zlen);
+  return z;
+}
+
+}  // namespace
+
+// The size of a PNG read from its header (no pixel decoded) is the size decode gives, for every
+// colour type; a file damaged anywhere (each byte flipped in turn, cut at every length) or whose
+// chunks break the format's rules gives none, so a reader of sizes decodes it for its error. The
+// one thing the header cannot tell is pixel data that inflates wrong under a right checksum.
+TEST(BitmapData, PngSizeFromTheHeaderAgreesWithDecoding) {
+  auto saved = BitmapData::create(5, 3, true, 0x80336699);
+  const std::string path = std::string(GLURB_BINARY_DIR) + "/bitmapdata_size.png";
+  saved->savePng(path);
+  const auto rgba = readBytes(path);
+  std::remove(path.c_str());
+  const std::vector<uint8_t> grey = pngOf({{"IHDR", header(7, 2, 8, 0)}, {"IDAT", rows(7, 2)}, {"IEND", {}}});
+  const std::vector<uint8_t> palette = pngOf({{"IHDR", header(4, 4, 8, 3)}, {"PLTE", {1, 2, 3, 4, 5, 6}},
+                                              {"tRNS", {0x80}}, {"IDAT", rows(4, 4)}, {"IEND", {}}});
+  const std::vector<uint8_t> deep = pngOf({{"IHDR", header(9, 9, 16, 6)}, {"IDAT", rows(9 * 8, 9)}, {"IEND", {}}});
+  // An 8 x 8 grey image interlaced: its seven passes hold 79 bytes of rows.
+  const std::vector<uint8_t> interlaced = pngOf({{"IHDR", header(8, 8, 8, 0, 1)}, {"IDAT", rows(78, 1)}, {"IEND", {}}});
+  struct Good {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    int w, h;
+  };
+  const std::vector<Good> good = {{"saved RGBA", rgba, 5, 3},
+                                  {"grey", grey, 7, 2},
+                                  {"palette", palette, 4, 4},
+                                  {"16-bit RGBA", deep, 9, 9},
+                                  {"interlaced", interlaced, 8, 8},
+                                  {"cursor", readBytes(std::string(GLURB_SOURCE_DIR) + "/fuzz/corpus/image/cursor.png"), 0, 0}};
+  for (const auto& g : good) {
+    ASSERT_FALSE(g.bytes.empty()) << g.name;
+    auto decoded = BitmapData::decode(g.bytes, g.name);
+    auto size = PngHeader::size(g.bytes);
+    ASSERT_TRUE(size.has_value()) << g.name;
+    EXPECT_EQ(size->first, decoded->width()) << g.name;
+    EXPECT_EQ(size->second, decoded->height()) << g.name;
+    if (g.w) {
+      EXPECT_EQ(*size, std::make_pair(g.w, g.h)) << g.name;
+    }
+  }
+  // Damage anywhere: no size; or, where the damage does not matter, a decode of that size.
+  for (const auto& g : good) {
+    if (g.bytes.size() > 4096) continue;
+    auto agrees = [&](const std::vector<uint8_t>& bytes) {
+      auto size = PngHeader::size(bytes);
+      if (!size) return true;
+      try {
+        auto decoded = BitmapData::decode(bytes, "damaged");
+        return decoded->width() == size->first && decoded->height() == size->second;
+      } catch (const pm::Error&) {
+        return false;
+      }
+    };
+    for (size_t i = 0; i < g.bytes.size(); ++i) {
+      auto flipped = g.bytes;
+      flipped[i] ^= 0x04;
+      EXPECT_TRUE(agrees(flipped)) << g.name << " with byte " << i << " flipped";
+      EXPECT_FALSE(PngHeader::size(std::vector<uint8_t>(g.bytes.begin(), g.bytes.begin() + long(i))))
+          << g.name << " cut at " << i;
+    }
+  }
+  struct Bad {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  const std::vector<Bad> bad = {
+      {"palette image without a palette", pngOf({{"IHDR", header(4, 4, 8, 3)}, {"IDAT", rows(4, 4)}, {"IEND", {}}})},
+      {"palette after the data", pngOf({{"IHDR", header(4, 4, 8, 3)}, {"IDAT", rows(4, 4)}, {"PLTE", {1, 2, 3}}, {"IEND", {}}})},
+      {"palette in a grey image", pngOf({{"IHDR", header(7, 2, 8, 0)}, {"PLTE", {1, 2, 3}}, {"IDAT", rows(7, 2)}, {"IEND", {}}})},
+      {"data split by another chunk",
+       pngOf({{"IHDR", header(7, 2, 8, 0)}, {"IDAT", rows(7, 2)}, {"tEXt", {'a', 0, 'b'}}, {"IDAT", {}}, {"IEND", {}}})},
+      {"no data", pngOf({{"IHDR", header(7, 2, 8, 0)}, {"IEND", {}}})},
+      {"no end", pngOf({{"IHDR", header(7, 2, 8, 0)}, {"IDAT", rows(7, 2)}})},
+      {"bytes after the end", [&] {
+         auto b = grey;
+         b.push_back(0);
+         return b;
+       }()},
+      {"unknown critical chunk", pngOf({{"IHDR", header(7, 2, 8, 0)}, {"ZZZZ", {}}, {"IDAT", rows(7, 2)}, {"IEND", {}}})},
+      {"two headers", pngOf({{"IHDR", header(7, 2, 8, 0)}, {"IHDR", header(7, 2, 8, 0)}, {"IDAT", rows(7, 2)}, {"IEND", {}}})},
+      {"RGB at 4 bits", pngOf({{"IHDR", header(7, 2, 4, 2)}, {"IDAT", rows(7, 2)}, {"IEND", {}}})},
+      {"colour type 5", pngOf({{"IHDR", header(7, 2, 8, 5)}, {"IDAT", rows(7, 2)}, {"IEND", {}}})},
+      {"interlace method 2", pngOf({{"IHDR", header(7, 2, 8, 0, 2)}, {"IDAT", rows(7, 2)}, {"IEND", {}}})},
+      {"zero width", pngOf({{"IHDR", header(0, 2, 8, 0)}, {"IDAT", rows(7, 2)}, {"IEND", {}}})},
+      {"over the bitmap limit", pngClaiming(9000, 9000)},
+      {"wider than the decoder takes", pngOf({{"IHDR", header(1000001, 1, 8, 0)}, {"IDAT", rows(7, 2)}, {"IEND", {}}})},
+      {"not a PNG", std::vector<uint8_t>{1, 2, 3}},
+  };
+  for (const auto& b : bad) EXPECT_FALSE(PngHeader::size(b.bytes)) << b.name;
 }
