@@ -16,6 +16,7 @@
 #include "game/glurbLevel/LevelXml.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/animation/PmAnimationController.h"
+#include "pebblemint/graphics/PmSizesOnlyScope.h"
 #include "pebblemint/math/PmPoint.h"
 #include "pebblemint/math/PmRandom.h"
 #include "pebblemint/util/PmTimer.h"
@@ -397,6 +398,10 @@ void GlurbLevel::check(const std::string& stageFolder, const XmlNode& level) {
   offline = true;
   // Delays started while checking never run.
   PmTimer::GlobalScope noTimers(nullptr);
+  // Pictures count by their size only: their headers are read, their pixels are not decoded (a
+  // picture whose header cannot tell is decoded, so one that cannot be read is traced and left
+  // out as in a match).
+  PmSizesOnlyScope sizesOnly;
   pm::Ref<GlurbLevel> stage;
   try {
     stage = pm::make<GlurbLevel>(stageFolder, LevelXml::copy(level));

@@ -2,6 +2,7 @@
 
 #include "core/Trace.h"
 #include "pebblemint/PmG.h"
+#include "pebblemint/graphics/PmSizesOnlyScope.h"
 #include "pebblemint/graphics/frames/PmAtlasFrames.h"
 #include "pebblemint/graphics/frames/PmFrame.h"
 #include "pebblemint/graphics/frames/PmFramesCollection.h"
@@ -61,11 +62,12 @@ pm::Ref<PmGraphic> PmGraphic::createGraphic(const pm::Ref<platform::BitmapData>&
 }
 
 namespace {
-// The library's bitmap of an asset (its own cache not used); null with a trace line naming the id
-// when the library has no such image.
+// The library's bitmap of an asset (its own cache not used), blank of the picture's size while a
+// PmSizesOnlyScope lives; null with a trace line naming the id when the library has no such image.
 pm::Ref<platform::BitmapData> loadAsset(const std::string& id) {
   pm::Ref<platform::BitmapData> bitmap;
-  if (platform::Assets::exists(id)) bitmap = platform::Assets::getBitmapData(id, false);
+  if (platform::Assets::exists(id))
+    bitmap = PmSizesOnlyScope::active() ? PmSizesOnlyScope::blankBitmap(id) : platform::Assets::getBitmapData(id, false);
   if (!bitmap) PM_TRACE("No image asset \"" + id + "\"");
   return bitmap;
 }
@@ -84,6 +86,7 @@ pm::Ref<PmGraphic> PmGraphic::fromAssetKey(const std::string& source, bool uniqu
   if (!bitmap) return nullptr;
   auto graphic = createGraphic(bitmap, k, unique);
   graphic->assetsKey = source;
+  if (PmSizesOnlyScope::active()) PmSizesOnlyScope::madeBlank(graphic.get());
   return graphic;
 }
 

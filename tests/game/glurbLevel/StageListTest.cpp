@@ -1,12 +1,22 @@
 // The stage list: listing and ordering, plain and packed records, faulty folders skipped with a
-// trace, and the linter that checks every stage folder present.
+// trace, the linter that checks every stage folder present, and the check's pictures read for
+// their size only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "StageTestSupport.h"
 #include "game/glurbLevel/LevelDataMap.h"
+#include "pebblemint/graphics/PmGraphic.h"
+#include "pebblemint/graphics/PmSizesOnlyScope.h"
+#include "pebblemint/graphics/frames/PmFramesCollection.h"
 #include "pebblemint/sound/PmSound.h"
+#include "pebblemint/system/frontEnds/BitmapFrontEnd.h"
+#include "platform/assets/Assets.h"
+#include "platform/display/BitmapData.h"
+#include "platform/fs/FileSystem.h"
 
 using stagetest::StageTest;
 using stagetest::TraceCatcher;
@@ -188,4 +198,103 @@ TEST_F(StageList, PackedMusicIsDecodedAndTheOldOneDestroyed) {
   // Each play decodes again; the previous packed music is destroyed, so the pool reuses it.
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(factory->playMusic());
   EXPECT_EQ(PmG::sound->list->length, pooled);
+}
+
+namespace {
+
+// What the graphics cache holds for pictures of a stage folder: per asset id, the picture's size
+// and the number of frames in each collection cut from it.
+std::map<std::string, std::vector<int32_t>> cachedPictures(const std::string& folder) {
+  std::map<std::string, std::vector<int32_t>> out;
+  for (const auto& [key, graphic] : PmG::bitmap->_cache) {
+    if (key.rfind(folder, 0) != 0 || !graphic) continue;
+    std::vector<int32_t>& entry = out[key];
+    entry = {graphic->width, graphic->height};
+    if (graphic->frameCollections)
+      for (const auto& [type, list] : *graphic->frameCollections)
+        for (const auto& collection : list) entry.push_back(collection ? collection->get_numFrames() : -1);
+  }
+  return out;
+}
+
+}  // namespace
+
+// The check at start-up reads pictures for their size only: building a shipped stage with sizes
+// only caches every picture at the size and with the frames a real build gives it, and the blank
+// pictures leave the cache when the check ends, so a match afterwards draws the real ones.
+TEST_F(StageList, TheCheckSeesEveryPictureAtItsRealSizeAndLeavesNoBlankBehind) {
+  platform::Assets::setRoot(stagetest::sourceDir());
+  LevelDataMap::loadLevelData();
+  ASSERT_FALSE(LevelDataMap::get_array().empty());
+  for (const auto& record : LevelDataMap::get_array()) {
+    EXPECT_TRUE(cachedPictures(record->folder).empty()) << record->folder;
+    std::map<std::string, std::vector<int32_t>> blank, real;
+    {
+      PmSizesOnlyScope sizesOnly;
+      auto level = record->makeLevel();
+      blank = cachedPictures(record->folder);
+      for (const auto& [key, graphic] : PmG::bitmap->_cache) {
+        if (key.rfind(record->folder, 0) == 0 && graphic->bitmap && graphic->bitmap->width() > 0) {
+          EXPECT_EQ(graphic->bitmap->getPixel32(0, 0), 0u) << key;
+        }
+      }
+      level->destroy();
+    }
+    EXPECT_TRUE(cachedPictures(record->folder).empty()) << record->folder;
+    auto level = record->makeLevel();
+    real = cachedPictures(record->folder);
+    EXPECT_FALSE(real.empty()) << record->folder;
+    EXPECT_EQ(blank, real) << record->folder;
+    // Real pixels: the backdrop is not blank.
+    auto bg = PmG::bitmap->get(record->folder + "bg.png");
+    ASSERT_TRUE(bg && bg->bitmap) << record->folder;
+    bool painted = false;
+    for (int y = 0; y < bg->bitmap->height() && !painted; y += 7)
+      for (int x = 0; x < bg->bitmap->width() && !painted; x += 7) painted = bg->bitmap->getPixel32(x, y) != 0;
+    EXPECT_TRUE(painted) << record->folder;
+    level->destroy();
+  }
+}
+
+// A picture that cannot be read is found by the check as by a match: the same error lines, and
+// the stage is kept (a missing picture leaves its sprite without frames). A damaged checksum, a
+// cut file, bytes that are no PNG: each is decoded for its error; a good picture is not.
+TEST_F(StageList, PicturesThatCannotBeReadGetTheErrorsOfADecode) {
+  installFixture("meadow");
+  const std::string dir = root + "/assets/levels/meadow/";
+  auto good = platform::FileSystem::readAllBytes(dir + "sun.png");
+  ASSERT_GT(good.size(), 60u);
+  auto flipped = good;
+  flipped[good.size() / 2] ^= 0x10;
+  platform::FileSystem::writeAllBytes(dir + "sun.png", flipped);
+  platform::FileSystem::writeAllBytes(dir + "cloud.png", std::vector<uint8_t>(good.begin(), good.begin() + 50));
+  platform::FileSystem::writeAllText(dir + "lamp.png", "not a picture");
+  auto decodeErrors = [](const TraceCatcher& t) {
+    std::vector<std::string> out;
+    for (const auto& l : t.lines)
+      if (l.find("Cannot decode") != std::string::npos || l.find("No image asset") != std::string::npos) out.push_back(l);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  std::vector<std::string> atCheck, atBuild;
+  {
+    TraceCatcher t;
+    LevelDataMap::loadLevelData();
+    atCheck = decodeErrors(t);
+  }
+  ASSERT_EQ(folders(), (std::vector<std::string>{"assets/levels/meadow/"}));
+  EXPECT_FALSE(atCheck.empty());
+  // The same stage built as a match builds it, the failures forgotten first.
+  platform::Assets::cache.failed.clear();
+  {
+    TraceCatcher t;
+    auto level = LevelDataMap::get_array()[0]->makeLevel();
+    atBuild = decodeErrors(t);
+    level->destroy();
+  }
+  EXPECT_EQ(atCheck, atBuild);
+  for (const char* name : {"sun.png", "cloud.png", "lamp.png"})
+    EXPECT_TRUE(std::any_of(atCheck.begin(), atCheck.end(),
+                            [&](const std::string& l) { return l.find(std::string("meadow/") + name) != std::string::npos; }))
+        << name;
 }

@@ -1,0 +1,32 @@
+#pragma once
+// PmSizesOnlyScope: while one lives, graphics made from asset ids are blank (transparent) images
+// of the pictures' sizes, read from the files' headers without decoding a pixel (PngHeader), for
+// building things only to check them: the stage list's check at start-up builds every stage so.
+// A picture whose header does not show a well-formed image is decoded as always, so a file that
+// cannot be read gets the asset library's error line and is remembered as failed, as when a real
+// build meets it. When the outermost scope ends, the blank graphics it made that are still cached
+// leave the graphics cache (and are destroyed), so nothing built later meets a blank image; what
+// was built under the scope must be gone by then. Main thread only; scopes nest.
+#include <string>
+
+#include "core/Ref.h"
+
+namespace platform {
+class BitmapData;
+}
+class PmGraphic;
+
+class PmSizesOnlyScope {
+ public:
+  PmSizesOnlyScope();
+  ~PmSizesOnlyScope();
+  PmSizesOnlyScope(const PmSizesOnlyScope&) = delete;
+  PmSizesOnlyScope& operator=(const PmSizesOnlyScope&) = delete;
+
+  static bool active();
+  // The blank bitmap of the picture's size, or the decoded picture when its header cannot tell
+  // (null, traced by the library, when it cannot be decoded either).
+  static pm::Ref<platform::BitmapData> blankBitmap(const std::string& id);
+  // Records a cached graphic made under the scope, for the cache to drop at its end.
+  static void madeBlank(PmGraphic* graphic);
+};
