@@ -5,6 +5,9 @@
 #include "pebblemint/sound/PmSoundGroup.h"
 #include "pebblemint/system/frontEnds/SoundFrontEnd.h"
 #include "pebblemint/tweens/PmTween.h"
+#include "platform/assets/Assets.h"
+#include "platform/sound/PcmBuffer.h"
+#include "platform/sound/Sound.h"
 
 const char* const MenuMusic::FILES[3] = {"assets/Sound/menu_music/VPX_Main_Menu_Layer1.ogg",
                                          "assets/Sound/menu_music/VPX_Main_Menu_Layer2.ogg",
@@ -14,11 +17,30 @@ std::vector<pm::Ref<PmSound>> MenuMusic::tracks;
 std::vector<bool> MenuMusic::tracksActive;
 bool MenuMusic::active = false;
 
+namespace {
+
+// A layer kept encoded and decoded as it plays: the same samples as a whole decode, but loading it
+// costs reading the file, not decoding every layer before the first screen is shown. Null when the
+// file is missing or cannot be read as audio: the layer then loads by its id like any sound, with
+// the asset library's error line for a file it cannot decode.
+pm::Ref<platform::Sound> streamedLayer(const std::string& id) {
+  if (platform::Assets::cache.failed.count(id) || !platform::Assets::exists(id, platform::AssetType::SOUND))
+    return nullptr;
+  auto bytes = platform::Assets::getBytes(id);
+  if (!bytes) return nullptr;
+  // (A file that cannot be streamed, such as one at another sample rate, comes back decoded whole.)
+  auto pcm = platform::PcmBuffer::stream(std::move(*bytes));
+  return pcm ? pm::make<platform::Sound>(pcm) : nullptr;
+}
+
+}  // namespace
+
 void MenuMusic::initialize() {
   clear();
   tracksActive.clear();
   for (const char* file : FILES) {
-    auto sound = GlurbSound::loadMusic(PmSoundSource(std::string(file)), 0);
+    pm::Ref<platform::Sound> streamed = streamedLayer(file);
+    auto sound = GlurbSound::loadMusic(streamed ? PmSoundSource(streamed) : PmSoundSource(std::string(file)), 0);
     if (!sound) continue;  // sound is off
     tracks.push_back(sound);
     tracksActive.push_back(false);

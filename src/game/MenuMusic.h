@@ -4,7 +4,9 @@
 // 0.25 s on the global tween manager, so the music grows fuller as the players near a match and
 // never restarts while it runs. `start` from stopped restarts every layer at once (no fade);
 // `start` while running only fades to the level; `stop` stops and rewinds them. The tracks are
-// loaded at every game reset (`initialize`) and kept across screens.
+// loaded at every game reset (`initialize`) and kept across screens; they stay encoded and are
+// decoded as they play (the samples of a whole decode), so loading them before the splash costs
+// reading three files, not decoding them.
 #include <vector>
 
 #include "core/Ref.h"

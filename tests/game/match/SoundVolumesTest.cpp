@@ -1,14 +1,24 @@
 // Sound volumes (the group volumes from the six settings, clamping, NaN kept, the AudioOptions
-// element) and the three-layer menu music (start, fades, stop).
+// element) and the three-layer menu music (start, fades, stop; streamed with the samples of a
+// whole decode).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
+#include "TestDirs.h"
 #include "game/GlurbSound.h"
 #include "game/MenuMusic.h"
 #include "game/match/MatchTestSupport.h"
 #include "pebblemint/sound/PmSoundGroup.h"
 #include "pebblemint/system/frontEnds/SoundFrontEnd.h"
+#include "platform/assets/Assets.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/sound/PcmStream.h"
+#include "platform/sound/Sound.h"
+#include "platform/sound/SoundMixer.h"
 #include "platform/xml/Xml.h"
 
 using matchtest::MatchTest;
@@ -152,4 +162,58 @@ TEST_F(Volumes, MenuMusicLayersStartFadeAndStop) {
   // stopAll stops the menu music and pauses the music group.
   GlurbSound::stopAll();
   EXPECT_FALSE(MenuMusic::active);
+}
+
+// The menu music's layers stay encoded and are decoded as they play, so loading them at a game
+// reset decodes nothing: the mixer still gives the very samples of the three layers decoded whole,
+// all three starting in the same mixer step as before (a recording of the mix, compared byte for
+// byte), and each layer streams every sample of its whole decode.
+TEST_F(Volumes, MenuMusicLayersAreStreamedWithTheSamplesOfAWholeDecode) {
+  MenuMusic::initialize();
+  ASSERT_EQ(MenuMusic::tracks.size(), 3u);
+  std::vector<std::shared_ptr<const platform::PcmBuffer>> whole;
+  for (size_t i = 0; i < 3; ++i) {
+    const auto& pcm = MenuMusic::tracks[i]->_sound->pcm();
+    ASSERT_TRUE(pcm && pcm->streamed()) << i;
+    auto bytes = platform::Assets::getBytes(MenuMusic::FILES[i]);
+    ASSERT_TRUE(bytes) << i;
+    whole.push_back(platform::PcmBuffer::decode(bytes->data(), bytes->size()));
+    ASSERT_TRUE(whole.back()) << i;
+    ASSERT_EQ(pcm->frames(), whole.back()->frames()) << i;
+    EXPECT_EQ(MenuMusic::tracks[i]->get_length(), whole.back()->lengthMs()) << i;
+    platform::PcmStream reader(pcm);
+    size_t differing = 0;
+    const size_t ch = static_cast<size_t>(pcm->channels);
+    for (size_t f = 0; f < pcm->frames(); ++f) differing += std::memcmp(reader.frames(f), &whole.back()->samples[f * ch], ch * 2) != 0;
+    EXPECT_EQ(differing, 0u) << i;
+  }
+  auto& mixer = platform::SoundMixer::instance();
+  const std::string streamedWav = std::string(GLURB_BINARY_DIR) + "/menu_music_streamed.wav";
+  const std::string wholeWav = std::string(GLURB_BINARY_DIR) + "/menu_music_whole.wav";
+  const int steps = 240;
+  // The menu's start, as a screen makes it, recorded.
+  mixer.reset();
+  ASSERT_TRUE(mixer.startRecording(streamedWav));
+  mixer.frame();
+  MenuMusic::start(3);
+  std::vector<platform::SoundTransform> transforms;
+  for (auto& t : MenuMusic::tracks) transforms.push_back(*t->_transform);
+  for (int i = 0; i < steps; ++i) mixer.frame();
+  mixer.stopRecording();
+  MenuMusic::stop();
+  // The three layers decoded whole, started in the same step at the same volumes.
+  mixer.reset();
+  ASSERT_TRUE(mixer.startRecording(wholeWav));
+  mixer.frame();
+  std::vector<pm::Ref<platform::SoundChannel>> channels;
+  for (size_t i = 0; i < 3; ++i) channels.push_back(pm::make<platform::Sound>(whole[i])->play(0, 0, &transforms[i]));
+  for (int i = 0; i < steps; ++i) mixer.frame();
+  mixer.stopRecording();
+  mixer.reset();
+  const auto a = platform::FileSystem::readAllBytes(streamedWav), b = platform::FileSystem::readAllBytes(wholeWav);
+  std::remove(streamedWav.c_str());
+  std::remove(wholeWav.c_str());
+  ASSERT_EQ(a.size(), size_t(44 + 4 * platform::SoundMixer::FRAMES_PER_STEP * (steps + 1)));
+  EXPECT_TRUE(a == b);
+  EXPECT_NE(std::count(a.begin() + 44, a.end(), uint8_t(0)), static_cast<long>(a.size() - 44));  // not silence
 }
