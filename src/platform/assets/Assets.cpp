@@ -135,7 +135,10 @@ std::optional<std::string> Assets::resolve(const std::string& id) {
   bool inside = false;
   for (const char* folder : kDataFolders) {
     auto dir = realPath(base + "/" + folder);
-    if (dir && real->compare(0, dir->size() + 1, *dir + "/") == 0) inside = true;
+    if (dir && real->compare(0, dir->size() + 1, *dir + "/") == 0) {
+      inside = true;
+      break;
+    }
   }
   if (!inside) return std::nullopt;
   struct stat st {};
