@@ -274,6 +274,8 @@ std::shared_ptr<const PcmBuffer> PcmBuffer::stream(std::vector<uint8_t> bytes, s
 
 int16_t PcmBuffer::fromFloat(float v) {
   if (!(v > -1.0f)) return -32768;  // NaN too
+  // Full scale and beyond: a value too large for lround's long would otherwise come out as 0.
+  if (v >= 1.0f) return 32767;
   const long s = std::lround(static_cast<double>(v) * 32768.0);
   return static_cast<int16_t>(std::min<long>(s, 32767));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <iterator>
 
 #include "platform/BoundedRun.h"
@@ -443,4 +444,31 @@ TEST_F(SoundTest, RecordingWritesTheFixedClockOutput) {
   EXPECT_EQ(pcm->frames(), 3u * 735);
   EXPECT_NEAR(pcm->at(0), 0.5f, 1e-3);
   EXPECT_EQ(pcm->samples[2 * 735 * 2], 0);  // the third step is silent
+}
+
+// A float sample becomes the nearest 16-bit sample, halves away from zero, clamped to full scale
+// however far beyond it the value lies (a value too large for the rounding's long once came out
+// as silence).
+TEST(PcmSamples, FromFloatRoundsAndClamps) {
+  struct Case {
+    float in;
+    int16_t out;
+  };
+  const Case cases[] = {{0.0f, 0},
+                        {-0.0f, 0},
+                        {1.0f / 65536, 1},
+                        {-1.0f / 65536, -1},
+                        {0.5f, 16384},
+                        {32767.0f / 32768, 32767},
+                        {32767.5f / 32768, 32767},
+                        {1.0f, 32767},
+                        {1.5f, 32767},
+                        {1e15f, 32767},
+                        {3.0e38f, 32767},
+                        {std::numeric_limits<float>::infinity(), 32767},
+                        {-1.0f, -32768},
+                        {-1e30f, -32768},
+                        {-std::numeric_limits<float>::infinity(), -32768},
+                        {std::numeric_limits<float>::quiet_NaN(), -32768}};
+  for (const Case& c : cases) EXPECT_EQ(PcmBuffer::fromFloat(c.in), c.out) << c.in;
 }
