@@ -7,6 +7,8 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "game/glurbUI/LocalizedSprite.h"
+#include "pebblemint/PmCamera.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/PmGame.h"
 #include "pebblemint/PmObject.h"
@@ -16,13 +18,11 @@
 #include "pebblemint/group/PmTypedGroup.h"
 #include "pebblemint/math/PmPoint.h"
 #include "pebblemint/group/PmTypedSpriteGroup.h"
+#include "pebblemint/system/frontEnds/CameraFrontEnd.h"
 #include "pebblemint/text/PmBitmapText.h"
 #include "pebblemint/text/PmText.h"
 #include "platform/display/Raster.h"
 #include "platform/display/Stage.h"
-#include "game/glurbUI/LocalizedSprite.h"
-#include "pebblemint/PmCamera.h"
-#include "pebblemint/system/frontEnds/CameraFrontEnd.h"
 
 namespace layoutcheck {
 
