@@ -54,6 +54,10 @@ expect_fault "still in an animation" "frames 14 and 15 are the same picture in t
   "sed -i '/GlurbNeutralSheet.png/s|frame=14x14|frame=14x14 animates=13-15|' '$M'"
 expect_fault "animation range" "animates=0-32: \"0-32\" is no range of the 32 frames" \
   "sed -i '/GlurbNeutralSheet.png/s|frame=14x14|frame=14x14 animates=0-32|' '$M'"
+expect_fault "frame leaves its box" "frame 0 draws at (0, 6), outside within=1,1,14,14" \
+  "sed -i '/GlurbNeutralSheet.png/s|frame=14x14|frame=14x14 within=1,1,14,14|' '$M'"
+expect_fault "box of no frame" "within=0,0,15,14 is no box of the 14x14 frame" \
+  "sed -i '/GlurbNeutralSheet.png/s|frame=14x14|frame=14x14 within=0,0,15,14|' '$M'"
 expect_fault "tinted colour" "tinted image has a coloured pixel" \
   "cp pebblemint/images/logo/logo.png assets/fonts/ubuntu-bitmap_0.png"
 expect_fault "glyph boxes" "glyph sheet has 11 boxes, manifest says 12" "sed -i 's|glyph-boxes=11|glyph-boxes=12|' '$M'"

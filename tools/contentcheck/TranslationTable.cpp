@@ -27,7 +27,9 @@ const std::vector<std::vector<std::string>> FIXED_ROWS = {
 
 // Rows whose English cell is not the key.
 const std::set<std::string> ENGLISH_DIFFERS = {"COLON_SPACE", "WORD_SPACE", "Start button", "Swap mode",
-                                               "Now press the @ button twice"};
+                                               "Now press the @ button twice",
+                                               // the key the code looks up says "connect to" twice
+                                               "Unable to connect to connect to the internet"};
 
 bool isKana(char32_t c) {
   return c >= 0x3040 && c <= 0x30FF;

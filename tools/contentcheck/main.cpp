@@ -166,6 +166,25 @@ struct Checker {
     }
   }
 
+  // within=X0,Y0,X1,Y1: every used frame draws only inside that box of the frame (X1, Y1
+  // exclusive): a picture placed at a screen's edge whose figure must stay whole on the screen.
+  void checkWithin(const ManifestEntry& e, const Image& img, int fw, int fh, int frames) {
+    int x0 = -1, y0 = -1, x1 = -1, y1 = -1;
+    if (std::sscanf(e.get("within").c_str(), "%d,%d,%d,%d", &x0, &y0, &x1, &y1) != 4 || x0 < 0 || y0 < 0 || x1 <= x0 ||
+        y1 <= y0 || x1 > fw || y1 > fh)
+      return fault(e, "within=" + e.get("within") + " is no box of the " + std::to_string(fw) + "x" + std::to_string(fh) + " frame");
+    int cols = img.width() / fw;
+    for (int k = 0; k < frames; ++k)
+      for (int y = 0; y < fh; ++y)
+        for (int x = 0; x < fw; ++x) {
+          if (x >= x0 && x < x1 && y >= y0 && y < y1) continue;
+          if (!alphaOf(img.get((k % cols) * fw + x, (k / cols) * fh + y))) continue;
+          fault(e, "frame " + std::to_string(k) + " draws at (" + std::to_string(x) + ", " + std::to_string(y) +
+                       "), outside within=" + e.get("within"));
+          x = fw, y = fh;
+        }
+  }
+
   void checkImage(const ManifestEntry& e) {
     Image img;
     try {
@@ -197,6 +216,7 @@ struct Checker {
           }
         if (e.has("same-frames")) checkSameFrames(e, img, fw, fh, frames);
         if (e.has("animates")) checkAnimates(e, img, fw, fh, frames);
+        if (e.has("within")) checkWithin(e, img, fw, fh, frames);
       }
     } else if (e.has("frames")) {
       fault(e, "frames= needs frame=WxH");

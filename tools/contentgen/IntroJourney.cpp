@@ -100,19 +100,21 @@ Image bebop(const SheetSize& s) {
 }
 
 // The whip glurb (facing left), ten frames a round: the whip drawn back over its head (0-2), cracked
-// out to the left with a flash at the tip (3-5), and twirled in a loop over its hat (6-9).
+// out to the left with a flash at the tip (3-5), and twirled in a loop over its hat (6-9). The
+// picture stands at the right edge of the screen: the glurb, its hat and the rope keep clear of the
+// frame's right side (the screen's edge) and the flash of its left side (the middle of the screen).
 Image whip(const SheetSize& s) {
   return sheet(s.cols(), s.rows(), s.fw, s.fh, s.frames, [&](int k, Image& c) {
-    int gx = 58, gy = 44, r = k % 10;
+    int gx = 44, gy = 44, r = k % 10;
     Pose p = r < 3 ? Pose{"attack", 0, 4} : (r < 6 ? Pose{"attack", 2, 4} : Pose{"dance", k % 8, 8});
     // The rope: a curve from the hand through a bend to the tip.
     double hx = gx + 2, hy = gy + 30;
     double bx, by, tx, ty;
-    if (r < 3) bx = hx - 4, by = 20 - r * 4, tx = 100 + r * 8, ty = 12 - r * 2;
-    else if (r < 6) bx = hx - 24, by = hy - 18 + (r - 3) * 8, tx = 6, ty = 46 + (r - 3) * 6;
+    if (r < 3) bx = hx - 4, by = 20 - r * 4, tx = 86 + r * 8, ty = 12 - r * 2;
+    else if (r < 6) bx = hx - 18, by = hy - 18 + (r - 3) * 8, tx = 14, ty = 46 + (r - 3) * 6;
     else {
       double a = (r - 6) * M_PI / 2;
-      bx = 84 + 28 * std::cos(a), by = 8 + 6 * std::sin(a), tx = 84 + 30 * std::cos(a + 2.4), ty = 10 + 7 * std::sin(a + 2.4);
+      bx = 70 + 28 * std::cos(a), by = 8 + 6 * std::sin(a), tx = 70 + 30 * std::cos(a + 2.4), ty = 10 + 7 * std::sin(a + 2.4);
     }
     Image rope(s.fw, s.fh);
     int px = int(hx), py = int(hy);

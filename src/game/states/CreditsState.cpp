@@ -52,23 +52,8 @@ const std::vector<std::string> CreditsState::CREDITS_BLOCK_4 = {
     "c|Rook Ambersley", "c|Ida Willowmere", "c|Fen Caldicott",        "c|Maple Oxenbury",
     "c|Quin Rushwick",  "c|Essa Thornbury", "c|The Pebble Pond Band",
 };
-// After the sound credits, the fonts the game's lettering is drawn from, each under the licence its
-// package states.
 const std::vector<std::string> CreditsState::CREDITS_BLOCK_5 = {
-    "h|Sound Mastering",
-    "c|Wim Saltmarsh",
-    "-",
-    "h|Sound Design",
-    "m",
-    "o",
-    "-",
-    "h|Fonts",
-    "c|DejaVu (Bitstream Vera)",
-    "c|WenQuanYi (GPL 2 with",
-    "c|font exception)",
-    "c|AR PL UMing (Arphic)",
-    "c|Droid Sans (Apache 2.0)",
-    "c|X fixed (public domain)",
+    "h|Sound Mastering", "c|Wim Saltmarsh", "-", "h|Sound Design", "m", "o",
 };
 const std::vector<std::string> CreditsState::CREDITS_BLOCK_6 = {
     "h|Mac Version",
@@ -76,8 +61,10 @@ const std::vector<std::string> CreditsState::CREDITS_BLOCK_6 = {
     "h|Pebble Pond Panic",
     "c|\u00A9 2018 Zandrel",
 };
-// The thanks, with the free software the game is made with, each under the licence its package
-// states.
+// The thanks, with the fonts and the free software the game is made with, each under the licence its
+// package states. The last block scrolls until the screen ends and each block passes in the time
+// between two vignette windows on its half: lines added anywhere would run under a window or past
+// the end, so the list stays this long.
 const std::vector<std::string> CreditsState::CREDITS_BLOCK_7 = {
     "h|Special Thanks",
     "c|The Debian Project",
@@ -87,15 +74,15 @@ const std::vector<std::string> CreditsState::CREDITS_BLOCK_7 = {
     "c|Otto Fernsby",
     "-",
     "h|Made With",
-    "c|SDL 2 (zlib), Mesa (MIT)",
-    "c|zlib (Zlib), Vorbis (BSD)",
+    "c|DejaVu (Bitstream Vera)",
+    "c|WenQuanYi (GPL 2 with",
+    "c|font exception)",
+    "c|AR PL UMing (Arphic)",
+    "c|Droid Sans (Apache 2.0)",
+    "c|X fixed (public domain)",
+    "c|SDL 2, zlib (zlib)",
     "c|FreeType (FTL)",
-    "c|libpng (libpng licence)",
-    "c|PCRE2 (BSD)",
-    "c|pugixml (MIT)",
-    "c|JSON for C++ (MIT)",
-    "c|GoogleTest (BSD)",
-    "c|Benchmark (Apache 2.0)",
+    "c|Vorbis, PCRE2 (BSD)",
     "-",
     "c|Our friends and families",
     "-",
@@ -276,6 +263,10 @@ pm::Ref<PmTypedSpriteGroup> CreditsState::buildCreditsBlock(double x, double y,
                                                             const std::vector<std::string>& lines) {
   auto block = pm::make<PmTypedSpriteGroup>(0, 0, 0);
   Cursor cursor;
+  const double centre = x + CREDIT_LINE_WIDTH * 0.5;
+  cursor.inward = centre < PmG::width * 0.5 ? 1 : -1;
+  cursor.room = std::min<double>({static_cast<double>(CREDIT_LINE_WIDTH), 2 * (centre - HEADER_MARGIN),
+                                  2 * (PmG::width - HEADER_MARGIN - centre)});
   for (const std::string& line : lines) {
     const char code = line.empty() ? '\0' : line[0];
     const std::string text = line.size() > 2 ? line.substr(2) : std::string();
@@ -320,6 +311,16 @@ pm::Ref<PmBitmapText> CreditsState::makeCreditLine(const std::string& text, Curs
   line->set_autoSize(false);
   line->set_text(text);
   line->set_alignment("center");
+  // A line wider than the part of its field on the screen moves in, clear of the edge.
+  double widest = 0;
+  for (size_t from = 0; from <= text.size();) {
+    const size_t end = text.find('\n', from);
+    const std::string part = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    widest = std::max(widest, static_cast<double>(line->getStringWidth(part)));
+    if (end == std::string::npos) break;
+    from = end + 1;
+  }
+  if (widest > cursor.room) line->set_x(std::ceil((widest - cursor.room) * 0.5) * cursor.inward);
   cursor.clear = cursor.y + line->get_height();
   return line;
 }
@@ -350,17 +351,19 @@ pm::Ref<PmTypedSpriteGroup> CreditsState::makeHeaderLine(const std::string& key,
 
   pm::Ref<LocalizedText> header = GlurbUI::makeLocTextLarge(0, 0, 0, shown, true);
   double w = header->get_textSpriteWidth();
-  header->set_fieldWidth(CREDIT_LINE_WIDTH);
+  // Centred in the part of its field on the screen, wrapping there.
+  header->set_fieldWidth(pm::toInt32(cursor.room));
   header->set_alignment("center");
+  header->set_x((CREDIT_LINE_WIDTH - cursor.room) * 0.5);
   PmSprite* sprite = header->getSprite();
   const double height = sprite ? sprite->get_height() : 0;
-  w = std::min(w, 162.0);
+  w = std::min(w, cursor.room + 2);
 
   double underlineY = 19;
   if (set == "Chinese") underlineY += 2;
   if (height > 21) underlineY += 14;
   if (height > 35) underlineY += 12;
-  auto underline = pm::make<PmSprite>((CREDIT_LINE_WIDTH - w) * 0.5, underlineY);
+  auto underline = pm::make<PmSprite>((cursor.room - w) * 0.5, underlineY);  // in the header, which stands at the room's left
   underline->makeGraphic(pm::toInt32(w), 1, PmColor(0xFFFFFFFFu));
   header->add(underline);
   // The header stands on its line and grows upward, but not into the credit line before it: where
@@ -380,7 +383,7 @@ pm::Ref<PmTypedSpriteGroup> CreditsState::makeHeaderLine_Latin(const std::string
   auto label = pm::make<PmText>(0, 0, 0, text, 14);
   label->set_font(GlurbUI::latinBigFont);
   const int32_t w = pm::toInt32(label->get_width());
-  if (w > CREDIT_LINE_WIDTH && mayWrap && text.find(' ') != std::string::npos) {
+  if (w > cursor.room && mayWrap && text.find(' ') != std::string::npos) {
     label->destroy();
     return makeDoubleHeaderLine_Latin(text, cursor);
   }
@@ -424,12 +427,14 @@ pm::Ref<PmTypedSpriteGroup> CreditsState::makeDoubleHeaderLine_Latin(const std::
     return w;
   };
   size_t split = std::min<size_t>(2, words.size());
-  if (split < words.size() && width(join(split, words.size())) > CREDIT_LINE_WIDTH)
-    while (split + 1 < words.size() && width(join(0, split + 1)) <= CREDIT_LINE_WIDTH) ++split;
+  // The first two words together already too wide: the first alone.
+  if (split == 2 && width(join(0, 2)) > cursor.room) split = 1;
+  if (split < words.size() && width(join(split, words.size())) > cursor.room)
+    while (split + 1 < words.size() && width(join(0, split + 1)) <= cursor.room) ++split;
   std::string first = join(0, split);
   std::string second = join(split, words.size());
   auto group = pm::make<PmTypedSpriteGroup>(0, 0, 0);
-  // Two words only: one line, shown as it is.
+  // One word: one line, shown as it is.
   if (second.empty()) return makeHeaderLine_Latin(text, cursor, false);
   group->add(makeHeaderLine_Latin(first, cursor, false));
   cursor.y += 11;

@@ -43,6 +43,8 @@ class CreditsState : public PmState {
   // The vertical step from one credit line to the next, and the width of every line's text field.
   static constexpr int32_t CREDIT_LINE_HEIGHT = 14;
   static constexpr int32_t CREDIT_LINE_WIDTH = 160;
+  // How far a header's letters keep from the screen's edge.
+  static constexpr double HEADER_MARGIN = 2;
   // Blocks scroll up at this speed (pixels a second).
   static constexpr double BLOCK_SPEED = 20;
   // The English name of the stage whose music the credits play.
@@ -91,6 +93,11 @@ class CreditsState : public PmState {
   struct Cursor {
     double y = 0;
     double clear = -1e9;
+    // The width a header may take, centred in its field: the part of the field that lies on the
+    // screen, 2 pixels clear of its edge (a block in the left half begins 10 pixels off it).
+    double room = CREDIT_LINE_WIDTH;
+    // Towards the screen's middle: +1 for a block in the left half, -1 in the right one.
+    double inward = 1;
   };
 
   pm::Ref<PmCamera> _creditsCamera;

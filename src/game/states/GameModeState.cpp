@@ -60,7 +60,8 @@ PmPoint& GameModeState::cursorStart() {
 Networking& GameModeState::transport() { return network ? *network : Networking::get(); }
 
 pm::Ref<PmState> GameModeState::lobby(std::optional<int32_t> lobbyIndex) {
-  return lobbyIndex ? ScreenRoutes::hostLobby(*lobbyIndex) : ScreenRoutes::clientLobby();
+  // The host goes back to its lobby: it comes in from the left.
+  return lobbyIndex ? ScreenRoutes::hostLobby(*lobbyIndex, true) : ScreenRoutes::clientLobby();
 }
 
 void GameModeState::construct() {

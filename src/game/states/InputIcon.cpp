@@ -10,6 +10,8 @@
 #include "game/glurbUI/GlurbUI.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/math/PmRandom.h"
+#include "pebblemint/text/PmBitmapText.h"
+#include "pebblemint/text/PmText.h"
 #include "pebblemint/text/PmTextBorderStyle.h"
 #include "pebblemint/tweens/PmTween.h"
 #include "pebblemint/tweens/motion/LinearMotion.h"
@@ -136,6 +138,7 @@ void InputIcon::makeReady() {
   _body->set_visible(true);
   _eyes->set_visible(true);
   setReadyColText(static_cast<int>(ReadyList.size()), this);
+  fitLabel(true);
   _text->set_visible(true);
   _ready = true;
   placeLabel();
@@ -147,6 +150,7 @@ void InputIcon::unReady() {
   _icon->set_visible(true);
   _body->set_visible(false);
   _eyes->set_visible(false);
+  fitLabel(false);
   showBindingName();
   _text->set_visible(_nameShown);
   _ready = false;
@@ -195,10 +199,27 @@ void InputIcon::placeLabel() {
   if (_ready) {
     PmSprite* sprite = _text->getSprite();
     const double height = sprite ? sprite->get_height() : 0;
-    // Over the creature's head (its body is 16 pixels high), but never down into the cauldron's front.
-    top = std::min(y - 8 - 1 - height, READY_LABEL_BOTTOM - height);
+    const double width = _text->get_textSpriteWidth();
+    // Beside the creature (its body is 16 pixels wide), level with its eyes, between the banner
+    // and the cauldron's front.
+    top = std::max(READY_LABEL_TOP, std::min(y - height / 2, READY_LABEL_BOTTOM - height));
+    double left = x + 8 + READY_LABEL_GAP;
+    if (left + width > PmG::width - 2) left = x - 8 - READY_LABEL_GAP - width;
+    _text->setPosition(left, top);
+    return;
   }
   _text->setPosition(x - LABEL_WIDTH / 2, top);
+}
+
+void InputIcon::fitLabel(bool fitted) {
+  if (fitted) {
+    // As wide as "P1": it stands beside the creature.
+    if (_text->bitmapText) _text->bitmapText->set_autoSize(true);
+    if (_text->pebblemintText) _text->pebblemintText->set_autoSize(true);
+  } else {
+    _text->set_fieldWidth(LABEL_WIDTH);
+    _text->set_alignment("center");
+  }
 }
 
 void InputIcon::resetGamepadGraphic() {

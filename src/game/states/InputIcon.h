@@ -38,10 +38,14 @@ class InputIcon : public PmTypedSpriteGroup {
   static constexpr double LABEL_WIDTH = 80;
   static constexpr double LABEL_TOP = 12;
   static constexpr double LABEL_BAND = 28;
-  // A ready player's label stands over the creature's head, its bottom never lower than
-  // READY_LABEL_BOTTOM (the front of the cauldron starts below it), so it stays in sight while the
-  // creature sinks.
+  // A ready player's label stands beside the creature (on its right, or on its left where the
+  // right side would leave the screen), READY_LABEL_GAP from its 16-pixel body, level with its eyes
+  // but never higher than READY_LABEL_TOP (the "Become glurb!" banner over the cauldron ends above
+  // it) nor lower than READY_LABEL_BOTTOM (the front of the cauldron starts below it), so it stays
+  // in sight while the creature sinks. Icons stand 40 pixels apart: a label fits between two.
+  static constexpr double READY_LABEL_TOP = 99;
   static constexpr double READY_LABEL_BOTTOM = 116;
+  static constexpr double READY_LABEL_GAP = 2;
   // The lowest a ready creature goes: its 16-pixel body stays whole above the cauldron's front
   // (under its label), however long its player holds down.
   static constexpr double READY_LOWEST = 113;
@@ -110,6 +114,8 @@ class InputIcon : public PmTypedSpriteGroup {
   void colorLabel(uint32_t color);
   // Puts the label under the picture (its band) or, when ready, over the creature.
   void placeLabel();
+  // The label fitted to its text (a ready player's), or the name's two-line field.
+  void fitLabel(bool fitted);
   // Shows the binding set's name, cut short to fit two lines.
   void showBindingName();
 };

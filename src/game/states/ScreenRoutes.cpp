@@ -50,8 +50,8 @@ pm::Ref<PmState> ScreenRoutes::onlineMenu() { return overrides.onlineMenu ? over
 
 pm::Ref<PmState> ScreenRoutes::clientLobby() { return overrides.clientLobby ? overrides.clientLobby() : pm::make<ClientLobbyState>(); }
 
-pm::Ref<PmState> ScreenRoutes::hostLobby(int32_t lobbyIndex) {
-  return overrides.hostLobby ? overrides.hostLobby(lobbyIndex) : pm::make<ServerLobbyState>(lobbyIndex);
+pm::Ref<PmState> ScreenRoutes::hostLobby(int32_t lobbyIndex, bool tweenBack) {
+  return overrides.hostLobby ? overrides.hostLobby(lobbyIndex, tweenBack) : pm::make<ServerLobbyState>(lobbyIndex, tweenBack);
 }
 
 void ScreenRoutes::goToTitle() { PmG::switchState(title()); }

@@ -29,10 +29,11 @@ class ScreenRoutes {
   static pm::Ref<PmState> stageSelect(const pm::Ref<GameSettings>& settings);
   static pm::Ref<PmState> match(const pm::Ref<GameSettings>& settings);
   // The online screens the set-up screens lead to: the online menu, a client's lobby, and the
-  // host's lobby for a lobby index (-1: the game could not be listed again).
+  // host's lobby for a lobby index (-1: the game could not be listed again), its elements coming in
+  // from the left when the host goes back to it (tweenBack), from the right otherwise.
   static pm::Ref<PmState> onlineMenu();
   static pm::Ref<PmState> clientLobby();
-  static pm::Ref<PmState> hostLobby(int32_t lobbyIndex);
+  static pm::Ref<PmState> hostLobby(int32_t lobbyIndex, bool tweenBack = false);
 
   // Requests the switch to a new title screen (ESCAPE, idle time-outs, "quit to title" choices).
   static void goToTitle();
@@ -51,7 +52,7 @@ class ScreenRoutes {
     Maker<const pm::Ref<GameSettings>&> match;
     Maker<> onlineMenu;
     Maker<> clientLobby;
-    Maker<int32_t> hostLobby;
+    Maker<int32_t, bool> hostLobby;
   };
   static inline Overrides overrides;
   static void resetOverrides() { overrides = Overrides{}; }

@@ -11,7 +11,7 @@
 // - Messages: `processEvent` hands a menu action to `processMenuAction` and traces any other event;
 //   `fromHost` tells whether a message came from the host's session.
 // - A lost host: `onHostLost` stops online play and shows "Lost connection to server" with one OK,
-//   which leads to the main menu (the nearest screen to the online menu).
+//   which leads to the online menu.
 #include <vector>
 
 #include "core/Ref.h"

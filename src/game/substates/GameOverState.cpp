@@ -110,6 +110,8 @@ void GameOverState::destroy() {
   charArray.clear();
   gameSettings = nullptr;
   awards = awardIcons = nullptr;
+  pendingAward = nullptr;
+  for (auto& last : laneLast) last = nullptr;
   winText = winSubtitle = nullptr;
   winCharIcon = btnRematch = btnNewgame = btnMenu = nullptr;
   _parent = nullptr;
@@ -201,6 +203,10 @@ void GameOverState::create() {
   add(winSubtitle);
   if (_winSubStr.empty()) winText->set_y(84);
 
+  // The match's clock gives way to the awards' top lane.
+  if (_parent && _parent->timerBackground) _parent->timerBackground->set_visible(false);
+  if (_parent && _parent->timeDisplay) _parent->timeDisplay->set_visible(false);
+
   winCharIcon = animatedSprite(152, 29, "assets/ui/Character Select/characters_small.png", 19, 19);
   if (_winCharIndex < 0) winCharIcon->set_visible(false);
   else winCharIcon->animation->set_frameIndex(_winCharIndex);
@@ -211,18 +217,24 @@ void GameOverState::update(double elapsed) {
   auto guard = pm::self(this);
   PmSubState::update(elapsed);
 
-  awardTimer -= elapsed;
-  if (awardTimer < 0 && !charArray.empty()) {
-    awardTimer += PmG::random->float_(1, 2);
-    lastAwarded = (lastAwarded + 1) % static_cast<int32_t>(charArray.size());
-    makeAward(lastAwarded);
+  // The ticker's clock stands still while an award waits for room.
+  if (pendingAward) {
+    placeAward();
+  } else {
+    awardTimer -= elapsed;
+    if (awardTimer < 0 && !charArray.empty()) {
+      awardTimer += PmG::random->float_(1, 2);
+      lastAwarded = (lastAwarded + 1) % static_cast<int32_t>(charArray.size());
+      makeAward(lastAwarded);
+    }
   }
   if (awardTimer > 0.3 && awardTimer < 0.6 && winText->jiggleInertia == 0) winText->jiggle(0.5);
 
+  // An award goes, whole, when its icon reaches the left edge.
   std::vector<pm::Ref<PmBasic>> gone;
   awards->forEach([&](PmBasic* m) {
     auto* t = dynamic_cast<LocalizedText*>(m);
-    if (t && t->x + 200 < 0) gone.emplace_back(m);
+    if (t && t->x - AWARD_ICON_OFFSET < AWARD_EDGE) gone.emplace_back(m);
   });
   for (const auto& t : gone) {
     awards->remove(t, true);
@@ -230,7 +242,7 @@ void GameOverState::update(double elapsed) {
   }
   awardIcons->forEach([](PmBasic* m) {
     auto* s = dynamic_cast<PmSprite*>(m);
-    if (s && s->alive && s->x + 200 < 0) s->kill();
+    if (s && s->alive && s->x < AWARD_EDGE) s->kill();
   });
 
   if (_awaitingNATResponse) {
@@ -497,24 +509,46 @@ void GameOverState::makeAward(int32_t slot) {
   PM_TRACE("Award: " + award.text);
   uint32_t color = static_cast<uint32_t>(charArray[static_cast<size_t>(slot)]->getPlayerColor());
 
-  const double lane = AWARD_LANES[static_cast<size_t>(nextAwardLane)];
-  nextAwardLane = (nextAwardLane + 1) % static_cast<int32_t>(std::size(AWARD_LANES));
-  auto t = GlurbUI::makeLocTextLarge(335, lane, 0, award.text, true);
+  auto t = GlurbUI::makeLocTextLarge(0, 0, 0, award.text, true);
   t->ID = slot;
   t->setBorderStyle(PmTextBorderStyle::OUTLINE, GlurbCharacter::outlineForPlayerColor(color), 1, 1);
   t->set_textColor(color);
   t->set_moves(true);
-  t->velocity->set_x(-55);
-  awards->add(t);
+  pendingAward = t;
+  pendingFrame = award.frame;
+  placeAward();
+}
 
-  auto icon = pm::dynamicRef<JigglySprite>(awardIcons->recycle(&JigglySprite::staticClass()));
-  if (!icon) return;
-  icon->loadGraphic(pm::Dynamic(std::string("assets/ui/award_icons.png")), true, 18, 18);
-  icon->animation->set_frameIndex(award.frame);
-  icon->ID = slot;
-  icon->set_color(PmColor(color));
-  icon->set_moves(true);
-  icon->velocity->set_x(-55);
-  icon->set_x(320);
-  icon->set_y(t->y);
+bool GameOverState::placeAward() {
+  if (!pendingAward) return true;
+  pm::Ref<LocalizedText> t = pendingAward;
+  // Whole inside the right edge: the text's left, and its icon's before it.
+  const double x = PmG::width - AWARD_EDGE - t->get_textSpriteWidth();
+  const double left = x - AWARD_ICON_OFFSET;
+  const size_t lanes = std::size(AWARD_LANES);
+  for (size_t k = 0; k < lanes; ++k) {
+    const size_t lane = (static_cast<size_t>(nextAwardLane) + k) % lanes;
+    const pm::Ref<LocalizedText>& last = laneLast[lane];
+    if (last && last->alive && last->x + last->get_textSpriteWidth() + AWARD_GAP > left) continue;
+    pendingAward = nullptr;
+    laneLast[lane] = t;
+    nextAwardLane = static_cast<int32_t>((lane + 1) % lanes);
+    t->set_x(x);
+    t->set_y(AWARD_LANES[lane]);
+    t->velocity->set_x(-AWARD_SPEED);
+    awards->add(t);
+
+    auto icon = pm::dynamicRef<JigglySprite>(awardIcons->recycle(&JigglySprite::staticClass()));
+    if (!icon) return true;
+    icon->loadGraphic(pm::Dynamic(std::string("assets/ui/award_icons.png")), true, 18, 18);
+    icon->animation->set_frameIndex(pendingFrame);
+    icon->ID = t->ID;
+    icon->set_color(PmColor(t->textColor));
+    icon->set_moves(true);
+    icon->velocity->set_x(-AWARD_SPEED);
+    icon->set_x(left);
+    icon->set_y(t->y);
+    return true;
+  }
+  return false;
 }

@@ -73,12 +73,23 @@ class GameOverState : public PmSubState {
   double newGameHold = 0;
   double mainMenuHold = 0;
   std::vector<bool> previousAwardWasGlobal;
-  // Awards run along lanes clear of the result and the bar (three above the trophy, the lowest
-  // grazing the cup's rim, one below), taken in turn and 17 pixels apart (Cyrillic and Chinese
-  // text are 16 high), so that two awards never meet: four lanes, since an award takes about 7 s
-  // to cross and the next comes 1 to 2 s after it.
-  static constexpr double AWARD_LANES[] = {0, 133, 17, 34};
+  // Awards run along the two lanes that stay clear of everything the overlay shows over the whole
+  // width of the screen: the top (the match's clock gives way to them while the overlay is open)
+  // and the band between the trophy and the choices' bar. An award (its icon, then its text)
+  // appears whole AWARD_EDGE pixels inside the right edge and goes when it reaches the left one,
+  // so none is ever shown cut. It takes the next lane in turn, or the other one, where the last
+  // award has moved at least AWARD_GAP pixels clear of its place; while neither has, it waits (and
+  // so does the next one).
+  static constexpr double AWARD_LANES[] = {0, 133};
+  static constexpr double AWARD_EDGE = 2;
+  static constexpr double AWARD_GAP = 12;
+  static constexpr double AWARD_ICON_OFFSET = 15;  // the icon's left, before the text's
+  static constexpr double AWARD_SPEED = 55;
   int32_t nextAwardLane = 0;
+  pm::Ref<LocalizedText> laneLast[std::size(AWARD_LANES)];
+  // The award made and not placed yet (no lane had room), with its icon frame.
+  pm::Ref<LocalizedText> pendingAward;
+  int32_t pendingFrame = 0;
   double awardTimer = 3;
   int32_t lastAwarded = 0;
   bool _headlessSession = false;
@@ -92,6 +103,9 @@ class GameOverState : public PmSubState {
   // How the host asks the rendezvous server to list the lobby again (the answer: the lobby index
   // or nothing); unset, the transport's rendezvous session is asked. Tests set their own.
   std::function<void(std::function<void(std::optional<int32_t>)>)> renewRegistration;
+
+  // Puts the pending award on a lane with room for it; false while none has.
+  bool placeAward();
 
   void construct(GameState* match = nullptr, const std::string& title = "", const std::string& subtitle = "",
                  int32_t portrait = -1);

@@ -292,6 +292,9 @@ TEST_F(ShippedTable, EveryTextTheProgramShowsHasARowInEveryLanguage) {
   EXPECT_EQ(LocalizationStrings::getTranslation("<"), "<");  // the narrow list arrows stay narrow
   EXPECT_EQ(LocalizationStrings::getTranslation("Start button"), "Start");
   EXPECT_EQ(LocalizationStrings::getTranslation("Swap mode"), "Swap");
+  // The key doubles its words; the text shown does not.
+  EXPECT_EQ(LocalizationStrings::getTranslation("Unable to connect to connect to the internet"),
+            "Unable to connect to the internet.");
   EXPECT_EQ(LocalizationStrings::getTranslation("Now press the @ button twice"),
             "Now press the \"@\" button twice");
   LocalizationStrings::set_language(6);

@@ -7,6 +7,9 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "game/glurbUI/LocalizedSprite.h"
+#include "pebblemint/PmCamera.h"
+#include "pebblemint/PmG.h"
 #include "pebblemint/PmGame.h"
 #include "pebblemint/PmObject.h"
 #include "pebblemint/PmSprite.h"
@@ -15,6 +18,7 @@
 #include "pebblemint/group/PmTypedGroup.h"
 #include "pebblemint/math/PmPoint.h"
 #include "pebblemint/group/PmTypedSpriteGroup.h"
+#include "pebblemint/system/frontEnds/CameraFrontEnd.h"
 #include "pebblemint/text/PmBitmapText.h"
 #include "pebblemint/text/PmText.h"
 #include "platform/display/Raster.h"
@@ -71,30 +75,64 @@ std::vector<PmBasic*> membersOf(PmBasic* o) {
   return out;
 }
 
-void walk(PmBasic* o, std::vector<PmBasic*>& holders, std::vector<TextPath>& out) {
+void walk(PmBasic* o, std::vector<PmBasic*>& holders, std::vector<TextPath>& out, bool lettering) {
   for (PmBasic* m : membersOf(o)) {
     if (!shown(m)) continue;
     if (isText(m)) {
-      if (!textOf(m).empty()) out.push_back(TextPath{static_cast<PmSprite*>(m), holders});
+      if (!lettering && !textOf(m).empty()) out.push_back(TextPath{static_cast<PmSprite*>(m), holders});
       continue;
     }
+    if (lettering && dynamic_cast<LocalizedSprite*>(m)) out.push_back(TextPath{static_cast<PmSprite*>(m), holders});
     holders.push_back(m);
-    walk(m, holders, out);
+    walk(m, holders, out, lettering);
     holders.pop_back();
   }
 }
 
-}  // namespace
-
-std::vector<TextPath> visibleTexts(PmState* state, bool overlayOnly) {
+std::vector<TextPath> walkState(PmState* state, bool overlayOnly, bool lettering) {
   std::vector<TextPath> out;
   for (PmState* s = state; s; s = s->subState.get()) {
     if (overlayOnly && s->subState) continue;
     std::vector<PmBasic*> holders{s};
-    walk(s, holders, out);
+    walk(s, holders, out, lettering);
   }
   return out;
 }
+
+// The cameras a text draws into: its own list, else the nearest holder's, else the default ones.
+PmCameraList camerasOf(PmBasic* text, const std::vector<PmBasic*>& holders) {
+  if (auto list = text->get_cameras()) return list;
+  for (auto h = holders.rbegin(); h != holders.rend(); ++h)
+    if (auto list = (*h)->get_cameras()) return list;
+  return PmCamera::defaultCameras;
+}
+
+// The view of a camera drawn after every camera of `cams` that meets `r` on the screen (the game at
+// its default zoom), if any.
+std::optional<Box> laterCameraOver(const PmCameraList& cams, const Box& r, int width, int height) {
+  if (!PmG::cameras || !PmG::cameras->list || !cams || r.empty()) return std::nullopt;
+  const double z0 = PmCamera::defaultZoom > 0 ? PmCamera::defaultZoom : 1;
+  const auto& all = *PmG::cameras->list;
+  size_t from = all.size();
+  for (size_t k = 0; k < all.size(); ++k)
+    for (const auto& c : *cams)
+      if (all[k] == c) from = k + 1;
+  for (size_t k = from; k < all.size(); ++k) {
+    PmCamera* over = all[k].get();
+    if (!over || !over->exists || !over->visible || over->width < 1 || over->height < 1) continue;
+    Box v{static_cast<int>(over->x / z0), static_cast<int>(over->y / z0), 0, 0};
+    v.x1 = v.x0 + over->width, v.y1 = v.y0 + over->height;
+    Box screen{0, 0, width, height};
+    if (v.intersects(r) && v.intersects(screen)) return v;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<TextPath> visibleTexts(PmState* state, bool overlayOnly) { return walkState(state, overlayOnly, false); }
+
+std::vector<TextPath> visibleLettering(PmState* state, bool overlayOnly) { return walkState(state, overlayOnly, true); }
 
 double LayoutCheck::luminance(uint32_t rgb) {
   auto channel = [](uint32_t v) {
@@ -162,28 +200,54 @@ bool LayoutCheck::touches(const MeasuredText& a, const MeasuredText& b) const {
 
 void LayoutCheck::checkScreen(const std::string& screen, const std::string& language,
                               const std::vector<NamedContainer>& named, std::vector<Finding>& findings,
-                              bool overlayOnly, const std::vector<PmBasic*>& mayMeet) {
+                              bool overlayOnly, const std::vector<PmBasic*>& mayMeet, const CheckExtra& extra,
+                              std::vector<Sighting>* sightings) {
   auto meets = [&](const PmBasic* o) { return std::find(mayMeet.begin(), mayMeet.end(), o) != mayMeet.end(); };
   std::vector<uint32_t> full = render();
   std::vector<TextPath> paths = visibleTexts(game_->_state.get(), overlayOnly);
   std::vector<MeasuredText> texts;
-  std::vector<const TextPath*> pathOf;
+  std::vector<const TextPath*> pathOf, unseen;
   for (const TextPath& p : paths) {
     MeasuredText m;
     m.sprite = p.text;
     m.text = textOf(p.text);
     m.box = diffBox(full, p.text, &m.mask);
-    if (m.box.empty()) continue;
+    if (m.box.empty()) {
+      unseen.push_back(&p);
+      continue;
+    }
     texts.push_back(std::move(m));
     pathOf.push_back(&p);
   }
+  // Pictures of lettering, measured like texts: no text may be drawn over their letters.
+  std::vector<MeasuredText> lettering;
+  for (const TextPath& p : visibleLettering(game_->_state.get(), overlayOnly)) {
+    MeasuredText m;
+    m.sprite = p.text;
+    m.text = "picture " + p.text->getClass().simpleName();
+    m.box = diffBox(full, p.text, &m.mask);
+    if (!m.box.empty()) lettering.push_back(std::move(m));
+  }
   std::vector<Box> failing;
+  std::vector<bool> faulty(texts.size(), false);
+  size_t current = 0;
   auto fail = [&](const std::string& rule, const MeasuredText& t, const std::string& detail) {
     std::string shownText = t.text;
     std::replace(shownText.begin(), shownText.end(), '\n', '|');
-    findings.push_back(Finding{screen, language, rule, shownText, t.box, detail});
+    findings.push_back(Finding{screen, language, rule, shownText, t.box, detail, t.sprite});
     failing.push_back(t.box);
+    faulty[current] = true;
   };
+  // The pictures the travelling texts keep clear of, measured once.
+  std::vector<MeasuredText> clear;
+  for (PmBasic* o : extra.keepClear) {
+    if (!shown(o)) continue;
+    MeasuredText m;
+    m.text = o->getClass().simpleName();
+    m.box = diffBox(full, o, &m.mask);
+    if (!m.box.empty()) clear.push_back(std::move(m));
+  }
+  std::vector<bool> hidden(texts.size(), false), whole(texts.size(), false);
 
   // Boxes of container candidates, measured once.
   std::unordered_map<PmBasic*, Box> boxes;
@@ -198,31 +262,57 @@ void LayoutCheck::checkScreen(const std::string& screen, const std::string& lang
   auto area = [](const Box& b) { return static_cast<long>(b.x1 - b.x0) * (b.y1 - b.y0); };
 
   for (size_t i = 0; i < texts.size(); ++i) {
+    current = i;
     const MeasuredText& t = texts[i];
     const Box& b = t.box;
+    // The text's cameras, and where the first of them puts it on the screen.
+    PmCameraList cams = camerasOf(t.sprite, pathOf[i]->holders);
+    PmCamera* cam = cams && !cams->empty() ? (*cams)[0].get() : PmG::camera.get();
+    const double z0 = PmCamera::defaultZoom > 0 ? PmCamera::defaultZoom : 1;
     // A text that travels across the screen (a ticker) may cross its edges and its frames.
-    bool moving = false;
-    auto movingObject = [](PmBasic* o) {
+    // It may cross the edges it travels across (a list scrolling up, the top and bottom ones), not
+    // the others.
+    bool acrossX = false, acrossY = false;
+    auto travel = [&](PmBasic* o) {
       auto* ob = dynamic_cast<PmObject*>(o);
-      return ob && ob->moves && ob->velocity && (ob->velocity->x != 0 || ob->velocity->y != 0);
+      if (!ob || !ob->moves || !ob->velocity) return;
+      acrossX = acrossX || ob->velocity->x != 0;
+      acrossY = acrossY || ob->velocity->y != 0;
     };
-    moving = movingObject(t.sprite);
-    for (PmBasic* h : pathOf[i]->holders) moving = moving || movingObject(h);
+    travel(t.sprite);
+    for (PmBasic* h : pathOf[i]->holders) travel(h);
+    const bool moving = acrossX || acrossY;
+    if (extra.travelWhole) acrossX = acrossY = false;
     // Leaves the screen: its pixels reach an edge of the screen that its own rectangle crosses
     // (a text may stand at the edge; it may not go on beyond it).
+    const int gap = 2;
     {
-      PmPoint* p = t.sprite->getScreenPosition(nullptr, nullptr);
-      double lx0 = p->x, ly0 = p->y, lx1 = p->x + t.sprite->get_width(), ly1 = p->y + t.sprite->get_height();
+      PmPoint* p = t.sprite->getScreenPosition(nullptr, cam);
+      const double cx0 = cam ? cam->x / z0 : 0, cy0 = cam ? cam->y / z0 : 0;
+      double lx0 = p->x + cx0, ly0 = p->y + cy0, lx1 = lx0 + t.sprite->get_width(), ly1 = ly0 + t.sprite->get_height();
       p->put();
+      // Whole: its drawn pixels inside the screen, its line not cut by the top or bottom edge (a
+      // field may reach beyond the side of the screen its centred line keeps clear of).
+      whole[i] = b.x0 > 0 && b.y0 > 0 && b.x1 < width_ && b.y1 < height_ && ly0 >= 0 && ly1 <= height_;
+      // Hidden: a camera drawn after the text's own ones shows its view over the text's line.
+      // Its glyph rows and the row beyond each end where its line goes on (a row cut off by a
+      // window's edge ends the drawn pixels right there).
+      const Box rows{b.x0, std::max(b.y0 - 1, static_cast<int>(std::floor(ly0))), b.x1,
+                     std::min(b.y1 + 1, static_cast<int>(std::ceil(ly1)))};
+      if (auto over = laterCameraOver(cams, rows, width_, height_)) {
+        hidden[i] = true;
+        fail("hidden", t, "under a camera's view at " + over->str());
+      }
       // An edge counts when the text's pixels reach it (the left and right edges: come within a
       // letter gap of it, 2 pixels) and its own rectangle crosses it, or its glyphs run beyond
       // that rectangle towards it (a line wider than its field).
-      const int gap = 2;
-      const bool off = (b.x0 <= gap && (lx0 < -gap || b.x0 < lx0 - gap)) ||
-                       (b.y0 <= 0 && (ly0 < 0 || b.y0 < ly0 - gap)) ||
-                       (b.x1 >= width_ - gap && (lx1 > width_ + gap || b.x1 > lx1 + gap)) ||
-                       (b.y1 >= height_ && (ly1 > height_ || b.y1 > ly1 + gap));
-      if (off && !moving) fail("off screen", t, "");
+      // A centred line wider than the part of its field on the screen comes within the gap of the
+      // edge its field crosses.
+      const bool offX = (b.x0 <= gap && (lx0 < -gap || b.x0 < lx0 - gap)) ||
+                        (b.x1 >= width_ - gap && (lx1 > width_ + gap || b.x1 > lx1 + gap));
+      const bool offY = (b.y0 <= 0 && (ly0 < 0 || b.y0 < ly0 - gap)) || (b.y1 >= height_ && (ly1 > height_ || b.y1 > ly1 + gap));
+      const bool off = (offX && !acrossX) || (offY && !acrossY);
+      if (off) fail("off screen", t, "");
     }
 
     // Its container.
@@ -262,6 +352,17 @@ void LayoutCheck::checkScreen(const std::string& screen, const std::string& lang
       }
     }
     if (!container.empty() && !inside && !moving) fail("leaves its container", t, containerName + " " + container.str());
+
+    // A travelling text keeps clear of the pictures the screen names over its whole way.
+    if (moving)
+      for (const MeasuredText& c : clear)
+        if (b.intersects(c.box) && touches(t, c)) fail("crosses a picture", t, "of " + c.text + " at " + c.box.str());
+    // Over the letters of a picture of lettering.
+    for (const MeasuredText& l : lettering)
+      if (b.intersects(l.box) && touches(t, l)) {
+        fail("overlap", t, "with the " + l.text + " at " + l.box.str());
+        failing.push_back(l.box);
+      }
 
     // Overlaps another text.
     bool covered = false;
@@ -341,6 +442,29 @@ void LayoutCheck::checkScreen(const std::string& screen, const std::string& lang
     }
   }
 
+  // A text that draws nothing because a later camera's view lies over all of it, where it stands
+  // on the screen.
+  for (const TextPath* p : unseen) {
+    PmCameraList cams = camerasOf(p->text, p->holders);
+    PmCamera* cam = cams && !cams->empty() ? (*cams)[0].get() : PmG::camera.get();
+    const double z0 = PmCamera::defaultZoom > 0 ? PmCamera::defaultZoom : 1;
+    PmPoint* at = p->text->getScreenPosition(nullptr, cam);
+    Box r{static_cast<int>(at->x + (cam ? cam->x / z0 : 0)), static_cast<int>(at->y + (cam ? cam->y / z0 : 0)), 0, 0};
+    at->put();
+    r.x1 = r.x0 + static_cast<int>(p->text->get_width()), r.y1 = r.y0 + static_cast<int>(p->text->get_height());
+    if (r.y0 < 0 || r.y1 > height_) continue;  // entering or leaving: not to be read yet
+    if (auto over = laterCameraOver(cams, r, width_, height_)) {
+      std::string shownText = textOf(p->text);
+      std::replace(shownText.begin(), shownText.end(), '\n', '|');
+      findings.push_back(Finding{screen, language, "hidden", shownText, r, "wholly under a camera's view at " + over->str(), p->text});
+      failing.push_back(r);
+      if (sightings) sightings->push_back(Sighting{p->text, textOf(p->text), false});
+    }
+  }
+  if (sightings)
+    for (size_t i = 0; i < texts.size(); ++i)
+      sightings->push_back(Sighting{texts[i].sprite, texts[i].text, whole[i] && !hidden[i] && !faulty[i]});
+  if (!extra.inSheet && failing.empty()) return;
   SheetEntry e;
   e.name = screen + " [" + language + "]";
   e.picture = platform::BitmapData::create(width_, height_, false, 0xFF000000u);

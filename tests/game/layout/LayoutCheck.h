@@ -15,6 +15,12 @@
 // cover most of the screen (backgrounds) are no containers. A screen can name containers itself
 // (`Screen::containers`), e.g. a speech bubble drawn by a sprite group of its own.
 //
+// Pictures of lettering (a banner drawn as a picture, `LocalizedSprite`) count as texts for the
+// overlap rule: no text may be drawn over their letters.
+//
+// A text drawn into a camera that another camera drawn after it covers (a window onto a live scene
+// opening over a scrolling list) is "hidden" where the later camera's view meets it.
+//
 // Contrast: the glyph colour is the colour most of the text's drawn pixels have, leaving out its
 // outline or shadow colour (pixels of a similar luminance count as glyph pixels too). For every glyph pixel at the glyph's edge, the
 // best luminance ratio between the glyph colour and its eight neighbours that are not glyph
@@ -55,6 +61,7 @@ struct Finding {
   std::string text;   // the text as shown
   Box box;
   std::string detail;  // the other text, the container's box, the ratio
+  const void* object = nullptr;  // the text's sprite (to follow it over the moments of a run)
   std::string line() const;
 };
 
@@ -64,6 +71,24 @@ struct MeasuredText {
   std::string text;
   Box box;
   std::vector<uint8_t> mask;  // the text's drawn pixels (screen-sized)
+};
+
+// What a screen asks of its moving texts, and how a moment of a run is kept.
+struct CheckExtra {
+  // Pictures the travelling texts (an award ticker) must keep clear of over their whole way.
+  std::vector<PmBasic*> keepClear;
+  // Travelling texts must show whole on the screen too (no exemption from "off screen").
+  bool travelWhole = false;
+  // Kept in the contact sheet and the screen pictures even without faults (a sampled moment of a
+  // run is kept only with faults).
+  bool inSheet = true;
+};
+// A text as one moment of a run saw it: readable when it drew, whole inside the screen, not
+// hidden, and without any fault.
+struct Sighting {
+  PmSprite* sprite = nullptr;
+  std::string text;
+  bool readable = false;
 };
 
 class LayoutCheck {
@@ -89,7 +114,8 @@ class LayoutCheck {
   // Texts in `mayMeet` (the tags floating over the glurbs of a match, which meet when the glurbs
   // do) may overlap each other; where they do, the one drawn under is not judged for contrast.
   void checkScreen(const std::string& screen, const std::string& language, const std::vector<NamedContainer>& named,
-                   std::vector<Finding>& findings, bool overlayOnly = false, const std::vector<PmBasic*>& mayMeet = {});
+                   std::vector<Finding>& findings, bool overlayOnly = false, const std::vector<PmBasic*>& mayMeet = {},
+                   const CheckExtra& extra = {}, std::vector<Sighting>* sightings = nullptr);
 
   // Writes the contact sheet of every screen checked so far (at twice the game's size, names
   // written beside the pictures in the engine's bitmap font, a row per screen).
@@ -128,6 +154,8 @@ struct TextPath {
   std::vector<PmBasic*> holders;
 };
 std::vector<TextPath> visibleTexts(PmState* state, bool overlayOnly = false);
+// The shown pictures of lettering (LocalizedSprite) of a state and its open substates.
+std::vector<TextPath> visibleLettering(PmState* state, bool overlayOnly = false);
 // The string a text sprite shows ("" for other sprites).
 std::string textOf(PmBasic* object);
 

@@ -9,12 +9,15 @@
 
 #include "LayoutCheck.h"
 #include "TestDirs.h"
+#include "pebblemint/PmCamera.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/PmGame.h"
 #include "pebblemint/PmSprite.h"
 #include "pebblemint/PmState.h"
 #include "pebblemint/core/EngineTestSupport.h"
 #include "pebblemint/group/PmTypedSpriteGroup.h"
+#include "pebblemint/math/PmPoint.h"
+#include "pebblemint/system/frontEnds/CameraFrontEnd.h"
 #include "pebblemint/text/PmText.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/Stage.h"
@@ -129,4 +132,59 @@ TEST_F(LayoutCheckTest, OnlyShownTextsAreLookedAtAndABoxIsItsDrawnPixels) {
   check.checkScreen("shown", "English", {}, findings);
   EXPECT_TRUE(findings.empty()) << (findings.empty() ? "" : findings[0].line());
   EXPECT_EQ(check.draws(), 4);  // the screen once, then once without each of its three texts
+}
+
+TEST_F(LayoutCheckTest, TextsUnderALaterCameraTickersInTheWayOfPicturesAndCutTickers) {
+  PmState* screen = game->_state.get();
+  auto onMain = [](const pm::Ref<PmSprite>& s) {
+    auto list = std::make_shared<std::vector<pm::Ref<PmCamera>>>();
+    list->push_back(PmG::camera);
+    s->set_cameras(list);
+    return s;
+  };
+  screen->add(onMain(box(0, 0, 320, 180, 0xFF303040u)));
+  auto beside = onMain(text(10, 50, "Beside", 0xFFFFFFFFu));
+  auto under = onMain(text(120, 50, "Under the window", 0xFFFFFFFFu));
+  screen->add(beside);
+  screen->add(under);
+  // A window: a second camera drawn after the main one, opaque, over the middle of the screen.
+  auto window = pm::make<PmCamera>(100, 30, 120, 60, 0);
+  window->bgColor = 0xFF000000u;
+  PmG::cameras->add(window);
+  // Travelling texts: one running into a picture, one standing cut at the right edge.
+  auto trophy = onMain(box(40, 120, 30, 30, 0xFF103010u));
+  screen->add(trophy);
+  auto ticker = onMain(text(60, 130, "Ticker", 0xFFFFFFFFu));
+  auto cut = onMain(text(290, 160, "Cut_award", 0xFFFFFFFFu));
+  for (const auto& t : {ticker, cut}) {
+    t->set_moves(true);
+    t->velocity->set_x(-1);
+    screen->add(t);
+  }
+  frame();
+
+  struct Case {
+    layoutcheck::CheckExtra extra;
+    std::vector<std::string> faults;
+  };
+  layoutcheck::CheckExtra ticking;
+  ticking.keepClear = {trophy.get()};
+  ticking.travelWhole = true;
+  const Case cases[] = {
+      // Travelling texts may cross the edges they travel across and the screen's pictures.
+      {{}, {"hidden: Under the window"}},
+      // A ticker that must keep clear of its pictures and show whole.
+      {ticking, {"crosses a picture: Ticker", "hidden: Under the window", "off screen: Cut_award"}},
+  };
+  for (const Case& c : cases) {
+    LayoutCheck check(stage.get(), game.get());
+    std::vector<Finding> findings;
+    std::vector<layoutcheck::Sighting> seen;
+    check.checkScreen("moving", "English", {}, findings, false, {}, c.extra, &seen);
+    EXPECT_EQ(faults(findings), c.faults);
+    for (const auto& sighting : seen) {
+      if (sighting.sprite == beside.get()) EXPECT_TRUE(sighting.readable);
+      if (sighting.sprite == under.get()) EXPECT_FALSE(sighting.readable);
+    }
+  }
 }

@@ -13,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -300,6 +302,13 @@ class LayoutScreensTest : public ::testing::TestWithParam<int> {
     bool overlayOnly = false;
     // The next entry goes on from this screen as it stands (a later moment of the same screen).
     bool continues = false;
+    // Pictures the screen's travelling texts keep clear of, and whether they must show whole.
+    std::function<std::vector<PmBasic*>(LayoutScreensTest&)> keepClear = nullptr;
+    bool travelWhole = false;
+    // A sampled moment of a run: in the contact sheet only with faults.
+    bool sampled = false;
+    // The last moment of a run whose every text must have been readable at one of its moments.
+    bool runEnd = false;
   };
   // The tags over the glurbs of the match the game shows (they meet when the glurbs do).
   std::vector<PmBasic*> glurbTags() {
@@ -376,6 +385,25 @@ std::vector<LayoutScreensTest::Screen> LayoutScreensTest::screens() {
                       t.key(kKeys[0][7], true);
                       t.frames(70);
                       t.key(kKeys[0][7], false);
+                      t.frames(30);
+                    }});
+  // Every known input joined (4 and 8 players), the creatures spread over the cauldron as players
+  // would stand them: each label beside its creature, clear of the banner and of the others.
+  for (size_t n : {4u, 8u})
+    list.push_back({"players in " + std::to_string(n), [n](LayoutScreensTest& t) {
+                      t.setKeyboards(n);
+                      auto screen = pm::make<PlayerNumState>();
+                      t.show(screen, 60);
+                      for (size_t p = 0; p < n; ++p) t.key(kKeys[p][7], true);
+                      t.frames(70);
+                      for (size_t p = 0; p < n; ++p) t.key(kKeys[p][7], false);
+                      t.frames(5);
+                      // Spread evenly over the cauldron (the last one's label still fits on its
+                      // right), every other one just past the rim, the others as deep as they sank.
+                      const auto icons = screen->icons();
+                      for (size_t i = 0; i < icons.size(); ++i)
+                        icons[i]->setPosition(20 + 270.0 * static_cast<double>(i) / static_cast<double>(std::max<size_t>(1, icons.size() - 1)),
+                                              i % 2 ? icons[i]->y : 101);
                       t.frames(30);
                     }});
   for (int mode = 0; mode < 5; ++mode)
@@ -479,34 +507,67 @@ std::vector<LayoutScreensTest::Screen> LayoutScreensTest::screens() {
                     m->openSubState(pm::make<TutorialState>(*GlurbInputManager::get_activeInputs()));
                     t.frames(30);
                   }});
-  for (size_t n : {2u, 4u, 8u})
-    list.push_back({"game over " + std::to_string(n), [match, n](LayoutScreensTest& t) {
-                      GameState* m = match(t, n, "arena");
-                      m->declareWin({m->charArray.at(0).get()});
-                      // Every player's award: one every 1 to 2 s after the first 3 s.
-                      t.frames(static_cast<int>(60 * (3 + 2 * n)));
-                    }});
-  // Eight players' awards a few seconds on: the ticker at another moment.
-  list.push_back({"game over 8 later", [match](LayoutScreensTest& t) {
-                    GameState* m = match(t, 8, "arena");
-                    m->declareWin({m->charArray.at(0).get()});
-                    t.frames(60 * 23);
-                  }});
-  // The credits: each of the seven blocks whole on the screen with its headers, at a moment of
-  // one run of the screen (each entry goes on from the one before).
+  // The game over with 2, 4 and 8 players, and with 4 after a timed match (its clock shown), over
+  // the awards' whole drift: a moment every second from the first award until every player's has
+  // crossed the screen. The awards keep clear of the overlay's pictures (the trophy, the winner's
+  // portrait, the choices' bar) and of the match's clock, and show whole on the screen.
+  auto overlayPictures = [](LayoutScreensTest& t) {
+    std::vector<PmBasic*> out;
+    auto* m = dynamic_cast<GameState*>(t.current());
+    auto* over = m ? dynamic_cast<GameOverState*>(m->subState.get()) : nullptr;
+    if (!over) return out;
+    for (int32_t i = 0; i < over->length; ++i) {
+      PmBasic* b = over->memberAt(i).get();
+      if (b && b != over->awards.get() && b != over->awardIcons.get() && !layoutcheck::textOf(b).size() &&
+          dynamic_cast<PmSprite*>(b) && !dynamic_cast<PmTypedSpriteGroup*>(b))
+        out.push_back(b);
+    }
+    if (m->timerBackground) out.push_back(m->timerBackground.get());
+    return out;
+  };
+  for (auto [n, timed] : {std::pair<size_t, bool>{2, false}, {4, false}, {8, false}, {4, true}}) {
+    const std::string name = "game over " + std::to_string(n) + (timed ? " timed" : "");
+    const int first = 4, last = static_cast<int>(4 + 2 * n + 10);
+    for (int second = first; second <= last; ++second) {
+      Screen s{name + " " + std::to_string(second) + " s",
+               [second, first, n, timed](LayoutScreensTest& t) {
+                 if (second == first) {
+                   t.setActive(n);
+                   auto settings = t.settings(GameMode::Elimination, n, "arena");
+                   if (timed) settings->options->Match = MatchType::Time;
+                   auto m = pm::make<GameState>(settings);
+                   t.show(m, 150);
+                   m->declareWin({m->charArray.at(0).get()});
+                   t.frames(60 * first);
+                 } else {
+                   t.frames(60);
+                 }
+               },
+               nullptr, false, second < last};
+      s.keepClear = overlayPictures;
+      s.travelWhole = true;
+      s.sampled = second != first + static_cast<int>(2 * n) - 1;
+      list.push_back(s);
+    }
+  }
+  // The credits over their whole run, a moment every second (the blocks scroll 20 pixels a
+  // second, a vignette's window stays open two seconds or more): every line readable at one of
+  // them at least. The moments when each of the seven blocks stands whole on the screen are kept in
+  // the contact sheet.
   {
-    const double moments[] = {5.5, 13, 24, 33, 42, 47, 56};
-    double at = 0;
-    for (size_t i = 0; i < std::size(moments); ++i) {
-      const double moment = moments[i];
-      const bool first = i == 0;
-      list.push_back({"credits " + std::to_string(i + 1),
-                      [moment, at, first](LayoutScreensTest& t) {
-                        if (first) t.show(pm::make<CreditsState>(), 0);
-                        t.frames(static_cast<int>((moment - at) * 60));
-                      },
-                      nullptr, false, i + 1 < std::size(moments)});
-      at = moment;
+    const int kept[] = {6, 13, 24, 33, 42, 47, 56};
+    const int last = 65;
+    for (int second = 1; second <= last; ++second) {
+      const bool inSheet = std::find(std::begin(kept), std::end(kept), second) != std::end(kept);
+      Screen s{"credits " + std::to_string(second) + " s",
+               [second](LayoutScreensTest& t) {
+                 if (second == 1) t.show(pm::make<CreditsState>(), 0);
+                 t.frames(60);
+               },
+               nullptr, false, second < last};
+      s.sampled = !inSheet;
+      s.runEnd = second == last;
+      list.push_back(s);
     }
   }
   // The online screens, on a transport of this machine alone (a host on loopback): the online menu,
@@ -631,12 +692,65 @@ TEST_P(LayoutScreensTest, EveryTextIsReadable) {
   LayoutCheck check(stage.get(), game.get());
   std::vector<Finding> findings;
   std::string index;
+  // The texts a run of moments saw, and whether one of its moments could read each.
+  std::vector<layoutcheck::Sighting> run;
+  // A text hidden at one moment of a run only (a line scrolling past the edge of a window as it
+  // opens or closes) is no fault; hidden at two moments in a row, a second or more, it is.
+  std::vector<Finding> hiddenOnce;
+  std::set<const void*> hiddenBefore;
   for (const Screen& s : screens()) {
     s.show(*this);
     std::vector<LayoutCheck::NamedContainer> named;
     if (s.containers) named = s.containers(*this);
     size_t before = findings.size();
-    check.checkScreen(s.name, language, named, findings, s.overlayOnly, glurbTags());
+    layoutcheck::CheckExtra extra;
+    if (s.keepClear) extra.keepClear = s.keepClear(*this);
+    extra.travelWhole = s.travelWhole;
+    extra.inSheet = !s.sampled;
+    check.checkScreen(s.name, language, named, findings, s.overlayOnly, glurbTags(), extra, &run);
+    if (s.continues || s.runEnd) {
+      std::set<const void*> hiddenNow;
+      std::vector<Finding> kept, once;
+      for (size_t k = before; k < findings.size(); ++k) {
+        const Finding& f = findings[k];
+        if (f.rule != "hidden") {
+          kept.push_back(f);
+          continue;
+        }
+        hiddenNow.insert(f.object);
+        if (!hiddenBefore.count(f.object)) {
+          once.push_back(f);
+          continue;
+        }
+        for (const Finding& earlier : hiddenOnce)
+          if (earlier.object == f.object) kept.push_back(earlier);
+        kept.push_back(f);
+      }
+      findings.resize(before);
+      findings.insert(findings.end(), kept.begin(), kept.end());
+      hiddenOnce = once;
+      hiddenBefore = hiddenNow;
+    }
+    if (s.runEnd) {
+      // Every text of the run readable at one moment at least.
+      std::map<PmSprite*, std::pair<std::string, bool>> seen;
+      for (const auto& r : run) {
+        auto& e = seen[r.sprite];
+        e.first = r.text;
+        e.second = e.second || r.readable;
+      }
+      for (const auto& [sprite, e] : seen)
+        if (!e.second) {
+          std::string text = e.first;
+          std::replace(text.begin(), text.end(), '\n', '|');
+          findings.push_back(Finding{s.name, language, "never readable", text, layoutcheck::Box{}, "at no moment of the run"});
+        }
+    }
+    if (!s.continues) {
+      run.clear();
+      hiddenOnce.clear();
+      hiddenBefore.clear();
+    }
     // Every cursor of the screen whole on it.
     if (auto& cursors = PlayerCursors::Cursors; cursors && cursors->exists && cursors->visible)
       for (const auto& c : cursors->_cursors) {

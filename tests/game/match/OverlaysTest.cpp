@@ -24,9 +24,10 @@ class Overlays : public MatchTest {
  protected:
   GameState* m = nullptr;
   pm::Ref<GameOverState> over;
-  void open(size_t players, const std::string& subtitle = "", int32_t portrait = -1) {
+  void open(size_t players, const std::string& subtitle = "", int32_t portrait = -1,
+            MatchType type = MatchType::Stock) {
     makePlayers(players);
-    m = start(settingsFor(GameMode::Elimination, WinCondition::MostStock, WinCondition::ScoreBattles));
+    m = start(settingsFor(GameMode::Elimination, WinCondition::MostStock, WinCondition::ScoreBattles, type));
     over = pm::make<GameOverState>(m, "Title", subtitle, portrait);
     m->openSubState(over);
     frame();
@@ -118,31 +119,51 @@ TEST_F(Overlays, AwardTickerTakesTurnsAndDriftsAway) {
   EXPECT_LE(over->awardIcons->members->size(), 12u);
 }
 
-TEST_F(Overlays, AwardsRunInLanesClearOfTheTrophyAndNeverMeet) {
+TEST_F(Overlays, AwardsRunInLanesClearOfTheTrophyWholeOnTheScreenAndNeverMeet) {
   open(4);
-  // Twelve awards: each starts on the next lane in turn (three above the trophy, one below it);
-  // an award still on its lane when the lane comes round again has moved far enough left.
-  std::vector<double> starts;
+  // Awards for 26 s: each on a lane, whole on the screen from its first step to its last (its
+  // icon before its text), never meeting the award before it on its lane.
   std::vector<pm::Ref<LocalizedText>> seen;
+  std::vector<double> starts;
   for (int i = 0; i < 60 * 26; ++i) {
     over->update(kStep);
     over->awards->forEach([&](PmBasic* b) {
       auto* t = dynamic_cast<LocalizedText*>(b);
-      if (!t || std::find(seen.begin(), seen.end(), pm::Ref<LocalizedText>(t)) != seen.end()) return;
-      seen.push_back(pm::Ref<LocalizedText>(t));
-      starts.push_back(t->y);
+      if (!t || !t->alive) return;
+      EXPECT_GE(t->x - GameOverState::AWARD_ICON_OFFSET, GameOverState::AWARD_EDGE - 1) << t->text << " cut at the left edge";
+      EXPECT_LE(t->x + t->get_textSpriteWidth(), PmG::width - GameOverState::AWARD_EDGE) << t->text << " cut at the right edge";
+      if (std::find(seen.begin(), seen.end(), pm::Ref<LocalizedText>(t)) == seen.end()) {
+        seen.push_back(pm::Ref<LocalizedText>(t));
+        starts.push_back(t->y);
+      }
       over->awards->forEach([&](PmBasic* o) {
         auto* other = dynamic_cast<LocalizedText*>(o);
-        if (other && other != t && other->alive && other->y == t->y) {
-          EXPECT_LT(other->x + other->get_textSpriteWidth(), t->x) << "awards on one lane meet";
-        }
+        if (other && other != t && other->alive && other->y == t->y && other->x < t->x)
+          EXPECT_LT(other->x + other->get_textSpriteWidth(), t->x - GameOverState::AWARD_ICON_OFFSET) << "awards on one lane meet";
       });
+    });
+    over->awardIcons->forEach([&](PmBasic* b) {
+      auto* icon = dynamic_cast<PmSprite*>(b);
+      if (icon && icon->alive) EXPECT_GE(icon->x, GameOverState::AWARD_EDGE - 1);
     });
   }
   ASSERT_GE(starts.size(), 8u);
   const auto& lanes = GameOverState::AWARD_LANES;
-  for (size_t k = 0; k < starts.size(); ++k) EXPECT_EQ(starts[k], lanes[k % std::size(lanes)]) << k;
-  for (double y : lanes) EXPECT_TRUE(y + 16 <= 42 + 9 || y >= 115) << y;  // above the cup's rim or below the branch
+  for (double y : starts) EXPECT_NE(std::find(std::begin(lanes), std::end(lanes), y), std::end(lanes)) << y;
+  // Both lanes are used; the top one ends (with its 18-pixel icons) above the winner's portrait,
+  // the lower one starts below the trophy's branch and ends above the choices' labels.
+  EXPECT_NE(std::find(starts.begin(), starts.end(), lanes[0]), starts.end());
+  EXPECT_NE(std::find(starts.begin(), starts.end(), lanes[1]), starts.end());
+  EXPECT_LE(lanes[0] + 18, over->winCharIcon->y);
+  EXPECT_GE(lanes[1], 48 + 68);
+  EXPECT_LE(lanes[1] + 18, 152);
+}
+
+TEST_F(Overlays, TheMatchClockGivesWayToTheAwards) {
+  open(2, "", -1, MatchType::Time);
+  ASSERT_TRUE(m->timerBackground && m->timeDisplay);
+  EXPECT_FALSE(m->timerBackground->visible);
+  EXPECT_FALSE(m->timeDisplay->visible);
 }
 
 TEST_F(Overlays, AwardsFromTheStatistics) {

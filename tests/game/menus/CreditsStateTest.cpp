@@ -5,6 +5,8 @@
 // music stage or with too few stages.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -324,6 +326,28 @@ TEST_F(CreditsTest, ShippedCreditLinesFitTheirFieldAndHeadersHaveRowsInEveryLang
                 << part;
         }
       }
+    }
+  }
+  // Every Latin header keeps its letters 2 pixels inside the screen, in a block of the left half
+  // (whose field begins 10 pixels off the screen) too: set on two lines where one would be wider.
+  for (int language : {0, 3, 4, 5, 6, 7}) {
+    LocalizationStrings::set_language(language);
+    for (size_t b = 0; b < std::size(blocks); ++b) {
+      const double x = b % 2 == 0 ? -10 : 150;
+      const double room = b % 2 == 0 ? 136 : 160;
+      auto block = credits->buildCreditsBlock(x, 0, *blocks[b]);
+      std::function<void(PmBasic*)> visit = [&](PmBasic* b) {
+        if (auto* text = dynamic_cast<PmText*>(b)) {
+          auto probe = pm::make<PmText>(0, 0, 0, text->get_text(), 14);
+          probe->set_font(GlurbUI::latinBigFont);
+          EXPECT_LE(probe->get_width(), room) << text->get_text() << " in " << LocalizationStrings::languageName();
+          probe->destroy();
+        } else if (auto* group = dynamic_cast<PmTypedSpriteGroup*>(b)) {
+          for (const auto& m : *group->get_members()) visit(m.get());
+        }
+      };
+      visit(block.get());
+      block->destroy();
     }
   }
   LocalizationStrings::set_language(0);

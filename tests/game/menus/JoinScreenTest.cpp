@@ -136,22 +136,49 @@ TEST_F(JoinScreenTest, NamesOfAFullRowNeverPrintOverEachOtherOrTheBanner) {
   for (const auto& icon : all) EXPECT_FALSE(overlap(box(*icon), message)) << icon->_text->text;
 }
 
-TEST_F(JoinScreenTest, ReadyLabelsStandOverTheCreaturesInFrontOfTheCauldron) {
+TEST_F(JoinScreenTest, ReadyLabelsStandBesideTheCreaturesUnderTheBannerInFrontOfTheCauldron) {
   rebuild(kLongNames);
   EXPECT_GT(memberIndex(screen->iconLabels.get()), memberIndex(screen->cauldronFront.get()));
   for (const char* p : {"A", "B", "C", "D", "E", "F"}) sink(p);
   ASSERT_EQ(InputIcon::ReadyList.size(), 6u);
-  std::vector<Box> labels;
-  for (const auto& icon : screen->icons()) {
-    ASSERT_TRUE(icon->isReady());
-    const Box a = box(*icon);
-    EXPECT_TRUE(icon->_text->visible);
-    EXPECT_LE(a.y + a.height, icon->y - 8) << icon->_text->text << " over the creature's head";
-    EXPECT_LE(a.y + a.height, InputIcon::READY_LABEL_BOTTOM);
-    const Box text{a.x + 30, a.y, 20, a.height};  // "P1" is far narrower than its field
-    for (const auto& other : labels) EXPECT_FALSE(overlap(text, other));
-    labels.push_back(text);
+  const double bannerBottom = screen->becomeGlurb->y + screen->becomeGlurb->height;
+  // The glyphs of a ready label ("P1" is far narrower than its centred field).
+  auto glyphs = [](const InputIcon& icon) {
+    const Box a = box(icon);
+    const double w = icon._text->get_textSpriteWidth();
+    return Box{a.x + a.width / 2 - w / 2, a.y, w, a.height};
+  };
+  std::vector<Box> labels, bodies;
+  for (const auto& icon : screen->icons()) bodies.push_back(Box{icon->x - 8, icon->y - 8, 16, 16});
+  // The creatures at the rim, deep in and at both ends of the cauldron: a label beside each, in the
+  // screen, under the banner and over the cauldron's front, clear of the other labels and creatures.
+  for (double depth : {101.0, InputIcon::READY_LOWEST}) {
+    labels.clear();
+    for (const auto& icon : screen->icons()) icon->setPosition(icon->x, depth);
+    frame();
+    for (const auto& icon : screen->icons()) {
+      ASSERT_TRUE(icon->isReady());
+      const Box text = glyphs(*icon);
+      EXPECT_TRUE(icon->_text->visible);
+      EXPECT_GE(text.y, bannerBottom) << icon->_text->text << " under the banner";
+      EXPECT_LE(text.y + text.height, InputIcon::READY_LABEL_BOTTOM);
+      EXPECT_GE(text.x, 0);
+      EXPECT_LE(text.x + text.width, PmG::width);
+      for (const auto& body : bodies) {
+        Box b = body;
+        b.y = depth - 8;
+        EXPECT_FALSE(overlap(text, b)) << icon->_text->text << " beside, not over, a creature: " << text.x << ","
+                                       << text.y << " " << text.width << "x" << text.height << " / " << b.x << "," << b.y;
+      }
+      for (const auto& other : labels) EXPECT_FALSE(overlap(text, other));
+      labels.push_back(text);
+    }
   }
+  // At the right end of the screen the label goes to the creature's left.
+  InputIcon& last = *screen->icons().back();
+  last.setPosition(PmG::width - 10, 105);
+  frame();
+  EXPECT_LE(glyphs(last).x + glyphs(last).width, last.x - 8);
   // Held down, the creature goes no lower than where its whole body shows above the cauldron's
   // front, its label over it.
   key("A", 7, true);

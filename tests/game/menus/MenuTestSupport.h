@@ -48,6 +48,7 @@ class MarkerState : public PmState {
   std::string name;
   int32_t slots = 0;
   std::optional<int32_t> lobby;
+  bool tweenBack = false;  // a lobby entered going back
   pm::Ref<GameSettings> settings;
   void construct(const std::string& n = "") {
     PmState::construct();
@@ -128,9 +129,10 @@ class MenuTest : public ::testing::Test {
       m->settings = s;
       return pm::Ref<PmState>(m);
     };
-    routes.hostLobby = [this](int32_t index) {
+    routes.hostLobby = [this](int32_t index, bool tweenBack) {
       auto m = marker("host lobby");
       m->lobby = index;
+      m->tweenBack = tweenBack;
       return pm::Ref<PmState>(m);
     };
     routes.clientLobby = [this] { return pm::Ref<PmState>(marker("client lobby")); };

@@ -37,7 +37,7 @@ class OnlineMatchTest : public MatchTest {
     MatchTest::SetUp();
     ScreenRoutes::overrides.onlineMenu = [] { return pm::Ref<PmState>(pm::make<MarkerState>("online menu")); };
     ScreenRoutes::overrides.clientLobby = [] { return pm::Ref<PmState>(pm::make<MarkerState>("client lobby")); };
-    ScreenRoutes::overrides.hostLobby = [](int32_t lobby) {
+    ScreenRoutes::overrides.hostLobby = [](int32_t lobby, bool) {
       return pm::Ref<PmState>(pm::make<MarkerState>("host lobby " + std::to_string(lobby)));
     };
   }

@@ -237,6 +237,7 @@ TEST_F(ModeSelectOnlineTest, HostsBackWaitsForTheAnswerThenEveryoneGoesToTheirLo
   // hears Back and slides out to its own lobby.
   ASSERT_TRUE(run(3, [&] { return lastMade("host lobby") != nullptr; }, false));
   EXPECT_EQ(lastMade("host lobby")->lobby, 7);
+  EXPECT_TRUE(lastMade("host lobby")->tweenBack) << "back to the lobby: it comes in from the left";
   frames(2);
   ASSERT_TRUE(run(3, [&] { return lastMade("client lobby") != nullptr; }));
   EXPECT_EQ(sent(*client, MenuActionKind::Back), 1);
@@ -259,6 +260,7 @@ TEST_F(ModeSelectOnlineTest, NoAnswerWithinTenSecondsShowsThePopoverOnlyOnce) {
   popover->_onConfirm();
   ASSERT_TRUE(run(3, [&] { return lastMade("host lobby") && sent(*client, MenuActionKind::Back) == 1; }));
   EXPECT_EQ(lastMade("host lobby")->lobby, -1);
+  EXPECT_TRUE(lastMade("host lobby")->tweenBack);
 }
 
 TEST_F(ModeSelectOnlineTest, AClientsBackGoesAloneToItsLobby) {
