@@ -374,8 +374,9 @@ void Networking::takeDatagram(const uint8_t* bytes, size_t length, const Address
     drops.trace([&] { return "Ignored a rendezvous line from " + from.toString() + ", which is no rendezvous server"; });
     return;
   }
-  // Lobby messages within the sender's budget; the first refused one of a burst is traced.
-  if (inner->kind == K::LobbyAct && !session->takeLobbyMessage(Session::monotonicNow())) {
+  // Lobby messages of the other machines within their budgets (the host's, at index 0 of a client,
+  // are the lobby itself: a Kick must not be lost); the first refused one of a burst is traced.
+  if (inner->kind == K::LobbyAct && session->index != 0 && !session->takeLobbyMessage(Session::monotonicNow())) {
     _counts.refused.fetch_add(1);
     if (session->lobbyRefusalsInBurst() == 1)
       PM_TRACE("Lobby messages over the budget from " + from.toString() + " (session " +

@@ -60,10 +60,11 @@ class Session : public std::enable_shared_from_this<Session> {
   virtual bool isRendezvous() const { return false; }
 
   // The budget for lobby messages from this machine (listener thread): kLobbyBurst at once, then
-  // kLobbyRate a second. True when the message at `now` (monotonic seconds) is within it; a
+  // kLobbyRate a second (a player adds and removes players by hand; every request the host takes
+  // goes on to every machine). True when the message at `now` (monotonic seconds) is within it; a
   // refused one counts in the current burst of refusals, which ends after a second without one.
-  static constexpr double kLobbyBurst = 60;
-  static constexpr double kLobbyRate = 40;
+  static constexpr double kLobbyBurst = 30;
+  static constexpr double kLobbyRate = 10;
   bool takeLobbyMessage(double now);
   uint64_t lobbyRefusalsInBurst() const { return _lobbyRefusals; }
 
