@@ -1,7 +1,11 @@
 // Online play: encoding and decoding a typical in-match message (a glurb's movement sample), and
-// one round trip through a running listener on loopback (an indexed message in, its Ack out).
+// one round trip through a running listener on loopback (an indexed message in, its Ack out), and
+// the heaviest datagrams a peer can send (64 KB of null runs, string references or one long value
+// that is no event), decoded as the listener decodes them: by an admitted peer's session and by a
+// machine whose connection is still pending.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "core/Trace.h"
@@ -11,7 +15,48 @@ namespace {
 NetworkEvent moveEvent() {
   return NetworkEvent::PlayerAct(2, PlayerAction::Move(153.25, 97.5, true, false, true), 1765500000.123456);
 }
+const std::string kEvent = "wy23:networking.NetworkEvent";
+std::string repeat(const std::string& s, size_t n) {
+  std::string out;
+  for (size_t i = 0; i < n; ++i) out += s;
+  return out;
+}
+// The heaviest datagrams of each kind, each at most the largest datagram there is.
+std::string heavyDatagram(int64_t kind) {
+  const size_t max = platform::net::UdpSocket::kMaxDatagram;
+  switch (kind) {
+    case 0:  // two runs of 65,536 nulls, padded to the largest datagram
+      return "aau65536hau65536h" + std::string(max - 18, 'z') + "h";
+    case 1:  // the same inside an event (its error text renders the value)
+      return kEvent + "y7:Indexed:2aau65536hau65536h" + std::string(max - 80, 'z') + "hi1";
+    case 2: {  // a string of 1,000 bytes and references to it
+      std::string s = "ay1000:" + std::string(1000, 'x');
+      return s + repeat("R0", (max - s.size() - 1) / 2) + "h";
+    }
+    case 3:  // one value per byte
+      return "a" + std::string(max - 2, 'n') + "h";
+    default:  // a long string that is no event
+      return "y" + std::to_string(max - 7) + ":" + std::string(max - 7, 'x');
+  }
+}
 }  // namespace
+
+static void BM_DecodeHeaviest(benchmark::State& state) {
+  auto old = pm::setTraceFunction([](const pm::Dynamic&, const pm::PosInfos*) {});
+  {
+    Networking net;
+    auto session = std::make_shared<Session>(&net, 1);
+    if (state.range(1) == 0) session->connect("Peer", platform::net::Address::loopback(4000));
+    std::string text = heavyDatagram(state.range(0));
+    for (auto _ : state) {
+      std::string error;
+      benchmark::DoNotOptimize(session->getMessage(reinterpret_cast<const uint8_t*>(text.data()), text.size(), &error));
+    }
+  }
+  pm::setTraceFunction(old);
+}
+// Arguments: the datagram's kind (above), and 0 for an admitted peer or 1 for a pending machine.
+BENCHMARK(BM_DecodeHeaviest)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 static void BM_EncodeMove(benchmark::State& state) {
   NetworkEvent e = moveEvent();

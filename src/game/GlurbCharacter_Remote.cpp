@@ -46,7 +46,8 @@ bool GlurbCharacter_Remote::recieveAction(const PlayerAction& action, double tim
   bool ok = std::isfinite(time);
   switch (action.kind) {
     case PlayerActionKind::Move:
-      ok = ok && std::isfinite(action.x) && std::isfinite(action.y);
+      ok = ok && std::isfinite(action.x) && std::isfinite(action.y) && std::abs(action.x) <= kMaxCoordinate &&
+           std::abs(action.y) <= kMaxCoordinate;
       break;
     case PlayerActionKind::SwapChar:
       ok = ok && validRoster(action.index);
@@ -157,8 +158,10 @@ void GlurbCharacter_Remote::setPosition(double px, double py) {
 void GlurbCharacter_Remote::update(double elapsed) {
   // The velocity the two newest reports give; none while they carry the same time (before the
   // first report, or a report stored as the older one with the newest one's time).
+  // Reports closer than kMinReportGap give none either: two reports a nanosecond apart would give
+  // a speed without bound.
   double dt = latestMovement.timestamp - lastMovement.timestamp;
-  if (dt > 0) velocity->set((latestMovement.x - lastMovement.x) / dt, (latestMovement.y - lastMovement.y) / dt);
+  if (dt >= kMinReportGap) velocity->set((latestMovement.x - lastMovement.x) / dt, (latestMovement.y - lastMovement.y) / dt);
   else velocity->set(0, 0);
   GlurbCharacter::update(elapsed);
 }

@@ -14,7 +14,9 @@
 //   match's own knock-out (`hit(-1)`) still starts the ghost phase.
 //
 // Reports come from another machine and are checked: an action naming a player slot or a roster
-// index that does not exist, or carrying numbers that are not finite, is dropped with a trace line.
+// index that does not exist, carrying numbers that are not finite, or a position farther than
+// kMaxCoordinate from the stage's origin, is dropped with a trace line. Two reports closer in time
+// than kMinReportGap give no velocity (as two with the same time), so a glurb's speed stays finite.
 // Main thread only (the match hands the actions over before its step).
 #include <cstdint>
 
@@ -33,6 +35,10 @@ class GlurbCharacter_Remote : public GlurbCharacter {
     double x = 0, y = 0;
     bool left = false, right = false, jump = false;
   };
+  // Far beyond any stage: a glurb there has been knocked out long before.
+  static constexpr double kMaxCoordinate = 1e6;
+  // A millisecond: well below a step of the match, even at twice its rate.
+  static constexpr double kMinReportGap = 1e-3;
   // The newest report, and the newest one older than it.
   Movement latestMovement;
   Movement lastMovement;

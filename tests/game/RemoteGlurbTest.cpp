@@ -76,6 +76,15 @@ TEST_F(RemoteGlurbTest, VelocityIsZeroWithoutTwoReportsOfDifferentTimes) {
   match.step();
   EXPECT_EQ(g->velocity->x, 0);
   EXPECT_NEAR(g->x, 60, 1e-9);
+  // Two reports at opposite ends of what is taken, a nanosecond apart: no speed from them, and
+  // the glurb stays at a finite place.
+  g->recieveAction(move(-1e6, 1e6), 7);
+  g->recieveAction(move(1e6, -1e6), 7 + 1e-9);
+  for (int i = 0; i < 5; ++i) {
+    match.step();
+    EXPECT_EQ(g->velocity->x, 0);
+    EXPECT_TRUE(std::isfinite(g->x) && std::isfinite(g->y));
+  }
 }
 
 TEST_F(RemoteGlurbTest, FacesTheHeldDirectionAndStartsReportedAttacks) {
@@ -184,6 +193,8 @@ TEST_F(RemoteGlurbTest, MalformedReportsAreDropped) {
   } cases[] = {
       {"move to NaN", move(kNaN, 100), 11},
       {"move to infinity", move(100, -kInf), 11},
+      {"move far outside any stage", move(1e300, 100), 11},
+      {"move far below any stage", move(100, -2e6), 11},
       {"time not a number", move(100, 100), kNaN},
       {"time infinite", PlayerAction::Jump(), kInf},
       {"switch past the roster", PlayerAction::SwapChar(99), 11},
@@ -208,7 +219,7 @@ TEST_F(RemoteGlurbTest, MalformedReportsAreDropped) {
   EXPECT_FALSE(g->justJumped);
   EXPECT_EQ(g->score, 0);
   EXPECT_EQ(g->latestMovement.x, 150);
-  EXPECT_EQ(g->droppedActions, 12);
+  EXPECT_EQ(g->droppedActions, 14);
   // Play goes on.
   EXPECT_TRUE(g->recieveAction(move(160, 140), 12));
   for (int i = 0; i < 10; ++i) match.step();

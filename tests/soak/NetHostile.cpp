@@ -1,11 +1,18 @@
 // The online transport under attack on loopback: a hosting transport, an honest client that joined
-// it and keeps exchanging reliable lobby messages with it (20 a second each way), and hostile
+// it and keeps exchanging reliable menu messages with it (20 a second each way), and hostile
 // machines that flood the host with random, truncated, oversized and amplifying datagrams, from
 // unknown ports, from announced machines that never pass the password check and from a machine
 // that joined, and that join from many ports. Prints a line a second (honest messages delivered,
 // resident memory, heap in use, what the host's listener dropped, trace lines) and a verdict.
 //
-//   net_hostile [--seconds N] [--attack full|bombs|junk|none] [--rate DATAGRAMS_PER_SECOND] [--quiet]
+//   net_hostile [--seconds N] [--attack full|bombs|junk|none] [--rate DATAGRAMS_PER_SECOND]
+//               [--nullruns DATAGRAMS_PER_SECOND] [--lobby MESSAGES_PER_SECOND] [--quiet]
+//
+// --nullruns R adds 64 KB datagrams of null runs at R a second from a machine the rendezvous server
+// announced (no password needed). --lobby R makes the machine that joined send R lobby messages a
+// second (AddPlayer, RemovePlayer) and rendezvous "connect" lines (one in ten, plain and reliable):
+// the host answers lobby messages as its lobby does (a count to every machine), and a rendezvous
+// line that reached the host's screens would have made it send to ports of the sender's choosing.
 //
 // --attack junk floods with random, truncated and oversized datagrams only (no amplifying ones,
 // no joins); --attack bombs adds the small amplifying datagrams (a few bytes that would decode into
@@ -71,6 +78,13 @@ long rssKb() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 long heapKb() { return static_cast<long>(mallinfo2().uordblks / 1024); }
+int threadCount() {
+  std::ifstream f("/proc/self/status");
+  std::string line;
+  while (std::getline(f, line))
+    if (line.rfind("Threads:", 0) == 0) return std::atoi(line.c_str() + 8);
+  return 0;
+}
 
 template <class N>
 void setLimit(N& net, int32_t limit) {
@@ -86,6 +100,14 @@ std::string listenerText(const N& net) {
   } else {
     return "(no listener counts)";
   }
+}
+
+// The lobby message budget of a session (its burst, then a rate).
+constexpr double kLobbyBurst = 30, kLobbyRate = 10;
+template <class S>
+bool isRendezvous(const S& s) {
+  if constexpr (requires { s.isRendezvous(); }) return s.isRendezvous();
+  else return s.index < 0;
 }
 
 struct Machine {
@@ -185,14 +207,17 @@ int main(int argc, char** argv) {
   std::string attack = "full";
   double rate = 3000;
   bool quiet = false;
+  double nullRuns = 0, lobbyRate = 0;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
     else if (a == "--attack" && i + 1 < argc) attack = argv[++i];
     else if (a == "--rate" && i + 1 < argc) rate = std::atof(argv[++i]);
     else if (a == "--quiet") quiet = true;
+    else if (a == "--nullruns" && i + 1 < argc) nullRuns = std::atof(argv[++i]);
+    else if (a == "--lobby" && i + 1 < argc) lobbyRate = std::atof(argv[++i]);
     else {
-      std::fprintf(stderr, "usage: net_hostile [--seconds N] [--attack full|bombs|junk|none] [--rate R] [--quiet]\n");
+      std::fprintf(stderr, "usage: net_hostile [--seconds N] [--attack full|bombs|junk|none] [--rate R] [--nullruns R] [--lobby R] [--quiet]\n");
       return 2;
     }
   }
@@ -240,12 +265,24 @@ int main(int argc, char** argv) {
   int hostGot = 0, clientGot = 0, lost = 0;
   double worstLatency = 0;
   auto start = Clock::now();
+  std::atomic<int> peerLines{0}, malloryTaken{0};
+  // The machine that joins with the password (in the floods).
+  auto mallory = UdpSocket::create();
+  Address malloryAddr = Address::loopback(mallory->localAddress().port);
   host.net.setStateHandlers(
       [&](const NetworkEvent& e, SessionPtr s) {
-        if (s->index != 1 || e.kind != NetworkEventKind::LobbyAct) return;
+        // What the host lobby would act on: a rendezvous line, and another machine's lobby message
+        // (answered with its count, to every machine).
+        if (e.kind == NetworkEventKind::NATPunchMsg && !isRendezvous(*s)) ++peerLines;
+        if (s->index > 1 && e.kind == NetworkEventKind::LobbyAct) {
+          if (s->address() == malloryAddr) ++malloryTaken;
+          host.net.broadcastLobbyAction(LobbyAction::PlayerCountChange(s->index, 1));
+          return;
+        }
+        if (s->index != 1 || e.kind != NetworkEventKind::MenuAct) return;
         std::lock_guard<std::mutex> lock(statsMutex);
         ++hostGot;
-        auto it = sentAt.find(e.lobbyAction.count);
+        auto it = sentAt.find(e.menuAction.button);
         if (it != sentAt.end()) {
           worstLatency = std::max(worstLatency, secondsSince(start) - it->second);
           sentAt.erase(it);
@@ -256,7 +293,7 @@ int main(int argc, char** argv) {
       });
   client.net.setStateHandlers(
       [&](const NetworkEvent& e, SessionPtr s) {
-        if (s->index == 0 && e.kind == NetworkEventKind::LobbyAct && e.lobbyAction.index == 0) ++clientGot;
+        if (s->index == 0 && e.kind == NetworkEventKind::MenuAct) ++clientGot;
       },
       [&](SessionPtr s) {
         if (s->index == 0) ++lost;
@@ -280,8 +317,6 @@ int main(int argc, char** argv) {
   });
   // A machine that joined with the password: junk (and, in the full attack, amplifying datagrams
   // and host-only menu actions), acknowledging what the host sends so that it stays in the game.
-  auto mallory = UdpSocket::create();
-  Address malloryAddr = Address::loopback(mallory->localAddress().port);
   if (flood) {
     host.net.addClient(malloryAddr, std::nullopt);
     sendText(*mallory, NetworkEvent::Connect("Mallory", "pw").encode(), host.addr());
@@ -303,6 +338,49 @@ int main(int argc, char** argv) {
         if (full && n % 11 == 0)
           text = NetworkEvent::Indexed(NetworkEvent::MenuAct(MenuAction::ConfirmStage(j.pick(100))), j.pick(1000)).encode();
         sendText(*mallory, text, host.addr());
+      }
+    });
+  }
+  // The same machine's lobby messages and rendezvous lines.
+  if (lobbyRate > 0) {
+    if (!flood) {
+      host.net.addClient(malloryAddr, std::nullopt);
+      sendText(*mallory, NetworkEvent::Connect("Mallory", "pw").encode(), host.addr());
+    }
+    attackers.emplace_back([&] {
+      Pace pace(lobbyRate);
+      std::vector<uint8_t> buf(UdpSocket::kMaxDatagram);
+      for (int n = 0; !stop.load(); ++n, pace.wait()) {
+        // Without the flood, this thread acknowledges what the host sends (to stay in the game).
+        while (!flood && mallory->waitForRead(0)) {
+          Address from;
+          long got = mallory->recvFrom(buf.data(), buf.size(), from);
+          if (got < 0) break;
+          auto e = NetworkEvent::decode(std::string(reinterpret_cast<char*>(buf.data()), static_cast<size_t>(got)));
+          if (e && e->kind == NetworkEventKind::Indexed) sendText(*mallory, NetworkEvent::Ack(e->index).encode(), host.addr());
+        }
+        std::string text;
+        if (n % 10 == 9) {
+          const std::string line = "connect 127.0.0.1 " + std::to_string(9000 + n % 1000) + " 127.0.0.1 9";
+          text = n % 20 == 9 ? NetworkEvent::NATPunchMsg(line).encode()
+                             : NetworkEvent::Indexed(NetworkEvent::NATPunchMsg(line), 100000 + n).encode();
+        } else {
+          text = NetworkEvent::LobbyAct(n % 2 ? LobbyAction::RemovePlayer() : LobbyAction::AddPlayer()).encode();
+        }
+        sendText(*mallory, text, host.addr());
+      }
+    });
+  }
+  // 64 KB of null runs from an announced machine that never joins.
+  auto nully = UdpSocket::create();
+  if (nullRuns > 0) {
+    host.net.addClient(Address::loopback(nully->localAddress().port), std::nullopt);
+    attackers.emplace_back([&] {
+      const std::string runs = "aau65536hau65536h" + std::string(UdpSocket::kMaxDatagram - 18, 'z') + "h";
+      Pace pace(nullRuns);
+      while (!stop.load()) {
+        sendText(*nully, runs, host.addr());
+        pace.wait();
       }
     });
   }
@@ -332,6 +410,7 @@ int main(int argc, char** argv) {
   struct Second {
     int hostGot, clientGot;
     long rss, heap;
+    int threads;
   };
   std::vector<Second> perSecond;
   int sent = 0, lastHostGot = 0, lastClientGot = 0, announced = 0;
@@ -350,8 +429,8 @@ int main(int argc, char** argv) {
         sentAt[sent] = secondsSince(start);
       }
       if (!client.net.getSessions().empty())
-        client.net.getSessions()[0]->send(NetworkEvent::LobbyAct(LobbyAction::PlayerCountChange(1, sent)));
-      host.net.broadcastLobbyAction(LobbyAction::PlayerCountChange(0, sent));
+        client.net.getSessions()[0]->send(NetworkEvent::MenuAct(MenuAction::CharSelect(sent)));
+      host.net.broadcastMenuAction(MenuAction::CharSelect(sent));
     }
     if (full && step % 6 == 0 && !joiners.empty())  // ten announcements a second
       host.net.addClient(Address::loopback(joiners[static_cast<size_t>(announced++) % joiners.size()]->localAddress().port),
@@ -363,13 +442,13 @@ int main(int argc, char** argv) {
         hg = hostGot;
         cg = clientGot;
       }
-      Second s{hg - lastHostGot, cg - lastClientGot, rssKb(), heapKb()};
+      Second s{hg - lastHostGot, cg - lastClientGot, rssKb(), heapKb(), threadCount()};
       lastHostGot = hg;
       lastClientGot = cg;
       perSecond.push_back(s);
       if (!quiet)
-        std::printf("t=%3zu s  honest client->host %2d/s host->client %2d/s  rss %6ld KB heap %6ld KB  sessions %zu  %s  trace %llu lines %llu KB\n",
-                    perSecond.size(), s.hostGot, s.clientGot, s.rss, s.heap, host.net.getSessions().size(),
+        std::printf("t=%3zu s  honest client->host %2d/s host->client %2d/s  rss %6ld KB heap %6ld KB  threads %d  sessions %zu  %s  trace %llu lines %llu KB\n",
+                    perSecond.size(), s.hostGot, s.clientGot, s.rss, s.heap, s.threads, host.net.getSessions().size(),
                     listenerText(host.net).c_str(), static_cast<unsigned long long>(traceLines.load()),
                     static_cast<unsigned long long>(traceBytes.load() / 1024));
       std::fflush(stdout);
@@ -379,7 +458,7 @@ int main(int argc, char** argv) {
   for (auto& t : attackers) t.join();
   // The listener is alive: one more honest message still arrives.
   int before = hostGot;
-  client.net.getSessions()[0]->send(NetworkEvent::LobbyAct(LobbyAction::PlayerCountChange(1, -1)));
+  client.net.getSessions()[0]->send(NetworkEvent::MenuAct(MenuAction::CharSelect(-1)));
   bool alive = until([&] { return hostGot > before; }, 5);
 
   // --- the verdict
@@ -405,24 +484,36 @@ int main(int argc, char** argv) {
   size_t third = (n - warm) / 2;
   double heapGrowth = meanHeap(warm + third, n) - meanHeap(warm, warm + third);
   long peakRss = 0;
-  for (auto& s : perSecond) peakRss = std::max(peakRss, s.rss);
+  int peakThreads = 0;
+  for (auto& s : perSecond) {
+    peakRss = std::max(peakRss, s.rss);
+    peakThreads = std::max(peakThreads, s.threads);
+  }
   std::printf("honest reliable messages after the warm-up: client->host %.1f/s, host->client %.1f/s (offered %.0f/s), worst second %d, worst latency %.0f ms%s\n",
               hostRate, clientRate, offered, worstSecond, worstLatency * 1000,
               kJudgeMeasures ? "" : " (not judged under the sanitizers)");
   std::printf("memory after the warm-up: rss %+ld KB (peak %ld KB), heap in use %+.0f KB between the halves%s; host sessions %zu\n",
               rssGrowth, peakRss, heapGrowth, kJudgeMeasures ? "" : " (not judged under the sanitizers)",
               host.net.getSessions().size());
-  std::printf("host listener: %s; trace %llu lines, %llu KB\n", listenerText(host.net).c_str(),
-              static_cast<unsigned long long>(traceLines.load()), static_cast<unsigned long long>(traceBytes.load() / 1024));
+  std::printf("host listener: %s; trace %llu lines, %llu KB; threads at most %d\n", listenerText(host.net).c_str(),
+              static_cast<unsigned long long>(traceLines.load()), static_cast<unsigned long long>(traceBytes.load() / 1024),
+              peakThreads);
+  // A machine's lobby messages are taken within its budget (its burst, then its rate); rendezvous
+  // lines from a peer reach no screen; the threads stay few.
+  const double lobbyBound = kLobbyBurst + kLobbyRate * secondsSince(start) + 1;
+  if (lobbyRate > 0)
+    std::printf("the joined machine's lobby messages taken: %d (at most %.0f); rendezvous lines from peers taken: %d\n",
+                malloryTaken.load(), lobbyBound, peerLines.load());
+  const bool bounded = peerLines.load() == 0 && malloryTaken.load() <= lobbyBound && peakThreads <= 16;
   // Playing: nearly all honest messages through, no second below half of them, none late by more
   // than a second and a half; memory flat; the trace not flooded (under 64 KB a second).
   double traceKbPerSecond = static_cast<double>(traceBytes.load()) / 1024.0 / std::max(1.0, secondsSince(start));
-  bool ok = alive && lost == 0 &&
+  bool ok = alive && lost == 0 && bounded &&
             (!kJudgeMeasures || (hostRate >= 0.9 * offered && clientRate >= 0.9 * offered && worstSecond >= offered / 2 &&
                               worstLatency < 1.5)) &&
             (!kJudgeMeasures || (rssGrowth < 32 * 1024 && heapGrowth < 4 * 1024)) && traceKbPerSecond < 64;
-  std::printf("%s%s%s\n", ok ? "PASS" : "FAIL", lost ? " (a machine lost the other)" : "",
-              alive ? "" : " (the host no longer hears the client)");
+  std::printf("%s%s%s%s\n", ok ? "PASS" : "FAIL", lost ? " (a machine lost the other)" : "",
+              alive ? "" : " (the host no longer hears the client)", bounded ? "" : " (unbounded: see above)");
   host.net.disconnect();
   client.net.disconnect();
   return ok ? 0 : 1;

@@ -185,8 +185,9 @@ void NATPunchSession::RenewServerRegistration(std::function<void(std::optional<i
                                      local.port);
   auto handler = std::make_shared<Networking::EventHandler>();
   pm::Ref<Networking::EventSignal> signal = _net->onEvent;
-  *handler = Networking::EventHandler([this, signal, handler, callback](const NetworkEvent& e, SessionPtr) {
-    if (e.kind != NetworkEventKind::NATPunchMsg) return;
+  *handler = Networking::EventHandler([this, signal, handler, callback](const NetworkEvent& e, SessionPtr from) {
+    // Only the rendezvous server's own lines (its session, found by its address) count.
+    if (e.kind != NetworkEventKind::NATPunchMsg || !from || !from->isRendezvous()) return;
     // Only a register answer ends the wait: keep-alive and player-count lines pass by.
     if (e.text.rfind("register", 0) != 0 || (e.text.size() > 8 && e.text[8] != ' ')) return;
     // The running handler stays alive through this copy while it lets go of itself.
@@ -258,20 +259,67 @@ void NATPunchSession::connectClientFromLine(const std::string& line) {
     PM_TRACE("Ignored a connect line with an invalid port: " + WireReader::quote(line));
     return;
   }
-  Networking* net = _net;
-  std::string h1 = f[1], h2 = f[3];
-  net->runOnWorker([net, h1, h2, p1, p2, line] {
-    auto a = platform::net::Resolver::resolve(h1);
-    auto b = platform::net::Resolver::resolve(h2);
-    if (!a || !a->ipv4 || !b || !b->ipv4) {
-      PM_TRACE("Ignored a connect line with a name that does not resolve: " + WireReader::quote(line));
-      return;
+  bool startWorker = false, firstRefusal = false;
+  {
+    std::lock_guard<std::mutex> lock(_lookupMutex);
+    if (_lookups.size() >= kLookupQueue) {
+      ++_lookupsRefused;
+      firstRefusal = !_refusingLookups;
+      _refusingLookups = true;
+    } else {
+      _refusingLookups = false;
+      _lookups.push_back({line, f[1], f[3], p1, p2});
+      if (_lookupWorkers < kLookupWorkers) {
+        ++_lookupWorkers;
+        startWorker = true;
+      }
     }
-    Address first{*a->ipv4, p1}, second{*b->ipv4, p2};
+  }
+  if (firstRefusal) PM_TRACE("Refusing connect lines: " + std::to_string(kLookupQueue) + " wait for their names already");
+  if (!startWorker) return;
+  auto self = std::static_pointer_cast<NATPunchSession>(shared_from_this());
+  _net->runOnWorker([self] { self->runLookups(); });
+}
+
+void NATPunchSession::runLookups() {
+  Networking* net = _net;
+  for (;;) {
+    Lookup job;
+    {
+      std::lock_guard<std::mutex> lock(_lookupMutex);
+      if (_lookups.empty()) {
+        --_lookupWorkers;
+        return;
+      }
+      job = std::move(_lookups.front());
+      _lookups.pop_front();
+      ++_lookupsRunning;
+    }
+    auto a = platform::net::Resolver::resolve(job.host1);
+    auto b = platform::net::Resolver::resolve(job.host2);
+    {
+      std::lock_guard<std::mutex> lock(_lookupMutex);
+      --_lookupsRunning;
+    }
+    if (!a || !a->ipv4 || !b || !b->ipv4) {
+      PM_TRACE("Ignored a connect line with a name that does not resolve: " + WireReader::quote(job.line));
+      continue;
+    }
+    Address first{*a->ipv4, job.port1}, second{*b->ipv4, job.port2};
     net->runOnMainThread([net, first, second] {
       if (net->isNetworked()) net->addClient(first, second);
     });
-  });
+  }
+}
+
+size_t NATPunchSession::lookupsInFlight() const {
+  std::lock_guard<std::mutex> lock(_lookupMutex);
+  return _lookups.size() + _lookupsRunning;
+}
+
+uint64_t NATPunchSession::lookupsRefused() const {
+  std::lock_guard<std::mutex> lock(_lookupMutex);
+  return _lookupsRefused;
 }
 
 std::optional<std::string> NATPunchSession::fetchGameList(std::string* error) {

@@ -6,6 +6,7 @@
 // (`verify`, `sendDirect`, for the online menus' worker threads), and ordinary sends over the
 // running transport whose answers arrive as NATPunchMsg events. It is no member of the session
 // list: it never keeps alive and is never lost. Pending until its address is loaded and resolved.
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -31,6 +32,7 @@ class NATPunchSession : public Session {
   void sendImmediate(const NetworkEvent& event) override;
   std::optional<NetworkEvent> getMessage(const uint8_t* bytes, size_t length, std::string* error = nullptr) override;
   int32_t setPlayerCount(int32_t count) override;
+  bool isRendezvous() const override { return true; }
 
   // Whether the server answers the verification word (blocking).
   bool verify(platform::net::UdpSocket& socket);
@@ -55,7 +57,14 @@ class NATPunchSession : public Session {
   // A "connect" line from the server (host): "connect host1 port1 host2 port2". The names are
   // resolved on a worker thread and the client is added on the main thread; a line with fewer
   // than five words, a port outside 1-65535 or a name that does not resolve is traced and ignored.
+  // At most kLookupWorkers lookups run at once and kLookupQueue wait; a line beyond that is
+  // refused (one trace line for a run of refusals).
   void connectClientFromLine(const std::string& line);
+  static constexpr size_t kLookupWorkers = 2;
+  static constexpr size_t kLookupQueue = 16;
+  // For tests: the lookups waiting or running, and the lines refused so far.
+  size_t lookupsInFlight() const;
+  uint64_t lookupsRefused() const;
 
   // The list of open games over TCP from the server's list port (blocking).
   std::optional<std::string> fetchGameList(std::string* error = nullptr);
@@ -78,4 +87,17 @@ class NATPunchSession : public Session {
   // The renewal handlers waiting for a register answer; each holds itself (to remove itself from
   // the event signal), a link cut when it is answered or dropped.
   std::vector<std::shared_ptr<pm::Callback<void(const NetworkEvent&, SessionPtr)>>> _pendingRenewals;
+
+  // The connect lines' name lookups: waiting ones, and the workers that take them.
+  struct Lookup {
+    std::string line, host1, host2;
+    int32_t port1 = 0, port2 = 0;
+  };
+  void runLookups();
+  mutable std::mutex _lookupMutex;
+  std::deque<Lookup> _lookups;
+  size_t _lookupWorkers = 0;
+  size_t _lookupsRunning = 0;
+  uint64_t _lookupsRefused = 0;
+  bool _refusingLookups = false;
 };

@@ -164,7 +164,14 @@ std::optional<NetworkEvent> NetworkEvent::decode(const std::string& text, std::s
   auto v = WireReader::decode(text, error);
   if (!v) return std::nullopt;
   auto e = fromWire(*v);
-  if (!e && error) *error = "Not a network event: " + WireReader::quote(v->toText());
+  if (!e && error) {
+    // Only the part that is quoted is rendered: the value may hold a hundred thousand elements.
+    const size_t shown = 4 * WireReader::kQuoteMax;
+    std::string text = v->toText(shown);
+    std::string quoted = WireReader::quote(text);
+    if (text.size() >= shown) quoted = quoted.substr(0, quoted.rfind("...(")) + "...";
+    *error = "Not a network event: " + quoted;
+  }
   return e;
 }
 

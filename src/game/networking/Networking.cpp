@@ -338,6 +338,15 @@ void Networking::takeDatagram(const uint8_t* bytes, size_t length, const Address
     drops.trace([&] { return "Got a message from unknown source " + from.dotted(); });
     return;
   }
+  // A machine whose connection is pending may send only the small handshake messages: anything
+  // longer is not worth decoding.
+  if (session->connectionPending() && !session->isRendezvous() && length > kMaxPendingDatagram) {
+    _counts.notAdmitted.fetch_add(1);
+    drops.trace([&] {
+      return "Ignored a datagram of " + std::to_string(length) + " bytes from " + from.toString() + ", not admitted yet";
+    });
+    return;
+  }
   std::string decodeError;
   auto event = session->getMessage(bytes, length, &decodeError);
   if (!event) {
@@ -357,6 +366,24 @@ void Networking::takeDatagram(const uint8_t* bytes, size_t length, const Address
     });
     return;
   }
+  // Rendezvous lines come from the rendezvous server's address only (its session turns them into
+  // NATPunchMsg); a peer that sends one, encoded, does not speak for the server.
+  const NetworkEvent* inner = event->kind == K::Indexed && event->inner ? event->inner.get() : &*event;
+  if (inner->kind == K::NATPunchMsg && !session->isRendezvous()) {
+    _counts.refused.fetch_add(1);
+    drops.trace([&] { return "Ignored a rendezvous line from " + from.toString() + ", which is no rendezvous server"; });
+    return;
+  }
+  // Lobby messages of the other machines within their budgets (the host's, at index 0 of a client,
+  // are the lobby itself: a Kick must not be lost); the first refused one of a burst is traced.
+  if (inner->kind == K::LobbyAct && session->index != 0 && !session->takeLobbyMessage(Session::monotonicNow())) {
+    _counts.refused.fetch_add(1);
+    if (session->lobbyRefusalsInBurst() == 1)
+      PM_TRACE("Lobby messages over the budget from " + from.toString() + " (session " +
+               std::to_string(session->index) + "): the rest of this burst is dropped");
+    // Not acknowledged: a reliable one comes again and is taken once the budget allows.
+    return;
+  }
   dropped = false;
   processIncomingMessage(*event, session, from);
 }
@@ -368,6 +395,7 @@ Networking::ListenerCounts Networking::listenerCounts() const {
   c.undecodable = _counts.undecodable.load();
   c.notAdmitted = _counts.notAdmitted.load();
   c.failed = _counts.failed.load();
+  c.refused = _counts.refused.load();
   return c;
 }
 
@@ -694,6 +722,9 @@ void Networking::finishJoin(std::vector<SessionEntry> table, SessionPtr host, Ad
   startNetworking(std::move(sock));
   syncState(table, host, from, input);
   refuseConnections(true);
+  // The host may answer the join at once (a full lobby sends Kick in the step the join completes),
+  // before the screen that follows the join screen has its handlers: what comes waits for it.
+  holdEventsForNextScreen();
 }
 
 void Networking::syncState(const std::vector<SessionEntry>& table, SessionPtr hostSession, const Address& from,

@@ -70,7 +70,11 @@ class Networking {
     uint64_t undecodable = 0;    // not a message (or over the decoding budget)
     uint64_t notAdmitted = 0;    // from a machine whose connection is still pending
     uint64_t failed = 0;         // handling failed (an error caught; the listener went on)
+    uint64_t refused = 0;        // a rendezvous line from a peer, or a lobby message over its budget
   };
+  // The longest datagram read from a machine whose connection is pending: its Connect (a name and
+  // a password of a few dozen characters), PunchThru or KeepAlive fit many times over.
+  static constexpr size_t kMaxPendingDatagram = 2048;
 
   // The game's transport, hooked to the engine on first use; while a `StandIn` lives, the
   // transport it names instead (tests run game objects against a transport of their own).
@@ -236,7 +240,7 @@ class Networking {
   std::atomic<bool> _refuseConnections{false};
   std::atomic<int32_t> _sessionLimit{kMaxSessionIndex};
   struct ListenerCounters {
-    std::atomic<uint64_t> received{0}, unknownSource{0}, undecodable{0}, notAdmitted{0}, failed{0};
+    std::atomic<uint64_t> received{0}, unknownSource{0}, undecodable{0}, notAdmitted{0}, failed{0}, refused{0};
   };
   ListenerCounters _counts;
 

@@ -1,5 +1,6 @@
 #include "game/networking/Session.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "core/Trace.h"
@@ -125,6 +126,21 @@ void Session::sendImmediate(const NetworkEvent& event) {
   if (_pending.load() || _disconnected.load()) return;
   _net->send(event, address());
   _lastSendTimer.store(0);
+}
+
+bool Session::takeLobbyMessage(double now) {
+  if (now > _lobbyAt) {
+    _lobbyTokens = std::min(kLobbyBurst, _lobbyTokens + (now - _lobbyAt) * kLobbyRate);
+    _lobbyAt = now;
+  }
+  if (now - _lobbyRefusedAt > 1.0) _lobbyRefusals = 0;
+  if (_lobbyTokens >= 1) {
+    _lobbyTokens -= 1;
+    return true;
+  }
+  _lobbyRefusedAt = now;
+  ++_lobbyRefusals;
+  return false;
 }
 
 double Session::monotonicNow() {

@@ -56,6 +56,18 @@ class Session : public std::enable_shared_from_this<Session> {
   virtual void update(double elapsed);
   bool connectionLost() const;
 
+  // Whether this is the rendezvous server's session (whose datagrams are its plain text lines).
+  virtual bool isRendezvous() const { return false; }
+
+  // The budget for lobby messages from this machine (listener thread): kLobbyBurst at once, then
+  // kLobbyRate a second (a player adds and removes players by hand; every request the host takes
+  // goes on to every machine). True when the message at `now` (monotonic seconds) is within it; a
+  // refused one counts in the current burst of refusals, which ends after a second without one.
+  static constexpr double kLobbyBurst = 30;
+  static constexpr double kLobbyRate = 10;
+  bool takeLobbyMessage(double now);
+  uint64_t lobbyRefusalsInBurst() const { return _lobbyRefusals; }
+
   // Reliable: queued and sent in order, each once acknowledged. Dropped while pending or disconnected.
   virtual void send(const NetworkEvent& event);
   // One unindexed datagram now. Dropped while pending or disconnected.
@@ -119,6 +131,12 @@ class Session : public std::enable_shared_from_this<Session> {
 
   std::atomic<bool> _pending{true};
   std::atomic<bool> _disconnected{false};
+
+  // The lobby message budget (listener thread only).
+  double _lobbyTokens = kLobbyBurst;
+  double _lobbyAt = 0;
+  double _lobbyRefusedAt = 0;
+  uint64_t _lobbyRefusals = 0;
 };
 
 using SessionPtr = std::shared_ptr<Session>;

@@ -127,6 +127,11 @@ std::string WireEnumType::countError(const std::string& ctor, int given) const {
   return "Cannot build " + fullName + "." + ctor + " with " + std::to_string(given) + " arguments (" + expects + ")";
 }
 
+namespace {
+// The most of a refused argument an error text renders (the reader quotes less of it still).
+constexpr size_t kShownArgument = 800;
+}  // namespace
+
 std::optional<WireValue> WireEnumType::make(const std::string& ctor, std::vector<WireValue> args,
                                             std::string* error) const {
   int k = indexOf(ctor);
@@ -138,7 +143,7 @@ std::optional<WireValue> WireEnumType::make(const std::string& ctor, std::vector
   for (size_t i = 0; i < args.size(); ++i)
     if (!convert(args[i], shapes[i])) {
       if (error)
-        *error = "Invalid argument " + std::to_string(i) + " of " + fullName + "." + ctor + ": " + args[i].toText();
+        *error = "Invalid argument " + std::to_string(i) + " of " + fullName + "." + ctor + ": " + args[i].toText(kShownArgument);
       return std::nullopt;
     }
   return WireValue::enumValue(fullName, ctor, std::move(args));

@@ -4,11 +4,13 @@
 // complete value. Text from other machines is untrusted: lengths, references, counts and nesting
 // are all checked, and enum values are built only through the registered kinds (WireEnumType).
 //
-// Every decoding has a budget proportional to the size of the text: each value costs one unit,
-// each null of a run of nulls one, and each string, read or referenced, one more for every 16
-// bytes it holds. A text that would spend more is refused, so a short datagram can never grow into
-// a large value (the memory of a decoding stays within a few hundred bytes per byte received).
-// The messages of the game spend less than one unit per byte. Error texts quote at most a few
+// Every decoding has a budget proportional to the size of the text, up to kBudgetMax: each value
+// costs one unit, each null of a run of nulls one, and each string, read or referenced, one more
+// for every 16 bytes it holds. Each is charged before it is built, and a text that would spend
+// more is refused, so a short datagram can never grow into a large value (the memory of a decoding
+// stays within a few hundred bytes per byte received) and no datagram, however large, builds more
+// than kBudgetMax values (about a millisecond of work). The messages of the game spend less than
+// one unit per byte, and far less than kBudgetMax. Error texts quote at most a few
 // hundred characters of what was received, with bytes outside printable ASCII escaped.
 #include <optional>
 #include <string>
@@ -24,11 +26,15 @@ class WireReader {
   // More elements than this in one array (nulls included) are refused.
   static constexpr size_t kMaxArray = 65536;
 
-  // The budget of a text of `bytes` bytes: kBudgetBase + kBudgetPerByte units a byte.
+  // The budget of a text of `bytes` bytes: kBudgetBase + kBudgetPerByte units a byte, at most
+  // kBudgetMax.
   static constexpr size_t kBudgetPerByte = 2;
   static constexpr size_t kBudgetBase = 64;
   static constexpr size_t kStringBytesPerUnit = 16;
-  static constexpr size_t budgetFor(size_t bytes) { return kBudgetBase + kBudgetPerByte * bytes; }
+  static constexpr size_t kBudgetMax = 8192;
+  static constexpr size_t budgetFor(size_t bytes) {
+    return bytes < (kBudgetMax - kBudgetBase) / kBudgetPerByte ? kBudgetBase + kBudgetPerByte * bytes : kBudgetMax;
+  }
   // The longest quotation of received text in an error text or a trace line.
   static constexpr size_t kQuoteMax = 200;
 

@@ -1,5 +1,6 @@
 #include "game/networking/WireValue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -64,49 +65,83 @@ const WireValue* WireValue::field(const std::string& name) const {
   return nullptr;
 }
 
-std::string WireValue::toText() const {
+std::string WireValue::toText() const { return toText(std::string::npos); }
+
+std::string WireValue::toText(size_t limit) const {
+  std::string out;
+  appendText(out, limit);
+  if (out.size() > limit) out.resize(limit);
+  return out;
+}
+
+void WireValue::appendText(std::string& out, size_t limit) const {
+  // Stops as soon as the text is long enough: a value of a hundred thousand elements costs no
+  // more than its first few hundred characters.
+  if (out.size() >= limit) return;
   switch (kind) {
     case Kind::Null:
-      return "null";
+      out += "null";
+      return;
     case Kind::Bool:
-      return b ? "true" : "false";
+      out += b ? "true" : "false";
+      return;
     case Kind::Int:
-      return std::to_string(i);
+      out += std::to_string(i);
+      return;
     case Kind::Float: {
-      if (std::isnan(d)) return "NaN";
-      if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
-      char buf[40];
-      std::snprintf(buf, sizeof buf, "%.15g", d);
-      return buf;
+      if (std::isnan(d)) {
+        out += "NaN";
+      } else if (std::isinf(d)) {
+        out += d > 0 ? "Infinity" : "-Infinity";
+      } else {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.15g", d);
+        out += buf;
+      }
+      return;
     }
     case Kind::String:
-      return s;
-    case Kind::Array: {
-      std::string out = "[";
-      for (size_t k = 0; k < items.size(); ++k) out += (k ? "," : "") + items[k].toText();
-      return out + "]";
-    }
+      out.append(s, 0, std::min(s.size(), limit - out.size()));
+      return;
+    case Kind::Array:
+      out += '[';
+      for (size_t k = 0; k < items.size() && out.size() < limit; ++k) {
+        if (k) out += ',';
+        items[k].appendText(out, limit);
+      }
+      out += ']';
+      return;
     case Kind::Record:
     case Kind::Instance: {
       if (kind == Kind::Instance && s == WireEnumType::kAddressClass) {
         const WireValue* h = field("host");
         const WireValue* p = field("port");
         platform::net::Address a{h && h->kind == Kind::Int ? h->i : 0, p && p->kind == Kind::Int ? p->i : 0};
-        return a.toString();
+        out += a.toString();
+        return;
       }
-      std::string out = "{";
-      for (size_t k = 0; k < fields.size(); ++k)
-        out += (k ? ", " : "") + fields[k].first + ": " + fields[k].second.toText();
-      return out + "}";
+      out += '{';
+      for (size_t k = 0; k < fields.size() && out.size() < limit; ++k) {
+        if (k) out += ", ";
+        out.append(fields[k].first, 0, std::min(fields[k].first.size(), limit - std::min(limit, out.size())));
+        out += ": ";
+        fields[k].second.appendText(out, limit);
+      }
+      out += '}';
+      return;
     }
     case Kind::Enum: {
-      if (items.empty()) return ctor;
-      std::string out = ctor + "(";
-      for (size_t k = 0; k < items.size(); ++k) out += (k ? "," : "") + items[k].toText();
-      return out + ")";
+      out.append(ctor, 0, std::min(ctor.size(), limit - out.size()));
+      if (items.empty()) return;
+      out += '(';
+      for (size_t k = 0; k < items.size() && out.size() < limit; ++k) {
+        if (k) out += ',';
+        items[k].appendText(out, limit);
+      }
+      out += ')';
+      return;
     }
   }
-  return "";
 }
 
 bool WireValue::operator==(const WireValue& o) const {

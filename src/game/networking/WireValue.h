@@ -43,6 +43,12 @@ class WireValue {
   // A readable text form for traces: "Jump", "PlayerAct(1,Jump,1765500000.25)", "[3,0,-1]",
   // "{addr: 127.0.0.1:4000, name: Ann, playerCount: 1}".
   std::string toText() const;
+  // The same text cut to at most `limit` characters; builds no more than about that much (an
+  // error text about a large received value renders only the part it quotes).
+  std::string toText(size_t limit) const;
 
   bool operator==(const WireValue& o) const;
+
+ private:
+  void appendText(std::string& out, size_t limit) const;
 };

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/networking/WireReader.h"
+
 namespace {
 bool plainByte(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '!' || c == '\'' ||
@@ -19,12 +21,15 @@ std::string WireWriter::encode(const WireValue& v) {
 void WireWriter::writeString(const std::string& s) {
   auto it = table_.find(s);
   if (it != table_.end()) {
-    out_ += 'R';
-    out_ += std::to_string(it->second);
-    return;
+    std::string ref = std::to_string(it->second);
+    // The reader charges a reference one unit and one more per kStringBytesPerUnit bytes of its string.
+    if (1 + s.size() / WireReader::kStringBytesPerUnit <= WireReader::kBudgetPerByte * (1 + ref.size())) {
+      out_ += 'R';
+      out_ += ref;
+      return;
+    }
   }
-  int next = static_cast<int>(table_.size());
-  table_.emplace(s, next);
+  table_[s] = entries_++;
   static const char* hex = "0123456789ABCDEF";
   std::string esc;
   esc.reserve(s.size());
@@ -80,11 +85,13 @@ void WireWriter::write(const WireValue& v) {
       out_ += 'a';
       size_t nulls = 0;
       auto flush = [&] {
-        if (nulls == 1) {
-          out_ += 'n';
-        } else if (nulls > 1) {
+        // The reader charges a run a unit a null.
+        std::string run = std::to_string(nulls);
+        if (nulls > 1 && nulls <= WireReader::kBudgetPerByte * (1 + run.size())) {
           out_ += 'u';
-          out_ += std::to_string(nulls);
+          out_ += run;
+        } else {
+          out_.append(nulls, 'n');
         }
         nulls = 0;
       };

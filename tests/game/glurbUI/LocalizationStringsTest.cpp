@@ -279,7 +279,7 @@ TEST_F(ShippedTable, EveryTextTheProgramShowsHasARowInEveryLanguage) {
         "Unable to relist this server, new players will not be able to join", "Unable to register game.",
         "Waiting for players...", "<", ">", "Are you sure you want to leave this lobby?",
         "You have been kicked from the server", "This server has been shut down", "Connection to server lost",
-        "Unable to connect to connect to the internet", "Tutorial", "Player @ Wins!",
+        "Unable to connect to connect to the internet", "Some games are not listed", "Tutorial", "Player @ Wins!",
         "Players \"X\" & \"Y\" win!"}) {
     for (int i = 0; i < 10; ++i) {
       LocalizationStrings::set_language(i);

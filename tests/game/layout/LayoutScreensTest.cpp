@@ -619,6 +619,10 @@ std::vector<LayoutScreensTest::Screen> LayoutScreensTest::screens() {
                     join(t)->onListLoad(games());
                     t.frames(40);
                   }});
+  list.push_back({"online join list cut", [join, games](LayoutScreensTest& t) {
+                    join(t)->onListLoad(games(), true);
+                    t.frames(40);
+                  }});
   list.push_back({"online connecting", [join, games](LayoutScreensTest& t) {
                     auto screen = join(t);
                     screen->onListLoad(games());

@@ -1,7 +1,7 @@
 // What other machines send, taken as a hostile peer would send it: the decoding budget of one
-// datagram (null runs, string references, long strings), the quoting of received text in error
-// texts, the check of a host's session table before a join uses it, and which datagrams count as
-// a peer's sign of life.
+// datagram (null runs, string references, long strings; what the writer writes always fits it),
+// the quoting of received text in error texts, the check of a host's session table before a join
+// uses it, and which datagrams count as a peer's sign of life.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -9,6 +9,7 @@
 #include "NetTestUtil.h"
 #include "game/networking/Networking.h"
 #include "game/networking/WireReader.h"
+#include "game/networking/WireWriter.h"
 
 using namespace nettest;
 using platform::net::Address;
@@ -52,6 +53,61 @@ TEST(DecodingBudget, AmplifyingTextsAreRefused) {
   EXPECT_FALSE(WireReader::decode(over));
 }
 
+TEST(DecodingBudget, NoDatagramBuildsMoreThanTheMostValues) {
+  const size_t max = platform::net::UdpSocket::kMaxDatagram;
+  const std::string letters(1000, 'x');
+  struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"two null runs, padded", "aau65536hau65536h" + std::string(max - 18, 'z') + "h"},
+      {"null runs in an event, padded", ev + "y7:Indexed:2aau65536hau65536h" + std::string(max - 80, 'z') + "hi1"},
+      {"a value a byte", "a" + std::string(max - 2, 'n') + "h"},
+      {"string references", "ay1000:" + letters + repeat("R0", (max - 1010) / 2) + "h"},
+  };
+  for (auto& c : cases) {
+    ASSERT_LE(c.text.size(), max) << c.what;
+    WireReader r(c.text);
+    EXPECT_FALSE(r.read()) << c.what;
+    EXPECT_EQ(r.error().rfind("Over the decoding budget", 0), 0u) << c.what << ": " << r.error();
+    EXPECT_LE(r.spent(), WireReader::kBudgetMax) << c.what;
+  }
+  // A long string is no value: it decodes, costing a unit per 16 bytes.
+  EXPECT_TRUE(WireReader::decode("y60000:" + std::string(60000, 'x')));
+}
+
+TEST(DecodingBudget, WhatTheWriterWritesDecodes) {
+  const std::string longName(1000, 'q');
+  std::vector<WireValue> many(40, WireValue::string(longName));
+  std::vector<WireValue> keyed;
+  for (int i = 0; i < 40; ++i) keyed.push_back(WireValue::record({{longName, WireValue::integer(i)}}));
+  std::vector<WireValue> runs;
+  for (int n = 1; n <= 40; ++n) {
+    for (int k = 0; k < n; ++k) runs.push_back(WireValue::null());
+    runs.push_back(WireValue::integer(n));
+  }
+  struct Case {
+    const char* what;
+    WireValue value;
+  } cases[] = {
+      {"a long string many times", WireValue::array(many)},
+      {"records keyed by one long name", WireValue::array(keyed)},
+      {"runs of nulls of every length to 40", WireValue::array(runs)},
+      {"a long name in an event", NetworkEvent::Indexed(NetworkEvent::LobbyAct(LobbyAction::ClientAdded(2, longName, {})), 3).toWire()},
+  };
+  for (auto& c : cases) {
+    const std::string text = WireWriter::encode(c.value);
+    std::string err;
+    auto back = WireReader::decode(text, &err);
+    ASSERT_TRUE(back) << c.what << ": " << err;
+    EXPECT_EQ(*back, c.value) << c.what;
+  }
+  // Short strings are still written as references, short runs of nulls as runs.
+  EXPECT_EQ(WireWriter::encode(WireValue::array({WireValue::string("ab"), WireValue::string("ab"), WireValue::null(),
+                                                 WireValue::null()})),
+            "ay2:abR0u2h");
+}
+
 TEST(DecodingBudget, TheGamesMessagesSpendLessThanAUnitAByte) {
   Address a{*Address::parseDotted("10.0.0.7"), 61000};
   // The largest messages: a full session table with long names, and the lists of the menus.
@@ -76,6 +132,7 @@ TEST(DecodingBudget, TheGamesMessagesSpendLessThanAUnitAByte) {
     WireReader r(text);
     ASSERT_TRUE(r.read()) << text << ": " << r.error();
     EXPECT_LE(r.spent(), text.size()) << text;
+    EXPECT_LE(r.spent(), WireReader::kBudgetMax / 4) << text;
     EXPECT_TRUE(NetworkEvent::decode(text)) << text;
   }
 }

@@ -1,5 +1,5 @@
-// The join screen's reading of the rendezvous server's list of open games, and the room names the
-// game creation screen registers.
+// The join screen's reading of the rendezvous server's list of open games (cut at what its pages
+// list), and the room names the game creation screen registers.
 #include <gtest/gtest.h>
 
 #include "game/states/online/ServerListing.h"
@@ -75,4 +75,39 @@ TEST(GameList, RoomNamesRegisteredAsOneWord) {
   EXPECT_EQ(ServerSetupState::cleanRoomName("   "), "___");
   EXPECT_EQ(ServerSetupState::cleanRoomName("a|b\nc\td\re"), "a_b_c_d_e");
   EXPECT_EQ(ServerSetupState::cleanRoomName("ロビー"), "ロビー");
+}
+
+TEST(GameList, AHugeListIsCut) {
+  int lookups = 0;
+  auto counting = [&](const std::string& host) {
+    ++lookups;
+    return fakeResolve(host);
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    size_t listed;
+    bool leftOut;
+  };
+  auto lines = [](size_t n, const std::string& l) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i) out += l + "\n";
+    return out;
+  };
+  const Case cases[] = {
+      {"as many games as are listed", lines(ServerListing::kMaxGames, line("n", "0")), ServerListing::kMaxGames, false},
+      {"one more", lines(ServerListing::kMaxGames + 1, line("n", "0")), ServerListing::kMaxGames, true},
+      {"22,000 games", lines(22000, line("n", "0")), ServerListing::kMaxGames, true},
+      {"22,000 lines of names that do not resolve, then games",
+       lines(22000, "7|nohost|5000|h2|6000|Room|n|2|6|x|0") + lines(5, line("n", "0")), 0, true},
+  };
+  for (const auto& c : cases) {
+    lookups = 0;
+    bool leftOut = false;
+    auto games = ServerListing::parseList(c.text, counting, &leftOut);
+    EXPECT_EQ(games.size(), c.listed) << c.what;
+    EXPECT_EQ(leftOut, c.leftOut) << c.what;
+    // Every line looked at costs up to two lookups: no more lines than twice the list's length.
+    EXPECT_LE(lookups, 4 * static_cast<int>(ServerListing::kMaxGames)) << c.what;
+  }
 }

@@ -33,6 +33,9 @@ constexpr const char* NO_HOST = "Cannot connect to server.";
 // The widest a status line may be: the window's inside less a margin on each side.
 constexpr int32_t kStatusWidth = 280;
 constexpr const char* LOADING = "Loading Server List...";
+constexpr const char* LEFT_OUT = "Some games are not listed";
+// The note over a list that was cut: between the title and the first row, across the window.
+constexpr int32_t kNoteX = 20, kNoteY = 37, kNoteWidth = 280;
 }  // namespace
 
 void ClientMenuState::construct(bool tweenBack) {
@@ -58,6 +61,11 @@ void ClientMenuState::create() {
   _loadingMessage->screenCenter(PmAxes::X);
   _loadingMessage->set_visible(false);
   add(_loadingMessage);
+  _leftOutNote = GlurbUI::makeLocTextSmall(kNoteX, kNoteY, kNoteWidth, LEFT_OUT);
+  _leftOutNote->set_alignment("center");
+  _leftOutNote->setBorderStyle(PmTextBorderStyle::OUTLINE, 0xFF1E5E4Au);
+  _leftOutNote->set_visible(false);
+  add(_leftOutNote);
   _backButton = pm::make<GlurbFancyButton>(pm::Dynamic(std::string("assets/ui/back_button_bg.png")), 78, 149,
                                            std::string("Back"), [this] { tweenOut(true); }, 58);
   add(_backButton);
@@ -88,6 +96,7 @@ void ClientMenuState::destroy() {
   _backButton = nullptr;
   _refreshButton = nullptr;
   _loadingMessage = nullptr;
+  _leftOutNote = nullptr;
   _netServers = nullptr;
   _passwordValue = nullptr;
   _pendingJoin = nullptr;
@@ -113,6 +122,7 @@ void ClientMenuState::reload() {
     _backButton->up = _refreshButton;
     _refreshButton->down = _backButton;
   }
+  _leftOutNote->set_visible(false);
   _loadingMessage->revive();
   _loadingMessage->set_text(LocalizationStrings::getTranslation(LOADING));
   _loadingMessage->screenCenter(PmAxes::X);
@@ -133,7 +143,7 @@ void ClientMenuState::startFetch() {
                                showStatus(*result.failure, *result.failure == NO_GAMES);
                                return;
                              }
-                             onListLoad(result.games);
+                             onListLoad(result.games, result.leftOut);
                            });
 }
 
@@ -160,7 +170,7 @@ ClientMenuState::ListResult ClientMenuState::loadServerList(Networking& net,
     return out;
   }
   PM_TRACE("list length: " + std::to_string(text->size()));
-  out.games = ServerListing::parseList(*text, ServerListing::systemResolve);
+  out.games = ServerListing::parseList(*text, ServerListing::systemResolve, &out.leftOut);
   if (out.games.empty()) out.failure = NO_GAMES;
   return out;
 }
@@ -183,7 +193,7 @@ void ClientMenuState::showStatus(const std::string& key, bool selectRefresh) {
   else _backButton->select();
 }
 
-void ClientMenuState::onListLoad(const std::vector<ServerListing::Info>& games) {
+void ClientMenuState::onListLoad(const std::vector<ServerListing::Info>& games, bool leftOut) {
   if (games.empty()) {
     showStatus(NO_GAMES, true);
     return;
@@ -194,6 +204,7 @@ void ClientMenuState::onListLoad(const std::vector<ServerListing::Info>& games) 
   _netServers = pm::make<ServerListingGroup>(rows, _refreshButton, _backButton);
   add(_netServers);
   _loadingMessage->kill();
+  _leftOutNote->set_visible(leftOut);
 }
 
 void ClientMenuState::tryConnect(ServerListing* listing) {
@@ -309,6 +320,7 @@ void ClientMenuState::tweenOut(bool back) {
   _leaving = true;
   if (back) _worker->cancel();
   GlurbInteractable::deselectOverride();
+  _leftOutNote->set_visible(false);
   PmObject* pieces[] = {_window.get(), _title.get(), _refreshButton.get(), _loadingMessage.get(), _backButton.get()};
   double delay = 0;
   for (auto* piece : pieces) {

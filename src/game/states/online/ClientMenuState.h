@@ -40,6 +40,7 @@ class ClientMenuState : public PmState {
   pm::Ref<GlurbFancyButton> _backButton;
   pm::Ref<GlurbSimpleButton> _refreshButton;
   pm::Ref<LocalizedText> _loadingMessage;
+  pm::Ref<LocalizedText> _leftOutNote;
   pm::Ref<ServerListingGroup> _netServers;
   std::shared_ptr<platform::net::UdpSocket> _serverSock;
   bool _tweenBack = false;
@@ -48,6 +49,7 @@ class ClientMenuState : public PmState {
   struct ListResult {
     std::optional<std::string> failure;  // a status text, or nullopt
     std::vector<ServerListing::Info> games;
+    bool leftOut = false;  // the list held more games than the screen lists
   };
   // What a join attempt ended with: nullopt on success, else the popover's text.
   struct JoinResult {
@@ -60,7 +62,8 @@ class ClientMenuState : public PmState {
   void update(double elapsed) override;
 
   void reload();
-  void onListLoad(const std::vector<ServerListing::Info>& games);
+  // `leftOut`: the list held more games than are listed (a line under the list says so).
+  void onListLoad(const std::vector<ServerListing::Info>& games, bool leftOut = false);
   void tryConnect(ServerListing* listing);
   // Shows the status line (a translation key) in place of the list, selecting Refresh or Back.
   void showStatus(const std::string& key, bool selectRefresh);

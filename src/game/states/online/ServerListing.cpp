@@ -63,12 +63,24 @@ std::optional<ServerListing::Info> ServerListing::parse(const std::string& line,
   return info;
 }
 
-std::vector<ServerListing::Info> ServerListing::parseList(const std::string& text, const HostResolver& resolve) {
+std::vector<ServerListing::Info> ServerListing::parseList(const std::string& text, const HostResolver& resolve,
+                                                          bool* leftOut) {
   std::vector<Info> out;
-  auto lines = split(text, '\n');
-  for (auto& line : lines) {
+  if (leftOut) *leftOut = false;
+  size_t looked = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
+    if (out.size() >= kMaxGames || looked >= 2 * kMaxGames) {
+      if (leftOut) *leftOut = true;
+      break;
+    }
+    ++looked;
     if (auto info = parse(line, resolve)) out.push_back(*info);
   }
   return out;

@@ -44,8 +44,12 @@ class ServerListing : public GlurbInteractable {
   // One line of the list; nullopt for a line that is not listed (a trace line says why when the line
   // was joinable but unusable).
   static std::optional<Info> parse(const std::string& line, const HostResolver& resolve);
-  // Every listed line of a list text (lines end at "\n"; a "\r" before it is dropped).
-  static std::vector<Info> parseList(const std::string& text, const HostResolver& resolve);
+  // The most games the join screen lists (ten pages): a list server may send thousands of rows.
+  static constexpr size_t kMaxGames = 70;
+  // Every listed line of a list text (lines end at "\n"; a "\r" before it is dropped), up to
+  // kMaxGames games; no more than twice that many lines are looked at (each may need a name
+  // lookup). `leftOut` (when given) is set when lines were left unread.
+  static std::vector<Info> parseList(const std::string& text, const HostResolver& resolve, bool* leftOut = nullptr);
   // The system's name lookup (IPv4).
   static std::optional<int32_t> systemResolve(const std::string& host);
 

@@ -112,7 +112,10 @@ void ServerLobbyState::keepAlive(PmTimer*) { sendToRendezvous("server keepalive 
 
 void ServerLobbyState::processEvent(const NetworkEvent& event, SessionPtr session) {
   if (event.kind == NetworkEventKind::LobbyAct) processClientMsg(event.lobbyAction, session);
-  else if (event.kind == NetworkEventKind::NATPunchMsg) processNATServMsg(event.text);
+  // Lines of the rendezvous server come from its own address (its session); the transport lets
+  // no other through, and neither does the lobby.
+  else if (event.kind == NetworkEventKind::NATPunchMsg && session && session->isRendezvous())
+    processNATServMsg(event.text);
   else PM_TRACE("Got a message the Server Lobby isn't prepared for");
 }
 

@@ -1,13 +1,16 @@
 // The host's lobby with a client on loopback: the grid shows both machines' players (the client's
 // row kickable), a full lobby refuses the client's join (DenyPlayer) and a local controller's
-// press (the controller stays unclaimed), and a kick tells the client and frees the place. The
-// client's lobby asks the host before a controller joins and follows its answers and its kick.
+// press (the controller stays unclaimed), and a kick tells the client and frees the place; a
+// machine that joins the full lobby is told (its Kick waits for the screen after the join). The
+// client's lobby asks the host before a controller joins and follows its answers and its kick, and
+// stays when another machine of the game falls silent and is lost.
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "../MenuTestSupport.h"
 #include "game/networking/NetMachine.h"
+#include "game/networking/NetTestUtil.h"
 #include "game/glurbUI/GlurbPopoverOptions.h"
 #include "game/states/online/ClientLobbyState.h"
 #include "game/states/online/LobbyPlayer.h"
@@ -102,6 +105,25 @@ TEST_F(OnlineLobbyTest, FullLobbyRefusesAndAKickFreesAPlace) {
   EXPECT_EQ(lobby->rows().size(), 2u);
 }
 
+TEST_F(OnlineLobbyTest, AMachineJoiningTheFullLobbyIsToldEveryTime) {
+  ASSERT_TRUE(lobby->full());
+  // The Kick goes out in the step in which the join completes: it must wait for the joining
+  // machine's next screen, however the steps fall.
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE(round);
+    NetMachine third("Third");
+    ASSERT_TRUE(nettest::join(third, *host, {client.get()}));
+    auto kicked = [&] {
+      for (const auto& [event, from] : third.events)
+        if (event.kind == NetworkEventKind::LobbyAct && event.lobbyAction.kind == LobbyActionKind::Kick) return from == 0;
+      return false;
+    };
+    ASSERT_TRUE(nettest::stepUntil({host.get(), client.get(), &third}, kicked));
+    frame();
+    EXPECT_EQ(lobby->rows().size(), 2u);
+  }
+}
+
 namespace {
 
 // The client's lobby, with the host as a bare transport that answers by hand.
@@ -183,4 +205,31 @@ TEST_F(ClientLobbyTest, JoinsWaitForTheHostsAnswer) {
   ASSERT_TRUE(run([&] { return !client->net.isNetworked(); }));
   frame();
   EXPECT_TRUE(dynamic_cast<GlurbPopoverOptions*>(lobby->subState.get()));
+}
+
+TEST_F(ClientLobbyTest, AnotherMachineFallingSilentLeavesTheClientInTheLobby) {
+  // The host announces machines and their loss as its lobby does.
+  host->net.setStateHandlers(
+      [](const NetworkEvent&, SessionPtr) {},
+      [&](SessionPtr s) { host->net.broadcastLobbyAction(LobbyAction::ClientRemoved(s->index)); },
+      [&](SessionPtr s) { host->net.broadcastLobbyAction(LobbyAction::ClientAdded(s->index, s->name(), s->address())); });
+  // A third machine joins, then never answers anyone again.
+  nettest::Peer silent;
+  host->net.addClient(silent.addr(), std::nullopt);
+  silent.send(NetworkEvent::Connect("Silent", ""), host->addr());
+  ASSERT_TRUE(run([&] { return lobby->rows().size() == 3u; }));
+  // Steps of a quarter second: the machine is lost after ten seconds of the game's time.
+  auto step = [&] {
+    frame();
+    host->step(0.25);
+    client->step(0.25);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  for (int i = 0; i < 60 && lobby->rows().size() != 2u; ++i) step();
+  ASSERT_EQ(lobby->rows().size(), 2u);
+  for (int i = 0; i < 20; ++i) step();
+  EXPECT_TRUE(client->net.isNetworked());
+  EXPECT_FALSE(lobby->subState);
+  EXPECT_EQ(hostGot(LobbyActionKind::Disconnect), 0);
+  EXPECT_EQ(current<ClientLobbyState>(), lobby.get());
 }

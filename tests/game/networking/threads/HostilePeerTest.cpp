@@ -1,7 +1,8 @@
 // The transport against hostile peers on real loopback sockets: a machine not yet admitted gets
 // only the handshake through, the listener outlives amplifying, oversized and failing datagrams,
 // junk keeps no dead peer alive, a join takes its answer only from the host it asked and refuses
-// an unfit session table, and announced clients are capped.
+// an unfit session table, and announced clients are capped. A peer cannot speak as the rendezvous
+// server, and its lobby messages are taken within a budget.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -58,6 +59,11 @@ TEST(HostilePeer, APendingMachineGetsOnlyTheHandshakeThrough) {
   EXPECT_FALSE(host.net.getSessions()[1]->disconnected());
   EXPECT_EQ(host.net.listenerCounts().notAdmitted, 5u);
   EXPECT_TRUE(traces.any("not admitted yet: LobbyAct(AddPlayer)"));
+  // Anything longer than a handshake message is not even decoded.
+  p.sendText("au65536h" + std::string(Networking::kMaxPendingDatagram, 'z'), host.addr());
+  ASSERT_TRUE(readAtLeast(host, 7));
+  EXPECT_EQ(host.net.listenerCounts().notAdmitted, 6u);
+  EXPECT_EQ(host.net.listenerCounts().undecodable, 0u);
   // Admitted, the same machine is heard.
   p.send(NetworkEvent::Connect("Pat", "pw"), host.addr());
   EXPECT_EQ(p.recv()->kind, NetworkEventKind::EstablishConnection);
@@ -177,7 +183,7 @@ TEST(HostilePeer, AJoinTakesItsAnswerOnlyFromTheHostItAsked) {
 TEST(HostilePeer, AJoinRefusesAnUnfitSessionTable) {
   const Address peer{*Address::parseDotted("10.0.0.2"), 4000};
   std::vector<SessionEntry> huge{{{}, "H", 1}};
-  for (int i = 0; i < 700; ++i) huge.push_back({Address{peer.host, 1000 + i}, "x", 1});
+  for (int i = 0; i < 200; ++i) huge.push_back({Address{peer.host, 1000 + i}, "x", 1});
   huge.push_back({{}, "", -2});
   std::vector<std::vector<SessionEntry>> tables = {
       {{{}, "H", 1}, {peer, "A", std::numeric_limits<int32_t>::max()}, {{}, "", -2}},
@@ -253,4 +259,76 @@ TEST(HostilePeer, AnnouncedClientsAreCapped) {
   // Stopping forgets the limit.
   host.net.disconnect();
   EXPECT_EQ(host.net.sessionLimit(), Networking::kMaxSessionIndex);
+}
+
+TEST(HostilePeer, APeerCannotSpeakAsTheRendezvousServer) {
+  TraceCapture traces;
+  NetMachine host("Hosty");
+  host.host();
+  Peer p;
+  auto s = std::make_shared<Session>(&host.net, 1);
+  s->connect("P", p.addr());
+  host.net.mapSession(p.addr(), s);
+  // Server lines, plain and reliable, sent by an admitted machine: "connect" would make the host
+  // send to the ports it names, "register" would end a renewal.
+  const std::string line = "connect 127.0.0.1 " + std::to_string(p.addr().port) + " 127.0.0.1 9";
+  p.send(NetworkEvent::NATPunchMsg(line), host.addr());
+  p.send(NetworkEvent::Indexed(NetworkEvent::NATPunchMsg("register success 5"), 1), host.addr());
+  ASSERT_TRUE(readAtLeast(host, 2));
+  stepUntil({&host}, [] { return false; }, 0.1);
+  EXPECT_TRUE(host.events.empty());
+  EXPECT_EQ(host.net.listenerCounts().refused, 2u);
+  EXPECT_TRUE(traces.any("which is no rendezvous server"));
+  EXPECT_TRUE(p.quiet());  // no Ack either
+}
+
+TEST(HostilePeer, LobbyMessagesAreTakenWithinABudget) {
+  TraceCapture traces;
+  NetMachine host("Hosty");
+  host.host();
+  Peer p;
+  auto s = std::make_shared<Session>(&host.net, 1);
+  s->connect("P", p.addr());
+  host.net.mapSession(p.addr(), s);
+  // A burst far beyond the budget, sent at once: about the budget's burst is taken, one trace
+  // line tells of the rest.
+  host.net.setFastSend(true);  // (no trace line a datagram: the listener reads at its own pace)
+  const int sent = 150;
+  const double start = Session::monotonicNow();
+  for (int i = 0; i < sent; ++i) p.send(Add, host.addr());
+  ASSERT_TRUE(stepUntil({&host}, [&] { return host.events.size() + host.net.listenerCounts().refused >= sent; }));
+  const double took = Session::monotonicNow() - start;
+  const auto taken = static_cast<double>(host.events.size());
+  EXPECT_GE(taken, Session::kLobbyBurst);
+  EXPECT_LE(taken, Session::kLobbyBurst + Session::kLobbyRate * took + 1);
+  const uint64_t refused = static_cast<uint64_t>(sent) - host.events.size();
+  EXPECT_EQ(host.net.listenerCounts().refused, refused);
+  // (A slow machine may have taken everything: then there was no burst to tell of.)
+  EXPECT_EQ(traces.count("Lobby messages over the budget from"), refused > 0 ? 1 : 0);
+  // Other messages are no lobby messages: a player's action still gets through.
+  p.send(NetworkEvent::PlayerAct(0, PlayerAction::Jump(), 1.0), host.addr());
+  EXPECT_TRUE(stepUntil({&host}, [&] { return host.events.back().first.kind == NetworkEventKind::PlayerAct; }));
+}
+
+TEST(LobbyBudget, BurstsAndTheirRefusals) {
+  Networking net;
+  Session s(&net, 1);
+  double t = 100;
+  int taken = 0;
+  for (int i = 0; i < 100; ++i) taken += s.takeLobbyMessage(t) ? 1 : 0;
+  const auto burst = static_cast<int>(Session::kLobbyBurst), rate = static_cast<int>(Session::kLobbyRate);
+  EXPECT_EQ(taken, burst);
+  EXPECT_EQ(s.lobbyRefusalsInBurst(), static_cast<uint64_t>(100 - burst));
+  // The budget comes back at its rate; refusals less than a second apart are one burst.
+  t += 0.5;
+  taken = 0;
+  for (int i = 0; i < 100; ++i) taken += s.takeLobbyMessage(t) ? 1 : 0;
+  EXPECT_EQ(taken, rate / 2);
+  EXPECT_EQ(s.lobbyRefusalsInBurst(), static_cast<uint64_t>(200 - burst - rate / 2));
+  // A second without a refusal ends the burst: the next refusal starts a new one.
+  t += 1.5;
+  EXPECT_TRUE(s.takeLobbyMessage(t));
+  EXPECT_EQ(s.lobbyRefusalsInBurst(), 0u);
+  // An honest rate, half the budget's, is never refused.
+  for (int i = 0; i < 1000; ++i) EXPECT_TRUE(s.takeLobbyMessage(t + i / (Session::kLobbyRate / 2)));
 }

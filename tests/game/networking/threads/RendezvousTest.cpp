@@ -186,6 +186,28 @@ TEST_F(Rendezvous, MalformedConnectLinesAreIgnored) {
   EXPECT_EQ(host.net.getSessions().size(), 1u);
 }
 
+TEST_F(Rendezvous, ConnectLinesAreLookedUpOnFewWorkers) {
+  NetMachine host("Hosty");
+  configure(host.net);
+  host.host();
+  auto& nat = host.net.natSession();
+  // A burst of lines (a thousand a second came from one peer): never more than the workers and
+  // the queue hold at once; every line taken adds its client, the others are refused.
+  const int lines = 40;
+  std::vector<Peer> peers(lines);
+  size_t most = 0;
+  for (auto& p : peers) {
+    nat.connectClientFromLine("connect 127.0.0.1 " + std::to_string(p.addr().port) + " 127.0.0.1 " +
+                              std::to_string(p.addr().port));
+    most = std::max(most, nat.lookupsInFlight());
+  }
+  EXPECT_LE(most, NATPunchSession::kLookupWorkers + NATPunchSession::kLookupQueue);
+  const auto taken = static_cast<size_t>(lines) - nat.lookupsRefused();
+  EXPECT_GE(taken, NATPunchSession::kLookupQueue);
+  EXPECT_TRUE(stepUntil({&host}, [&] { return host.net.getSessions().size() == 1 + taken; }));
+  EXPECT_EQ(traces.count("Refusing connect lines"), nat.lookupsRefused() > 0 ? 1 : 0);
+}
+
 TEST(PlatformNet, TcpListReadsFramedAnswersAndFailsCleanly) {
   std::string body(3000, 'x');
   auto frame = framed;
