@@ -282,7 +282,10 @@ void BM_TrafficPerPeer(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_OfflineFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OnlineHostFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// A fixed number of frames (ten seconds of play): with the delivery alone timed, the library would
+// otherwise run frames until a fraction of a millisecond each adds up to its minimum time, hundreds
+// of thousands of untimed engine steps and waits for datagrams.
+BENCHMARK(BM_OnlineHostFrame)->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HostReportsItsMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TrafficPerPeer)->Iterations(1)->Unit(benchmark::kMillisecond);

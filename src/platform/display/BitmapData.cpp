@@ -14,6 +14,7 @@
 #include "core/Numbers.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Raster.h"
+#include "platform/display/RasterQueue.h"
 #include "platform/display/RenderContext.h"
 
 namespace platform {
@@ -119,6 +120,8 @@ uint64_t BitmapData::nextStamp() {
   return next.fetch_add(1, std::memory_order_relaxed);
 }
 
+void BitmapData::drawReader() { readBy_->flush(); }
+
 void BitmapData::construct(int width, int height, bool transparent, uint32_t fillColor) {
   pm::Object::construct();
   if (width < 0 || height < 0 || int64_t(width) * height > kMaxPixels)
@@ -173,6 +176,7 @@ pm::Ref<BitmapData> BitmapData::clone() const {
 
 void BitmapData::dispose() {
   if (disposed_) return;
+  beforeWrite();
   disposed_ = true;
   width_ = height_ = 0;
   std::vector<uint32_t>().swap(pixels_);
@@ -180,6 +184,7 @@ void BitmapData::dispose() {
 }
 
 void BitmapData::fillRect(const Rectangle& r, uint32_t argb) {
+  beforeWrite();
   Span s = truncated(r);
   int x0 = std::max(s.x, 0), y0 = std::max(s.y, 0);
   int x1 = int(std::min<int64_t>(int64_t(s.x) + s.w, width_)), y1 = int(std::min<int64_t>(int64_t(s.y) + s.h, height_));
@@ -191,6 +196,7 @@ void BitmapData::fillRect(const Rectangle& r, uint32_t argb) {
 
 void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect, const Point& destPoint,
                             const BitmapData* alphaBitmap, const Point* alphaPoint, bool mergeAlpha) {
+  beforeWrite();
   Span r = truncated(srcRect);
   int sx = r.x, sy = r.y, w = r.w, h = r.h;
   int dx = pm::toInt32(destPoint.x), dy = pm::toInt32(destPoint.y);
@@ -234,6 +240,7 @@ void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect, con
 
 void BitmapData::copyChannel(const BitmapData& src, const Rectangle& srcRect, const Point& destPoint,
                              uint32_t srcChannel, uint32_t destChannel) {
+  beforeWrite();
   int ss = channelShift(srcChannel), ds = channelShift(destChannel);
   if (ss < 0 || ds < 0) return;
   Span r = truncated(srcRect);
@@ -253,6 +260,7 @@ void BitmapData::copyChannel(const BitmapData& src, const Rectangle& srcRect, co
 }
 
 void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& ct) {
+  beforeWrite();
   Span s = truncated(rect);
   int x0 = std::max(s.x, 0), y0 = std::max(s.y, 0);
   int x1 = int(std::min<int64_t>(int64_t(s.x) + s.w, width_)), y1 = int(std::min<int64_t>(int64_t(s.y) + s.h, height_));
@@ -265,6 +273,7 @@ void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& ct)
 }
 
 void BitmapData::setPixel(int x, int y, uint32_t rgb) {
+  beforeWrite();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   uint32_t& p = pixels_[size_t(y) * width_ + x];
   p = (p & 0xFF000000u) | (rgb & 0xFFFFFF);
@@ -272,6 +281,7 @@ void BitmapData::setPixel(int x, int y, uint32_t rgb) {
 }
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
+  beforeWrite();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   pixels_[size_t(y) * width_ + x] = fixAlpha(argb);
   markModified();
@@ -293,6 +303,7 @@ IntRect clipOf(const BitmapData& bd, const Rectangle* clipRect) {
 
 void BitmapData::draw(const BitmapData& source, const Matrix* m, const ColorTransform* ct, const BlendMode* blend,
                       const Rectangle* clipRect, bool smoothing) {
+  beforeWrite();
   if (width_ == 0 || height_ == 0 || source.width_ == 0 || source.height_ == 0) return;
   // Drawing a bitmap into itself reads a snapshot.
   std::vector<uint32_t> snapshot;
@@ -309,6 +320,7 @@ void BitmapData::draw(const BitmapData& source, const Matrix* m, const ColorTran
 
 void BitmapData::draw(DisplayObject& source, const Matrix* m, const ColorTransform* ct, const BlendMode* blend,
                       const Rectangle* clipRect, bool smoothing) {
+  beforeWrite();
   if (width_ == 0 || height_ == 0) return;
   auto guard = pm::self(this);
   RenderContext ctx(targetOf(*this), clipOf(*this, clipRect));
@@ -323,6 +335,7 @@ void BitmapData::draw(DisplayObject& source, const Matrix* m, const ColorTransfo
 uint32_t BitmapData::threshold(const BitmapData& src, const Rectangle& srcRect, const Point& destPoint,
                                const std::string& op, uint32_t thresholdValue, uint32_t color, uint32_t mask,
                                bool copySource) {
+  beforeWrite();
   int kind = op == "<" ? 0 : op == "<=" ? 1 : op == ">" ? 2 : op == ">=" ? 3 : op == "==" ? 4 : op == "!=" ? 5 : -1;
   Span r = truncated(srcRect);
   int sx = r.x, sy = r.y, w = r.w, h = r.h;

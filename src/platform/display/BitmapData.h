@@ -27,6 +27,7 @@
 namespace platform {
 
 class DisplayObject;
+class RasterQueue;
 
 class BitmapData : public pm::Object {
   PM_CLASS(BitmapData)
@@ -102,7 +103,10 @@ class BitmapData : public pm::Object {
 
   // The pixel store, row-major, width() per row (null when empty). Call markModified() after
   // writing it directly.
-  uint32_t* pixels() { return pixels_.data(); }
+  uint32_t* pixels() {
+    beforeWrite();
+    return pixels_.data();
+  }
   const uint32_t* pixels() const { return pixels_.data(); }
   // A stamp that changes at every modification and is unique over the process: no two bitmaps
   // (even one made where a freed one was) ever share one, so a cache keyed by the bitmap's address
@@ -111,6 +115,12 @@ class BitmapData : public pm::Object {
   void markModified() { modCount_ = nextStamp(); }
 
  private:
+  friend class RasterQueue;
+  // A frame being drawn in bands that is still to read these pixels is drawn before they change.
+  void beforeWrite() {
+    if (readBy_) drawReader();
+  }
+  void drawReader();
   uint32_t fixAlpha(uint32_t c) const { return transparent_ ? c : (c | 0xFF000000u); }
 
   int width_ = 0;
@@ -120,6 +130,8 @@ class BitmapData : public pm::Object {
   static uint64_t nextStamp();
   uint64_t modCount_ = nextStamp();
   std::vector<uint32_t> pixels_;
+  // The queue (main thread only) holding calls that read this bitmap, until it draws them.
+  mutable RasterQueue* readBy_ = nullptr;
 };
 
 }  // namespace platform

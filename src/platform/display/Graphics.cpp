@@ -342,7 +342,7 @@ void renderTiles(const RenderContext& ctx, const Tilesheet& sheet, const std::ve
       ctx.gl->drawImage(tctx, *bd, x0, y0, x1, y1, m, ct, tctx.blend, smooth || ctx.smoothing);
       continue;
     }
-    RasterImage img{bd->pixels() + size_t(y0) * bw + x0, bw, x1 - x0, y1 - y0};
+    RasterImage img{bd->pixels() + size_t(y0) * bw + x0, bw, x1 - x0, y1 - y0, bd};
     raster::drawImage(tctx.target, tctx.clip, img, m, &ct, tctx.blend, smooth || ctx.smoothing);
   }
 }
@@ -403,7 +403,7 @@ void renderTriangles(const RenderContext& ctx, const Graphics&, const std::vecto
       double a = (dx1 * dv2 - dx2 * dv1) / det, c = (dx2 * du1 - dx1 * du2) / det;
       double b = (dy1 * dv2 - dy2 * dv1) / det, d = (dy2 * du1 - dy1 * du2) / det;
       Matrix m(a, b, c, d, dev[0].x - a * uv[0].x - c * uv[0].y, dev[0].y - b * uv[0].x - d * uv[0].y);
-      RasterImage img{bd->pixels(), bd->width(), bd->width(), bd->height()};
+      RasterImage img{bd->pixels(), bd->width(), bd->width(), bd->height(), bd};
       if (ctx.gl) {
         // GL draws the triangle itself when its uv stay on the bitmap, else a patch of the rasteriser's.
         ColorTransform cts[3] = {ctx.color.after(tint[0]), ctx.color.after(tint[1]), ctx.color.after(tint[2])};
@@ -477,7 +477,7 @@ void Graphics::render(const RenderContext& ctx) const {
         for (const Point& p : contours[i]) device[i].push_back(ctx.matrix.transformPoint(p));
       Matrix m = paint.matrix;
       m.concat(ctx.matrix);
-      RasterImage img{bd.pixels(), bd.width(), bd.width(), bd.height()};
+      RasterImage img{bd.pixels(), bd.width(), bd.width(), bd.height(), &bd};
       if (ctx.gl) {
         // Drawn by the rasteriser into a patch, shown again while the same inputs come back.
         Rectangle box;

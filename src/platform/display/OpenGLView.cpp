@@ -8,6 +8,7 @@
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/GLRenderer.h"
+#include "platform/display/RasterQueue.h"
 #include "platform/display/RenderContext.h"
 #include "platform/display/Stage.h"
 #include "platform/gl/GLBlitter.h"
@@ -97,8 +98,12 @@ bool OpenGLView::isSupported() { return GLContext::available(); }
 int OpenGLView::viewsOnStage() { return onStage; }
 
 void OpenGLView::renderContent(RenderContext& ctx) {
-  if (ctx.gl) ctx.gl->atView(*this);
-  else if (ctx.views) ctx.views->atView(*this);
+  if (ctx.gl) {
+    ctx.gl->atView(*this);
+  } else if (ctx.views) {
+    if (ctx.target.queue) ctx.target.queue->flush();  // the layer so far is handed over whole
+    ctx.views->atView(*this);
+  }
 }
 
 void OpenGLView::setStageRecursive(Stage* s, std::vector<pm::Ref<DisplayObject>>& changed) {
@@ -117,12 +122,11 @@ bool OpenGLView::renderStage(Stage& stage, BitmapData& frame, bool readBack) {
   // A transparent target over the opaque background draws the same pixels as an opaque one (every
   // write composes over alpha 255) and lets the layers after a view keep their alpha.
   const uint32_t background = 0xFF000000u | stage.color;
-  std::fill(frame.pixels(), frame.pixels() + size_t(w) * h, background);
   RasterTarget target{frame.pixels(), w, h, false};
   RenderContext ctx(target, target.bounds());
   ViewLayers layers(frame.pixels(), w, h);
   ctx.views = &layers;
-  stage.renderAsRoot(ctx);
+  stage.renderFrame(ctx, &background);
   if (!layers.composed()) {  // every view hidden: the rasteriser's picture is the frame
     frame.markModified();
     return false;

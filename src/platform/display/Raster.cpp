@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/display/RasterQueue.h"
+
 namespace platform {
 
 namespace {
@@ -146,6 +148,19 @@ void forEachSpan(const IntRect& clip, const std::vector<std::vector<Point>>& con
   }
 }
 
+// The rows forEachSpan visits for these contours within clip (empty when none).
+IntRect rowsOf(const IntRect& clip, const std::vector<std::vector<Point>>& contours) {
+  double minY = 0, maxY = 0;
+  bool any = false;
+  for (auto& c : contours)
+    for (auto& p : c) {
+      if (!any) minY = maxY = p.y, any = true;
+      minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+  if (!any) return IntRect{};
+  return IntRect{clip.x0, std::max(clip.y0, pixelEdge(minY)), clip.x1, std::min(clip.y1, pixelEdge(maxY))};
+}
+
 }  // namespace
 
 void fillContours(const RasterTarget& t, const IntRect& clipIn, const std::vector<std::vector<Point>>& contours,
@@ -153,6 +168,11 @@ void fillContours(const RasterTarget& t, const IntRect& clipIn, const std::vecto
   if ((argb >> 24) == 0) return;
   IntRect clip = clipIn.intersect(t.bounds());
   if (clip.empty()) return;
+  if (t.queue) {
+    IntRect rows = rowsOf(clip, contours);
+    if (!rows.empty()) t.queue->fillContours(t, clip, rows, contours, argb, mode, rule);
+    return;
+  }
   bool fast = (argb >> 24) == 255 && mode == BlendMode::NORMAL;
   const ClipMask* mask = t.mask.get();
   forEachSpan(
@@ -226,6 +246,7 @@ void drawImage(const RasterTarget& t, const IntRect& clipIn, const RasterImage& 
   if (box.empty()) return;
   double det = m.a * m.d - m.b * m.c;
   if (det == 0 || !std::isfinite(det)) return;
+  if (t.queue && t.queue->drawImage(t, clip, box, img, m, ct, mode, smooth)) return;
   Matrix inv = m.inverted();
   const double W = img.width, H = img.height;
   bool plain = !ct && mode == BlendMode::NORMAL && !smooth;
@@ -290,6 +311,11 @@ void fillContoursWithImage(const RasterTarget& t, const IntRect& clipIn, const s
   double det = m.a * m.d - m.b * m.c;
   if (det == 0 || !std::isfinite(det)) return;
   if (ct && ct->isIdentity()) ct = nullptr;
+  if (t.queue) {
+    IntRect rows = rowsOf(clip, contours);
+    if (rows.empty() || t.queue->fillContoursWithImage(t, clip, rows, contours, img, m, ct, mode, smooth, repeat))
+      return;
+  }
   Matrix inv = m.inverted();
   const double W = img.width, H = img.height;
   const ClipMask* mask = t.mask.get();
@@ -334,11 +360,16 @@ void fillShadedTriangle(const RasterTarget& t, const IntRect& clipIn, const Poin
     if (mdet == 0 || !std::isfinite(mdet)) return;
     inv = m.inverted();
   }
+  std::vector<std::vector<Point>> contour{{dev[0], dev[1], dev[2]}};
+  if (t.queue) {
+    IntRect rows = rowsOf(clip, contour);
+    if (rows.empty() || t.queue->fillShadedTriangle(t, clip, rows, dev, tint, outer, img, m, smooth, solid, mode))
+      return;
+  }
   auto mixed = [&](double w0, double w1, double w2, double ColorTransform::*f) {
     return ((tint[0].*f * w0) + (tint[1].*f * w1)) + (tint[2].*f * w2);
   };
   const ClipMask* mask = t.mask.get();
-  std::vector<std::vector<Point>> contour{{dev[0], dev[1], dev[2]}};
   forEachSpan(clip, contour, [&](int py, int xa, int xb) {
     uint32_t* row = t.pixels + size_t(py) * t.width;
     double yc = py + 0.5;

@@ -19,6 +19,9 @@
 
 namespace platform {
 
+class BitmapData;
+class RasterQueue;
+
 // A half-open pixel rectangle [x0, x1) × [y0, y1).
 struct IntRect {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -57,6 +60,8 @@ struct RasterTarget {
   bool opaque = false;
   // When set, only the pixels the mask covers are written.
   std::shared_ptr<const ClipMask> mask;
+  // When set, the drawing calls are recorded there and drawn later, in bands (RasterQueue).
+  RasterQueue* queue = nullptr;
   IntRect bounds() const { return IntRect{0, 0, width, height}; }
 };
 
@@ -68,6 +73,9 @@ struct RasterImage {
   int stride = 0;
   int width = 0;
   int height = 0;
+  // The bitmap the pixels belong to, when they belong to one: a target that records its calls
+  // (RasterQueue) keeps it until they are drawn. Without it such a target draws at once.
+  const BitmapData* owner = nullptr;
 };
 
 namespace raster {

@@ -21,7 +21,7 @@ void RenderContext::drawBitmap(const BitmapData& bd, const Rectangle* source, co
     offX = x0 - sx, offY = y0 - sy;
   }
   if (x1 <= x0 || y1 <= y0) return;
-  RasterImage img{bd.pixels() + size_t(y0) * bd.width() + x0, bd.width(), x1 - x0, y1 - y0};
+  RasterImage img{bd.pixels() + size_t(y0) * bd.width() + x0, bd.width(), x1 - x0, y1 - y0, &bd};
   Matrix m(1, 0, 0, 1, offX, offY);
   if (local) m.concat(*local);
   m.concat(matrix);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/display/RasterQueue.h"
+#include "platform/display/RasterWorkers.h"
 #include "platform/display/RenderContext.h"
 
 namespace platform {
@@ -113,11 +115,35 @@ void Stage::deliverMouseLeave() {
   dispatchEvent(e);
 }
 
+Stage::Stage() = default;
+Stage::~Stage() = default;
+
 void Stage::renderTo(const RasterTarget& target) {
-  uint32_t bg = 0xFF000000u | color;
-  std::fill(target.pixels, target.pixels + size_t(target.width) * target.height, bg);
+  const uint32_t bg = 0xFF000000u | color;
   RenderContext ctx(target, target.bounds());
-  renderAsRoot(ctx);
+  renderFrame(ctx, &bg);
+}
+
+void Stage::renderFrame(RenderContext& ctx, const uint32_t* background) {
+  const RasterTarget& target = ctx.target;
+  if (RasterWorkers::threads() <= 1 || ctx.gl || target.queue || !target.pixels) {
+    // Drawn as the walk goes, on this thread.
+    if (background) std::fill(target.pixels, target.pixels + size_t(target.width) * target.height, *background);
+    renderAsRoot(ctx);
+    return;
+  }
+  if (!queue_) queue_ = std::make_unique<RasterQueue>();
+  RasterQueue& queue = *queue_;
+  RenderContext banded = ctx;
+  banded.target = queue.start(target);
+  if (background) queue.fill(*background);
+  // An error escaping the walk leaves nothing recorded behind (nor any bitmap held).
+  struct DropOnError {
+    RasterQueue& queue;
+    ~DropOnError() { queue.discard(); }
+  } drop{queue};
+  renderAsRoot(banded);
+  queue.flush();
 }
 
 }  // namespace platform

@@ -19,12 +19,16 @@
 //   one MOUSE_OVER (both bubble) before the event itself.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Raster.h"
 
 namespace platform {
+
+class RasterQueue;
+class RenderContext;
 
 enum class StageAlign { TOP, BOTTOM, LEFT, RIGHT, TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT };
 enum class StageScaleMode { EXACT_FIT, NO_BORDER, NO_SCALE, SHOW_ALL };
@@ -84,6 +88,13 @@ class Stage : public DisplayObjectContainer {
 
   // Draws the whole stage into a target of any size (normally stageWidth × stageHeight).
   void renderTo(const RasterTarget& target);
+  // Draws the stage's children into ctx's target (after filling it with `background` when given).
+  // With several drawing threads (RasterWorkers) the rasteriser's calls are recorded during the
+  // walk and drawn after it in bands, one thread a band (RasterQueue); the pixels are the same.
+  void renderFrame(RenderContext& ctx, const uint32_t* background);
+
+  Stage();
+  ~Stage() override;
 
   void setHost(StageHost* host) { host_ = host; }
 
@@ -97,6 +108,8 @@ class Stage : public DisplayObjectContainer {
   // The object the pointer is over: over_, or the stage itself when overStage_ (no Ref to itself).
   pm::Ref<DisplayObject> over_;
   bool overStage_ = false;
+  // The frame's recorded drawing, kept from frame to frame for its storage.
+  std::unique_ptr<RasterQueue> queue_;
 };
 
 }  // namespace platform

@@ -1,0 +1,130 @@
+#include "platform/display/RasterWorkers.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr int kMaxThreads = 64;
+constexpr int kMaxDefaultThreads = 8;
+
+// 0: the default; otherwise the number set by setThreads.
+std::atomic<int> chosenThreads{0};
+
+inline void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+}  // namespace
+
+RasterWorkers& RasterWorkers::instance() {
+  static RasterWorkers workers;
+  return workers;
+}
+
+int RasterWorkers::defaultThreads() {
+  static const int n = [] {
+    if (const char* env = std::getenv("GLURB_DRAW_THREADS")) {
+      char* end = nullptr;
+      long v = std::strtol(env, &end, 10);
+      if (end != env && *end == '\0' && v >= 1 && v <= kMaxThreads) return int(v);
+    }
+    unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : std::min<int>(int(cores), kMaxDefaultThreads);
+  }();
+  return n;
+}
+
+int RasterWorkers::threads() {
+  int n = chosenThreads.load(std::memory_order_relaxed);
+  return n > 0 ? n : defaultThreads();
+}
+
+void RasterWorkers::setThreads(int n) {
+  chosenThreads.store(n <= 0 ? 0 : std::min(n, kMaxThreads), std::memory_order_relaxed);
+}
+
+RasterWorkers::~RasterWorkers() { resize(0); }
+
+void RasterWorkers::resize(int count) {
+  if (int(workers_.size()) == count) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  generation_.fetch_add(1, std::memory_order_release);
+  generation_.notify_all();
+  for (auto& t : workers_) t.join();
+  workers_.clear();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = false;
+  }
+  // Each worker starts from the generation of now: whatever is published later wakes it, however
+  // late the thread starts running.
+  const uint32_t now = generation_.load(std::memory_order_acquire);
+  for (int i = 0; i < count; ++i) workers_.emplace_back([this, now] { work(now); });
+}
+
+void RasterWorkers::takeTasks(const Job& job) {
+  const uint64_t mine = uint64_t(job.generation) << 32;
+  uint64_t t = ticket_.load(std::memory_order_acquire);
+  for (;;) {
+    if ((t & ~uint64_t(0xFFFFFFFFu)) != mine) return;  // a newer job (this one is finished)
+    const int index = int(t & 0xFFFFFFFFu);
+    if (index >= job.count) return;
+    if (!ticket_.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel, std::memory_order_acquire)) continue;
+    (*job.task)(index);
+    if (remaining_.fetch_sub(1, std::memory_order_acq_rel) == 1) remaining_.notify_all();
+    t = ticket_.load(std::memory_order_acquire);
+  }
+}
+
+void RasterWorkers::work(uint32_t seen) {
+  for (;;) {
+    // Jobs come a frame apart: sleep (no spin, which would cost the process CPU every frame).
+    generation_.wait(seen, std::memory_order_acquire);
+    Job job;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stop_) return;
+      job = job_;
+    }
+    seen = generation_.load(std::memory_order_acquire);
+    takeTasks(job);
+  }
+}
+
+void RasterWorkers::run(int count, const Task& task) {
+  if (count <= 0) return;
+  const int n = threads();
+  if (n <= 1 || count == 1) {
+    resize(0);
+    for (int i = 0; i < count; ++i) task(i);
+    return;
+  }
+  resize(n - 1);
+  Job job;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    job.generation = job_.generation + 1;
+    job.task = &task;
+    job.count = count;
+    job_ = job;
+    remaining_.store(count, std::memory_order_relaxed);
+    ticket_.store(uint64_t(job.generation) << 32, std::memory_order_release);
+  }
+  generation_.fetch_add(1, std::memory_order_release);
+  generation_.notify_all();
+  takeTasks(job);
+  // The tasks other threads took: wait for the last to finish (a short spin, then sleep).
+  for (int i = 0; i < 1000 && remaining_.load(std::memory_order_acquire) != 0; ++i) relax();
+  for (int r; (r = remaining_.load(std::memory_order_acquire)) != 0;) remaining_.wait(r, std::memory_order_acquire);
+}
+
+}  // namespace platform
