@@ -8,11 +8,11 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libpugixml-dev libpcre2-dev libmbedtls-dev zlib1g-dev libvorbis-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth openbox  # openbox: the window manager of the full-screen tests
   fonts-dejavu-core fonts-droid-fallback
   libfreetype-dev libpng-dev xfonts-base
   xfonts-wqy fonts-arphic-uming
-  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libx11-dev
 )
 
 missing=()

@@ -76,7 +76,8 @@ done
 [ "$failures" -eq 0 ] || { echo "$failures of $compared scenes differ"; exit 1; }
 echo "gl_drawing: $compared scenes agree"
 
-# In a real window (under Xvfb, where installed) frames are drawn by GL by default: the screenshot,
+# In a real window (under Xvfb, where installed) frames drawn by GL (`--draw gl`: on Mesa's software
+# GL the window would choose the rasteriser by itself): the screenshot,
 # read back from the window, shows the software picture. A still scene: windowed runs keep the real
 # clock, not the fixed one. The engine's cursor (172 pixels) stands where the pointer is: in the
 # window's middle under Xvfb, in the corner headless.
@@ -86,7 +87,7 @@ if ! command -v xvfb-run > /dev/null 2>&1; then
 fi
 export LSAN_OPTIONS="suppressions=$repo_root/tests/platform/lsan_window_system.supp"
 (cd "$root" && env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' \
-  "$bin_dir/engine_test_scene" --scene text-ttf-borders --frames "$frame" --seed 7 --screenshot "$frame:$SHOTS/window.png") \
+  "$bin_dir/engine_test_scene" --scene text-ttf-borders --frames "$frame" --draw gl --seed 7 --screenshot "$frame:$SHOTS/window.png") \
   > "$SHOTS/window.out" 2>&1 || { echo "the windowed run failed:"; cat "$SHOTS/window.out"; exit 1; }
 reference="$SHOTS/engine_test_scene-text-ttf-borders-software.png"
 # (The sampled sweep of the sanitized build may have left the scene out: draw its reference.)

@@ -231,3 +231,24 @@ TEST(GLWindowDeathTest, TheWindowDrawsItsFramesByGLOnESAndDesktopGLAtAnySize) {
     });
   }
 }
+
+TEST(GLWindow, DriversThatDrawOnTheProcessorAreToldFromGraphicsProcessors) {
+  const struct {
+    const char* renderer;
+    bool software;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits) / OpenGL ES 3.2 Mesa 22.3.6", true},
+      {"softpipe / 3.3 (Core Profile) Mesa 22.3.6", true},
+      {"Mesa X11 swrast", true},
+      {"zink (llvmpipe (LLVM 15.0.6, 256 bits))", true},
+      {"Software Rasterizer", true},
+      {"D3D12 (Microsoft Basic Render Driver)", true},
+      // Graphics processors, some of whose names mention LLVM too.
+      {"AMD Radeon RX 580 Series (radeonsi, polaris10, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+      {"V3D 4.2", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GLContext::isSoftwareRenderer(c.renderer), c.software) << c.renderer;
+}

@@ -59,11 +59,36 @@ class Application : public StageHost {
   std::vector<std::string> scriptShots;
   double startMs = 0;
 
-  void hostResize(int width, int height) override {
+  void hostResize(int& width, int& height) override {
     if (window) window->resize(width, height);
   }
   void hostSetFullscreen(bool on, int& width, int& height) override {
     if (window) window->setFullscreen(on, width, height);
+  }
+
+  // Chooses how the window's frames are drawn, by what is cheap here, and says which and why on
+  // standard error. By default GL draws where a graphics processor runs it; where the driver draws
+  // on the processor itself (Mesa's llvmpipe), the rasteriser draws and the window shows its
+  // picture with no GL pass: such a GL spends more of the processor than the rasteriser for the
+  // same frames. `--draw`/GLURB_DRAW force either.
+  void chooseWindowDrawing(DrawMode draw, const std::string& forcedBy) {
+    std::string why;
+    if (draw == DrawMode::SOFTWARE) {
+      why = forcedBy;
+    } else if (!GLContext::available()) {
+      why = "no GL context: " + GLContext::failure();
+    } else {
+      const std::string renderer = GLContext::renderer();
+      if (draw == DrawMode::AUTO && GLContext::isSoftwareRenderer(renderer)) {
+        window->releaseGLContext();
+        why = "GL here is " + renderer + ", which draws on the processor; --draw gl forces it";
+      } else {
+        glDraw = true;
+        why = draw == DrawMode::GL ? forcedBy + ", on " + renderer : "GL here is " + renderer;
+      }
+    }
+    if (glDraw) std::fprintf(stderr, "drawing: GL (%s)\n", why.c_str());
+    else std::fprintf(stderr, "drawing: software rasteriser, shown through the %s (%s)\n", window->prepareSoftware().c_str(), why.c_str());
   }
 
   // Runs a callback of the loop; an escaping error ends the process like the entry's.
@@ -107,6 +132,16 @@ class Application : public StageHost {
     guarded([&] { stage->deliverMouse(type, p.x, p.y, delta); });
   }
 
+  // The stage takes the size the window's drawing area really has (measured again; SDL's events
+  // report the size SDL asked for, and a window system's late grant may come with no event).
+  void followWindowSize(bool always = true) {
+    if (!window->updateSize() && !always) return;
+    int w = 0, h = 0;
+    window->outputSize(w, h);
+    stage->windowResized(w, h);
+    guarded([&] { stage->deliverPendingResize(); });
+  }
+
   void pollWindowEvents() {
     SDL_Event ev;
     while (!closed && SDL_PollEvent(&ev)) {
@@ -140,13 +175,7 @@ class Application : public StageHost {
         case SDL_WINDOWEVENT:
           switch (ev.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_RESIZED: {
-              int w = 0, h = 0;
-              window->clientSize(w, h);
-              stage->windowResized(w, h);
-              guarded([&] { stage->deliverPendingResize(); });
-              break;
-            }
+            case SDL_WINDOWEVENT_RESIZED: followWindowSize(); break;
             case SDL_WINDOWEVENT_FOCUS_GAINED: {
               FocusEvent e(FocusEvent::FOCUS_IN);
               guarded([&] { stage->dispatchEvent(e); });
@@ -166,6 +195,7 @@ class Application : public StageHost {
           break;
       }
     }
+    if (!closed) followWindowSize(false);
   }
 
   void playJoystick(const InputCommand& c) {
@@ -403,30 +433,30 @@ void Lib::create(std::function<void()> ready, int width, int height, double fram
   if (width <= 0 || height <= 0) width = 960, height = 540;
   bool ownDevice = false;
   DrawMode draw = a.options.draw;
+  std::string forcedBy = draw == DrawMode::GL ? "--draw gl" : "--draw software";
   if (draw == DrawMode::AUTO) {
     const char* env = std::getenv("GLURB_DRAW");
     const std::string wanted = env ? env : "";
     if (wanted == "gl") draw = DrawMode::GL;
     else if (wanted == "software") draw = DrawMode::SOFTWARE;
     else if (!wanted.empty()) std::fprintf(stderr, "GLURB_DRAW=%s ignored (expected gl or software)\n", wanted.c_str());
+    forcedBy = "GLURB_DRAW=" + wanted;
   }
-  const bool wantGL = draw == DrawMode::GL || (draw == DrawMode::AUTO && !a.options.headless);
   a.glDraw = false;
   if (!a.options.headless) {
     a.window = std::make_unique<SdlWindow>();
-    a.window->open(title, width, height, flags & FULLSCREEN, wantGL);
-    a.window->clientSize(width, height);
+    a.window->open(title, width, height, flags & FULLSCREEN, draw != DrawMode::SOFTWARE);
+    a.window->outputSize(width, height);
     // Without a sound device the mixer stays on its fixed clock (silent, one step per frame).
     ownDevice = !SoundMixer::instance().deviceOpen() && SoundMixer::instance().openDevice();
     // Joysticks report through SDL's events; without its joystick subsystem the game still runs.
     a.joysticks = std::make_unique<Joysticks>();
     if (!a.joysticks->openSdl()) a.joysticks.reset();
-  }
-  if (wantGL) {
-    // In a window: the window's own GL context; headless: the off-screen one.
+    a.chooseWindowDrawing(draw, forcedBy);
+  } else if (draw == DrawMode::GL) {
+    // Headless: the off-screen context.
     a.glDraw = GLContext::available();
-    if (!a.glDraw && draw == DrawMode::GL)
-      std::fprintf(stderr, "drawing with the software rasteriser: %s\n", GLContext::failure().c_str());
+    if (!a.glDraw) std::fprintf(stderr, "drawing with the software rasteriser: %s\n", GLContext::failure().c_str());
   }
   a.stage = pm::make<Stage>(width, height, bgColor);
   a.stage->frameRate = frameRate;

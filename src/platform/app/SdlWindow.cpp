@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/Error.h"
@@ -37,31 +38,49 @@ void SdlWindow::open(const std::string& title, int width, int height, bool fulls
     throw pm::Error("no display found; use --headless to run without a window");
   }
   title_ = title;
-  Uint32 flags = SDL_WINDOW_SHOWN | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | (openGL ? SDL_WINDOW_OPENGL : 0);
+  // The window surface is the window system's own pixel buffer, not a GPU texture drawn by SDL's
+  // renderer (which, on a GL that draws on the processor, costs as much again as the frame).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  Uint32 flags = SDL_WINDOW_SHOWN | (openGL ? SDL_WINDOW_OPENGL : 0);
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   // A video driver without GL (SDL's "dummy") refuses a GL window: a plain one draws by software.
   if (!window_ && openGL)
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                flags & ~Uint32(SDL_WINDOW_OPENGL));
   if (!window_) throw pm::Error(std::string("Cannot open the window: ") + SDL_GetError());
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  std::string why;
-  if (!makeRenderer(why)) {
-    close();
-    throw pm::Error("Cannot create a renderer: " + why);
-  }
+  x11_ = X11Window(window_);
+  surfaceFailed_ = false;
+  placedByUs_ = false;
+  outW_ = outH_ = 0;
+  updateSize();
   if (!Mouse::visible()) SDL_ShowCursor(SDL_DISABLE);
   // Keys arrive as key events only; no text-input composition.
   SDL_StopTextInput();
   // GL views and post-processing run on this window's own context (made when first needed).
   GLContext::setWindowHost(this);
+  if (fullscreen) {
+    int w = 0, h = 0;
+    setFullscreen(true, w, h);
+  }
 }
 
 bool SdlWindow::makeRenderer(std::string& why) {
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) why = SDL_GetError();
+  // SDL's GL renderer may have made the window again (with SDL_WINDOW_OPENGL): a new X window.
+  x11_ = X11Window(window_);
   return renderer_ != nullptr;
+}
+
+void SdlWindow::dropRenderer() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  texW_ = texH_ = 0;
+  lastFrame_ = nullptr;
 }
 
 // The window made again with more flags, at the same place, size and full-screen state.
@@ -77,6 +96,12 @@ bool SdlWindow::reopen(Uint32 extraFlags, std::string& why) {
   }
   SDL_DestroyWindow(window_);
   window_ = again;
+  x11_ = X11Window(window_);
+  if (placedByUs_) {
+    SDL_Rect b;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &b) == 0) x11_.place(b.x, b.y, b.w, b.h);
+  }
+  surfaceFailed_ = false;
   if (!Mouse::visible()) SDL_ShowCursor(SDL_DISABLE);
   return true;
 }
@@ -92,12 +117,8 @@ bool SdlWindow::createGLContext(std::string& why, bool& desktop) {
     return false;
   }
   // SDL's renderer may hold a GL context of its own on this window: the window's GL is ours now.
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
-  texW_ = texH_ = 0;
-  lastFrame_ = nullptr;
+  const bool hadRenderer = renderer_ != nullptr;
+  dropRenderer();
   std::string errors;
   for (const GLAttempt& a : glAttempts) {
     SDL_GL_ResetAttributes();
@@ -120,6 +141,7 @@ bool SdlWindow::createGLContext(std::string& why, bool& desktop) {
       (void)held;
       desktop = a.profile != SDL_GL_CONTEXT_PROFILE_ES;
       SDL_GL_SetSwapInterval(0);  // the loop keeps the frame rate
+      updateSize();
       return true;
     }
     errors += std::string(errors.empty() ? "" : "; ") + a.name + ": " + SDL_GetError();
@@ -129,7 +151,7 @@ bool SdlWindow::createGLContext(std::string& why, bool& desktop) {
   SDL_GL_ResetAttributes();
   why = "the window offers no GL context (" + errors + ")";
   std::string again;
-  if (!makeRenderer(again)) why += "; the renderer could not be made again: " + again;
+  if (hadRenderer && !makeRenderer(again)) why += "; the renderer could not be made again: " + again;
   return false;
 }
 
@@ -137,11 +159,19 @@ void SdlWindow::makeGLCurrent() {
   if (glContext_ && SDL_GL_GetCurrentContext() != glContext_) SDL_GL_MakeCurrent(window_, glContext_);
 }
 
+void SdlWindow::releaseGLContext() {
+  if (!glContext_) return;
+  GLContext::windowContextReleased();  // the GL objects go with the context
+  SDL_GL_MakeCurrent(window_, nullptr);
+  SDL_GL_DeleteContext(glContext_);
+  glContext_ = nullptr;
+  updateSize();
+}
+
 void SdlWindow::drawFrameGL() {
   GLContext::require();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);  // the window itself, not the frame buffer standing for it
-  int ow = 0, oh = 0;
-  outputSize(ow, oh);
+  const int ow = outW_, oh = outH_;
   glViewport(0, 0, ow, oh);
   glClearColor(float((background_ >> 16) & 0xFF) / 255.0f, float((background_ >> 8) & 0xFF) / 255.0f,
                float(background_ & 0xFF) / 255.0f, 1.0f);
@@ -166,7 +196,6 @@ void SdlWindow::presentGL(const BitmapData* frame, int x, int y, uint32_t backgr
   }
   glFrameW_ = GLContext::windowWidth();
   glFrameH_ = GLContext::windowHeight();
-  placed_ = true;
   placeX_ = x, placeY_ = y;
   background_ = background & 0xFFFFFF;
   drawFrameGL();
@@ -180,23 +209,40 @@ void SdlWindow::close() {
     SDL_GL_DeleteContext(glContext_);
     glContext_ = nullptr;
   }
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  dropRenderer();
   if (window_) SDL_DestroyWindow(window_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
   window_ = nullptr;
-  texW_ = texH_ = 0;
-  lastFrame_ = nullptr;
+  x11_ = X11Window();
+  outW_ = outH_ = 0;
   // The video system stays up to the end of the process: stopping it unloads the window system's
   // libraries, which keep allocations of their own to the end anyway.
 }
 
 std::string SdlWindow::rendererName() const {
   if (glContext_) return GLContext::renderer();
+  if (!renderer_) return window_ ? "window surface" : "";
   SDL_RendererInfo info;
-  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "";
+  if (SDL_GetRendererInfo(renderer_, &info) != 0) return "";
   return info.name;
+}
+
+std::string SdlWindow::prepareSoftware() {
+  if (!window_) return "";
+  if (!useRenderer()) {
+    if (SDL_GetWindowSurface(window_)) return "window surface";
+    surfaceFailed_ = true;
+    useRenderer();
+  }
+  return "SDL renderer " + rendererName();
+}
+
+// The renderer shows software frames when asked to or when the driver has no window surface.
+bool SdlWindow::useRenderer() {
+  if (presenter != Presenter::RENDERER && !surfaceFailed_) return false;
+  if (renderer_) return true;
+  std::string why;
+  if (!makeRenderer(why)) throw pm::Error("Cannot create a renderer: " + why);
+  return true;
 }
 
 void SdlWindow::upload(const BitmapData& frame) {
@@ -225,96 +271,144 @@ void SdlWindow::upload(const BitmapData& frame) {
 }
 
 void SdlWindow::drawFrame() {
-  if (placed_) {
-    SDL_SetRenderDrawColor(renderer_, Uint8(background_ >> 16), Uint8(background_ >> 8), Uint8(background_), 255);
-    SDL_RenderClear(renderer_);
-    SDL_Rect dst{placeX_, placeY_, texW_, texH_};
-    if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-  } else {
-    SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
-    SDL_RenderClear(renderer_);
-    if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  }
+  SDL_SetRenderDrawColor(renderer_, Uint8(background_ >> 16), Uint8(background_ >> 8), Uint8(background_), 255);
+  SDL_RenderClear(renderer_);
+  SDL_Rect dst{placeX_, placeY_, texW_, texH_};
+  if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
 }
 
-void SdlWindow::present(const BitmapData& frame) {
-  if (!renderer_ || frame.width() == 0 || frame.height() == 0) return;
-  upload(frame);
-  placed_ = false;
-  drawFrame();
-  SDL_RenderPresent(renderer_);
+// The frame and the background around it go into the window's pixel buffer, over the part of it
+// that the drawing area really covers (SDL sizes the buffer by the size it asked for).
+void SdlWindow::presentSurface(const BitmapData& frame) {
+  SDL_Surface* s = SDL_GetWindowSurface(window_);
+  if (!s) {
+    surfaceFailed_ = true;
+    useRenderer();
+    upload(frame);
+    drawFrame();
+    SDL_RenderPresent(renderer_);
+    return;
+  }
+  const SDL_Rect area{0, 0, std::min(s->w, outW_), std::min(s->h, outH_)};
+  if (area.w <= 0 || area.h <= 0) return;
+  const Uint32 background =
+      SDL_MapRGB(s->format, Uint8(background_ >> 16), Uint8(background_ >> 8), Uint8(background_));
+  const SDL_Rect placed{placeX_, placeY_, frame.width(), frame.height()};
+  SDL_Rect in{};
+  if (!SDL_IntersectRect(&placed, &area, &in)) {
+    SDL_FillRect(s, &area, background);
+  } else {
+    const SDL_Rect around[] = {{0, 0, area.w, in.y},
+                               {0, in.y + in.h, area.w, area.h - in.y - in.h},
+                               {0, in.y, in.x, in.h},
+                               {in.x + in.w, in.y, area.w - in.x - in.w, in.h}};
+    for (const SDL_Rect& r : around)
+      if (r.w > 0 && r.h > 0) SDL_FillRect(s, &r, background);
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    const uint32_t* from = frame.pixels() + size_t(in.y - placeY_) * frame.width() + (in.x - placeX_);
+    uint8_t* to = static_cast<uint8_t*>(s->pixels) + size_t(in.y) * s->pitch + size_t(in.x) * s->format->BytesPerPixel;
+    SDL_ConvertPixels(in.w, in.h, SDL_PIXELFORMAT_ARGB8888, from, frame.width() * 4, s->format->format, to, s->pitch);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  }
+  SDL_UpdateWindowSurfaceRects(window_, &area, 1);
 }
 
 void SdlWindow::present(const BitmapData& frame, int x, int y, uint32_t background) {
-  if (!renderer_ || frame.width() == 0 || frame.height() == 0) return;
-  upload(frame);
-  placed_ = true;
+  if (!window_ || frame.width() == 0 || frame.height() == 0) return;
+  if (glContext_) return presentGL(&frame, x, y, background);
   placeX_ = x, placeY_ = y;
   background_ = background & 0xFFFFFF;
+  if (!useRenderer()) return presentSurface(frame);
+  upload(frame);
   drawFrame();
   SDL_RenderPresent(renderer_);
 }
 
-void SdlWindow::outputSize(int& width, int& height) const {
+void SdlWindow::measure(int& width, int& height) const {
   width = height = 0;
+  if (!window_) return;
+  if (x11_.size(width, height)) return;
   if (glContext_) return SDL_GL_GetDrawableSize(window_, &width, &height);
-  if (renderer_) SDL_GetRendererOutputSize(renderer_, &width, &height);
+  if (renderer_ && SDL_GetRendererOutputSize(renderer_, &width, &height) == 0) return;
+  SDL_GetWindowSize(window_, &width, &height);
+}
+
+bool SdlWindow::updateSize() {
+  int w = 0, h = 0;
+  measure(w, h);
+  if (w <= 0 || h <= 0 || (w == outW_ && h == outH_)) return false;
+  outW_ = w, outH_ = h;
+  return true;
+}
+
+void SdlWindow::outputSize(int& width, int& height) const {
+  width = window_ ? outW_ : 0;
+  height = window_ ? outH_ : 0;
 }
 
 pm::Ref<BitmapData> SdlWindow::readBack() {
+  const int w = outW_, h = outH_;
+  if (!window_ || w <= 0 || h <= 0) throw pm::Error("Cannot read the window's pixels");
+  auto bd = BitmapData::create(w, h, false, 0xFF000000u | background_);
   if (glContext_) {
-    int w = 0, h = 0;
-    outputSize(w, h);
-    if (w <= 0 || h <= 0) throw pm::Error("Cannot read the window's pixels");
-    auto bd = BitmapData::create(w, h, false, 0xFF000000);
     // Redraw the last frame into the back buffer and read it before anything else touches it.
     drawFrameGL();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     GLBlitter::instance().readBack(bd->pixels(), w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, GLContext::windowFramebuffer());
-    bd->markModified();
-    return bd;
+  } else if (renderer_) {
+    int rw = 0, rh = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &rw, &rh) != 0 || rw <= 0 || rh <= 0)
+      throw pm::Error("Cannot read the window's pixels");
+    drawFrame();
+    const SDL_Rect part{0, 0, std::min(w, rw), std::min(h, rh)};
+    if (SDL_RenderReadPixels(renderer_, &part, SDL_PIXELFORMAT_ARGB8888, bd->pixels(), w * 4) != 0)
+      throw pm::Error(std::string("Cannot read the window's pixels: ") + SDL_GetError());
+  } else {
+    // What the window's pixel buffer holds: the last frame presented.
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (!s) throw pm::Error(std::string("Cannot read the window's pixels: ") + SDL_GetError());
+    const int cw = std::min(w, s->w), ch = std::min(h, s->h);
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    SDL_ConvertPixels(cw, ch, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888, bd->pixels(), w * 4);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   }
-  int w = 0, h = 0;
-  if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0)
-    throw pm::Error("Cannot read the window's pixels");
-  auto bd = BitmapData::create(w, h, false, 0xFF000000);
-  // Redraw the last frame into the back buffer and read it before anything else touches it.
-  drawFrame();
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, bd->pixels(), w * 4) != 0)
-    throw pm::Error(std::string("Cannot read the window's pixels: ") + SDL_GetError());
   for (int i = 0; i < w * h; ++i) bd->pixels()[i] |= 0xFF000000u;
   bd->markModified();
   return bd;
 }
 
-void SdlWindow::resize(int width, int height) {
-  if (window_) SDL_SetWindowSize(window_, width, height);
+void SdlWindow::resize(int& width, int& height) {
+  if (!window_) return;
+  SDL_SetWindowSize(window_, width, height);
+  // In full screen the size is the one to return to.
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) windowedW_ = width, windowedH_ = height;
+  updateSize();
+  width = outW_, height = outH_;
 }
 
 void SdlWindow::setFullscreen(bool on, int& width, int& height) {
   if (!window_) return;
   if (on) {
-    clientSize(windowedW_, windowedH_);
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    windowedW_ = outW_, windowedH_ = outH_;
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    clientSize(width, height);
-  } else {
-    // Back to the size the window had before (the window system may confirm it later).
-    SDL_SetWindowFullscreen(window_, 0);
-    if (windowedW_ > 0 && windowedH_ > 0) {
-      SDL_SetWindowSize(window_, windowedW_, windowedH_);
-      width = windowedW_, height = windowedH_;
-    } else {
-      clientSize(width, height);
+    // Without a window manager nobody acts on the request: cover the display as a manager would.
+    SDL_Rect b;
+    if (x11_.valid() && !x11_.managed() &&
+        SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &b) == 0) {
+      x11_.place(b.x, b.y, b.w, b.h);
+      placedByUs_ = true;
     }
+  } else {
+    // Back to the size (and, where the program placed it, the place) the window had before.
+    SDL_SetWindowFullscreen(window_, 0);
+    if (windowedW_ > 0 && windowedH_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    if (placedByUs_ && windowedW_ > 0 && windowedH_ > 0) x11_.place(windowedX_, windowedY_, windowedW_, windowedH_);
+    placedByUs_ = false;
   }
-}
-
-void SdlWindow::clientSize(int& width, int& height) const {
-  if (!window_) return;
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
-  if (w > 0 && h > 0) width = w, height = h;
+  updateSize();
+  width = outW_, height = outH_;
 }
 
 }  // namespace platform

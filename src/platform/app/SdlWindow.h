@@ -1,19 +1,32 @@
 #pragma once
-// The game window: an SDL window and renderer showing the stage's frame through one streaming
-// texture (re-uploaded only when the frame changed), plus the event pump.
+// The game window: an SDL window showing the stage's frame, plus what the window system really
+// gave it.
+//
+// Size: SDL takes a size it asked for as granted (a full-screen switch sets its size at once), but
+// the window system may refuse it (an X server without a window manager never acts on a
+// full-screen request) or grant it later. The window therefore measures its drawing area itself
+// (`updateSize`: the X server's answer under X11, the drawable's size elsewhere) and everything
+// that draws or places the frame uses that measure (`outputSize`). On X without a window manager,
+// full screen is made by moving and sizing the window over its display (what a manager would do).
+//
+// Software pictures are shown through the window's own pixel buffer (SDL's window surface, with
+// SDL's GPU texture in between turned off): the frame is copied into it and handed to the window
+// system, with no GL pass in between. Where the video driver offers no window surface (Wayland),
+// SDL's renderer shows them instead through one streaming texture.
 //
 // GL: the window is the GL context's host (GLContext::WindowHost). The first time the program needs
-// GL (a GL view or a post-process pass is made), the window gives up its renderer and makes an SDL
-// GL context of its own (the window is made again with SDL_WINDOW_OPENGL when it lacks it):
-// OpenGL ES 2.0 where the system offers it, else desktop GL 2.1. From then on every frame is shown
-// through that context (presentGL): the composed picture of the GL frame buffer that stands for
-// the window, or the software picture uploaded into it. When neither context can be made, the
-// renderer is made again and the window goes on as before.
+// GL (drawing by GL, a GL view, a post-process pass), the window makes an SDL GL context of its own
+// (the window is made again with SDL_WINDOW_OPENGL when it lacks it): OpenGL ES 2.0 where the system
+// offers it, else desktop GL 2.1. While it holds one, frames are shown through that context
+// (presentGL): the composed picture of the GL frame buffer that stands for the window, or the
+// software picture uploaded into it. `releaseGLContext` gives the context up again (the program
+// chose software drawing after asking the driver what it is); a later need makes a new one.
 #include <SDL.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/app/X11Window.h"
 #include "platform/display/BitmapData.h"
 #include "platform/gl/GLContext.h"
 
@@ -26,34 +39,49 @@ class SdlWindow : public GLContext::WindowHost {
   SdlWindow& operator=(const SdlWindow&) = delete;
   ~SdlWindow() override;
 
+  // How software pictures reach the screen: the window's pixel buffer, or SDL's renderer (where
+  // the driver has no pixel buffer; also forced by benchmarks that compare the two).
+  enum class Presenter { SURFACE, RENDERER };
+  // Set before the first present; SURFACE falls back to RENDERER when the driver has no surface.
+  Presenter presenter = Presenter::SURFACE;
+
   // Opens a bordered, not resizable window. Raises a pm::Error when SDL cannot. `openGL` makes it
-  // ready for its GL context from the start (frames drawn by GL).
+  // ready for a GL context from the start (frames drawn by GL).
   void open(const std::string& title, int width, int height, bool fullscreen, bool openGL = false);
   void close();
   bool isOpen() const { return window_ != nullptr; }
 
-  // Shows the frame (stretched to the window's output when the sizes differ).
-  void present(const BitmapData& frame);
-  // Shows the frame unscaled with its top-left corner at (x, y) of the window's output, the rest
-  // of the window in `background` (24-bit rgb).
+  // Shows the frame unscaled with its top-left corner at (x, y) of the window's drawing area, the
+  // rest of the area in `background` (24-bit rgb).
   void present(const BitmapData& frame, int x, int y, uint32_t background);
-  // The size of the window's drawing area in pixels (0 × 0 when closed).
+  // The size of the window's drawing area in pixels as last measured (0 × 0 when closed).
   void outputSize(int& width, int& height) const;
-  // Reads back what the window shows (the last presented frame), as an opaque bitmap.
+  // Measures the drawing area again; true when its size changed (a 0 × 0 area, a minimised window,
+  // keeps the last size).
+  bool updateSize();
+  // Reads back what the window shows (the last presented frame in its drawing area), opaque.
   pm::Ref<BitmapData> readBack();
 
-  void resize(int width, int height);
-  // Switches full screen (the desktop's size) on or off; width/height get the client size.
+  // Asks for a new size; width/height get the size of the drawing area afterwards (the request's
+  // when the window system grants it at once, else the size it still has).
+  void resize(int& width, int& height);
+  // Switches full screen (the display's size) on or off; width/height get the size of the drawing
+  // area afterwards. Leaving full screen asks for the size the window had before.
   void setFullscreen(bool on, int& width, int& height);
-  void clientSize(int& width, int& height) const;
   SDL_Window* window() const { return window_; }
+  // What shows the frames: the GL driver's renderer while GL does, else "window surface" or the
+  // SDL renderer's name.
   std::string rendererName() const;
+  // Gets the way software frames are shown ready and names it ("window surface", or "SDL
+  // renderer <name>" where the driver offers no surface). Raises a pm::Error when neither works.
+  std::string prepareSoftware();
 
   // GL (see above).
   bool createGLContext(std::string& why, bool& desktop) override;
   void makeGLCurrent() override;
+  void releaseGLContext();
   bool usesGL() const { return glContext_ != nullptr; }
-  // Shows the GL window frame buffer (stage-sized) unscaled at (x, y) of the window's output, the
+  // Shows the GL window frame buffer (stage-sized) unscaled at (x, y) of the drawing area, the
   // rest in `background`; `frame`, when given, is put into that frame buffer first (a frame drawn
   // without views).
   void presentGL(const BitmapData* frame, int x, int y, uint32_t background);
@@ -69,24 +97,33 @@ class SdlWindow : public GLContext::WindowHost {
 
  private:
   SDL_Window* window_ = nullptr;
+  X11Window x11_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_GLContext glContext_ = nullptr;
+  bool surfaceFailed_ = false;  // the driver offers no window surface: the renderer shows frames
   std::string title_;
+  int outW_ = 0, outH_ = 0;          // the drawing area as last measured
   int glFrameW_ = 0, glFrameH_ = 0;  // the size of the GL window frame buffer last shown
   SDL_Texture* texture_ = nullptr;
   int texW_ = 0, texH_ = 0;
   const BitmapData* lastFrame_ = nullptr;
   uint64_t lastMod_ = ~uint64_t(0);
-  int windowedW_ = 0, windowedH_ = 0;  // the size to return to when leaving full screen
-  // Where the last frame went: stretched over the window, or unscaled at (placeX_, placeY_).
-  bool placed_ = false;
+  // Full screen: the window's place and size to return to, and whether the window was placed over
+  // the display by the program itself (no window manager).
+  int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
+  bool placedByUs_ = false;
+  // Where the last frame went: unscaled at (placeX_, placeY_), the rest in background_.
   int placeX_ = 0, placeY_ = 0;
   uint32_t background_ = 0xFFFFFF;
 
+  void measure(int& width, int& height) const;
+  bool useRenderer();
+  void presentSurface(const BitmapData& frame);
   void upload(const BitmapData& frame);
   void drawFrame();
   void drawFrameGL();
   bool makeRenderer(std::string& why);
+  void dropRenderer();
   bool reopen(Uint32 extraFlags, std::string& why);
 };
 

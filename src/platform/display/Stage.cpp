@@ -31,8 +31,9 @@ void Stage::setDisplayState(StageDisplayState s) {
 
 void Stage::resize(int width, int height) {
   if (width <= 0 || height <= 0) return;
-  if (host_) host_->hostResize(width, height);
-  windowResized(width, height);
+  int w = width, h = height;
+  if (host_) host_->hostResize(w, h);
+  windowResized(w, h);
 }
 
 void Stage::windowResized(int width, int height) {

@@ -3,7 +3,9 @@
 //
 // - stageWidth/stageHeight never report 0 × 0: a minimised window keeps the last non-zero size.
 // - resize() makes the new size visible at once and sends RESIZE at the next event delivery;
-//   a change of displayState does the same with the size the window gets.
+//   a change of displayState does the same with the size the window gets. In a window the size is
+//   always the one the window really has: what the window system granted by then (a grant that
+//   comes later arrives as a window resize).
 // - onQuit is called when the user asks to close the window; with no handler the application
 //   closes directly.
 // - Rendering fills the frame with the stage colour, then draws the children.
@@ -39,8 +41,10 @@ enum class StageQuality { LOW, MEDIUM, HIGH, BEST };
 class StageHost {
  public:
   virtual ~StageHost() = default;
-  virtual void hostResize(int width, int height) = 0;
-  // Switches full screen on or off; returns the client size the window has afterwards.
+  // Asks for a window of width × height; returns the size the window's drawing area has
+  // afterwards (the window system may grant the request later, or never).
+  virtual void hostResize(int& width, int& height) = 0;
+  // Switches full screen on or off; returns the size the window's drawing area has afterwards.
   virtual void hostSetFullscreen(bool on, int& width, int& height) = 0;
 };
 
@@ -61,7 +65,8 @@ class Stage : public DisplayObjectContainer {
   int stageHeight() const { return height_; }
   StageDisplayState displayState() const { return displayState_; }
   void setDisplayState(StageDisplayState s);
-  // Resizes the window (or the headless stage) to width × height.
+  // Resizes the window (or the headless stage) to width × height; in a window the stage takes the
+  // size the window has afterwards.
   void resize(int width, int height);
 
   // The window system reports a new client size (0 × 0 is ignored); RESIZE follows.

@@ -4,6 +4,7 @@
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 
+#include <cctype>
 #include <cstring>
 
 #include "core/Error.h"
@@ -179,6 +180,15 @@ void GLContext::windowContextEnded() {
   s.failure = "the window's GL context has ended";
 }
 
+void GLContext::windowContextReleased() {
+  State& s = state();
+  if (!s.onWindow) return;
+  GLBlitter::instance().forget();
+  WindowHost* host = s.host;
+  s = State{};
+  s.host = host;
+}
+
 uint64_t GLContext::generation() { return contextsMade; }
 
 std::string GLContext::failure() { return state().failure; }
@@ -189,6 +199,14 @@ std::string GLContext::renderer() {
   const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   return std::string(r ? r : "") + " / " + (v ? v : "");
+}
+
+bool GLContext::isSoftwareRenderer(const std::string& renderer) {
+  std::string name;
+  for (char c : renderer) name += char(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "lavapipe", "software rasterizer", "basic render driver"})
+    if (name.find(software) != std::string::npos) return true;
+  return false;
 }
 
 GLObject GLContext::windowFramebuffer() {

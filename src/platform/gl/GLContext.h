@@ -52,6 +52,9 @@ class GLContext {
   // The window's context has ended with its window: the GL objects are gone and no context is
   // made after.
   static void windowContextEnded();
+  // The window gave its context up and lives on: the GL objects are gone, and the next use makes
+  // a new context on the window (generation() counts it as another).
+  static void windowContextReleased();
 
   // Whether a context exists or can be made now.
   static bool available();
@@ -63,6 +66,10 @@ class GLContext {
   static uint64_t generation();
   // Driver's renderer and version strings ("" without a context).
   static std::string renderer();
+  // Whether a renderer string (GL_RENDERER) names a driver that draws on the processor: Mesa's
+  // llvmpipe, softpipe and swrast (also under zink, on lavapipe), a "Software Rasterizer", the
+  // "Basic Render Driver". Such a GL costs the processor more than the project's rasteriser.
+  static bool isSoftwareRenderer(const std::string& renderer);
 
   // The frame buffer that stands for the window, and its size (1 × 1 until the first resize).
   static GLObject windowFramebuffer();

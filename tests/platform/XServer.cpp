@@ -1,0 +1,170 @@
+#include "XServer.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+namespace {
+
+bool installed(const char* program) {
+  return std::system((std::string("command -v ") + program + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+// Starts a program that dies with this process; its output goes nowhere (or to `outFd`).
+pid_t spawn(const std::vector<std::string>& args, int keepFd = -1) {
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != parent) _exit(127);
+  const int null = open("/dev/null", O_RDWR);
+  dup2(null, 0);
+  dup2(null, 1);
+  dup2(null, 2);
+  for (int fd = 3; fd < 256; ++fd)
+    if (fd != keepFd) close(fd);
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execvp(argv[0], argv.data());
+  _exit(127);
+}
+
+void end(pid_t& pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  pid = -1;
+}
+
+// Whether a client redirects the root window's configuration: a window manager runs.
+bool managed(Display* d) {
+  XWindowAttributes a{};
+  return XGetWindowAttributes(d, DefaultRootWindow(d), &a) && (a.all_event_masks & SubstructureRedirectMask);
+}
+
+}  // namespace
+
+XServer::XServer(int width, int height, Manager manager) : width_(width), height_(height) {
+  if (!installed("Xvfb")) {
+    why_ = "Xvfb is not installed";
+    return;
+  }
+  if (manager == Manager::OPENBOX && !installed("openbox")) {
+    why_ = "openbox is not installed";
+    return;
+  }
+  // The server picks a free display number and writes it to the pipe once it accepts clients.
+  int fds[2];
+  if (pipe(fds) != 0) {
+    why_ = "no pipe";
+    return;
+  }
+  server_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                   std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
+                  fds[1]);
+  close(fds[1]);
+  std::string number;
+  char c = 0;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (number.empty()) {
+    why_ = "Xvfb did not start";
+    stop();
+    return;
+  }
+  display_ = ":" + number;
+  Display* d = XOpenDisplay(display_.c_str());
+  if (!d) {
+    why_ = "cannot connect to " + display_;
+    stop();
+    return;
+  }
+  connection_ = d;
+  if (manager == Manager::OPENBOX) {
+    const std::string env = "DISPLAY=" + display_;
+    manager_ = spawn({"env", env, "openbox", "--sm-disable"});
+    // Until the manager has taken the screen (a generous limit for a loaded machine).
+    for (int i = 0; i < 6000 && !managed(d); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // A window of its own mapped until it shows: then the manager answers requests (one made while
+    // it starts up may go unanswered, so the probe asks again now and then).
+    const Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 16, 16, 0, 0, 0);
+    bool shown = false;
+    for (int i = 0; i < 6000 && managed(d) && !shown; ++i) {
+      if (i % 200 == 0) {
+        XUnmapWindow(d, probe);
+        XMapWindow(d, probe);
+      }
+      XWindowAttributes a{};
+      shown = XGetWindowAttributes(d, probe, &a) && a.map_state == IsViewable;
+      if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    XDestroyWindow(d, probe);
+    XSync(d, False);
+    if (!shown) {
+      why_ = "openbox did not take the screen";
+      stop();
+      return;
+    }
+  }
+}
+
+XServer::~XServer() { stop(); }
+
+void XServer::stop() {
+  if (connection_) XCloseDisplay(static_cast<Display*>(connection_));
+  connection_ = nullptr;
+  end(manager_);
+  end(server_);
+}
+
+uint32_t XServer::pixel(int x, int y) const {
+  if (!connection_) return 0;
+  Display* d = static_cast<Display*>(connection_);
+  XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return 0;
+  const uint32_t p = uint32_t(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+  XDestroyImage(image);
+  return p;
+}
+
+void XServer::windowSize(const std::string& title, int& width, int& height) const {
+  width = height = 0;
+  if (!connection_) return;
+  Display* d = static_cast<Display*>(connection_);
+  // Depth first from the root: a manager puts the window inside a frame of its own.
+  std::vector<Window> todo{DefaultRootWindow(d)};
+  while (!todo.empty()) {
+    const Window w = todo.back();
+    todo.pop_back();
+    char* name = nullptr;
+    if (XFetchName(d, w, &name) && name) {
+      const bool match = title == name;
+      XFree(name);
+      XWindowAttributes a{};
+      if (match && XGetWindowAttributes(d, w, &a)) {
+        width = a.width, height = a.height;
+        return;
+      }
+    }
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(d, w, &root, &parent, &children, &count)) {
+      for (unsigned i = 0; i < count; ++i) todo.push_back(children[i]);
+      if (children) XFree(children);
+    }
+  }
+}
+
+}  // namespace testsupport

@@ -1,0 +1,50 @@
+#pragma once
+// XServer: a virtual X server (Xvfb) of the test's own on a display number no one else uses,
+// optionally with a window manager (openbox) running on it; both are stopped when the object goes
+// (and die with the process that started them). Tests of real windows run against it: the window
+// system's answers (a full-screen switch granted by a manager, or by nobody) are the real ones.
+//
+//   XServer x(640, 360, XServer::Manager::OPENBOX);
+//   if (!x.running()) GTEST_SKIP() << x.why();
+//   setenv("DISPLAY", x.display().c_str(), 1);
+//   ... x.pixel(5, 5) ...  // what the screen shows there now
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+namespace testsupport {
+
+class XServer {
+ public:
+  enum class Manager { NONE, OPENBOX };
+
+  // Starts the server with one screen of width × height (24 bits) and, when asked, the manager;
+  // returns once the manager manages the screen. Check running().
+  XServer(int width, int height, Manager manager);
+  ~XServer();
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+
+  bool running() const { return connection_ != nullptr; }
+  // Why it is not running (a program missing, the server failing).
+  const std::string& why() const { return why_; }
+  // ":N", for DISPLAY.
+  const std::string& display() const { return display_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // The screen's colour at (x, y) as 0xRRGGBB.
+  uint32_t pixel(int x, int y) const;
+  // The size of the top-level window titled `title` (0 × 0 when there is none).
+  void windowSize(const std::string& title, int& width, int& height) const;
+
+ private:
+  int width_, height_;
+  pid_t server_ = -1, manager_ = -1;
+  std::string display_, why_;
+  void* connection_ = nullptr;  // the test's own connection (Display*)
+
+  void stop();
+};
+
+}  // namespace testsupport
