@@ -19,6 +19,10 @@ std::shared_ptr<const TraceFunction>& current() {
   static std::shared_ptr<const TraceFunction> fn = std::make_shared<const TraceFunction>(defaultTrace);
   return fn;
 }
+std::shared_ptr<const TraceTap>& currentTap() {
+  static std::shared_ptr<const TraceTap> tap;
+  return tap;
+}
 std::shared_ptr<const TraceFunction> currentFunction() {
   std::lock_guard<std::mutex> lock(currentMutex());
   return current();
@@ -42,6 +46,12 @@ void defaultTrace(const Dynamic& value, const PosInfos* pos) {
 }
 
 void trace(const Dynamic& value, const PosInfos* pos) {
+  std::shared_ptr<const TraceTap> tap;
+  {
+    std::lock_guard<std::mutex> lock(currentMutex());
+    tap = currentTap();
+  }
+  if (tap && *tap) (*tap)(value.toString());
   std::shared_ptr<const TraceFunction> fn = currentFunction();
   if (fn && *fn) (*fn)(value, pos);
 }
@@ -56,6 +66,12 @@ TraceFunction setTraceFunction(TraceFunction fn) {
     old = std::exchange(current(), std::move(next));
   }
   return *old;
+}
+
+void setTraceTap(TraceTap tap) {
+  auto next = tap ? std::make_shared<const TraceTap>(std::move(tap)) : nullptr;
+  std::lock_guard<std::mutex> lock(currentMutex());
+  currentTap() = std::move(next);
 }
 
 }  // namespace pm
