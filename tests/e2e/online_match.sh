@@ -43,10 +43,9 @@ cleanup_pids() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; 
 trap 'cleanup_pids; rm -rf "$SHOTS"' EXIT
 [ "${GLURB_KEEP_SHOTS:-0}" = 1 ] && trap 'cleanup_pids' EXIT
 
-wait_file() {
-  for _ in $(seq 1 300); do [ -s "$1" ] && return 0; sleep 0.1; done
-  echo "no $1 after 30 s"; return 1
-}
+# The game-over overlay of each side is photographed this many frames after it opened (after the
+# match's clean-up, before the first award drifts in), whenever the match ended on that side.
+OVERLAY_FRAMES=190
 
 # play NAME [RELAY OPTIONS...]: one match; the screenshots of both sides go to $SHOTS/NAME/.
 play() {
@@ -56,13 +55,18 @@ play() {
   local shots=()
   for side in host client; do
     local args=(--scene "online-$side" --headless $(lockstep "$dir" "$side") --frames "$frames" --input "$SHOTS/$side.txt")
-    [ "$name" = direct ] && args+=(--screenshot "140:$dir/$side-140.png" --screenshot "572:$dir/$side-572.png")
-    (cd "$root" && GLURB_MEET_DIR="$dir/meet" exec "$scene_program" "${args[@]}") > "$dir/$side.out" 2>&1 &
+    local overlay_shot=
+    if [ "$name" = direct ]; then
+      args+=(--screenshot "140:$dir/$side-140.png")
+      overlay_shot="$OVERLAY_FRAMES:$dir/$side-over.png"
+    fi
+    (cd "$root" && GLURB_MEET_DIR="$dir/meet" GLURB_MEET_OVERLAY_SHOT="$overlay_shot" exec "$scene_program" "${args[@]}") \
+      > "$dir/$side.out" 2>&1 &
     pids+=($!)
   done
   local host_pid="${pids[-2]}" client_pid="${pids[-1]}"
-  wait_file "$dir/meet/host.port"
-  wait_file "$dir/meet/client.port"
+  wait_for_file "$dir/meet/host.port" "$host_pid" "the host"
+  wait_for_file "$dir/meet/client.port" "$client_pid" "the client"
   local host_port client_port
   host_port="$(cat "$dir/meet/host.port")"
   client_port="$(cat "$dir/meet/client.port")"
@@ -70,7 +74,7 @@ play() {
     "$relay_program" "$host_port" "$client_port" "$dir/relay.ports" "$@" > "$dir/relay.out" 2>&1 &
     local relay_pid=$!
     pids+=("$relay_pid")
-    wait_file "$dir/relay.ports"
+    wait_for_file "$dir/relay.ports" "$relay_pid" "the relay"
     read -r client_side host_side < "$dir/relay.ports"
     echo "$client_side" > "$dir/meet/client.peer"
     echo "$host_side" > "$dir/meet/host.peer"
@@ -99,19 +103,23 @@ play() {
 }
 
 play direct
-# The match under way and the game-over overlay (after the match's clean-up, before the first
-# award drifts in), both sides at the same frames. Each machine draws its stage's random flicker
-# (the lamp's glow, the fireflies) and its dust from its own generator, whose draws follow the
-# arrival of the other machine's reports, and the end of the match comes a frame or two earlier
-# or later with that arrival (the overlay's sparkles and the title's jiggle are then in another
-# phase): those pixels may differ from run to run, the layout may not.
+# The match under way (both sides at the same frame), and the game-over overlay of each side the
+# same number of frames after it opened there. Each machine draws its stage's random flicker (the
+# lamp's glow, the fireflies) and its dust from its own generator, whose draws follow the arrival of
+# the other machine's reports; in the match the remote glurb stands where its last report put it;
+# the stage's own animations (the sun, the flag, the moving platform behind the trophy) run on the
+# match's clock, and the match ends a few frames earlier or later with the reports' arrival. On
+# the overlay those parts are masked, and the fireflies (a few hundred pixels, under 720 in runs so
+# far) may differ; the overlay itself (its title, trophy, buttons, where it is in its animation) may
+# not (a title or trophy out of place differs by thousands of pixels).
 # Under the sanitizers (GLURB_SANITIZED=1) the machines run several times slower and the reports'
 # timing moves further: the pictures are compared only in the plain build; both builds check the
 # results.
+overlay_masks=(--mask 50,250,80,90 --mask 810,30,90,100 --mask 930,0,30,60 --mask 415,235,130,30)
 if [ "${GLURB_SANITIZED:-0}" != 1 ]; then
   for side in host client; do
     check_golden "direct/$side-140.png" "online_match/$side-140.png" --max-pixels 8000
-    check_golden "direct/$side-572.png" "online_match/$side-572.png" --max-pixels 15000
+    check_golden "direct/$side-over.png" "online_match/$side-over.png" --max-pixels 1500 "${overlay_masks[@]}"
   done
 fi
 play lossy --loss 0.2 --duplicate 0.1 --delay 0.3 --max-delay 40 --seed 7
