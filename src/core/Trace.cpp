@@ -5,6 +5,8 @@
 #include <mutex>
 #include <utility>
 
+#include "core/TraceTap.h"
+
 namespace pm {
 
 namespace {
@@ -18,10 +20,6 @@ std::mutex& currentMutex() {
 std::shared_ptr<const TraceFunction>& current() {
   static std::shared_ptr<const TraceFunction> fn = std::make_shared<const TraceFunction>(defaultTrace);
   return fn;
-}
-std::shared_ptr<const TraceTap>& currentTap() {
-  static std::shared_ptr<const TraceTap> tap;
-  return tap;
 }
 std::shared_ptr<const TraceFunction> currentFunction() {
   std::lock_guard<std::mutex> lock(currentMutex());
@@ -46,12 +44,7 @@ void defaultTrace(const Dynamic& value, const PosInfos* pos) {
 }
 
 void trace(const Dynamic& value, const PosInfos* pos) {
-  std::shared_ptr<const TraceTap> tap;
-  {
-    std::lock_guard<std::mutex> lock(currentMutex());
-    tap = currentTap();
-  }
-  if (tap && *tap) (*tap)(value.toString());
+  tapTrace(value);
   std::shared_ptr<const TraceFunction> fn = currentFunction();
   if (fn && *fn) (*fn)(value, pos);
 }
@@ -66,12 +59,6 @@ TraceFunction setTraceFunction(TraceFunction fn) {
     old = std::exchange(current(), std::move(next));
   }
   return *old;
-}
-
-void setTraceTap(TraceTap tap) {
-  auto next = tap ? std::make_shared<const TraceTap>(std::move(tap)) : nullptr;
-  std::lock_guard<std::mutex> lock(currentMutex());
-  currentTap() = std::move(next);
 }
 
 }  // namespace pm

@@ -25,11 +25,6 @@ std::string formatTrace(const Dynamic& value, const PosInfos* pos);
 TraceFunction getTraceFunction();
 // Replaces the trace function and returns the one it replaced (so it can be put back).
 TraceFunction setTraceFunction(TraceFunction fn);
-// A watcher that sees the text of every traced value (without the position), whatever the trace
-// function does with it, from the tracing thread; an empty function removes it. The run's script
-// waits for trace lines this way.
-using TraceTap = std::function<void(const std::string& text)>;
-void setTraceTap(TraceTap tap);
 void defaultTrace(const Dynamic& value, const PosInfos* pos);
 
 }  // namespace pm

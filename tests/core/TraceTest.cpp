@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "core/Trace.h"
+#include "core/TraceTap.h"
 
 namespace {
 

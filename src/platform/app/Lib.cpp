@@ -12,7 +12,7 @@
 
 #include "core/Error.h"
 #include "core/Numbers.h"
-#include "core/Trace.h"
+#include "core/TraceTap.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/Joysticks.h"
 #include "platform/app/KeyMap.h"
