@@ -17,8 +17,10 @@ cp -r "$repo_root/assets/." "$root/assets/"
 rm -rf "$root/assets/levels" && mkdir -p "$root/assets/levels"
 cp -r "$repo_root/tests/game/glurbLevel/stages/meadow" "$root/assets/levels/"
 # The glurbs start a little above the ground (the test stage's spawn line lies on it).
-sed -i 's/<spawn x="30" y="140"/<spawn x="30" y="125"/; s/<spawn x="180" y="140"/<spawn x="180" y="125"/' \
-  "$root/assets/levels/meadow/level.xml"
+# No fireflies: each machine moves its own from its own generator, whose draws follow the arrival
+# of the other machine's reports (the stage's tests draw them).
+sed -i 's/<spawn x="30" y="140"/<spawn x="30" y="125"/; s/<spawn x="180" y="140"/<spawn x="180" y="125"/;
+  s/<ambientParticles count="12"/<ambientParticles count="0"/' "$root/assets/levels/meadow/level.xml"
 cp -r "$repo_root/pebblemint" "$root/pebblemint"
 
 # The players walk towards each other (the host's bomb glurb from the left, the client's wave glurb
@@ -104,22 +106,21 @@ play() {
 
 play direct
 # The match under way (both sides at the same frame), and the game-over overlay of each side the
-# same number of frames after it opened there. Each machine draws its stage's random flicker (the
-# lamp's glow, the fireflies) and its dust from its own generator, whose draws follow the arrival of
-# the other machine's reports; in the match the remote glurb stands where its last report put it;
-# the stage's own animations (the sun, the flag, the moving platform behind the trophy) run on the
-# match's clock, and the match ends a few frames earlier or later with the reports' arrival. On
-# the overlay those parts are masked, and the fireflies (a few hundred pixels, under 720 in runs so
-# far) may differ; the overlay itself (its title, trophy, buttons, where it is in its animation) may
-# not (a title or trophy out of place differs by thousands of pixels).
+# same number of frames after it opened there. In the match the remote glurb stands where its last
+# report put it, and each machine draws the lamp's flicker and its dust from its own generator,
+# whose draws follow the arrival of the other machine's reports. On the overlay the parts that run
+# on the match's clock (which ends a few frames earlier or later with the reports' arrival) are
+# masked: the lamp's glow, the sun, the flag, the cloud and the moving platform behind the trophy;
+# the rest (the title, the trophy, the buttons, where the overlay is in its animation) must match
+# (no pixel differed in runs so far; taken 40 frames early, mid-animation, 12,500 pixels differ).
 # Under the sanitizers (GLURB_SANITIZED=1) the machines run several times slower and the reports'
 # timing moves further: the pictures are compared only in the plain build; both builds check the
 # results.
-overlay_masks=(--mask 50,250,80,90 --mask 810,30,90,100 --mask 930,0,30,60 --mask 415,235,130,30)
+overlay_masks=(--mask 50,250,80,90 --mask 810,30,90,100 --mask 900,0,60,70 --mask 410,220,140,45 --mask 185,75,130,70)
 if [ "${GLURB_SANITIZED:-0}" != 1 ]; then
   for side in host client; do
     check_golden "direct/$side-140.png" "online_match/$side-140.png" --max-pixels 8000
-    check_golden "direct/$side-over.png" "online_match/$side-over.png" --max-pixels 1500 "${overlay_masks[@]}"
+    check_golden "direct/$side-over.png" "online_match/$side-over.png" --max-pixels 200 "${overlay_masks[@]}"
   done
 fi
 play lossy --loss 0.2 --duplicate 0.1 --delay 0.3 --max-delay 40 --seed 7
