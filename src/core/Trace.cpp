@@ -5,6 +5,8 @@
 #include <mutex>
 #include <utility>
 
+#include "core/TraceTap.h"
+
 namespace pm {
 
 namespace {
@@ -42,6 +44,7 @@ void defaultTrace(const Dynamic& value, const PosInfos* pos) {
 }
 
 void trace(const Dynamic& value, const PosInfos* pos) {
+  tapTrace(value);
   std::shared_ptr<const TraceFunction> fn = currentFunction();
   if (fn && *fn) (*fn)(value, pos);
 }

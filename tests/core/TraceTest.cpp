@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "core/Trace.h"
+#include "core/TraceTap.h"
 
 namespace {
 
@@ -18,6 +19,21 @@ TEST(Trace, LinesCarryFileAndLineAndCanBeRedirected) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "TraceTest.cpp:" + std::to_string(line) + ": Unknown event ID: 7");
   EXPECT_EQ(lines[1], "Level.cpp:12: 2.5,1,x");
+}
+
+// The tap sees every traced value's text, also while the trace function swallows it.
+TEST(Trace, TheTapSeesEveryValueWhateverTheFunction) {
+  std::vector<std::string> tapped;
+  pm::setTraceTap([&](const std::string& text) { tapped.push_back(text); });
+  auto old = pm::setTraceFunction([](const pm::Dynamic&, const pm::PosInfos*) {});
+  PM_TRACE("Starting Multiplayer Game");
+  pm::trace(3);
+  pm::setTraceFunction(old);
+  pm::setTraceTap(nullptr);
+  pm::setTraceFunction([](const pm::Dynamic&, const pm::PosInfos*) {});
+  pm::trace("after the tap was removed");
+  pm::setTraceFunction(old);
+  EXPECT_EQ(tapped, (std::vector<std::string>{"Starting Multiplayer Game", "3"}));
 }
 
 TEST(Error, EntryPrintsTheMessageAndGivesMinusOne) {

@@ -33,12 +33,12 @@ mkdir -p "$root"
 cp -r "$repo_root/assets" "$root/assets"
 cp -r "$repo_root/tests/game/glurbLevel/stages/meadow" "$root/assets/levels/"
 cp -r "$repo_root/pebblemint" "$root/pebblemint"
-failures=0
-compared=0
 # Under the sanitizers (GLURB_SANITIZED=1) every fourth scene is drawn: the sweep is about the two
 # paths agreeing, which the release pass checks on every scene.
 step=1
 [ "${GLURB_SANITIZED:-0}" = 1 ] && step=4
+# The scenes to draw, as "program scene".
+scenes=()
 index=0
 for program in engine_test_scene game_test_scene; do
   for scene in $("$bin_dir/$program" --list | awk '{print $1}'); do
@@ -46,32 +46,58 @@ for program in engine_test_scene game_test_scene; do
     case "$scene" in online-host|online-client) continue ;; esac
     index=$((index + 1))
     [ $(((index - 1) % step)) -eq 0 ] || continue
-    sw="$SHOTS/$program-$scene-software.png" gl="$SHOTS/$program-$scene-gl.png"
-    # The two runs side by side (CI has two cores).
-    for mode in software gl; do
-      # The leak check's stop of every thread at exit now and then meets the software GL's own
-      # drawing threads mid-exit and fails itself ("Tracer caught signal 11"): the GL runs of this
-      # sweep leave it out (the software runs of the same scenes and the GL renderer's unit tests
-      # keep it).
-      options="${ASAN_OPTIONS:-}"
-      [ "$mode" = gl ] && [ "${GLURB_SANITIZED:-0}" = 1 ] && options="${options:+$options:}detect_leaks=0"
-      (cd "$root" && ASAN_OPTIONS="$options" "$bin_dir/$program" --scene "$scene" --headless --frames "$frame" \
-        --draw "$mode" --seed 7 --screenshot "$frame:$SHOTS/$program-$scene-$mode.png") \
-        > "$SHOTS/$program-$scene-$mode.out" 2>&1 &
-    done
-    for mode in software gl; do
-      wait -n || { echo "$program $scene failed:"; cat "$SHOTS/$program-$scene-"*.out; exit 1; }
-    done
-    allowance="${SCENE_ALLOWANCE[$scene]:-$TOLERANCE:$MAX_PIXELS}"
-    compared=$((compared + 1))
-    mkdir -p "$failure_dir"
-    if ! "$pngdiff" "$gl" "$sw" --tolerance "${allowance%%:*}" --max-pixels "${allowance##*:}" \
-        --diff "$failure_dir/gl-$scene.diff.png" > "$SHOTS/$scene.diff.txt" 2>&1; then
-      cp "$gl" "$failure_dir/gl-$scene.png"
-      echo "$program $scene: GL and software differ: $(cat "$SHOTS/$scene.diff.txt") (see $failure_dir/gl-$scene.png)"
-      failures=$((failures + 1))
-    fi
+    scenes+=("$program $scene")
   done
+done
+
+# draw PROGRAM SCENE MODE: one drawing, its output in $SHOTS/PROGRAM-SCENE-MODE.out and its exit
+# status in .status (the drawings run side by side as background jobs).
+draw() {
+  local program="$1" scene="$2" mode="$3" base="$SHOTS/$1-$2-$3"
+  # The leak check's stop of every thread at exit now and then meets the software GL's own
+  # drawing threads mid-exit and fails itself ("Tracer caught signal 11"): the GL runs of this
+  # sweep leave it out (the software runs of the same scenes and the GL renderer's unit tests
+  # keep it).
+  local options="${ASAN_OPTIONS:-}"
+  [ "$mode" = gl ] && [ "${GLURB_SANITIZED:-0}" = 1 ] && options="${options:+$options:}detect_leaks=0"
+  local status=0
+  (cd "$root" && ASAN_OPTIONS="$options" "$bin_dir/$program" --scene "$scene" --headless --frames "$frame" \
+    --draw "$mode" --seed 7 --screenshot "$frame:$base.png") > "$base.out" 2>&1 || status=$?
+  echo "$status" > "$base.status"
+}
+
+# Every drawing of every scene, as many at once as there are cores to run them (GLURB_JOBS, else
+# the cores this process may use: two on CI), each scene's two drawings compared once both are done.
+jobs="${GLURB_JOBS:-$(nproc)}"
+[ "$jobs" -ge 1 ] 2>/dev/null || jobs=1
+running=0
+for entry in "${scenes[@]}"; do
+  for mode in software gl; do
+    if [ "$running" -ge "$jobs" ]; then wait -n || true; running=$((running - 1)); fi
+    draw ${entry} "$mode" &
+    running=$((running + 1))
+  done
+done
+wait
+
+failures=0
+compared=0
+for entry in "${scenes[@]}"; do
+  read -r program scene <<< "$entry"
+  sw="$SHOTS/$program-$scene-software.png" gl="$SHOTS/$program-$scene-gl.png"
+  for mode in software gl; do
+    [ "$(cat "$SHOTS/$program-$scene-$mode.status" 2>/dev/null)" = 0 ] ||
+      { echo "$program $scene failed ($mode):"; cat "$SHOTS/$program-$scene-$mode.out"; exit 1; }
+  done
+  allowance="${SCENE_ALLOWANCE[$scene]:-$TOLERANCE:$MAX_PIXELS}"
+  compared=$((compared + 1))
+  mkdir -p "$failure_dir"
+  if ! "$pngdiff" "$gl" "$sw" --tolerance "${allowance%%:*}" --max-pixels "${allowance##*:}" \
+      --diff "$failure_dir/gl-$scene.diff.png" > "$SHOTS/$scene.diff.txt" 2>&1; then
+    cp "$gl" "$failure_dir/gl-$scene.png"
+    echo "$program $scene: GL and software differ: $(cat "$SHOTS/$scene.diff.txt") (see $failure_dir/gl-$scene.png)"
+    failures=$((failures + 1))
+  fi
 done
 [ "$failures" -eq 0 ] || { echo "$failures of $compared scenes differ"; exit 1; }
 echo "gl_drawing: $compared scenes agree"

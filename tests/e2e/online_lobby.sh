@@ -2,8 +2,10 @@
 # Online play's set-up screens end to end: a rendezvous server on loopback (build/rendezvous_server)
 # and two game processes, host and client, each with its own data folder (the server's address in
 # its options/network.txt), headless on a fixed clock paced at 120 frames a second of real time, with scripted
-# keys; the scripts meet at `wait`/`signal` points where one side depends on the other, and leave
-# generous gaps after the network steps. The host goes main menu -> Online -> Create Game, types the room name and a
+# keys; the scripts meet at `wait`/`signal` points where one side depends on the other, and after
+# each network step a script waits (`until`) for the trace line that says its result came, so
+# that every picture is taken the same number of frames after what it shows, however slow the
+# exchange was. The host goes main menu -> Online -> Create Game, types the room name and a
 # password on the on-screen keyboard and creates the game; the client goes Online -> Join Game
 # (no game yet: "No games currently available"), refreshes, sees the game with its padlock, types a
 # wrong password (refused: "Cannot connect to server."), then the right one and joins; both lobbies
@@ -31,6 +33,7 @@ host_script() {
   echo "1090 screenshot $shot/create-filled.png"
   echo "1100 wait $sig/client-empty"            # the client saw an empty list first
   press 1110 Z                                  # registered: the lobby
+  echo "1114 until Started networking"
   echo "1250 screenshot $shot/lobby-alone.png"
   echo "1260 signal $sig/host-listed"
   echo "2360 wait $sig/client-joined"
@@ -45,6 +48,7 @@ host_script() {
   echo "3700 screenshot $shot/mode-select.png"
   echo "3840 wait $sig/client-mode-select"      # the client's picture first (a slow client must not miss it)
   press 3850 Z                                  # Shuffle: every machine deals, then the stage select
+  echo "3854 until Starting level"              # the client's glurbs came
   echo "4150 screenshot $shot/stage-select.png"
   echo "4160 wait $sig/client-done"             # the client's pictures need the host still there
   echo "4170 quit"
@@ -57,29 +61,38 @@ client_script() {
   type_word 790 GUEST; press 830 ENTER
   echo "860 screenshot $shot/online-menu.png"
   press 880 DOWN; press 900 DOWN; press 940 Z   # Join Game: no game listed yet
+  echo "944 until list length"
   echo "1100 screenshot $shot/join-empty.png"
   echo "1110 signal $sig/client-empty"
   echo "1120 wait $sig/host-listed"
   press 1130 Z                                  # refresh: the host's game, with its padlock
+  echo "1134 until list length"
   echo "1200 screenshot $shot/join-list.png"
   press 1220 DOWN; press 1250 Z; press 1280 ALT; type_word 1290 BAD   # a wrong password
   echo "1315 screenshot $shot/keyboard-password.png"
   press 1320 ENTER
+  echo "1324 until The join failed"
   echo "1470 screenshot $shot/wrong-password.png"
   press 1490 Z                                  # OK
   press 1530 Z; press 1560 ALT; type_word 1570 SEC; press 1600 ENTER   # the right one
+  echo "1604 until Switching to lobby state"
   echo "1900 screenshot $shot/lobby.png"
   echo "1910 signal $sig/client-joined"
   echo "1920 wait $sig/host-kicked"
+  echo "1921 until Handling message LobbyAct(Kick)"
   echo "1980 screenshot $shot/kicked.png"
   press 2000 Z                                  # OK: the join screen lists the game again
+  echo "2004 until list length"
   echo "2130 screenshot $shot/join-again.png"
   press 2150 Z; press 2180 ALT; type_word 2190 SEC; press 2220 ENTER   # joins again
+  echo "2224 until Switching to lobby state"
   echo "2520 screenshot $shot/lobby-again.png"
   echo "2530 signal $sig/client-joined-again"
   echo "2540 wait $sig/host-started"
+  echo "2541 until Starting Multiplayer Game"   # the host's start came: the mode select slides in
   echo "2710 screenshot $shot/mode-select.png"
   echo "2720 signal $sig/client-mode-select"
+  echo "2721 until Starting level"              # the host's mode and glurbs came
   echo "3110 screenshot $shot/stage-select.png"
   echo "3120 signal $sig/client-done"
   echo "3130 quit"
@@ -94,9 +107,8 @@ run_pair() {
   mkdir -p "$SHOTS/$lang/host" "$SHOTS/$lang/client" "$sig"
   host_script "$SHOTS/$lang/host" "$sig" > "$SHOTS/$lang-host.txt"
   client_script "$SHOTS/$lang/client" "$sig" > "$SHOTS/$lang-client.txt"
-  "$server" "$SHOTS/address-$lang.txt" < /dev/null > /dev/null 2>&1 &
-  local server_pid=$!
-  for _ in $(seq 50); do [ -s "$SHOTS/address-$lang.txt" ] && break; sleep 0.1; done
+  local server_pid
+  start_server "$SHOTS/address-$lang.txt" "$SHOTS/server-$lang.out" || exit 1
   local pids=() side
   for side in host client; do
     local data="$SHOTS/data-$lang-$side"
@@ -138,12 +150,14 @@ offline_script() {
   local shot="$1"
   to_online_menu
   press 640 DOWN; press 680 Z                   # Join Game
+  echo "684 until Failed to verify"             # the server did not answer
   echo "1000 screenshot $shot/join-no-server.png"
   press 1010 Z                                  # Back (selected)
   echo "1120 screenshot $shot/online-menu-again.png"
   press 1160 Z                                  # Create Game
   press 1280 Z; press 1310 ALT; type_word 1320 ROOM; press 1350 ENTER
   press 1370 DOWN; press 1390 DOWN; press 1410 DOWN; press 1430 Z   # Create Game
+  echo "1434 until Failed to verify"
   echo "1700 screenshot $shot/create-no-server.png"
   press 1710 Z                                  # OK
   press 1740 LEFT; press 1770 Z                 # Back

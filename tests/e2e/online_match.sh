@@ -17,8 +17,10 @@ cp -r "$repo_root/assets/." "$root/assets/"
 rm -rf "$root/assets/levels" && mkdir -p "$root/assets/levels"
 cp -r "$repo_root/tests/game/glurbLevel/stages/meadow" "$root/assets/levels/"
 # The glurbs start a little above the ground (the test stage's spawn line lies on it).
-sed -i 's/<spawn x="30" y="140"/<spawn x="30" y="125"/; s/<spawn x="180" y="140"/<spawn x="180" y="125"/' \
-  "$root/assets/levels/meadow/level.xml"
+# No fireflies: each machine moves its own from its own generator, whose draws follow the arrival
+# of the other machine's reports (the stage's tests draw them).
+sed -i 's/<spawn x="30" y="140"/<spawn x="30" y="125"/; s/<spawn x="180" y="140"/<spawn x="180" y="125"/;
+  s/<ambientParticles count="12"/<ambientParticles count="0"/' "$root/assets/levels/meadow/level.xml"
 cp -r "$repo_root/pebblemint" "$root/pebblemint"
 
 # The players walk towards each other (the host's bomb glurb from the left, the client's wave glurb
@@ -43,10 +45,9 @@ cleanup_pids() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; 
 trap 'cleanup_pids; rm -rf "$SHOTS"' EXIT
 [ "${GLURB_KEEP_SHOTS:-0}" = 1 ] && trap 'cleanup_pids' EXIT
 
-wait_file() {
-  for _ in $(seq 1 300); do [ -s "$1" ] && return 0; sleep 0.1; done
-  echo "no $1 after 30 s"; return 1
-}
+# The game-over overlay of each side is photographed this many frames after it opened (after the
+# match's clean-up, before the first award drifts in), whenever the match ended on that side.
+OVERLAY_FRAMES=190
 
 # play NAME [RELAY OPTIONS...]: one match; the screenshots of both sides go to $SHOTS/NAME/.
 play() {
@@ -56,13 +57,18 @@ play() {
   local shots=()
   for side in host client; do
     local args=(--scene "online-$side" --headless $(lockstep "$dir" "$side") --frames "$frames" --input "$SHOTS/$side.txt")
-    [ "$name" = direct ] && args+=(--screenshot "140:$dir/$side-140.png" --screenshot "572:$dir/$side-572.png")
-    (cd "$root" && GLURB_MEET_DIR="$dir/meet" exec "$scene_program" "${args[@]}") > "$dir/$side.out" 2>&1 &
+    local overlay_shot=
+    if [ "$name" = direct ]; then
+      args+=(--screenshot "140:$dir/$side-140.png")
+      overlay_shot="$OVERLAY_FRAMES:$dir/$side-over.png"
+    fi
+    (cd "$root" && GLURB_MEET_DIR="$dir/meet" GLURB_MEET_OVERLAY_SHOT="$overlay_shot" exec "$scene_program" "${args[@]}") \
+      > "$dir/$side.out" 2>&1 &
     pids+=($!)
   done
   local host_pid="${pids[-2]}" client_pid="${pids[-1]}"
-  wait_file "$dir/meet/host.port"
-  wait_file "$dir/meet/client.port"
+  wait_for_file "$dir/meet/host.port" "$host_pid" "the host"
+  wait_for_file "$dir/meet/client.port" "$client_pid" "the client"
   local host_port client_port
   host_port="$(cat "$dir/meet/host.port")"
   client_port="$(cat "$dir/meet/client.port")"
@@ -70,7 +76,7 @@ play() {
     "$relay_program" "$host_port" "$client_port" "$dir/relay.ports" "$@" > "$dir/relay.out" 2>&1 &
     local relay_pid=$!
     pids+=("$relay_pid")
-    wait_file "$dir/relay.ports"
+    wait_for_file "$dir/relay.ports" "$relay_pid" "the relay"
     read -r client_side host_side < "$dir/relay.ports"
     echo "$client_side" > "$dir/meet/client.peer"
     echo "$host_side" > "$dir/meet/host.peer"
@@ -99,19 +105,22 @@ play() {
 }
 
 play direct
-# The match under way and the game-over overlay (after the match's clean-up, before the first
-# award drifts in), both sides at the same frames. Each machine draws its stage's random flicker
-# (the lamp's glow, the fireflies) and its dust from its own generator, whose draws follow the
-# arrival of the other machine's reports, and the end of the match comes a frame or two earlier
-# or later with that arrival (the overlay's sparkles and the title's jiggle are then in another
-# phase): those pixels may differ from run to run, the layout may not.
+# The match under way (both sides at the same frame), and the game-over overlay of each side the
+# same number of frames after it opened there. In the match the remote glurb stands where its last
+# report put it, and each machine draws the lamp's flicker and its dust from its own generator,
+# whose draws follow the arrival of the other machine's reports. On the overlay the parts that run
+# on the match's clock (which ends a few frames earlier or later with the reports' arrival) are
+# masked: the lamp's glow, the sun, the flag, the cloud and the moving platform behind the trophy;
+# the rest (the title, the trophy, the buttons, where the overlay is in its animation) must match
+# (no pixel differed in runs so far; taken 40 frames early, mid-animation, 12,500 pixels differ).
 # Under the sanitizers (GLURB_SANITIZED=1) the machines run several times slower and the reports'
 # timing moves further: the pictures are compared only in the plain build; both builds check the
 # results.
+overlay_masks=(--mask 50,250,80,90 --mask 810,30,90,100 --mask 900,0,60,70 --mask 410,220,140,45 --mask 185,75,130,70)
 if [ "${GLURB_SANITIZED:-0}" != 1 ]; then
   for side in host client; do
     check_golden "direct/$side-140.png" "online_match/$side-140.png" --max-pixels 8000
-    check_golden "direct/$side-572.png" "online_match/$side-572.png" --max-pixels 15000
+    check_golden "direct/$side-over.png" "online_match/$side-over.png" --max-pixels 200 "${overlay_masks[@]}"
   done
 fi
 play lossy --loss 0.2 --duplicate 0.1 --delay 0.3 --max-delay 40 --seed 7

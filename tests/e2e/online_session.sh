@@ -175,12 +175,10 @@ sig="$SHOTS/sig"
 mkdir -p "$sig" "$SHOTS/host" "$SHOTS/client"
 host_script "$SHOTS/host" > "$SHOTS/host.txt"
 client_script "$SHOTS/client" > "$SHOTS/client.txt"
-"$server" "$SHOTS/address.txt" < /dev/null > "$SHOTS/server.out" 2>&1 &
-server_pid=$!
+server_pid=
 pids=()
-trap 'kill "$server_pid" "${pids[@]}" 2>/dev/null || true; [ "${GLURB_KEEP_SHOTS:-0}" = 1 ] || rm -rf "$SHOTS"' EXIT
-for _ in $(seq 50); do [ -s "$SHOTS/address.txt" ] && break; sleep 0.1; done
-[ -s "$SHOTS/address.txt" ] || { echo "the rendezvous server did not start:"; cat "$SHOTS/server.out"; exit 1; }
+trap 'kill $server_pid "${pids[@]}" 2>/dev/null || true; [ "${GLURB_KEEP_SHOTS:-0}" = 1 ] || rm -rf "$SHOTS"' EXIT
+start_server "$SHOTS/address.txt" "$SHOTS/server.out" || exit 1
 for side in host client; do
   data="$SHOTS/data-$side"
   mkdir -p "$data/GlurbGame/options"

@@ -8,6 +8,7 @@
 
 #include "TestDirs.h"
 #include "core/Error.h"
+#include "core/Trace.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/Lib.h"
 #include "platform/sound/Sound.h"
@@ -61,8 +62,13 @@ TEST(InputScript, ParsesCommandsAndRejectsBadLines) {
   EXPECT_EQ(at3[1].kind, InputCommand::Kind::KeyUp);
   EXPECT_EQ(s.commandsAt(7)[0].kind, InputCommand::Kind::Quit);
   EXPECT_TRUE(s.commandsAt(2).empty());
+  InputScript u = InputScript::parse("5 until  Starting  Multiplayer Game \n6 wait a/b\n", "t");
+  ASSERT_EQ(u.commands().size(), 2u);
+  EXPECT_EQ(u.commands()[0].kind, InputCommand::Kind::Until);
+  EXPECT_EQ(u.commands()[0].path, "Starting  Multiplayer Game");  // the rest of the line, inner blanks kept
+  EXPECT_EQ(u.commands()[1].kind, InputCommand::Kind::Wait);
   const char* bad[] = {"x down A", "0 down A", "-1 down A", "3 press A", "3 down", "3 down NOKEY", "3 down A B",
-                       "3"};
+                       "3", "3 until", "3 until  "};
   for (const char* line : bad) {
     try {
       InputScript::parse(std::string("1 down A\n") + line + "\n", "script.txt");
@@ -126,6 +132,44 @@ TEST(Lib, ScriptedMouseCommandsReachTheStage) {
   EXPECT_EQ(log[5].substr(log[5].size() - 7), "50,60 2");
 }
 
+// An `until` holds the script (the frames run on) until a trace line with its text; each `until`
+// takes the first such line after the one the last took, and the script goes on in the frame after.
+TEST(Lib, ScriptUntilHoldsTheScriptUntilItsTraceLine) {
+  std::string input = std::string(GLURB_BINARY_DIR) + "/lib_until_input.txt";
+  {
+    std::ofstream f(input);
+    f << "2 until ready now\n2 down A\n3 until ready now\n3 down B\n4 until never traced\n4 down C\n";
+  }
+  RunOptions o;
+  o.headless = true;
+  o.frames = 14;
+  o.inputFile = input;
+  Lib::reset();
+  Lib::configure(o);
+  std::vector<std::string> keys;
+  int frames = 0;
+  testing::internal::CaptureStderr();
+  Lib::create(
+      [&] {
+        Lib::stage()->addEventListener(KeyboardEvent::KEY_DOWN, [&](Event& e) {
+          keys.push_back(std::to_string(static_cast<KeyboardEvent&>(e).keyCode) + "@" + std::to_string(Lib::frameNumber()));
+        });
+        Lib::stage()->addEventListener(Event::ENTER_FRAME, [&](Event&) {
+          ++frames;
+          if (frames == 5) PM_TRACE("x: ready now, twice in a line: ready now");
+          if (frames == 7) pm::trace("not it");
+          if (frames == 9) pm::trace("ready now");
+        });
+      },
+      320, 180, 60, 0xFFFFFF, Lib::HARDWARE, "GlurbGame");
+  const std::string notes = testing::internal::GetCapturedStderr();
+  Lib::reset();
+  std::remove(input.c_str());
+  EXPECT_EQ(frames, 14);
+  EXPECT_EQ(keys, (std::vector<std::string>{"65@6", "66@10"}));
+  EXPECT_NE(notes.find("waiting for the trace line \"never traced\""), std::string::npos) << notes;
+}
+
 TEST(Lib, HeadlessRunCallsReadyOnceAndStopsAtTheFrameLimit) {
   RunOptions o;
   o.headless = true;
@@ -163,6 +207,37 @@ TEST(Lib, HeadlessRunCallsReadyOnceAndStopsAtTheFrameLimit) {
   EXPECT_EQ(png->width(), 640);
   EXPECT_EQ(png->getPixel32(5, 5), 0xFFFF0000u);
   EXPECT_EQ(png->getPixel32(20, 20), 0xFF00FF00u);  // the stage colour
+  std::remove(shot.c_str());
+}
+
+// A program asks for a picture of a later frame when it reaches a state (as a --screenshot would).
+TEST(Lib, AProgramPhotographsAFrameOfItsChoice) {
+  RunOptions o;
+  o.headless = true;
+  o.frames = 6;
+  std::string shot = std::string(GLURB_BINARY_DIR) + "/lib_chosen_shot.png";
+  std::remove(shot.c_str());
+  Lib::reset();
+  Lib::configure(o);
+  int frames = 0;
+  Lib::create(
+      [&] {
+        Lib::stage()->addEventListener(Event::ENTER_FRAME, [&](Event&) {
+          if (++frames == 2) Lib::screenshotAt(Lib::frameNumber() + 2, shot);
+          if (frames == 4) {  // drawn in the frame asked for
+            auto s = pm::make<Sprite>();
+            s->graphics.beginFill(0x0000FF);
+            s->graphics.drawRect(0, 0, 10, 10);
+            s->graphics.endFill();
+            Lib::current().addChild(*s);
+          }
+          if (frames == 5) Lib::current().removeChildAt(0);
+        });
+      },
+      320, 180, 60, 0x00FF00, Lib::HARDWARE, "GlurbGame");
+  Lib::reset();
+  auto png = BitmapData::loadFile(shot);
+  EXPECT_EQ(png->getPixel32(5, 5), 0xFF0000FFu);
   std::remove(shot.c_str());
 }
 

@@ -21,8 +21,13 @@ int main(int argc, char** argv) {
   nettest::RendezvousTestServer server;
   const std::string address = server.addressText();
   if (argc > 1) {
-    std::ofstream out(argv[1]);
-    out << address;
+    // Written whole under another name, then renamed: whoever sees the file sees the whole address.
+    const std::string temporary = std::string(argv[1]) + ".tmp";
+    {
+      std::ofstream out(temporary);
+      out << address;
+    }
+    std::rename(temporary.c_str(), argv[1]);
   } else {
     std::cout << address << std::flush;
   }

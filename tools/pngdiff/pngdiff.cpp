@@ -1,8 +1,10 @@
 // pngdiff: compares two PNG images pixel by pixel, for the end-to-end screenshot checks.
 //
-//   pngdiff ACTUAL EXPECTED [--tolerance N] [--max-pixels M] [--diff OUT.png]
+//   pngdiff ACTUAL EXPECTED [--tolerance N] [--max-pixels M] [--mask X,Y,W,H]... [--diff OUT.png]
 //
-// A pixel differs when one of its four channels differs by more than N (default 0). Exits with 0
+// A pixel differs when one of its four channels differs by more than N (default 0). Pixels inside
+// a mask rectangle (X, Y its top left corner, W by H pixels; repeatable) are not compared: parts of
+// a picture that run on a clock of their own (a random flicker, a stage's animation). Exits with 0
 // when the sizes match and at most M pixels (default 0) differ, 1 when they do not (with a line
 // saying how they differ, and the differing pixels painted red over a dimmed copy of ACTUAL in
 // OUT.png when asked), 2 on bad arguments or unreadable images.
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "../common/Files.h"
 #include "../common/Image.h"
@@ -26,7 +29,7 @@ int channelDiff(content::Argb a, content::Argb b) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: pngdiff ACTUAL EXPECTED [--tolerance N] [--max-pixels M] [--diff OUT.png]\n");
+  std::fprintf(stderr, "usage: pngdiff ACTUAL EXPECTED [--tolerance N] [--max-pixels M] [--mask X,Y,W,H]... [--diff OUT.png]\n");
   return 2;
 }
 
@@ -35,6 +38,10 @@ int usage() {
 int main(int argc, char** argv) {
   std::string actualPath, expectedPath, diffPath;
   long tolerance = 0, maxPixels = 0;
+  struct Rect {
+    long x, y, w, h;
+  };
+  std::vector<Rect> masks;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto number = [&](long& out) {
@@ -47,6 +54,13 @@ int main(int argc, char** argv) {
       if (!number(tolerance)) return usage();
     } else if (a == "--max-pixels") {
       if (!number(maxPixels)) return usage();
+    } else if (a == "--mask") {
+      Rect r{};
+      char extra = 0;
+      if (i + 1 >= argc ||
+          std::sscanf(argv[++i], "%ld,%ld,%ld,%ld%c", &r.x, &r.y, &r.w, &r.h, &extra) != 4 || r.w <= 0 || r.h <= 0)
+        return usage();
+      masks.push_back(r);
     } else if (a == "--diff") {
       if (i + 1 >= argc) return usage();
       diffPath = argv[++i];
@@ -78,7 +92,9 @@ int main(int argc, char** argv) {
   for (int y = 0; y < actual.height(); ++y) {
     for (int x = 0; x < actual.width(); ++x) {
       content::Argb a = actual.get(x, y);
-      int d = channelDiff(a, expected.get(x, y));
+      bool masked = false;
+      for (const Rect& r : masks) masked = masked || (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h);
+      int d = masked ? 0 : channelDiff(a, expected.get(x, y));
       bool off = d > tolerance;
       if (off) {
         if (differing++ == 0) firstX = x, firstY = y;

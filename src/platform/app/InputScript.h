@@ -22,6 +22,14 @@
 //                            frame runs meanwhile; its threads do), then 50 ms more; at most 2 min
 //   <frame> signal <PATH>    create the empty file PATH (another program's `wait` goes on)
 //   <frame> screenshot <PATH> save the frame (after drawing) to PATH, a PNG
+//   <frame> until <TEXT>     hold the script (not the program: frames run, the script's keys stay
+//                            as they are) before that frame until a trace line containing TEXT
+//                            (the rest of the line, blanks included) has been traced; each `until`
+//                            takes the first such line after the one the previous `until` took, so
+//                            a text traced again and again is met once per `until`. What follows
+//                            then runs the same number of frames after that line in every run
+//                            (a screen that opened after a network exchange is photographed at the
+//                            same point of its animation)
 // Two programs that talk over the network thus meet at the waits whatever their speeds, and their
 // frames stay the same from run to run. Paths have no blanks.
 // A joystick used before `joy add` is connected as model 0 first.
@@ -37,7 +45,7 @@
 namespace platform {
 
 struct InputCommand {
-  enum class Kind { KeyDown, KeyUp, Quit, MouseMove, MouseDown, MouseUp, MouseWheel, Joystick, Wait, Signal, Screenshot };
+  enum class Kind { KeyDown, KeyUp, Quit, MouseMove, MouseDown, MouseUp, MouseWheel, Joystick, Wait, Signal, Screenshot, Until };
   enum class Joy { Add, Remove, Down, Up, Axis, Hat, Ball };
   enum class Button { Left, Middle, Right };
   int frame = 0;
@@ -54,7 +62,7 @@ struct InputCommand {
   Joy joy = Joy::Add;
   int device = 0;
   int id = 0;
-  // wait, signal, screenshot: the file.
+  // wait, signal, screenshot: the file; until: the text.
   std::string path;
 };
 

@@ -1,15 +1,18 @@
 #include "platform/app/Lib.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "core/Error.h"
 #include "core/Numbers.h"
+#include "core/TraceTap.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/Joysticks.h"
 #include "platform/app/KeyMap.h"
@@ -57,6 +60,14 @@ class Application : public StageHost {
   double waitStartMs = 0;
   // Screenshots the script asked for in this frame.
   std::vector<std::string> scriptShots;
+  // The script's `until`s: the lines traced (from any thread) after the one the last `until` took,
+  // kept only when the script has an `until`; how many `until`s of the script's next frame are met.
+  struct TraceLines {
+    std::mutex mutex;
+    std::vector<std::string> lines;
+  };
+  std::shared_ptr<TraceLines> traced;
+  size_t untilsMet = 0;
   double startMs = 0;
 
   void hostResize(int& width, int& height) override {
@@ -226,14 +237,34 @@ class Application : public StageHost {
     });
   }
 
+  // Whether an `until` of the script's next frame still waits for its trace line (the frame runs,
+  // the script does not go on). A met `until` takes its line and every line before it.
+  bool scriptHeldByUntil() {
+    if (!traced) return false;
+    size_t index = 0;
+    for (const InputCommand& c : script->commandsAt(scriptFrame + 1)) {
+      if (c.kind != InputCommand::Kind::Until || index++ < untilsMet) continue;
+      std::lock_guard<std::mutex> lock(traced->mutex);
+      auto& lines = traced->lines;
+      auto it = std::find_if(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return line.find(c.path) != std::string::npos; });
+      if (it == lines.end()) return true;
+      lines.erase(lines.begin(), it + 1);
+      ++untilsMet;
+    }
+    return false;
+  }
+
   void playScript() {
-    if (!script) return;
+    if (!script || scriptHeldByUntil()) return;
     const auto commands = script->commandsAt(scriptFrame + 1);
     ++scriptFrame;
+    untilsMet = 0;
     for (const InputCommand& c : commands) {
       if (closed) return;
       switch (c.kind) {
-        case InputCommand::Kind::Wait: break;
+        case InputCommand::Kind::Wait:
+        case InputCommand::Kind::Until: break;
         case InputCommand::Kind::Signal: {
           std::FILE* f = std::fopen(c.path.c_str(), "w");
           if (f) std::fclose(f);
@@ -382,6 +413,11 @@ class Application : public StageHost {
     for (const Screenshot& s : options.screenshots)
       if (s.frame > frameNumber)
         std::fprintf(stderr, "screenshot at frame %d not written: the run ended at frame %d\n", s.frame, frameNumber);
+    if (script && scriptHeldByUntil())
+      for (const InputCommand& c : script->commandsAt(scriptFrame + 1))
+        if (c.kind == InputCommand::Kind::Until)
+          std::fprintf(stderr, "the run ended at frame %d with the script waiting for the trace line \"%s\"\n",
+                       frameNumber, c.path.c_str());
   }
 };
 
@@ -427,6 +463,15 @@ void Lib::create(std::function<void()> ready, int width, int height, double fram
     a.lockstep = std::make_unique<Lockstep>(a.options.lockstepMine, a.options.lockstepTheirs, kLockstepLead);
   if (!a.options.inputFile.empty()) {
     a.script = InputScript::load(a.options.inputFile);
+    a.untilsMet = 0;
+    a.traced.reset();
+    for (const InputCommand& c : a.script->commands())
+      if (c.kind == InputCommand::Kind::Until) a.traced = std::make_shared<Application::TraceLines>();
+    if (a.traced)
+      pm::setTraceTap([lines = a.traced](const std::string& text) {
+        std::lock_guard<std::mutex> lock(lines->mutex);
+        lines->lines.push_back(text);
+      });
     // A scripted run's pads are the script's alone (a pad plugged into the machine would change it).
     ScriptedDeviceSource::instance().enable();
   }
@@ -470,6 +515,7 @@ void Lib::create(std::function<void()> ready, int width, int height, double fram
   a.run();
   for (const auto& work : std::vector<std::function<void()>>(a.runEndWork)) a.guarded(work);
   a.lockstep.reset();  // the other program runs on alone
+  if (a.traced) pm::setTraceTap(nullptr);
   a.joysticks.reset();
   if (a.window) a.window->close();
   if (ownDevice) SoundMixer::instance().closeDevice();
@@ -489,6 +535,7 @@ int32_t Lib::getTimer() {
 }
 
 int Lib::frameNumber() { return app().frameNumber; }
+void Lib::screenshotAt(int frame, const std::string& path) { app().options.screenshots.push_back(Screenshot{frame, path}); }
 void Lib::close() { app().closed = true; }
 bool Lib::closed() { return app().closed; }
 void Lib::getURL(const std::string&, const std::string&) {}
@@ -505,6 +552,9 @@ void Lib::reset() {
   a.current = nullptr;
   a.frame = nullptr;
   a.script.reset();
+  if (a.traced) pm::setTraceTap(nullptr);
+  a.traced.reset();
+  a.untilsMet = 0;
   a.joysticks.reset();
   a.lockstep.reset();
   a.created = false;

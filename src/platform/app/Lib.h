@@ -57,6 +57,9 @@ class Lib {
   static int32_t getTimer();
   // The number of the frame being run (1 for the first; 0 before the loop starts).
   static int frameNumber();
+  // Saves the picture of frame `frame` (numbered as frameNumber() numbers them) to `path`, a PNG, as
+  // a --screenshot option would: a program photographs a state when it has reached it.
+  static void screenshotAt(int frame, const std::string& path);
   // Ends the event loop after the current phase; create() returns.
   static void close();
   static bool closed();

@@ -34,3 +34,25 @@ type_word() {
 # From the start to the online menu. The intro plays from frame 221 (after the engine splash): jump
 # skips it to the title; then the main menu's Start and Online.
 to_online_menu() { press 221 Z; press 320 Z; press 400 Z; press 500 Z; press 560 DOWN; press 600 Z; }
+
+# start_server ADDRESS_FILE LOG: starts the tests' rendezvous server (its pid in `server_pid`) and
+# returns once it serves: it writes its address file whole (by renaming) when its sockets are bound
+# and its threads run. However long a loaded machine takes to start it, nothing is sent to it
+# before; a server that exits instead fails the run with its output.
+start_server() {
+  "$server" "$1" < /dev/null > "$2" 2>&1 &
+  server_pid=$!
+  until [ -s "$1" ]; do
+    kill -0 "$server_pid" 2>/dev/null || { echo "the rendezvous server did not start:"; cat "$2"; return 1; }
+    sleep 0.05
+  done
+}
+
+# wait_for_file FILE PID WHAT: returns once FILE exists, or fails when the process PID (which would
+# write it) has ended without it.
+wait_for_file() {
+  until [ -s "$1" ]; do
+    kill -0 "$2" 2>/dev/null || { [ -s "$1" ] && return 0; echo "no $1: $3 ended without it"; return 1; }
+    sleep 0.05
+  done
+}

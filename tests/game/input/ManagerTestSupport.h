@@ -1,7 +1,7 @@
 #pragma once
 // The input manager's fixture: no devices (the device folder is missing, so no reader thread
 // runs), the user's binding files in a folder of the test's own, trace lines collected, and
-// everything shut down afterwards.
+// everything shut down (the folder removed) afterwards.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -47,6 +47,7 @@ class GlurbInputManagerTest : public inputtest::PadTest {
     GlurbInputManager::controllersFolder = savedFolder;
     Gamepad_setDeviceSource(nullptr);
     pm::setTraceFunction(savedTrace);
+    std::system(("rm -rf '" + dir + "'").c_str());  // the test's folder goes with it
     PadTest::TearDown();
   }
   void write(const std::string& name, const std::string& text) { FileSystem::writeAllText(dir + name, text); }

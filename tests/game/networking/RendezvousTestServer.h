@@ -3,7 +3,8 @@
 // protocol over UDP (verification, register, keepalive, setplayers, deregister, client connect)
 // and serves the list of open games on a TCP port (a 4-byte big-endian length, then the lines).
 // HttpFixture serves the server's address text over plain HTTP. Both run on threads of their own
-// and stop when destroyed.
+// and stop when destroyed; both are ready when constructed (their sockets bound and listening,
+// their threads running), however long a loaded machine takes to start a thread.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <future>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -48,7 +50,12 @@ class TcpFixture {
     socklen_t len = sizeof a;
     ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
     port_ = ntohs(a.sin_port);
-    thread_ = std::thread([this] { run(); });
+    std::promise<void> started;
+    thread_ = std::thread([this, &started] {
+      started.set_value();
+      run();
+    });
+    started.get_future().wait();
   }
   ~TcpFixture() {
     stop_ = true;
@@ -139,8 +146,14 @@ class RendezvousTestServer {
   }
   std::atomic<bool> answerWrongWord{false};
 
-  RendezvousTestServer()
-      : list_([this](const std::string&) { return listAnswer(); }, false), thread_([this] { run(); }) {}
+  RendezvousTestServer() : list_([this](const std::string&) { return listAnswer(); }, false) {
+    std::promise<void> started;
+    thread_ = std::thread([this, &started] {
+      started.set_value();
+      run();
+    });
+    started.get_future().wait();
+  }
   ~RendezvousTestServer() {
     sock_->close();
     thread_.join();

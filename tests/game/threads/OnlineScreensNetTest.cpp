@@ -29,11 +29,14 @@ struct OnlineScreens : ::testing::Test {
     ::unlink((dir + "/network.txt").c_str());
     ::rmdir(dir.c_str());
   }
+  // The test server answers at once, but a loaded machine may not run its thread for a while: a
+  // wait for an answer that comes ends when it comes, so it is long. Only a test of a server that
+  // never answers shortens it.
   void configure(Networking& net, bool withAddress = true) {
     net.settings.webHost = "127.0.0.1";
     net.settings.webPort = 9;  // nothing listens: the web fallback fails at once
     net.settings.addressFile = withAddress ? dir + "/network.txt" : dir + "/none.txt";
-    net.settings.rendezvousWait = 0.3;
+    net.settings.rendezvousWait = 10;
     net.settings.connectWait = 0.3;
   }
   // Runs the main-thread tasks until `done` or two seconds have passed.
@@ -89,6 +92,7 @@ TEST_F(OnlineScreens, NoServerSaysSo) {
   Networking dead;
   configure(dead);
   dead.settings.addressFile = dir + "/dead.txt";
+  dead.settings.rendezvousWait = 0.3;  // nobody answers: each of the attempts waits this long
   auto none = ServerSetupState::createServerThread(dead, platform::net::UdpSocket::create(), "R", "", 6);
   EXPECT_EQ(none.failure, "Unable to connect to master server.");
   EXPECT_EQ(ClientMenuState::loadServerList(dead, platform::net::UdpSocket::create()).failure,

@@ -12,6 +12,9 @@
 //   GLURB_MEET_MODE   Elimination, Swap, MonoBattle or GlurbRush (default Elimination)
 //   GLURB_MEET_PICKS  the roster indices of the players, host first (default "0,5")
 //   GLURB_MEET_STOCK  the stock of each player (default 1)
+//   GLURB_MEET_OVERLAY_SHOT  "N:PATH": a picture of the frame N frames after the game-over overlay
+//                     opened, to PATH (whenever the match ended, the overlay's animation is at the
+//                     same point in it)
 // The meeting happens inside the scene's first frame (the host starts once the client's connection
 // request has come, the client once the host has answered), so both matches start at the same
 // frame within a few milliseconds of each other; the
@@ -50,6 +53,7 @@
 #include "pebblemint/group/PmTypedGroup.h"
 #include "pebblemint/math/PmRandom.h"
 #include "pebblemint/system/frontEnds/SignalFrontEnd.h"
+#include "platform/app/Lib.h"
 #include "platform/net/Address.h"
 #include "platform/net/UdpSocket.h"
 #include "scene/engine/EngineScenes.h"
@@ -134,6 +138,11 @@ void watchTheEnd() {
     if (!watch->printed) {
       watch->printed = true;
       std::printf("overlay opened at frame %ld\n", *frame);
+      const std::string shot = env("GLURB_MEET_OVERLAY_SHOT", "");
+      const size_t colon = shot.find(':');
+      if (colon != std::string::npos)
+        platform::Lib::screenshotAt(platform::Lib::frameNumber() + std::atoi(shot.substr(0, colon).c_str()),
+                                    shot.substr(colon + 1));
       std::printf("result: %s | %s\n", over->_winTextStr.c_str(), over->_winSubStr.c_str());
       for (const auto& g : m->charArray) {
         int32_t kos = 0;
