@@ -14,6 +14,7 @@
 #include "pebblemint/util/PmStringUtil.h"
 #include "platform/assets/Assets.h"
 #include "platform/events/Event.h"
+#include "platform/events/IOErrorEvent.h"
 #include "platform/sound/Sound.h"
 #include "platform/sound/SoundChannel.h"
 
@@ -118,7 +119,7 @@ void PmSound::releaseSound() {
   _id3Listener = {};
   if (_streaming) {
     // The stream stops: its fetch ends and frees what it holds.
-    sound->removeEventListener(platform::Event::IO_ERROR, _streamErrorListener);
+    sound->removeEventListener(platform::IOErrorEvent::IO_ERROR, _streamErrorListener);
     sound->removeEventListener(platform::Event::COMPLETE, _streamCompleteListener);
     _streamErrorListener = _streamCompleteListener = {};
     _streaming = false;
@@ -187,7 +188,7 @@ PmSound* PmSound::loadStream(const std::string& url, bool isLooped, bool isAutoD
     if (*handle) (*handle)->gotID3(&e);
   });
   _streaming = true;
-  _streamErrorListener = _sound->addEventListener(platform::Event::IO_ERROR, [handle](platform::Event& e) {
+  _streamErrorListener = _sound->addEventListener(platform::IOErrorEvent::IO_ERROR, [handle](platform::Event& e) {
     if (*handle) (*handle)->streamFailed(&e);
   });
   // The length is known once all of the stream has arrived.

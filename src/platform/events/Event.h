@@ -27,7 +27,6 @@ class Event {
   static constexpr const char* COMPLETE = "complete";
   static constexpr const char* CHANGE = "change";
   static constexpr const char* CLOSE = "close";
-  static constexpr const char* IO_ERROR = "ioError";
 
   explicit Event(std::string type, bool bubbles = false, bool cancelable = false)
       : type(std::move(type)), bubbles(bubbles), cancelable(cancelable) {}
@@ -51,13 +50,6 @@ class Event {
  private:
   bool stopped_ = false;
   bool immediateStopped_ = false;
-};
-
-// A load that failed (a sound streamed from an address): `text` gives the reason.
-class IOErrorEvent : public Event {
- public:
-  IOErrorEvent(std::string type, std::string text_) : Event(std::move(type)), text(std::move(text_)) {}
-  std::string text;
 };
 
 class FocusEvent : public Event {

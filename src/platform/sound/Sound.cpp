@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/Trace.h"
+#include "platform/events/IOErrorEvent.h"
 #include "platform/sound/SoundMixer.h"
 #include "platform/sound/SoundStreamLoader.h"
 #include "platform/sound/StreamedPcm.h"
@@ -107,7 +108,7 @@ void Sound::deliver() {
       case Kind::Failed: {
         PM_TRACE("Sound stream " + job->display + ": " + r.error);
         endLoad();
-        IOErrorEvent e(Event::IO_ERROR, r.error);
+        IOErrorEvent e(IOErrorEvent::IO_ERROR, r.error);
         dispatchEvent(e);
         return;
       }

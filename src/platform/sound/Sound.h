@@ -6,8 +6,8 @@
 // the fetch and decoding run on a worker thread (SoundStreamLoader), and what arrives joins the
 // sound at the start of every SoundMixer::frame(), on the main thread, which also dispatches the
 // stream's events there: Event::ID3 when its tags have been read (id3()), Event::COMPLETE when
-// all of it has arrived, and an IOErrorEvent (Event::IO_ERROR) when the fetch or the decoding
-// fails, after a trace line with the address and the reason. A channel of a streamed sound plays
+// all of it has arrived, and an IOErrorEvent (IOErrorEvent::IO_ERROR) when the fetch or the
+// decoding fails, after a trace line with the address and the reason. A channel of a streamed sound plays
 // the frames that have arrived and waits, silent and at the same position, for the rest; it ends
 // at what arrived once nothing more comes. Playing needs a free voice of the mixer: when every
 // voice is busy, play returns null.
