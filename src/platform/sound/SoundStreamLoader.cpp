@@ -1,5 +1,6 @@
 #include "platform/sound/SoundStreamLoader.h"
 
+#include <algorithm>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -81,9 +82,13 @@ std::shared_ptr<SoundStreamLoader::Job> SoundStreamLoader::start(const std::stri
   std::string error;
   auto url = net::Url::parse(address, &error);
   if (!url) {
-    // No worker: the job fails at once (and the text of an address that is no address stays out
-    // of the trace line but for its first characters).
-    job->display = address.substr(0, 40);
+    // No worker: the job fails at once. The trace line shows the address only up to its first
+    // ":" (its scheme, if any), "@", "?", "#" or blank, at most 40 characters: never a password or
+    // a key that follows.
+    const size_t cut = address.find_first_of(":@?# \t\r\n");
+    for (char c : address.substr(0, std::min<size_t>(40, cut)))
+      job->display += (c > 0x20 && c < 0x7F) ? c : '?';
+    if (cut != std::string::npos && cut <= 40 && address[cut] == ':') job->display += ':';
     job->results.push(failed(error));
     job->finished.store(true);
     return job;

@@ -259,7 +259,9 @@ TEST_F(SoundStreamTest, BadAddressesAndAnswersTable) {
       {"ftp", "ftp://127.0.0.1/a.ogg", "unsupported scheme \"ftp\" (only http and https)", {}},
       {"nobody listens", "http://127.0.0.1:" + std::to_string(closedPort) + "/a.ogg", "Connection refused", {}},
       {"a name that does not resolve", "http://no-such-host.invalid/a.ogg", "resolve", {}},
-      {"not found", http.url("/missing.ogg"), "HTTP status 404 Not Found", {}},
+      {"not found", http.url("/missing.ogg?key=secret"), "HTTP status 404 Not Found", {}},
+      {"a bad address with a password", "http://user:secret@127.0.0.1/a b.ogg",
+       "address with blanks or control characters", {}},
       {"a redirect loop", http.url("/loop"), "too many redirects (more than 5)", {}},
       {"a redirect to a file", http.url("/to-file"), "redirect to a bad address: unsupported scheme \"file\"", {}},
       {"a web page", http.url("/page"), "not audio (neither Ogg Vorbis nor WAV)", {}},
@@ -292,8 +294,9 @@ TEST_F(SoundStreamTest, BadAddressesAndAnswersTable) {
     // Exactly one line for it.
     EXPECT_EQ(lines.size(), ++failures);
   }
-  // A shell never ran.
+  // A shell never ran, and no password or key reached a trace line.
   EXPECT_NE(::access("/tmp/glurb-stream-test", F_OK), 0);
+  for (auto& line : traces.matching("secret")) ADD_FAILURE() << line;
 }
 
 TEST_F(SoundStreamTest, DestroyingTheSoundASwitchOrAResetStopsTheFetch) {
