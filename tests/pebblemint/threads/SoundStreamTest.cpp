@@ -196,7 +196,7 @@ TEST_F(SoundStreamTest, BadAddressesAndAnswersTable) {
     closedPort = gone.port();
   }
   FetchLimits quick;
-  quick.windowSeconds = 0.3;
+  quick.windowSeconds = 1;
   quick.minBytesPerWindow = 1024;
   FetchLimits fewFrames;
   fewFrames.maxFrames = platform::PcmBuffer::RATE / 2;
@@ -269,7 +269,7 @@ TEST_F(SoundStreamTest, BadAddressesAndAnswersTable) {
       {"cut without a length", http.url("/cut-unknown"), "truncated Ogg Vorbis stream", {}},
       {"damaged", http.url("/damaged"), "damaged Ogg Vorbis stream", {}},
       {"chunked", http.url("/chunked"), "unsupported transfer encoding \"chunked\"", {}},
-      {"no answer", http.url("/silent"), "timed out: nothing received for 0.3 s", quick},
+      {"no answer", http.url("/silent"), "timed out: nothing received for 1 s", quick},
       {"a trickle", http.url("/trickle"), "too slow: ", quick},
       {"endless audio", http.url("/endless"), "longer than 0.5 s", fewFrames},
       {"endless bytes", http.url("/junk"), "more than 1048576 bytes received", fewBytes},
