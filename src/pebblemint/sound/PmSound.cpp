@@ -14,6 +14,7 @@
 #include "pebblemint/util/PmStringUtil.h"
 #include "platform/assets/Assets.h"
 #include "platform/events/Event.h"
+#include "platform/events/IOErrorEvent.h"
 #include "platform/sound/Sound.h"
 #include "platform/sound/SoundChannel.h"
 
@@ -112,9 +113,18 @@ void PmSound::releaseChannel() {
 
 void PmSound::releaseSound() {
   if (!_sound) return;
-  if (_id3Listener) _sound->removeEventListener(platform::Event::ID3, _id3Listener);
-  _id3Listener = {};
+  pm::Ref<platform::Sound> sound = _sound;
   _sound = nullptr;
+  if (_id3Listener) sound->removeEventListener(platform::Event::ID3, _id3Listener);
+  _id3Listener = {};
+  if (_streaming) {
+    // The stream stops: its fetch ends and frees what it holds.
+    sound->removeEventListener(platform::IOErrorEvent::IO_ERROR, _streamErrorListener);
+    sound->removeEventListener(platform::Event::COMPLETE, _streamCompleteListener);
+    _streamErrorListener = _streamCompleteListener = {};
+    _streaming = false;
+    sound->close();
+  }
 }
 
 void PmSound::kill() {
@@ -170,7 +180,6 @@ PmSound* PmSound::loadEmbedded(const PmSoundSource& source, bool isLooped, bool 
 
 PmSound* PmSound::loadStream(const std::string& url, bool isLooped, bool isAutoDestroy,
                              const pm::Callback<void()>& complete) {
-  (void)url;  // nothing is fetched: the platform has no network loader
   auto guard = pm::self(this);
   cleanup(true);
   _sound = pm::make<platform::Sound>();
@@ -178,6 +187,15 @@ PmSound* PmSound::loadStream(const std::string& url, bool isLooped, bool isAutoD
   _id3Listener = _sound->addEventListener(platform::Event::ID3, [handle](platform::Event& e) {
     if (*handle) (*handle)->gotID3(&e);
   });
+  _streaming = true;
+  _streamErrorListener = _sound->addEventListener(platform::IOErrorEvent::IO_ERROR, [handle](platform::Event& e) {
+    if (*handle) (*handle)->streamFailed(&e);
+  });
+  // The length is known once all of the stream has arrived.
+  _streamCompleteListener = _sound->addEventListener(platform::Event::COMPLETE, [handle](platform::Event&) {
+    if (*handle && (*handle)->_sound) (*handle)->_length = (*handle)->_sound->get_length();
+  });
+  _sound->load(platform::net::URLRequest(url));
   return init(isLooped, isAutoDestroy, complete);
 }
 
@@ -288,6 +306,11 @@ void PmSound::gotID3(platform::Event*) {
   artist = _sound->id3().artist;
   _sound->removeEventListener(platform::Event::ID3, _id3Listener);
   _id3Listener = {};
+}
+
+void PmSound::streamFailed(platform::Event*) {
+  // The platform has traced the reason; the sound stops and is free for the pool.
+  cleanup(true);
 }
 
 PmSound* PmSound::fadeOut(double duration, double to, const pm::Callback<void(PmTween*)>& complete) {

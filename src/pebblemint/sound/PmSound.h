@@ -116,7 +116,10 @@ class PmSound : public PmBasic {
 
   PmSound* loadEmbedded(const PmSoundSource& source, bool looped = false, bool autoDestroy = false,
                         const pm::Callback<void()>& onComplete = nullptr);
-  // Not used by the program: the platform loads no URLs, so a streamed sound stays silent.
+  // Streams the sound from an http or https address: it exists at once and plays (when asked) as
+  // soon as the first audio has arrived; `name` and `artist` come from the stream's tags, `length`
+  // is the whole length once all of it has arrived. A stream that fails (a trace line gives the
+  // reason) resets the sound: it stops and no longer exists. Not used by the program.
   PmSound* loadStream(const std::string& url, bool looped = false, bool autoDestroy = false,
                       const pm::Callback<void()>& onComplete = nullptr);
   // Volume (and, with pan, the pan) follows the distance to the target: full at the target,
@@ -173,6 +176,8 @@ class PmSound : public PmBasic {
   // End of playback: the channel's completion, or update at endTime (event null).
   void stopped(platform::Event* event = nullptr);
   void gotID3(platform::Event* event = nullptr);
+  // A stream that failed (the platform sound's IO_ERROR): the sound resets.
+  void streamFailed(platform::Event* event = nullptr);
   void volumeTween(double volume);
 
  private:
@@ -180,6 +185,10 @@ class PmSound : public PmBasic {
   std::shared_ptr<PmSound*> _handle = std::make_shared<PmSound*>(this);
   platform::ListenerToken _completeListener;
   platform::ListenerToken _id3Listener;
+  // A platform sound this sound streams (made by loadStream), and its stream's listeners.
+  bool _streaming = false;
+  platform::ListenerToken _streamErrorListener;
+  platform::ListenerToken _streamCompleteListener;
   void releaseChannel();
   void releaseSound();
   PmSound* startFade(double from, double to, double duration, const pm::Callback<void(PmTween*)>& onComplete);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/Trace.h"
+#include "platform/sound/Sound.h"
 #include "platform/sound/SoundChannel.h"
 
 namespace platform {
@@ -111,9 +112,13 @@ void SoundMixer::mix(float* out, int frames) {
 void SoundMixer::mixLocked(float* out, int frames) {
   std::fill(out, out + 2 * frames, 0.0f);
   for (auto& v : _active) {
-    const size_t n = v->pcm ? v->pcm->frames() : 0;
+    StreamedPcm* feed = v->feed.get();
+    const size_t n = feed ? feed->frames() : v->pcm ? v->pcm->frames() : 0;
+    // A sound streamed from an address whose end has not arrived yet: the voice waits at its last
+    // frame for more.
+    const bool waiting = feed && !feed->ended();
     PcmStream* stream = v->stream.get();
-    const int16_t* s = n && !stream ? v->pcm->samples.data() : nullptr;
+    const int16_t* s = n && !stream && !feed ? v->pcm->samples.data() : nullptr;
     // Mono frames are one sample, read for both sides.
     const size_t ch = v->pcm ? static_cast<size_t>(v->pcm->channels) : 2, rightOffset = ch - 1;
     constexpr float k = 1.0f / 32768.0f;
@@ -124,6 +129,7 @@ void SoundMixer::mixLocked(float* out, int frames) {
     float pl = 0, pr = 0;
     for (int i = 0; i < frames && v->state == MixerVoice::State::Playing; ++i) {
       if (static_cast<double>(n) <= v->pos) {
+        if (waiting) break;
         if (v->loopsLeft > 0 && n > 0) {
           --v->loopsLeft;
           v->pos = std::fmod(v->pos - static_cast<double>(n), static_cast<double>(n));
@@ -134,13 +140,14 @@ void SoundMixer::mixLocked(float* out, int frames) {
       }
       const size_t idx = static_cast<size_t>(v->pos);
       // The frame and the next one (streamed: decoded as the voice reaches them).
-      const int16_t* at = stream ? stream->frames(idx) : s + ch * idx;
+      const int16_t* at = feed ? feed->frame(idx) : stream ? stream->frames(idx) : s + ch * idx;
       float l = at[0] * k, r = at[rightOffset] * k;
       const double frac = v->pos - static_cast<double>(idx);
       if (frac != 0 && idx + 1 < n) {
+        const int16_t* next = feed ? feed->frame(idx + 1) : at + ch;
         const float f = static_cast<float>(frac);
-        l += (at[ch] * k - l) * f;
-        r += (at[ch + rightOffset] * k - r) * f;
+        l += (next[0] * k - l) * f;
+        r += (next[rightOffset] * k - r) * f;
       }
       l *= gl;
       r *= gr;
@@ -151,7 +158,7 @@ void SoundMixer::mixLocked(float* out, int frames) {
       v->pos += v->pitch;
     }
     // A voice that has just played its last frame ends now, not one block later.
-    if (v->state == MixerVoice::State::Playing && static_cast<double>(n) <= v->pos && v->loopsLeft == 0)
+    if (v->state == MixerVoice::State::Playing && static_cast<double>(n) <= v->pos && v->loopsLeft == 0 && !waiting)
       v->state = MixerVoice::State::Finished;
     v->leftPeak = pl;
     v->rightPeak = pr;
@@ -160,7 +167,8 @@ void SoundMixer::mixLocked(float* out, int frames) {
   auto done = std::stable_partition(_active.begin(), _active.end(),
                                     [](auto& v) { return v->state == MixerVoice::State::Playing; });
   for (auto it = done; it != _active.end(); ++it) {
-    (*it)->pos = static_cast<double>((*it)->pcm ? (*it)->pcm->frames() : 0);
+    const auto& f = *it;
+    f->pos = static_cast<double>(f->feed ? f->feed->frames() : f->pcm ? f->pcm->frames() : 0);
     (*it)->leftPeak = (*it)->rightPeak = 0;
     _finished.push_back(*it);
   }
@@ -169,6 +177,8 @@ void SoundMixer::mixLocked(float* out, int frames) {
 }
 
 void SoundMixer::frame() {
+  // What the streams brought joins their sounds before the voices are taken up and mixed.
+  Sound::deliverStreams();
   std::vector<std::shared_ptr<MixerVoice>> finished;
   {
     std::lock_guard<std::mutex> g(_mutex);
@@ -205,6 +215,27 @@ pm::Ref<SoundChannel> SoundMixer::start(std::shared_ptr<const PcmBuffer> pcm, do
   if (pcm && v->pos > static_cast<double>(pcm->frames())) v->pos = static_cast<double>(pcm->frames());
   if (pcm && pcm->streamed()) v->stream = std::make_shared<PcmStream>(pcm);
   v->pcm = std::move(pcm);
+  return startVoice(std::move(v), loops, volume, pan);
+}
+
+pm::Ref<SoundChannel> SoundMixer::start(std::shared_ptr<StreamedPcm> feed, double startMs, int loops, double volume,
+                                        double pan) {
+  auto v = std::make_shared<MixerVoice>();
+  if (!(startMs > 0)) startMs = 0;  // NaN and negatives start at the beginning
+  double frames = -1;               // unknown while the stream arrives
+  {
+    std::lock_guard<std::mutex> g(_mutex);
+    if (feed->ended()) frames = static_cast<double>(feed->frames());
+  }
+  if (frames >= 0) startMs = std::min(startMs, frames * 1000.0 / PcmBuffer::RATE);
+  v->startMs = startMs;
+  v->pos = std::floor(startMs * PcmBuffer::RATE / 1000.0 + 0.5);
+  if (frames >= 0 && v->pos > frames) v->pos = frames;
+  v->feed = std::move(feed);
+  return startVoice(std::move(v), loops, volume, pan);
+}
+
+pm::Ref<SoundChannel> SoundMixer::startVoice(std::shared_ptr<MixerVoice> v, int loops, double volume, double pan) {
   v->loopsLeft = std::max(0, loops);
   v->volume = volume;
   v->pan = pan;

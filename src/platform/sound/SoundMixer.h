@@ -3,7 +3,9 @@
 // float stereo with each voice's volume (clamped to 0..1) and pan (left gain 1 − pan for pan > 0,
 // right gain 1 + pan for pan < 0), then clamps the sum to −1..1. A mono voice plays its one
 // sample on both sides. A voice of a streamed buffer decodes its frames as it reaches them (its
-// own PcmStream, under the lock, on whichever thread mixes).
+// own PcmStream, under the lock, on whichever thread mixes). A voice of a sound streamed from an
+// address (StreamedPcm) plays the frames that have arrived; when it reaches the last of them
+// before the stream has ended it waits, silent, at that position, and goes on once more arrive.
 //
 // Two clocks:
 // - Fixed clock (the default, and every headless run): nothing plays on a device; each call of
@@ -12,7 +14,8 @@
 // - Device: after openDevice(), SDL's audio thread pulls mixed frames as the device needs them.
 //
 // frame() is called once per frame on the main thread by the application's loop (after the
-// enter-frame handlers). It takes up the voices started since the last call, all at the same mixer
+// enter-frame handlers). It first hands the streams' results to their sounds (Sound::deliverStreams,
+// which dispatches their events), then takes up the voices started since the last call, all at the same mixer
 // position; on the fixed clock it mixes one step; then it runs the sound-complete listeners of
 // the channels that reached their natural end. This is the only place where they run.
 #include <SDL.h>
@@ -28,6 +31,7 @@
 #include "core/Ref.h"
 #include "platform/sound/PcmBuffer.h"
 #include "platform/sound/PcmStream.h"
+#include "platform/sound/StreamedPcm.h"
 
 namespace platform {
 
@@ -39,6 +43,8 @@ struct MixerVoice {
   std::shared_ptr<const PcmBuffer> pcm;
   // The voice's own decoding of a streamed buffer (null for a decoded one).
   std::shared_ptr<PcmStream> stream;
+  // The audio of a sound streamed from an address (null otherwise; `pcm` is then null).
+  std::shared_ptr<StreamedPcm> feed;
   double pos = 0;        // play position in frames within the current loop
   double startMs = 0;    // position reported while pending
   int loopsLeft = 0;
@@ -80,6 +86,7 @@ class SoundMixer {
   // Used by Sound and SoundChannel.
   pm::Ref<SoundChannel> start(std::shared_ptr<const PcmBuffer> pcm, double startMs, int loops, double volume,
                               double pan);
+  pm::Ref<SoundChannel> start(std::shared_ptr<StreamedPcm> feed, double startMs, int loops, double volume, double pan);
   void stop(const std::shared_ptr<MixerVoice>& v);
   std::mutex& lock() const { return _mutex; }
 
@@ -91,6 +98,7 @@ class SoundMixer {
   ~SoundMixer();
   static void SDLCALL audioCallback(void* self, Uint8* stream, int len);
   void mixLocked(float* out, int frames);
+  pm::Ref<SoundChannel> startVoice(std::shared_ptr<MixerVoice> v, int loops, double volume, double pan);
   void writeRecording(const float* data, int frames);
 
   mutable std::mutex _mutex;

@@ -125,9 +125,10 @@ TEST_F(SoundFrontEndTests, LoadWithoutPlayingAndItsNullCases) {
   auto t = front().load(BEEP, 1, false, nullptr, false, true);
   EXPECT_TRUE(t->get_playing());
   EXPECT_EQ(t->group, front().defaultSoundGroup);
-  // Nothing is fetched for a streamed sound: it plays no audio, ends at the next frame and, with
-  // auto-destroy, goes back to the pool.
-  auto u = front().stream(std::string("http://127.0.0.1/none.ogg"));
+  // A stream from an address that is not http or https fetches nothing (no worker starts): it
+  // plays no audio, fails at the next frame and goes back to the pool (the streams that do fetch
+  // are tested in threads/SoundStreamTest.cpp).
+  auto u = front().stream(std::string("file:///none.ogg"));
   ASSERT_TRUE(u);
   EXPECT_EQ(u->get_length(), 0);
   EXPECT_EQ(pooled(), 3);

@@ -60,7 +60,9 @@ class SoundFrontEnd : public pm::Object {
   pm::Ref<PmSound> play(const PmSoundSource& source, double volume = 1, bool looped = false,
                         const pm::Ref<PmSoundGroup>& group = nullptr, bool autoDestroy = true,
                         const pm::Callback<void()>& onComplete = nullptr);
-  // Not used by the program: the platform loads no URLs, so a streamed sound stays silent.
+  // A pooled sound streamed from an http or https address (PmSound::loadStream) and started: it
+  // plays as soon as the first audio has arrived and by default resets itself when it ends (or
+  // when its stream fails). Null for a null url. Not used by the program.
   pm::Ref<PmSound> stream(const std::optional<std::string>& url, double volume = 1, bool looped = false,
                           const pm::Ref<PmSoundGroup>& group = nullptr, bool autoDestroy = true,
                           const pm::Callback<void()>& onComplete = nullptr);

@@ -1,0 +1,472 @@
+#include "platform/sound/AudioStreamReader.h"
+
+#include <ogg/ogg.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "core/Numbers.h"
+#include "core/Utf8.h"
+
+namespace platform {
+
+namespace {
+
+constexpr size_t kTagMax = 256;
+constexpr size_t kChunk = 16384;
+
+uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+// A tag as the program shows it: valid UTF-8 (a malformed byte becomes U+FFFD), no control
+// characters, at most kTagMax characters, cut at the first NUL, blanks trimmed.
+std::string cleanTag(const std::string& raw) {
+  std::u32string out;
+  for (char32_t c : pm::utf8Decode(raw.substr(0, raw.find('\0')))) {
+    if (c < 0x20 || c == 0x7F) continue;
+    out.push_back(c);
+    if (out.size() >= kTagMax) break;
+  }
+  while (!out.empty() && out.back() == U' ') out.pop_back();
+  size_t lead = 0;
+  while (lead < out.size() && out[lead] == U' ') ++lead;
+  return pm::utf8Encode(std::u32string_view(out).substr(lead));
+}
+
+// The source with a little look-ahead (for telling the kind of file).
+class Input {
+ public:
+  explicit Input(ByteSource& source) : _source(source) {}
+  bool failed = false;
+  uint64_t consumed = 0;
+
+  // Up to `n` bytes held for reading (fewer only at the end or on failure).
+  size_t peek(size_t n) {
+    while (_buf.size() - _at < n && !_eof && !failed) {
+      const size_t old = _buf.size();
+      _buf.resize(old + n);
+      const long r = _source.read(_buf.data() + old, n);
+      _buf.resize(old + static_cast<size_t>(std::max(r, 0L)));
+      if (r < 0) failed = true;
+      if (r == 0) _eof = true;
+    }
+    return std::min(n, _buf.size() - _at);
+  }
+  const uint8_t* peeked() const { return _buf.data() + _at; }
+
+  // Up to `max` bytes: their count, 0 at the end, -1 on failure.
+  long read(uint8_t* out, size_t max) {
+    if (max == 0) return 0;
+    long n;
+    if (_at < _buf.size()) {
+      n = static_cast<long>(std::min(max, _buf.size() - _at));
+      std::memcpy(out, _buf.data() + _at, static_cast<size_t>(n));
+      _at += static_cast<size_t>(n);
+      if (_at == _buf.size()) _buf.clear(), _at = 0;
+    } else {
+      if (_eof || failed) return failed ? -1 : 0;
+      n = _source.read(out, max);
+      if (n < 0) failed = true;
+      if (n == 0) _eof = true;
+      if (n <= 0) return n;
+    }
+    consumed += static_cast<uint64_t>(n);
+    return n;
+  }
+  // Exactly `n` bytes unless the stream ends or fails first; the count read.
+  size_t exact(uint8_t* out, size_t n) {
+    size_t done = 0;
+    while (done < n) {
+      const long r = read(out + done, n - done);
+      if (r <= 0) break;
+      done += static_cast<size_t>(r);
+    }
+    return done;
+  }
+  // Skips `n` bytes; false when the stream ends or fails first.
+  bool skip(uint64_t n) {
+    uint8_t scratch[4096];
+    while (n > 0) {
+      const long r = read(scratch, static_cast<size_t>(std::min<uint64_t>(n, sizeof scratch)));
+      if (r <= 0) return false;
+      n -= static_cast<uint64_t>(r);
+    }
+    return true;
+  }
+
+ private:
+  ByteSource& _source;
+  std::vector<uint8_t> _buf;
+  size_t _at = 0;
+  bool _eof = false;
+};
+
+// The mixer's rate from any rate, as PcmBuffer's whole decode converts (linear interpolation,
+// round(frames × RATE / rate) frames out), one piece at a time: output frame i lies at source
+// position i × rate / RATE and is made as soon as the source frame after that position is there.
+class Resampler {
+ public:
+  Resampler(int rate, size_t channels) : _rate(rate), _ch(channels), _ratio(static_cast<double>(rate) / PcmBuffer::RATE) {}
+
+  void push(const float* in, size_t frames, std::vector<int16_t>& out) {
+    if (frames == 0) return;
+    if (_rate == PcmBuffer::RATE) {
+      for (size_t f = 0; f < frames; ++f) emit(in + f * _ch, out);
+      _total += frames;
+      return;
+    }
+    _held.insert(_held.end(), in, in + frames * _ch);
+    _total += frames;
+    for (;;) {
+      const double t = static_cast<double>(_next) * _ratio;
+      const size_t a = static_cast<size_t>(t);
+      if (a + 1 >= _total) break;
+      interpolate(t, a, a + 1, out);
+    }
+    // The frames before the next output's position are done with.
+    const size_t keepFrom = std::min(static_cast<size_t>(static_cast<double>(_next) * _ratio), _total - 1);
+    if (keepFrom > _base) {
+      _held.erase(_held.begin(), _held.begin() + static_cast<std::ptrdiff_t>((keepFrom - _base) * _ch));
+      _base = keepFrom;
+    }
+  }
+
+  // The end of the source: the last output frames.
+  void finish(std::vector<int16_t>& out) {
+    if (_rate == PcmBuffer::RATE || _total == 0) return;
+    const size_t frames = static_cast<size_t>(std::floor(static_cast<double>(_total) / _ratio + 0.5));
+    while (_next < frames) {
+      const double t = static_cast<double>(_next) * _ratio;
+      size_t a = static_cast<size_t>(t);
+      if (a >= _total) a = _total - 1;
+      const size_t b = a + 1 < _total ? a + 1 : a;
+      interpolate(t, a, b, out);
+    }
+  }
+
+ private:
+  void emit(const float* frame, std::vector<int16_t>& out) {
+    out.push_back(PcmBuffer::fromFloat(frame[0]));
+    out.push_back(PcmBuffer::fromFloat(frame[_ch - 1]));
+  }
+  void interpolate(double t, size_t a, size_t b, std::vector<int16_t>& out) {
+    const float k = static_cast<float>(t - static_cast<double>(a));
+    const float* fa = _held.data() + (a - _base) * _ch;
+    const float* fb = _held.data() + (b - _base) * _ch;
+    for (size_t c = 0; c < 2; ++c) {
+      const size_t s = std::min(c, _ch - 1);
+      out.push_back(PcmBuffer::fromFloat(fa[s] + (fb[s] - fa[s]) * k));
+    }
+    ++_next;
+  }
+
+  int _rate;
+  size_t _ch;
+  double _ratio;
+  std::vector<float> _held;  // source frames _base, _base + 1, ... interleaved
+  size_t _base = 0;
+  size_t _total = 0;
+  size_t _next = 0;
+};
+
+// One run of the reader: its output and its first failure.
+struct Run {
+  const std::function<void(const AudioStreamReader::Tags&)>& onTags;
+  const std::function<void(std::vector<int16_t>&&)>& onFrames;
+  size_t maxFrames;
+  Input& in;
+  std::string error;
+  std::vector<int16_t> out;
+  size_t handed = 0;
+  bool tagsSent = false;
+
+  bool fail(const std::string& why) {
+    if (error.empty()) error = in.failed ? "" : why;
+    return false;
+  }
+  void tags(const std::string& title, const std::string& artist) {
+    AudioStreamReader::Tags t{cleanTag(title), cleanTag(artist)};
+    if (tagsSent || (t.title.empty() && t.artist.empty())) return;
+    tagsSent = true;
+    if (onTags) onTags(t);
+  }
+  // Hands out what was decoded; false past the frame limit.
+  bool flush() {
+    handed += out.size() / 2;
+    if (handed > maxFrames) return fail("longer than " + AudioStreamReader::lengthText(maxFrames));
+    if (!out.empty() && onFrames) onFrames(std::move(out));
+    out.clear();
+    return true;
+  }
+};
+
+// ---- Ogg Vorbis ----
+
+// The decoder's reads, watched page by page: whether the last whole page ended the stream, and
+// whether the bytes ever lost the page structure (a broken page).
+struct OggIn {
+  Input* in;
+  ogg_sync_state sync;
+  bool lastPageEnds = false;
+  bool damaged = false;
+
+  void watch(const void* data, size_t n) {
+    char* b = ogg_sync_buffer(&sync, static_cast<long>(n));
+    if (!b) {
+      damaged = true;
+      return;
+    }
+    std::memcpy(b, data, n);
+    ogg_sync_wrote(&sync, static_cast<long>(n));
+    ogg_page page;
+    for (int r; (r = ogg_sync_pageout(&sync, &page)) != 0;) {
+      if (r < 0) damaged = true;
+      else lastPageEnds = ogg_page_eos(&page) != 0;
+    }
+  }
+  bool partPageLeft() const { return sync.fill > sync.returned; }
+};
+
+size_t oggRead(void* ptr, size_t size, size_t nmemb, void* source) {
+  auto* o = static_cast<OggIn*>(source);
+  if (size == 0 || nmemb == 0) return 0;
+  const long n = o->in->read(static_cast<uint8_t*>(ptr), size * nmemb);
+  // The decoder tells the end (0 with errno 0) from a failure (0 with errno set).
+  errno = n < 0 ? EIO : 0;
+  if (n <= 0) return 0;
+  o->watch(ptr, static_cast<size_t>(n));
+  return static_cast<size_t>(n) / size;
+}
+
+bool readOgg(Run& run) {
+  OggIn o{&run.in, {}};
+  ogg_sync_init(&o.sync);
+  struct SyncFree {
+    ogg_sync_state* s;
+    ~SyncFree() { ogg_sync_clear(s); }
+  } syncFree{&o.sync};
+  OggVorbis_File vf;
+  ov_callbacks callbacks{oggRead, nullptr, nullptr, nullptr};
+  if (ov_open_callbacks(&o, &vf, nullptr, 0, callbacks) != 0) return run.fail("not a valid Ogg Vorbis stream");
+  struct VfFree {
+    OggVorbis_File* vf;
+    ~VfFree() { ov_clear(vf); }
+  } vfFree{&vf};
+  vorbis_info* info = ov_info(&vf, -1);
+  const int channels = info ? info->channels : 0;
+  const int rate = info ? static_cast<int>(info->rate) : 0;
+  if (channels < 1 || channels > 8) return run.fail("unsupported Ogg Vorbis stream");
+  if (rate < PcmBuffer::MIN_SOURCE_RATE || rate > PcmBuffer::MAX_SOURCE_RATE)
+    return run.fail("unsupported sample rate " + std::to_string(rate) + " Hz");
+  if (vorbis_comment* vc = ov_comment(&vf, -1)) {
+    const char* title = vorbis_comment_query(vc, "TITLE", 0);
+    const char* artist = vorbis_comment_query(vc, "ARTIST", 0);
+    run.tags(title ? title : "", artist ? artist : "");
+  }
+  // As the whole decode: the first stream's layout and rate for every chained part.
+  const size_t kept = static_cast<size_t>(std::min(channels, 2));
+  Resampler resampler(rate, kept);
+  std::vector<float> frames;
+  for (;;) {
+    float** pcm = nullptr;
+    int section = 0;
+    const long n = ov_read_float(&vf, &pcm, 4096, &section);
+    if (run.in.failed) return run.fail("");
+    if (o.damaged || n == OV_HOLE || n < 0) return run.fail("damaged Ogg Vorbis stream");
+    if (n == 0) break;
+    vorbis_info* cur = ov_info(&vf, section);
+    const int curChannels = cur ? cur->channels : channels;
+    frames.resize(static_cast<size_t>(n) * kept);
+    for (long i = 0; i < n; ++i)
+      for (size_t c = 0; c < kept; ++c)
+        frames[static_cast<size_t>(i) * kept + c] = pcm[std::min(static_cast<int>(c), curChannels - 1)][i];
+    resampler.push(frames.data(), static_cast<size_t>(n), run.out);
+    if (!run.flush()) return false;
+  }
+  resampler.finish(run.out);
+  if (!run.flush()) return false;
+  if (o.damaged) return run.fail("damaged Ogg Vorbis stream");
+  if (!o.lastPageEnds || o.partPageLeft()) return run.fail("truncated Ogg Vorbis stream");
+  return true;
+}
+
+// ---- WAV ----
+
+struct WavFormat {
+  int tag = 0;  // 1 integer PCM, 3 float
+  int channels = 0;
+  int rate = 0;
+  int bits = 0;
+  size_t frameBytes() const { return static_cast<size_t>(channels) * static_cast<size_t>(bits / 8); }
+};
+
+// As SDL's loader and PcmBuffer's conversion read a sample.
+float wavSample(const uint8_t* p, const WavFormat& f) {
+  if (f.tag == 3) {
+    float v;
+    std::memcpy(&v, p, 4);
+    return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
+  }
+  switch (f.bits) {
+    case 8: return (static_cast<int>(p[0]) - 128) / 128.0f;
+    case 16: return static_cast<int16_t>(le16(p)) / 32768.0f;
+    case 24: {
+      const auto s = static_cast<int32_t>((uint32_t(p[0]) << 8) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 24));
+      return static_cast<float>(s / 2147483648.0);
+    }
+    default: return static_cast<float>(static_cast<int32_t>(le32(p)) / 2147483648.0);
+  }
+}
+
+bool parseFormat(const std::vector<uint8_t>& body, WavFormat& f, Run& run) {
+  f.tag = le16(&body[0]);
+  f.channels = le16(&body[2]);
+  f.rate = static_cast<int>(std::min<uint32_t>(le32(&body[4]), 0x7FFFFFFF));
+  f.bits = le16(&body[14]);
+  if (f.tag == 0xFFFE && body.size() >= 26) f.tag = le16(&body[24]);  // the extensible format's sub-format
+  const bool known = (f.tag == 1 && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32)) ||
+                     (f.tag == 3 && f.bits == 32);
+  if (!known || f.channels < 1 || f.channels > 8) return run.fail("unsupported WAV sample format");
+  if (f.rate < PcmBuffer::MIN_SOURCE_RATE || f.rate > PcmBuffer::MAX_SOURCE_RATE)
+    return run.fail("unsupported sample rate " + std::to_string(f.rate) + " Hz");
+  return true;
+}
+
+void parseInfo(const std::vector<uint8_t>& body, Run& run) {
+  if (body.size() < 4 || std::memcmp(body.data(), "INFO", 4) != 0) return;
+  std::string title, artist;
+  for (uint64_t at = 4; at + 8 <= body.size();) {
+    const uint32_t size = le32(&body[at + 4]);
+    const uint64_t from = at + 8;
+    const std::string value(reinterpret_cast<const char*>(&body[from]),
+                            static_cast<size_t>(std::min<uint64_t>(size, body.size() - from)));
+    if (std::memcmp(&body[at], "INAM", 4) == 0) title = value;
+    if (std::memcmp(&body[at], "IART", 4) == 0) artist = value;
+    at = from + size + (size & 1);
+  }
+  run.tags(title, artist);
+}
+
+// The data chunk, `size` bytes (0xFFFFFFFF: up to the end of the stream).
+bool readWavData(Run& run, const WavFormat& f, uint32_t size) {
+  const bool unbounded = size == 0xFFFFFFFF;
+  const size_t frameBytes = f.frameBytes();
+  const size_t kept = static_cast<size_t>(std::min(f.channels, 2));
+  if (!unbounded) {
+    const double frames = static_cast<double>(size / frameBytes) * PcmBuffer::RATE / f.rate;
+    if (frames > static_cast<double>(run.maxFrames) + 1)
+      return run.fail("longer than " + AudioStreamReader::lengthText(run.maxFrames));
+  }
+  Resampler resampler(f.rate, kept);
+  std::vector<uint8_t> raw;
+  std::vector<float> frames;
+  uint8_t chunk[kChunk];
+  uint64_t left = size;
+  while (unbounded || left > 0) {
+    const size_t want = unbounded ? kChunk : static_cast<size_t>(std::min<uint64_t>(kChunk, left));
+    const long n = run.in.read(chunk, want);
+    if (n < 0) return run.fail("");
+    if (n == 0) {
+      if (unbounded) break;
+      return run.fail("truncated WAV stream");
+    }
+    if (!unbounded) left -= static_cast<uint64_t>(n);
+    raw.insert(raw.end(), chunk, chunk + n);
+    const size_t count = raw.size() / frameBytes;
+    frames.resize(count * kept);
+    for (size_t i = 0; i < count; ++i)
+      for (size_t c = 0; c < kept; ++c)
+        frames[i * kept + c] = wavSample(&raw[i * frameBytes + c * static_cast<size_t>(f.bits / 8)], f);
+    raw.erase(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(count * frameBytes));
+    resampler.push(frames.data(), count, run.out);
+    if (!run.flush()) return false;
+  }
+  if (!unbounded && (size & 1)) run.in.skip(1);
+  resampler.finish(run.out);
+  return run.flush();
+}
+
+bool readWav(Run& run) {
+  uint8_t head[12];
+  run.in.exact(head, 12);
+  const uint32_t riffSize = le32(head + 4);
+  const bool bounded = riffSize != 0xFFFFFFFF && riffSize >= 4;
+  const uint64_t riffEnd = 8 + uint64_t(riffSize);
+  WavFormat format;
+  bool haveFormat = false, haveData = false;
+  for (;;) {
+    if (bounded && run.in.consumed + 8 > riffEnd) break;
+    uint8_t chunk[8];
+    const size_t got = run.in.exact(chunk, 8);
+    if (run.in.failed) return run.fail("");
+    if (got == 0) break;
+    if (got < 8) {
+      if (haveData) break;
+      return run.fail("truncated WAV stream");
+    }
+    const uint32_t size = le32(chunk + 4);
+    const uint64_t padded = uint64_t(size) + (size & 1);
+    bool whole = true;
+    if (std::memcmp(chunk, "fmt ", 4) == 0 && !haveFormat) {
+      if (size < 16) return run.fail("damaged WAV stream");
+      std::vector<uint8_t> body(std::min<uint32_t>(size, 64));
+      whole = run.in.exact(body.data(), body.size()) == body.size() && run.in.skip(padded - body.size());
+      if (!whole) return run.fail("truncated WAV stream");
+      if (!parseFormat(body, format, run)) return false;
+      haveFormat = true;
+    } else if (std::memcmp(chunk, "LIST", 4) == 0 && size <= 65536) {
+      std::vector<uint8_t> body(size);
+      whole = run.in.exact(body.data(), body.size()) == body.size();
+      if (whole) {
+        parseInfo(body, run);
+        if (size & 1) run.in.skip(1);
+      }
+    } else if (std::memcmp(chunk, "data", 4) == 0 && !haveData) {
+      if (!haveFormat) return run.fail("damaged WAV stream: audio before its format");
+      if (!readWavData(run, format, size)) return false;
+      haveData = true;
+      if (size == 0xFFFFFFFF) break;
+    } else {
+      whole = run.in.skip(padded);
+    }
+    if (run.in.failed) return run.fail("");
+    if (!whole) {
+      if (haveData) break;
+      return run.fail("truncated WAV stream");
+    }
+  }
+  if (!haveData) return run.fail(haveFormat ? "no audio in the WAV stream" : "damaged WAV stream");
+  return true;
+}
+
+}  // namespace
+
+AudioStreamReader::AudioStreamReader(ByteSource& source, size_t maxFrames) : _source(source), _maxFrames(maxFrames) {}
+
+std::string AudioStreamReader::lengthText(size_t maxFrames) {
+  const size_t minute = size_t(PcmBuffer::RATE) * 60;
+  if (maxFrames % minute == 0) return std::to_string(maxFrames / minute) + " minutes";
+  return pm::formatFloat(static_cast<double>(maxFrames) / PcmBuffer::RATE) + " s";
+}
+
+bool AudioStreamReader::run(std::string* error) {
+  Input in(_source);
+  Run r{onTags, onFrames, _maxFrames, in, {}, {}, 0, false};
+  const size_t have = in.peek(12);
+  const uint8_t* p = in.peeked();
+  bool ok;
+  if (have >= 4 && std::memcmp(p, "OggS", 4) == 0) {
+    ok = readOgg(r);
+  } else if (have >= 12 && std::memcmp(p, "RIFF", 4) == 0 && std::memcmp(p + 8, "WAVE", 4) == 0) {
+    ok = readWav(r);
+  } else {
+    ok = r.fail(have == 0 ? "empty answer" : "not audio (neither Ogg Vorbis nor WAV)");
+  }
+  if (!ok && error) *error = in.failed ? _source.error() : r.error;
+  return ok;
+}
+
+}  // namespace platform

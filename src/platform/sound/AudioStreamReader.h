@@ -1,0 +1,51 @@
+#pragma once
+// AudioStreamReader: reads an Ogg Vorbis or WAV file from a ByteSource as it arrives, front to back
+// without seeking, and hands out its audio in pieces as soon as they are decoded: stereo 16-bit
+// frames at PcmBuffer::RATE (a mono file on both sides, more than two channels keep the first two,
+// other rates resampled by linear interpolation), the very samples a whole decode of the same
+// file gives (PcmBuffer::decode). It also hands out the file's tags: the Vorbis comments TITLE and
+// ARTIST, or a WAV file's LIST/INFO chunk (INAM, IART), cleaned to at most 256 printable
+// characters of UTF-8.
+//
+// The kind is told by the first bytes. run() ends with false and a reason for: bytes that are
+// neither kind ("not audio ..."), a damaged or truncated file (an Ogg stream that breaks off
+// before its last page, a broken page, a WAV data chunk that ends early), an unsupported layout,
+// more than `maxFrames` decoded frames, or the source's own failure (its reason). Runs on one
+// thread (a stream's worker, or the fuzz target); nothing is shared.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/sound/ByteSource.h"
+#include "platform/sound/PcmBuffer.h"
+
+namespace platform {
+
+class AudioStreamReader {
+ public:
+  struct Tags {
+    std::string title;
+    std::string artist;
+  };
+
+  explicit AudioStreamReader(ByteSource& source, size_t maxFrames = PcmBuffer::MAX_FRAMES);
+
+  // Once, when the tags have been read (only when there is a title or an artist).
+  std::function<void(const Tags&)> onTags;
+  // Decoded frames, interleaved left and right, in order.
+  std::function<void(std::vector<int16_t>&& stereo)> onFrames;
+
+  // Reads the whole file; true when it ended properly.
+  bool run(std::string* error);
+
+  // "longer than 15 minutes": the text of the frame limit.
+  static std::string lengthText(size_t maxFrames);
+
+ private:
+  ByteSource& _source;
+  size_t _maxFrames;
+};
+
+}  // namespace platform

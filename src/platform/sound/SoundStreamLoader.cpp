@@ -1,0 +1,150 @@
+#include "platform/sound/SoundStreamLoader.h"
+
+#include <algorithm>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "platform/app/Lib.h"
+#include "platform/net/HttpFetch.h"
+#include "platform/net/Url.h"
+#include "platform/sound/AudioStreamReader.h"
+#include "platform/sound/ByteSource.h"
+
+namespace platform {
+
+namespace {
+
+struct Workers {
+  std::mutex mutex;
+  std::vector<std::pair<std::thread, std::shared_ptr<SoundStreamLoader::Job>>> list;
+  net::FetchLimits limits;
+};
+
+Workers& registry() {
+  static Workers* w = [] {
+    auto* made = new Workers();  // lives for the whole process
+    Lib::atRunEnd([] { SoundStreamLoader::stopAll(); });
+    return made;
+  }();
+  return *w;
+}
+
+// The body of a fetch as the reader reads it.
+class FetchSource : public ByteSource {
+ public:
+  explicit FetchSource(net::HttpFetch& fetch) : _fetch(fetch) {}
+  long read(uint8_t* out, size_t max) override { return _fetch.read(out, max, &_error); }
+  std::string error() const override { return _error; }
+
+ private:
+  net::HttpFetch& _fetch;
+  std::string _error;
+};
+
+SoundStreamLoader::Result failed(const std::string& why) {
+  SoundStreamLoader::Result r;
+  r.kind = SoundStreamLoader::Result::Kind::Failed;
+  r.error = why;
+  return r;
+}
+
+void work(const std::shared_ptr<SoundStreamLoader::Job>& job, const net::Url& url, const net::FetchLimits& limits) {
+  net::HttpFetch fetch(limits, &job->cancelled);
+  std::string error;
+  bool ok = fetch.open(url, &error);
+  if (ok) {
+    FetchSource source(fetch);
+    AudioStreamReader reader(source, limits.maxFrames);
+    reader.onTags = [&](const AudioStreamReader::Tags& tags) {
+      SoundStreamLoader::Result r;
+      r.kind = SoundStreamLoader::Result::Kind::Tags;
+      r.title = tags.title;
+      r.artist = tags.artist;
+      job->results.push(std::move(r));
+    };
+    reader.onFrames = [&](std::vector<int16_t>&& frames) {
+      SoundStreamLoader::Result r;
+      r.kind = SoundStreamLoader::Result::Kind::Frames;
+      r.frames = std::move(frames);
+      job->results.push(std::move(r));
+    };
+    ok = reader.run(&error);
+  }
+  fetch.close();
+  if (!job->cancelled.load()) job->results.push(ok ? SoundStreamLoader::Result{} : failed(error));
+}
+
+}  // namespace
+
+std::shared_ptr<SoundStreamLoader::Job> SoundStreamLoader::start(const std::string& address) {
+  auto job = std::make_shared<Job>();
+  std::string error;
+  auto url = net::Url::parse(address, &error);
+  if (!url) {
+    // No worker: the job fails at once. The trace line shows the address only up to its first
+    // ":" (its scheme, if any), "@", "?", "#" or blank, at most 40 characters: never a password or
+    // a key that follows.
+    const size_t cut = address.find_first_of(":@?# \t\r\n");
+    for (char c : address.substr(0, std::min<size_t>(40, cut)))
+      job->display += (c > 0x20 && c < 0x7F) ? c : '?';
+    if (cut != std::string::npos && cut <= 40 && address[cut] == ':') job->display += ':';
+    job->results.push(failed(error));
+    job->finished.store(true);
+    return job;
+  }
+  job->display = url->display();
+  Workers& w = registry();
+  std::lock_guard<std::mutex> lock(w.mutex);
+  const net::FetchLimits limits = w.limits;
+  w.list.emplace_back(std::thread([job, target = *url, limits] {
+                        work(job, target, limits);
+                        job->finished.store(true);
+                      }),
+                      job);
+  return job;
+}
+
+void SoundStreamLoader::reap() {
+  Workers& w = registry();
+  std::lock_guard<std::mutex> lock(w.mutex);
+  for (auto it = w.list.begin(); it != w.list.end();) {
+    if (it->second->finished.load()) {
+      it->first.join();
+      it = w.list.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SoundStreamLoader::stopAll() {
+  Workers& w = registry();
+  std::vector<std::pair<std::thread, std::shared_ptr<Job>>> all;
+  {
+    std::lock_guard<std::mutex> lock(w.mutex);
+    all.swap(w.list);
+  }
+  for (auto& [thread, job] : all) job->cancel();
+  for (auto& [thread, job] : all) thread.join();
+}
+
+int SoundStreamLoader::workers() {
+  Workers& w = registry();
+  std::lock_guard<std::mutex> lock(w.mutex);
+  return static_cast<int>(w.list.size());
+}
+
+net::FetchLimits SoundStreamLoader::limits() {
+  Workers& w = registry();
+  std::lock_guard<std::mutex> lock(w.mutex);
+  return w.limits;
+}
+
+void SoundStreamLoader::setLimits(const net::FetchLimits& limits) {
+  Workers& w = registry();
+  std::lock_guard<std::mutex> lock(w.mutex);
+  w.limits = limits;
+}
+
+}  // namespace platform
