@@ -205,7 +205,18 @@ TEST_F(Rendezvous, ConnectLinesAreLookedUpOnFewWorkers) {
   const auto taken = static_cast<size_t>(lines) - nat.lookupsRefused();
   EXPECT_GE(taken, NATPunchSession::kLookupQueue);
   EXPECT_TRUE(stepUntil({&host}, [&] { return host.net.getSessions().size() == 1 + taken; }));
-  EXPECT_EQ(traces.count("Refusing connect lines"), nat.lookupsRefused() > 0 ? 1 : 0);
+  // One trace line a run of refusals. A run ends only when a worker has made room and a line was
+  // taken again, and the queue fills before the first refusal, so the workers' pace (the machine's
+  // load) decides how many runs there are, never more than the lines taken after the first
+  // kLookupQueue, plus one.
+  const auto refusalLines = static_cast<size_t>(traces.count("Refusing connect lines"));
+  if (nat.lookupsRefused() == 0) {
+    EXPECT_EQ(refusalLines, 0u);
+  } else {
+    EXPECT_GE(refusalLines, 1u);
+    EXPECT_LE(refusalLines, 1 + (taken - NATPunchSession::kLookupQueue));
+    EXPECT_LT(refusalLines, nat.lookupsRefused() + 1);
+  }
 }
 
 TEST(PlatformNet, TcpListReadsFramedAnswersAndFailsCleanly) {
