@@ -134,7 +134,7 @@ class MemorySource : public platform::ByteSource {
   long read(uint8_t* out, size_t max) override {
     if (_at >= _failAt) return -1;
     const size_t n = std::min({max, _piece, _bytes.size() - _at, _failAt - _at});
-    std::memcpy(out, _bytes.data() + _at, n);
+    if (n > 0) std::memcpy(out, _bytes.data() + _at, n);  // an empty vector's data() may be null
     _at += n;
     return static_cast<long>(n);
   }
