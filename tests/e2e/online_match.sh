@@ -111,12 +111,16 @@ play direct
 # whose draws follow the arrival of the other machine's reports. On the overlay the parts that run
 # on the match's clock (which ends a few frames earlier or later with the reports' arrival) are
 # masked: the lamp's glow, the sun, the flag, the cloud and the moving platform behind the trophy;
+# so are the awards' two lanes (the top, and the band between the trophy and the choices' bar):
+# which award each machine shows, and how long before the next, come from its own generator, whose
+# draws follow the arrival of the other machine's reports (the awards are checked in the logs);
 # the rest (the title, the trophy, the buttons, where the overlay is in its animation) must match
 # (no pixel differed in runs so far; taken 40 frames early, mid-animation, 12,500 pixels differ).
 # Under the sanitizers (GLURB_SANITIZED=1) the machines run several times slower and the reports'
 # timing moves further: the pictures are compared only in the plain build; both builds check the
 # results.
-overlay_masks=(--mask 50,250,80,90 --mask 810,30,90,100 --mask 900,0,60,70 --mask 410,220,140,45 --mask 185,75,130,70)
+overlay_masks=(--mask 50,250,80,90 --mask 810,30,90,100 --mask 900,0,60,70 --mask 410,220,140,45 --mask 185,75,130,70
+  --mask 0,0,960,50 --mask 0,396,960,54)
 if [ "${GLURB_SANITIZED:-0}" != 1 ]; then
   for side in host client; do
     check_golden "direct/$side-140.png" "online_match/$side-140.png" --max-pixels 8000
