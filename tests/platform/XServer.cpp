@@ -139,9 +139,8 @@ uint32_t XServer::pixel(int x, int y) const {
   return p;
 }
 
-void XServer::windowSize(const std::string& title, int& width, int& height) const {
-  width = height = 0;
-  if (!connection_) return;
+unsigned long XServer::findWindow(const std::string& title) const {
+  if (!connection_) return 0;
   Display* d = static_cast<Display*>(connection_);
   // Depth first from the root: a manager puts the window inside a frame of its own.
   std::vector<Window> todo{DefaultRootWindow(d)};
@@ -152,11 +151,7 @@ void XServer::windowSize(const std::string& title, int& width, int& height) cons
     if (XFetchName(d, w, &name) && name) {
       const bool match = title == name;
       XFree(name);
-      XWindowAttributes a{};
-      if (match && XGetWindowAttributes(d, w, &a)) {
-        width = a.width, height = a.height;
-        return;
-      }
+      if (match) return w;
     }
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
@@ -165,6 +160,23 @@ void XServer::windowSize(const std::string& title, int& width, int& height) cons
       if (children) XFree(children);
     }
   }
+  return 0;
+}
+
+void XServer::windowSize(const std::string& title, int& width, int& height) const {
+  width = height = 0;
+  const Window w = findWindow(title);
+  XWindowAttributes a{};
+  if (w && XGetWindowAttributes(static_cast<Display*>(connection_), w, &a)) width = a.width, height = a.height;
+}
+
+bool XServer::resizeWindow(const std::string& title, int width, int height) const {
+  const Window w = findWindow(title);
+  if (!w || width <= 0 || height <= 0) return false;
+  Display* d = static_cast<Display*>(connection_);
+  XResizeWindow(d, w, unsigned(width), unsigned(height));
+  XSync(d, False);
+  return true;
 }
 
 }  // namespace testsupport

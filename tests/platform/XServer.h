@@ -37,6 +37,9 @@ class XServer {
   uint32_t pixel(int x, int y) const;
   // The size of the top-level window titled `title` (0 × 0 when there is none).
   void windowSize(const std::string& title, int& width, int& height) const;
+  // Sizes the top-level window titled `title` from this connection, as a window manager would
+  // (the server grants it at once where no manager runs); false when there is no such window.
+  bool resizeWindow(const std::string& title, int width, int height) const;
 
  private:
   int width_, height_;
@@ -45,6 +48,7 @@ class XServer {
   void* connection_ = nullptr;  // the test's own connection (Display*)
 
   void stop();
+  unsigned long findWindow(const std::string& title) const;  // 0: none (a Window)
 };
 
 }  // namespace testsupport

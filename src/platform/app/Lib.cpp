@@ -144,9 +144,11 @@ class Application : public StageHost {
   }
 
   // The stage takes the size the window's drawing area really has (measured again; SDL's events
-  // report the size SDL asked for, and a window system's late grant may come with no event).
+  // report the size SDL asked for, and a window system's late grant may come with no SDL event, only
+  // the window system's own). `always`: measured and delivered whatever it is; otherwise measured
+  // only when an event or a size request may have changed it, and delivered when it did.
   void followWindowSize(bool always = true) {
-    if (!window->updateSize() && !always) return;
+    if (!(always ? window->updateSize() : window->followSize()) && !always) return;
     int w = 0, h = 0;
     window->outputSize(w, h);
     stage->windowResized(w, h);
@@ -156,8 +158,10 @@ class Application : public StageHost {
   void pollWindowEvents() {
     SDL_Event ev;
     while (!closed && SDL_PollEvent(&ev)) {
+      window->noteEvent(ev);
       switch (ev.type) {
         case SDL_QUIT: requestQuit(); break;
+        case SDL_SYSWMEVENT: break;  // the window system's own, for the window's size (noteEvent)
         case SDL_KEYDOWN:
           if (!ev.key.repeat) deliverKey(true, ev.key.keysym.scancode, ev.key.keysym.sym, ev.key.keysym.mod);
           break;

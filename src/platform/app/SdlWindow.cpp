@@ -50,6 +50,7 @@ void SdlWindow::open(const std::string& title, int width, int height, bool fulls
                                flags & ~Uint32(SDL_WINDOW_OPENGL));
   if (!window_) throw pm::Error(std::string("Cannot open the window: ") + SDL_GetError());
   x11_ = X11Window(window_);
+  if (x11_.valid()) X11Window::listen();
   surfaceFailed_ = false;
   placedByUs_ = false;
   outW_ = outH_ = 0;
@@ -71,6 +72,7 @@ bool SdlWindow::makeRenderer(std::string& why) {
   if (!renderer_) why = SDL_GetError();
   // SDL's GL renderer may have made the window again (with SDL_WINDOW_OPENGL): a new X window.
   x11_ = X11Window(window_);
+  measureDue_ = true;
   return renderer_ != nullptr;
 }
 
@@ -97,6 +99,7 @@ bool SdlWindow::reopen(Uint32 extraFlags, std::string& why) {
   SDL_DestroyWindow(window_);
   window_ = again;
   x11_ = X11Window(window_);
+  measureDue_ = true;
   if (placedByUs_) {
     SDL_Rect b;
     if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &b) == 0) x11_.place(b.x, b.y, b.w, b.h);
@@ -324,9 +327,10 @@ void SdlWindow::present(const BitmapData& frame, int x, int y, uint32_t backgrou
   SDL_RenderPresent(renderer_);
 }
 
-void SdlWindow::measure(int& width, int& height) const {
+void SdlWindow::measure(int& width, int& height) {
   width = height = 0;
   if (!window_) return;
+  ++measures_;
   if (x11_.size(width, height)) return;
   if (glContext_) return SDL_GL_GetDrawableSize(window_, &width, &height);
   if (renderer_ && SDL_GetRendererOutputSize(renderer_, &width, &height) == 0) return;
@@ -335,10 +339,35 @@ void SdlWindow::measure(int& width, int& height) const {
 
 bool SdlWindow::updateSize() {
   int w = 0, h = 0;
+  measureDue_ = false;
   measure(w, h);
   if (w <= 0 || h <= 0 || (w == outW_ && h == outH_)) return false;
   outW_ = w, outH_ = h;
   return true;
+}
+
+void SdlWindow::noteEvent(const SDL_Event& event) {
+  if (event.type == SDL_SYSWMEVENT) {
+    if (event.syswm.msg && x11_.mayHaveResized(*event.syswm.msg)) measureDue_ = true;
+    return;
+  }
+  if (event.type != SDL_WINDOWEVENT) return;
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED: measureDue_ = true; break;
+    default: break;
+  }
+}
+
+bool SdlWindow::followSize() {
+  // Off X a measure asks SDL only, at no cost: taken every time, as SDL's figure is the measure.
+  if (!measureDue_ && x11_.valid()) return false;
+  return updateSize();
 }
 
 void SdlWindow::outputSize(int& width, int& height) const {

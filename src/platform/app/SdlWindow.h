@@ -6,8 +6,13 @@
 // the window system may refuse it (an X server without a window manager never acts on a
 // full-screen request) or grant it later. The window therefore measures its drawing area itself
 // (`updateSize`: the X server's answer under X11, the drawable's size elsewhere) and everything
-// that draws or places the frame uses that measure (`outputSize`). On X without a window manager,
-// full screen is made by moving and sizing the window over its display (what a manager would do).
+// that draws or places the frame uses that measure (`outputSize`). Under X a measure is a round trip
+// to the server, so the loop measures only when the size may have changed (`followSize`): after the
+// window system's configure, expose and map events for the window (which SDL passes on, `noteEvent`),
+// SDL's own size events, and the program's own size requests; a grant that comes late, or one that
+// SDL already took as granted, still comes with the server's configure event. Elsewhere measuring
+// is cheap and `followSize` measures every time. On X without a window manager, full screen is made
+// by moving and sizing the window over its display (what a manager would do).
 //
 // Software pictures are shown through the window's own pixel buffer (SDL's window surface, with
 // SDL's GPU texture in between turned off): the frame is copied into it and handed to the window
@@ -23,6 +28,7 @@
 // chose software drawing after asking the driver what it is); a later need makes a new one.
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -59,6 +65,13 @@ class SdlWindow : public GLContext::WindowHost {
   // Measures the drawing area again; true when its size changed (a 0 × 0 area, a minimised window,
   // keeps the last size).
   bool updateSize();
+  // Takes an event the loop polled and notes whether it may have changed the drawing area's size.
+  void noteEvent(const SDL_Event& event);
+  // Measures the drawing area again when it may have changed since the last measure (see above);
+  // true when its size changed.
+  bool followSize();
+  // How many times the drawing area was measured (under X, each one a round trip to the server).
+  uint64_t measures() const { return measures_; }
   // Reads back what the window shows (the last presented frame in its drawing area), opaque.
   pm::Ref<BitmapData> readBack();
 
@@ -103,6 +116,8 @@ class SdlWindow : public GLContext::WindowHost {
   bool surfaceFailed_ = false;  // the driver offers no window surface: the renderer shows frames
   std::string title_;
   int outW_ = 0, outH_ = 0;          // the drawing area as last measured
+  bool measureDue_ = true;           // the size may have changed since
+  uint64_t measures_ = 0;
   int glFrameW_ = 0, glFrameH_ = 0;  // the size of the GL window frame buffer last shown
   SDL_Texture* texture_ = nullptr;
   int texW_ = 0, texH_ = 0;
@@ -116,7 +131,7 @@ class SdlWindow : public GLContext::WindowHost {
   int placeX_ = 0, placeY_ = 0;
   uint32_t background_ = 0xFFFFFF;
 
-  void measure(int& width, int& height) const;
+  void measure(int& width, int& height);
   bool useRenderer();
   void presentSurface(const BitmapData& frame);
   void upload(const BitmapData& frame);

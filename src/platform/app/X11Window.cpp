@@ -29,6 +29,20 @@ bool X11Window::size(int& width, int& height) const {
   return true;
 }
 
+void X11Window::listen() { SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE); }
+
+bool X11Window::mayHaveResized(const SDL_SysWMmsg& message) const {
+  if (!display_ || message.subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& e = message.msg.x11.event;
+  switch (e.type) {
+    case ConfigureNotify: return e.xconfigure.window == window_;
+    case Expose: return e.xexpose.window == window_;
+    case MapNotify: return e.xmap.window == window_;
+    case ReparentNotify: return e.xreparent.window == window_;
+    default: return false;
+  }
+}
+
 bool X11Window::managed() const {
   if (!display_) return false;
   Display* d = static_cast<Display*>(display_);
@@ -52,6 +66,8 @@ void X11Window::place(int x, int y, int width, int height) {
 
 X11Window::X11Window(SDL_Window*) {}
 bool X11Window::size(int&, int&) const { return false; }
+void X11Window::listen() {}
+bool X11Window::mayHaveResized(const SDL_SysWMmsg&) const { return false; }
 bool X11Window::managed() const { return false; }
 void X11Window::place(int, int, int, int) {}
 
