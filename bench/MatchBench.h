@@ -2,8 +2,10 @@
 // What the match benchmarks share: a data folder of their own holding the generated assets (run
 // from the repository root), an engine on a stage stepped by a clock of their own with the
 // translation table, the shipped roster and the shipped stages loaded, the stage the benchmarks
-// play on, and the fixed pattern that drives their players (running back and forth, jumping and
-// attacking now and then).
+// play on, the fixed pattern that drives their players (running back and forth, jumping and
+// attacking now and then), a running match of n such players (`Match`), and the whole process's
+// CPU time.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include "game/glurbLevel/LevelData.h"
 #include "game/glurbLevel/LevelDataMap.h"
 #include "game/glurbUI/LocalizationStrings.h"
+#include "game/states/GameState.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/PmGame.h"
 #include "pebblemint/math/PmRandom.h"
@@ -121,5 +124,42 @@ struct World {
     throw pm::Error("no shipped stage named " + name);
   }
 };
+
+// A stock match of the shipped roster on one stage, its players driven by `drive`, one step of the
+// engine's clock (17 ms) a frame.
+struct Match : World {
+  std::vector<pm::Ref<PlayerInputObject>> players;
+  int steps = 0;
+
+  using World::World;
+
+  // A new match of n glurbs on `level` (by default the benchmarks' stage), run 120 frames so that the
+  // glurbs spread out and the stage gets going; `drawWhileWarming`: the engine draws those frames too.
+  void start(int n, const pm::Ref<LevelData>& level = stageNamed(benchStage()), bool drawWhileWarming = true) {
+    steps = 0;
+    auto settings = stockMatch(players, n, level);
+    PmG::switchState(pm::make<GameState>(settings));
+    game->step();
+    for (int i = 0; i < 120; ++i) frame(drawWhileWarming);
+    if (!GameState::MAINSTATE || static_cast<int>(GameState::MAINSTATE->charArray.size()) != n)
+      throw pm::Error("the benchmark's match did not start");
+  }
+
+  // One frame: the players' input, the engine's step and (when asked) its drawing of the display list.
+  void frame(bool draw = true) {
+    drive(players, steps++);
+    clock += 17;
+    game->step();
+    if (draw) game->draw();
+  }
+};
+
+// The whole process's CPU time (every thread, user and system), in milliseconds.
+inline double processCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
+  return ms(u.ru_utime) + ms(u.ru_stime);
+}
 
 }  // namespace matchbench

@@ -22,39 +22,18 @@
 // figures of one run only.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "MatchBench.h"
-#include "core/Error.h"
-#include "game/CharacterDataMap.h"
-#include "game/GameSettings.h"
-#include "game/GlurbOptions.h"
-#include "game/glurbInput/GlurbInputManager.h"
-#include "game/glurbInput/PlayerInputObject.h"
-#include "game/glurbLevel/LevelData.h"
-#include "game/glurbLevel/LevelDataMap.h"
-#include "game/glurbUI/LocalizationStrings.h"
-#include "game/states/GameState.h"
-#include "pebblemint/PmG.h"
-#include "pebblemint/PmGame.h"
-#include "pebblemint/math/PmRandom.h"
-#include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/GLRenderer.h"
 #include "platform/display/Raster.h"
 #include "platform/display/RasterWorkers.h"
 #include "platform/display/Stage.h"
-#include "platform/fs/UserData.h"
 #include "platform/gl/GLContext.h"
 
 namespace {
@@ -68,14 +47,6 @@ double threadMs() {
   return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
-// The whole process's CPU time (every thread, user and system).
-double processMs() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
-  return ms(u.ru_utime) + ms(u.ru_stime);
-}
-
 double nowMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -87,10 +58,10 @@ struct Figures {
 
   template <class Draw>
   void measure(benchmark::State& state, Draw&& draw) {
-    const double wall0 = nowMs(), cpu0 = processMs(), main0 = threadMs();
+    const double wall0 = nowMs(), cpu0 = matchbench::processCpuMs(), main0 = threadMs();
     draw();
     const double wall = nowMs() - wall0;
-    cpu += processMs() - cpu0;
+    cpu += matchbench::processCpuMs() - cpu0;
     main += threadMs() - main0;
     walls.push_back(wall);
     state.SetIterationTime(wall / 1000.0);
@@ -115,34 +86,10 @@ struct DrawingThreads {
   ~DrawingThreads() { platform::RasterWorkers::setThreads(0); }
 };
 
-using matchbench::drive;
-
-struct Bench : matchbench::World {
-  std::vector<pm::Ref<PlayerInputObject>> players;
-  int steps = 0;
-
-  Bench() : World("bench_gl_drawing", kGameW * 3, kGameH * 3) {}
-
-  void start(int n) {
-    steps = 0;
-    auto settings = matchbench::stockMatch(players, n, stageNamed(benchStage()));
-    PmG::switchState(pm::make<GameState>(settings));
-    game->step();
-    for (int i = 0; i < 120; ++i) frame();
-    if (!GameState::MAINSTATE || static_cast<int>(GameState::MAINSTATE->charArray.size()) != n)
-      throw pm::Error("the benchmark's match did not start");
-  }
-
-  void frame() {
-    drive(players, steps++);
-    clock += 17;
-    game->step();
-    game->draw();
-  }
-};
+using Bench = matchbench::Match;
 
 Bench& bench() {
-  static Bench* b = new Bench();  // lives for the whole run
+  static Bench* b = new Bench("bench_gl_drawing", kGameW * 3, kGameH * 3);  // lives for the whole run
   return *b;
 }
 

@@ -48,41 +48,16 @@ namespace {
 
 constexpr int kW = 960, kH = 540;
 
-using matchbench::drive;
-
-struct Bench : matchbench::World {
-  std::vector<pm::Ref<PlayerInputObject>> players;
-  int steps = 0;
-
-  Bench() : World("bench_match", kW, kH) {}
-
-  // A new stock match of n glurbs (enough stock that nobody is out during the run).
-  void start(int n, const pm::Ref<LevelData>& level) {
-    auto settings = matchbench::stockMatch(players, n, level);
-    PmG::switchState(pm::make<GameState>(settings));
-    game->step();
-    // Let the glurbs spread out and the stage get going.
-    for (int i = 0; i < 120; ++i) frame(false);
-    if (!GameState::MAINSTATE || static_cast<int>(GameState::MAINSTATE->charArray.size()) != n)
-      throw pm::Error("the benchmark's match did not start");
-  }
-
-  void frame(bool draw = true) {
-    drive(players, steps++);
-    clock += 17;
-    game->step();
-    if (draw) game->draw();
-  }
-};
+using Bench = matchbench::Match;
 
 Bench& bench() {
-  static Bench* b = new Bench();  // lives for the whole run
+  static Bench* b = new Bench("bench_match", kW, kH);  // lives for the whole run
   return *b;
 }
 
 void BM_MatchFrame(benchmark::State& state) {
   Bench& b = bench();
-  b.start(int(state.range(0)), Bench::stageNamed(Bench::benchStage()));
+  b.start(int(state.range(0)), Bench::stageNamed(Bench::benchStage()), false);
   auto frame = platform::BitmapData::create(kW, kH, false, 0xFFFFFFFF);
   platform::RasterTarget target{frame->pixels(), kW, kH, true};
   for (auto _ : state) {
@@ -94,7 +69,7 @@ void BM_MatchFrame(benchmark::State& state) {
 
 void BM_MatchStepAndDraw(benchmark::State& state) {
   Bench& b = bench();
-  b.start(int(state.range(0)), Bench::stageNamed(Bench::benchStage()));
+  b.start(int(state.range(0)), Bench::stageNamed(Bench::benchStage()), false);
   for (auto _ : state) {
     b.frame();
     benchmark::ClobberMemory();
@@ -118,7 +93,7 @@ void BM_StageSurvey(benchmark::State& state) {
     state.SkipWithError("fewer shipped stages");
     return;
   }
-  b.start(4, stages[index]);
+  b.start(4, stages[index], false);
   state.SetLabel(stages[index]->folder);
   auto frame = platform::BitmapData::create(kW, kH, false, 0xFFFFFFFF);
   platform::RasterTarget target{frame->pixels(), kW, kH, true};

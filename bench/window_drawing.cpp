@@ -14,26 +14,26 @@
 //
 //   xvfb-run -a -s '-screen 0 1920x1080x24' build/bench/bench_window_drawing --benchmark_repetitions=3
 //
-// Counters: "cpu_ms" (getrusage of the whole process per frame), "wall_ms" (per frame), and for
-// GL the renderer's name in the label. Each GL frame ends with glFinish after the swap, each software
-// frame when the window system has taken the picture, so no frame's work spills into the next.
+// Counters: "cpu_ms" (getrusage of the whole process per frame), "wall_ms" (per frame), "measures"
+// (how often a frame measured the window's drawing area), and for GL the renderer's name in the
+// label. Each GL frame ends with glFinish after the swap, each software frame when the window system
+// has taken the picture, so no frame's work spills into the next. Each frame first takes the
+// window's events and follows its size as the program's loop does.
+//
+//   BM_WindowMeasure/<0 every frame, 1 when due>   the window's events and size alone, per frame:
+//     0 measures the drawing area every frame (a round trip to the X server each time), 1 only
+//     when an event or a size request may have changed it (what the program does)
+//
 // GLURB_BENCH_STAGE names the stage (default: "theater", the busiest in bench_match's survey).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <GLES2/gl2.h>
 
 #include <chrono>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "MatchBench.h"
 #include "core/Error.h"
-#include "game/glurbInput/PlayerInputObject.h"
-#include "game/states/GameState.h"
-#include "pebblemint/PmG.h"
-#include "pebblemint/PmGame.h"
 #include "platform/app/SdlWindow.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/GLRenderer.h"
@@ -45,64 +45,50 @@ namespace {
 
 constexpr int kW = 960, kH = 540;
 
-// CPU time of the whole process (all threads), in milliseconds.
-double processCpuMs() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return (double(u.ru_utime.tv_sec) + double(u.ru_stime.tv_sec)) * 1000.0 +
-         (double(u.ru_utime.tv_usec) + double(u.ru_stime.tv_usec)) / 1000.0;
-}
-
-struct Bench : matchbench::World {
-  std::vector<pm::Ref<PlayerInputObject>> players;
-  int steps = 0;
-
-  Bench() : World("bench_window_drawing", kW, kH) {}
-
-  void start(int n) {
-    steps = 0;
-    auto settings = matchbench::stockMatch(players, n, stageNamed(benchStage()));
-    PmG::switchState(pm::make<GameState>(settings));
-    game->step();
-    for (int i = 0; i < 120; ++i) step();
-    if (!GameState::MAINSTATE || static_cast<int>(GameState::MAINSTATE->charArray.size()) != n)
-      throw pm::Error("the benchmark's match did not start");
-  }
-
-  void step() {
-    matchbench::drive(players, steps++);
-    clock += 17;
-    game->step();
-    game->draw();
-  }
-};
+using matchbench::processCpuMs;
+using Bench = matchbench::Match;
 
 Bench& bench() {
-  static Bench* b = new Bench();  // lives for the whole run
+  static Bench* b = new Bench("bench_window_drawing", kW, kH);  // lives for the whole run
   return *b;
+}
+
+// The window's part of the program's loop: its events, then its size when it may have changed
+// (`always`: measured whatever, as every frame did before).
+void followWindow(platform::SdlWindow& window, bool always = false) {
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) window.noteEvent(ev);
+  if (always) window.updateSize();
+  else window.followSize();
+}
+
+// Opens the window for a benchmark, or says why not (no X server, a screen too small).
+bool openWindow(benchmark::State& state, platform::SdlWindow& window, int w, int h, bool openGL) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    state.SkipWithError("no display (run under an X server)");
+    return false;
+  }
+  SDL_DisplayMode screen{};
+  if (SDL_GetDesktopDisplayMode(0, &screen) != 0 || screen.w < w || screen.h < h) {
+    state.SkipWithError("the screen is smaller than the window");
+    return false;
+  }
+  try {
+    window.open("bench", w, h, false, openGL);
+  } catch (const pm::Error& e) {
+    state.SkipWithError(e.what());
+    return false;
+  }
+  return true;
 }
 
 void BM_WindowFrame(benchmark::State& state) {
   const int glurbs = int(state.range(0)), w = int(state.range(1)), h = w * kH / kW, way = int(state.range(2));
   const int factor = w / kW;
-  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    state.SkipWithError("no display (run under an X server)");
-    return;
-  }
-  SDL_DisplayMode screen{};
-  if (SDL_GetDesktopDisplayMode(0, &screen) != 0 || screen.w < w || screen.h < h) {
-    state.SkipWithError("the screen is smaller than the window");
-    return;
-  }
   Bench& b = bench();
   platform::SdlWindow window;
   window.presenter = way == 1 ? platform::SdlWindow::Presenter::RENDERER : platform::SdlWindow::Presenter::SURFACE;
-  try {
-    window.open("bench", w, h, false, way == 2);
-  } catch (const pm::Error& e) {
-    state.SkipWithError(e.what());
-    return;
-  }
+  if (!openWindow(state, window, w, h, way == 2)) return;
   if (way == 2 && !platform::GLContext::available()) {
     state.SkipWithError(("no GL context: " + platform::GLContext::failure()).c_str());
     return;
@@ -113,7 +99,8 @@ void BM_WindowFrame(benchmark::State& state) {
   auto frame = platform::BitmapData::create(w, h, false, 0xFFFFFFFF);
   platform::GLRenderer& renderer = platform::GLRenderer::instance();
   auto finish = [&] {
-    b.step();
+    followWindow(window);
+    b.frame();
     if (way == 2) {
       renderer.renderStage(*b.stage, w, h);
       window.presentGL(nullptr, 0, 0, b.stage->color);
@@ -126,9 +113,11 @@ void BM_WindowFrame(benchmark::State& state) {
   };
   for (int i = 0; i < 3; ++i) finish();  // textures made, caches warm
   const double cpu0 = processCpuMs();
+  const uint64_t measures0 = window.measures();
   const auto wall0 = std::chrono::steady_clock::now();
   for (auto _ : state) finish();
   const double frames = double(state.iterations());
+  state.counters["measures"] = benchmark::Counter(double(window.measures() - measures0) / frames);
   state.counters["cpu_ms"] = benchmark::Counter((processCpuMs() - cpu0) / frames);
   state.counters["wall_ms"] =
       benchmark::Counter(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count() / frames);
@@ -140,6 +129,28 @@ void BM_WindowFrame(benchmark::State& state) {
   window.close();
   b.game->scaleX = b.game->scaleY = 1;
 }
+
+// The window's events and size alone, per frame, in a window showing one picture.
+void BM_WindowMeasure(benchmark::State& state) {
+  const bool always = state.range(0) == 0;
+  platform::SdlWindow window;
+  if (!openWindow(state, window, kW, kH, false)) return;
+  auto frame = platform::BitmapData::create(kW, kH, false, 0xFF2040A0);
+  for (int i = 0; i < 3; ++i) followWindow(window, true), window.present(*frame, 0, 0, 0);
+  const double cpu0 = processCpuMs();
+  const uint64_t measures0 = window.measures();
+  const auto wall0 = std::chrono::steady_clock::now();
+  for (auto _ : state) followWindow(window, always);
+  const double frames = double(state.iterations());
+  state.counters["cpu_us"] = benchmark::Counter((processCpuMs() - cpu0) * 1000.0 / frames);
+  state.counters["wall_us"] = benchmark::Counter(
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - wall0).count() / frames);
+  state.counters["measures"] = benchmark::Counter(double(window.measures() - measures0) / frames);
+  state.SetLabel(always ? "measured every frame" : "measured when due");
+  window.close();
+}
+
+BENCHMARK(BM_WindowMeasure)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(5000);
 
 void windowArgs(benchmark::internal::Benchmark* bm) {
   for (int w : {kW, 2 * kW})
