@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The drawing threads draw the real screens to the same bytes as one thread: busy screens of the game
+# and the engine run headless with GLURB_DRAW_THREADS=1, 4 and 8, and every screenshot of the runs
+# with 4 and 8 threads must be the same file, byte for byte (cmp, no tolerance), as the one with 1.
+# The screens: a four-player match and its pause overlay (stage meadow), the credits' first block
+# beside a live match vignette and a later block, the title and the main menu in Chinese, the
+# character select with four players drafting, the options' audio and video page, and a picture
+# through two shader passes and a GL view between software-drawn layers (the software layers are
+# banded too). Each screen's own script compares it with its golden; this one compares the threads.
+set -euo pipefail
+export GLURB_SCENE_PROGRAM=game_test_scene
+source "$(dirname "$0")/lib/scenes.sh" "$1"
+game_program="$scene_program"
+engine_program="$bin_dir/engine_test_scene"
+
+press() { echo "$1 down $2"; echo "$(($1 + 2)) up $2"; }
+
+# The match's data folder: the shipped assets with the test stage meadow as the only stage.
+root="$SHOTS/root"
+mkdir -p "$root/assets"
+cp -r "$repo_root/assets/." "$root/assets/"
+rm -rf "$root/assets/levels" && mkdir -p "$root/assets/levels"
+cp -r "$repo_root/tests/game/glurbLevel/stages/meadow" "$root/assets/levels/"
+cp -r "$repo_root/pebblemint" "$root/pebblemint"
+cat > "$SHOTS/match.txt" <<'INPUT'
+30 down RIGHT
+30 down A
+30 down L
+30 down F
+90 down Z
+100 up Z
+120 up RIGHT
+120 down Q
+130 up Q
+150 up A
+150 down D
+160 up L
+160 down U
+175 up U
+200 up F
+200 down V
+212 up V
+220 up D
+240 down X
+246 up X
+300 down T
+304 up T
+INPUT
+{ press 30 SLASH; press 100 SLASH; } > "$SHOTS/title.txt"
+# Four players drafting (as select_screens.sh).
+cat > "$SHOTS/select.txt" <<'KEYS'
+55 down LEFT
+55 down DOWN
+61 up DOWN
+63 up LEFT
+66 down Z
+68 up Z
+76 down Q
+78 up Q
+80 down K
+86 up K
+92 down U
+94 up U
+96 down B
+108 up B
+112 down V
+114 up V
+KEYS
+{ press 40 RIGHT; press 50 RIGHT; } > "$SHOTS/options.txt"   # Controls, then Audio/Visual
+
+shots=()
+for threads in 1 4 8; do
+  export GLURB_DRAW_THREADS="$threads"
+  d="t$threads"
+  scene_program="$game_program"
+  (cd "$root" && run_scene match-4p --input "$SHOTS/match.txt" 250 "$d/match.png" 320 "$d/pause.png")
+  run_scene credits-en 330 "$d/credits-block1.png" 800 "$d/credits-block2.png"
+  run_scene title-zh --input "$SHOTS/title.txt" 20 "$d/title.png" 160 "$d/menu.png"
+  run_scene select-characters-4p --input "$SHOTS/select.txt" 116 "$d/select.png"
+  run_scene options-en --input "$SHOTS/options.txt" 65 "$d/options.png"
+  scene_program="$engine_program"
+  run_scene postprocess-chain 40 "$d/postprocess.png"
+  run_scene glview-layers 30 "$d/glview.png"
+done
+unset GLURB_DRAW_THREADS
+
+failures=0
+for shot in "$SHOTS"/t1/*.png; do
+  name="$(basename "$shot")"
+  for threads in 4 8; do
+    other="$SHOTS/t$threads/$name"
+    if [ ! -s "$other" ]; then
+      echo "missing screenshot $other"; failures=$((failures + 1))
+    elif ! cmp -s "$shot" "$other"; then
+      mkdir -p "$failure_dir"
+      cp "$shot" "$failure_dir/threads1_$name"; cp "$other" "$failure_dir/threads${threads}_$name"
+      echo "$name differs with $threads drawing threads from 1 (both in $failure_dir)"
+      failures=$((failures + 1))
+    fi
+  done
+done
+count="$(ls "$SHOTS"/t1/*.png | wc -l)"
+[ "$count" -ge 9 ] || { echo "only $count screenshots taken"; exit 1; }
+[ "$failures" -eq 0 ] || { echo "$failures screenshot(s) differ between drawing threads"; exit 1; }
+echo "drawing threads: $count screens the same with 1, 4 and 8 threads"
