@@ -91,9 +91,8 @@ namespace {
 
 // Calls span(py, xa, xb) for every pixel run inside the contours (even-odd), clipped.
 // Crossings are kept with their edge direction (+1 down, -1 up) for the non-zero rule.
-template <class F>
-void forEachSpan(const IntRect& clip, const std::vector<std::vector<Point>>& contours, F&& span,
-                 FillRule rule = FillRule::EVEN_ODD) {
+// The rows forEachSpan visits for these contours within clip (empty when none).
+IntRect rowsOf(const IntRect& clip, const std::vector<std::vector<Point>>& contours) {
   double minY = 0, maxY = 0;
   bool any = false;
   for (auto& c : contours)
@@ -101,8 +100,15 @@ void forEachSpan(const IntRect& clip, const std::vector<std::vector<Point>>& con
       if (!any) minY = maxY = p.y, any = true;
       minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     }
-  if (!any) return;
-  int y0 = std::max(clip.y0, pixelEdge(minY)), y1 = std::min(clip.y1, pixelEdge(maxY));
+  if (!any) return IntRect{};
+  return IntRect{clip.x0, std::max(clip.y0, pixelEdge(minY)), clip.x1, std::min(clip.y1, pixelEdge(maxY))};
+}
+
+template <class F>
+void forEachSpan(const IntRect& clip, const std::vector<std::vector<Point>>& contours, F&& span,
+                 FillRule rule = FillRule::EVEN_ODD) {
+  const IntRect rows = rowsOf(clip, contours);
+  const int y0 = rows.y0, y1 = rows.y1;
   thread_local std::vector<double> xs;
   thread_local std::vector<std::pair<double, int>> xw;
   for (int py = y0; py < y1; ++py) {
@@ -148,17 +154,31 @@ void forEachSpan(const IntRect& clip, const std::vector<std::vector<Point>>& con
   }
 }
 
-// The rows forEachSpan visits for these contours within clip (empty when none).
-IntRect rowsOf(const IntRect& clip, const std::vector<std::vector<Point>>& contours) {
-  double minY = 0, maxY = 0;
-  bool any = false;
-  for (auto& c : contours)
-    for (auto& p : c) {
-      if (!any) minY = maxY = p.y, any = true;
-      minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+// Calls pixel(dst, xc, yc) for every pixel inside the contours (even-odd) within clip that the
+// target's mask lets through: dst is the target's pixel, (xc, yc) its centre.
+template <class F>
+void forEachCoveredPixel(const RasterTarget& t, const IntRect& clip, const std::vector<std::vector<Point>>& contours,
+                         F&& pixel) {
+  const ClipMask* mask = t.mask.get();
+  forEachSpan(clip, contours, [&](int py, int xa, int xb) {
+    uint32_t* row = t.pixels + size_t(py) * t.width;
+    double yc = py + 0.5;
+    for (int px = xa; px < xb; ++px) {
+      if (mask && !mask->covers(px, py)) continue;
+      pixel(row[px], px + 0.5, yc);
     }
-  if (!any) return IntRect{};
-  return IntRect{clip.x0, std::max(clip.y0, pixelEdge(minY)), clip.x1, std::min(clip.y1, pixelEdge(maxY))};
+  });
+}
+
+// On a target that records (RasterQueue), hands the call to `record(rows)` with the rows it reaches;
+// true when nothing is left to draw now: the call is recorded, or reaches no row. `record` returns
+// false when the call must be drawn at once after all.
+template <class R>
+bool recorded(const RasterTarget& t, const IntRect& clip, const std::vector<std::vector<Point>>& contours,
+              R&& record) {
+  if (!t.queue) return false;
+  const IntRect rows = rowsOf(clip, contours);
+  return rows.empty() || record(rows);
 }
 
 }  // namespace
@@ -168,11 +188,11 @@ void fillContours(const RasterTarget& t, const IntRect& clipIn, const std::vecto
   if ((argb >> 24) == 0) return;
   IntRect clip = clipIn.intersect(t.bounds());
   if (clip.empty()) return;
-  if (t.queue) {
-    IntRect rows = rowsOf(clip, contours);
-    if (!rows.empty()) t.queue->fillContours(t, clip, rows, contours, argb, mode, rule);
+  if (recorded(t, clip, contours, [&](const IntRect& rows) {
+        t.queue->fillContours(t, clip, rows, contours, argb, mode, rule);
+        return true;
+      }))
     return;
-  }
   bool fast = (argb >> 24) == 255 && mode == BlendMode::NORMAL;
   const ClipMask* mask = t.mask.get();
   forEachSpan(
@@ -222,6 +242,25 @@ inline uint32_t sampleBilinear(const RasterImage& img, double u, double v) {
   }
   if (a <= 0) return 0;
   return (clampByte(a) << 24) | (clampByte(r / a) << 16) | (clampByte(g / a) << 8) | clampByte(b / a);
+}
+
+// The image's colour under the target's pixel centre (xc, yc), mapped back through `inv`: the nearest
+// texel, or the bilinear mix when smooth; with `repeat` the image tiles the plane. False where the
+// centre falls outside the image.
+inline bool sampleAt(const RasterImage& img, const Matrix& inv, double xc, double yc, bool smooth, bool repeat,
+                     uint32_t& s) {
+  const double W = img.width, H = img.height;
+  double u = ((inv.a * xc) + (inv.c * yc)) + inv.tx;
+  double v = ((inv.b * xc) + (inv.d * yc)) + inv.ty;
+  if (repeat) {
+    u -= std::floor(u / W) * W;
+    v -= std::floor(v / H) * H;
+    if (u >= W) u = 0;
+    if (v >= H) v = 0;
+  }
+  if (!(u >= 0 && u < W && v >= 0 && v < H)) return false;
+  s = smooth ? sampleBilinear(img, u, v) : img.pixels[size_t(static_cast<int>(v)) * img.stride + static_cast<int>(u)];
+  return true;
 }
 
 }  // namespace
@@ -290,12 +329,8 @@ void drawImage(const RasterTarget& t, const IntRect& clipIn, const RasterImage& 
     double yc = py + 0.5;
     for (int px = box.x0; px < box.x1; ++px) {
       if (mask && !mask->covers(px, py)) continue;
-      double xc = px + 0.5;
-      double u = ((inv.a * xc) + (inv.c * yc)) + inv.tx;
-      double v = ((inv.b * xc) + (inv.d * yc)) + inv.ty;
-      if (!(u >= 0 && u < W && v >= 0 && v < H)) continue;
-      uint32_t s = smooth ? sampleBilinear(img, u, v)
-                          : img.pixels[size_t(static_cast<int>(v)) * img.stride + static_cast<int>(u)];
+      uint32_t s = 0;
+      if (!sampleAt(img, inv, px + 0.5, yc, smooth, false, s)) continue;
       if (ct) s = transformColor(s, *ct);
       drow[px] = blendPixel(drow[px], s, mode, t.opaque);
     }
@@ -311,34 +346,16 @@ void fillContoursWithImage(const RasterTarget& t, const IntRect& clipIn, const s
   double det = m.a * m.d - m.b * m.c;
   if (det == 0 || !std::isfinite(det)) return;
   if (ct && ct->isIdentity()) ct = nullptr;
-  if (t.queue) {
-    IntRect rows = rowsOf(clip, contours);
-    if (rows.empty() || t.queue->fillContoursWithImage(t, clip, rows, contours, img, m, ct, mode, smooth, repeat))
-      return;
-  }
-  Matrix inv = m.inverted();
-  const double W = img.width, H = img.height;
-  const ClipMask* mask = t.mask.get();
-  forEachSpan(clip, contours, [&](int py, int xa, int xb) {
-    uint32_t* row = t.pixels + size_t(py) * t.width;
-    double yc = py + 0.5;
-    for (int px = xa; px < xb; ++px) {
-      if (mask && !mask->covers(px, py)) continue;
-      double xc = px + 0.5;
-      double u = ((inv.a * xc) + (inv.c * yc)) + inv.tx;
-      double v = ((inv.b * xc) + (inv.d * yc)) + inv.ty;
-      if (repeat) {
-        u -= std::floor(u / W) * W;
-        v -= std::floor(v / H) * H;
-        if (u >= W) u = 0;
-        if (v >= H) v = 0;
-      }
-      if (!(u >= 0 && u < W && v >= 0 && v < H)) continue;
-      uint32_t s = smooth ? sampleBilinear(img, u, v)
-                          : img.pixels[size_t(static_cast<int>(v)) * img.stride + static_cast<int>(u)];
-      if (ct) s = transformColor(s, *ct);
-      row[px] = blendPixel(row[px], s, mode, t.opaque);
-    }
+  if (recorded(t, clip, contours, [&](const IntRect& rows) {
+        return t.queue->fillContoursWithImage(t, clip, rows, contours, img, m, ct, mode, smooth, repeat);
+      }))
+    return;
+  const Matrix inv = m.inverted();
+  forEachCoveredPixel(t, clip, contours, [&](uint32_t& dst, double xc, double yc) {
+    uint32_t s = 0;
+    if (!sampleAt(img, inv, xc, yc, smooth, repeat, s)) return;
+    if (ct) s = transformColor(s, *ct);
+    dst = blendPixel(dst, s, mode, t.opaque);
   });
 }
 
@@ -353,7 +370,6 @@ void fillShadedTriangle(const RasterTarget& t, const IntRect& clipIn, const Poin
   double det = e1x * e2y - e1y * e2x;
   if (det == 0 || !std::isfinite(det)) return;
   Matrix inv;
-  const double W = img ? img->width : 0, H = img ? img->height : 0;
   if (img) {
     if (img->width <= 0 || img->height <= 0 || !img->pixels) return;
     double mdet = m.a * m.d - m.b * m.c;
@@ -361,42 +377,28 @@ void fillShadedTriangle(const RasterTarget& t, const IntRect& clipIn, const Poin
     inv = m.inverted();
   }
   std::vector<std::vector<Point>> contour{{dev[0], dev[1], dev[2]}};
-  if (t.queue) {
-    IntRect rows = rowsOf(clip, contour);
-    if (rows.empty() || t.queue->fillShadedTriangle(t, clip, rows, dev, tint, outer, img, m, smooth, solid, mode))
-      return;
-  }
+  if (recorded(t, clip, contour, [&](const IntRect& rows) {
+        return t.queue->fillShadedTriangle(t, clip, rows, dev, tint, outer, img, m, smooth, solid, mode);
+      }))
+    return;
   auto mixed = [&](double w0, double w1, double w2, double ColorTransform::*f) {
     return ((tint[0].*f * w0) + (tint[1].*f * w1)) + (tint[2].*f * w2);
   };
-  const ClipMask* mask = t.mask.get();
-  forEachSpan(clip, contour, [&](int py, int xa, int xb) {
-    uint32_t* row = t.pixels + size_t(py) * t.width;
-    double yc = py + 0.5;
-    for (int px = xa; px < xb; ++px) {
-      if (mask && !mask->covers(px, py)) continue;
-      double xc = px + 0.5;
-      uint32_t s = solid;
-      if (img) {
-        double u = ((inv.a * xc) + (inv.c * yc)) + inv.tx;
-        double v = ((inv.b * xc) + (inv.d * yc)) + inv.ty;
-        if (!(u >= 0 && u < W && v >= 0 && v < H)) continue;
-        s = smooth ? sampleBilinear(*img, u, v)
-                   : img->pixels[size_t(static_cast<int>(v)) * img->stride + static_cast<int>(u)];
-      }
-      double dx = xc - dev[0].x, dy = yc - dev[0].y;
-      double w1 = (dx * e2y - dy * e2x) / det, w2 = (dy * e1x - dx * e1y) / det;
-      double w0 = 1 - w1 - w2;
-      ColorTransform here(mixed(w0, w1, w2, &ColorTransform::redMultiplier),
-                          mixed(w0, w1, w2, &ColorTransform::greenMultiplier),
-                          mixed(w0, w1, w2, &ColorTransform::blueMultiplier),
-                          mixed(w0, w1, w2, &ColorTransform::alphaMultiplier),
-                          mixed(w0, w1, w2, &ColorTransform::redOffset),
-                          mixed(w0, w1, w2, &ColorTransform::greenOffset),
-                          mixed(w0, w1, w2, &ColorTransform::blueOffset),
-                          mixed(w0, w1, w2, &ColorTransform::alphaOffset));
-      row[px] = blendPixel(row[px], transformColor(s, outer.after(here)), mode, t.opaque);
-    }
+  forEachCoveredPixel(t, clip, contour, [&](uint32_t& dst, double xc, double yc) {
+    uint32_t s = solid;
+    if (img && !sampleAt(*img, inv, xc, yc, smooth, false, s)) return;
+    double dx = xc - dev[0].x, dy = yc - dev[0].y;
+    double w1 = (dx * e2y - dy * e2x) / det, w2 = (dy * e1x - dx * e1y) / det;
+    double w0 = 1 - w1 - w2;
+    ColorTransform here(mixed(w0, w1, w2, &ColorTransform::redMultiplier),
+                        mixed(w0, w1, w2, &ColorTransform::greenMultiplier),
+                        mixed(w0, w1, w2, &ColorTransform::blueMultiplier),
+                        mixed(w0, w1, w2, &ColorTransform::alphaMultiplier),
+                        mixed(w0, w1, w2, &ColorTransform::redOffset),
+                        mixed(w0, w1, w2, &ColorTransform::greenOffset),
+                        mixed(w0, w1, w2, &ColorTransform::blueOffset),
+                        mixed(w0, w1, w2, &ColorTransform::alphaOffset));
+    dst = blendPixel(dst, transformColor(s, outer.after(here)), mode, t.opaque);
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/RasterWorkers.h"
@@ -68,10 +69,18 @@ bool RasterQueue::holdSource(const RasterImage& img) {
   return true;
 }
 
+bool RasterQueue::holdSampled(const RasterImage& img, const Matrix& m, const ColorTransform* ct, BlendMode mode,
+                              bool smooth, Sampled& kept) {
+  if (!holdSource(img)) return false;
+  kept = Sampled{img, m, ct ? *ct : ColorTransform(), ct != nullptr, mode, smooth};
+  return true;
+}
+
 bool RasterQueue::drawImage(const RasterTarget& t, const IntRect& clip, IntRect rows, const RasterImage& img,
                             const Matrix& m, const ColorTransform* ct, BlendMode mode, bool smooth) {
-  if (!holdSource(img)) return false;
-  add(t, clip, rows).what = Image{img, m, ct ? *ct : ColorTransform(), ct != nullptr, mode, smooth};
+  Image image;
+  if (!holdSampled(img, m, ct, mode, smooth, image.image)) return false;
+  add(t, clip, rows).what = std::move(image);
   return true;
 }
 
@@ -85,9 +94,9 @@ bool RasterQueue::fillContoursWithImage(const RasterTarget& t, const IntRect& cl
                                         const std::vector<std::vector<Point>>& contours, const RasterImage& img,
                                         const Matrix& m, const ColorTransform* ct, BlendMode mode, bool smooth,
                                         bool repeat) {
-  if (!holdSource(img)) return false;
-  add(t, clip, rows).what =
-      ImageContours{contours, img, m, ct ? *ct : ColorTransform(), ct != nullptr, mode, smooth, repeat};
+  ImageContours shape{contours, {}, repeat};
+  if (!holdSampled(img, m, ct, mode, smooth, shape.image)) return false;
+  add(t, clip, rows).what = std::move(shape);
   return true;
 }
 
@@ -113,12 +122,13 @@ void RasterQueue::drawBand(const IntRect& band) const {
       for (int y = clip.y0; y < clip.y1; ++y)
         std::fill(t.pixels + size_t(y) * t.width + clip.x0, t.pixels + size_t(y) * t.width + clip.x1, f->argb);
     } else if (auto* im = std::get_if<Image>(&c.what)) {
-      raster::drawImage(t, clip, im->img, im->m, im->hasCt ? &im->ct : nullptr, im->mode, im->smooth);
+      const Sampled& i = im->image;
+      raster::drawImage(t, clip, i.img, i.m, i.tint(), i.mode, i.smooth);
     } else if (auto* fc = std::get_if<Contours>(&c.what)) {
       raster::fillContours(t, clip, fc->contours, fc->argb, fc->mode, fc->rule);
     } else if (auto* ic = std::get_if<ImageContours>(&c.what)) {
-      raster::fillContoursWithImage(t, clip, ic->contours, ic->img, ic->m, ic->hasCt ? &ic->ct : nullptr, ic->mode,
-                                    ic->smooth, ic->repeat);
+      const Sampled& i = ic->image;
+      raster::fillContoursWithImage(t, clip, ic->contours, i.img, i.m, i.tint(), i.mode, i.smooth, ic->repeat);
     } else if (auto* sh = std::get_if<Shaded>(&c.what)) {
       raster::fillShadedTriangle(t, clip, sh->dev, sh->tint, sh->outer, sh->hasImg ? &sh->img : nullptr, sh->m,
                                  sh->smooth, sh->solid, sh->mode);

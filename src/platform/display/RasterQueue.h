@@ -66,13 +66,18 @@ class RasterQueue {
   struct Fill {
     uint32_t argb;
   };
-  struct Image {
+  // An image drawn through a matrix, as drawImage and fillContoursWithImage take it.
+  struct Sampled {
     RasterImage img;
     Matrix m;
     ColorTransform ct;
     bool hasCt;
     BlendMode mode;
     bool smooth;
+    const ColorTransform* tint() const { return hasCt ? &ct : nullptr; }
+  };
+  struct Image {
+    Sampled image;
   };
   struct Contours {
     std::vector<std::vector<Point>> contours;
@@ -82,12 +87,7 @@ class RasterQueue {
   };
   struct ImageContours {
     std::vector<std::vector<Point>> contours;
-    RasterImage img;
-    Matrix m;
-    ColorTransform ct;
-    bool hasCt;
-    BlendMode mode;
-    bool smooth;
+    Sampled image;
     bool repeat;
   };
   struct Shaded {
@@ -113,6 +113,9 @@ class RasterQueue {
 
   // True when the image can be read at the flush (held until then); otherwise the queue is drawn.
   bool holdSource(const RasterImage& img);
+  // The image's arguments kept for the flush, or false (the queue drawn) when it cannot wait.
+  bool holdSampled(const RasterImage& img, const Matrix& m, const ColorTransform* ct, BlendMode mode, bool smooth,
+                   Sampled& kept);
   Command& add(const RasterTarget& t, const IntRect& clip, const IntRect& rows);
   void drawBand(const IntRect& band) const;
   void release();
