@@ -16,6 +16,7 @@
 #include "pebblemint/util/PmTimerManager.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/Stage.h"
+#include "platform/sound/Sound.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextFormat.h"
 
@@ -73,7 +74,11 @@ void PmSplash::create() {
   if (stage) stage->addChild(*_text);
   onResize(stageWidth, stageHeight);
   if (PmG::sound) {
-    pm::Ref<PmSound> jingle = PmG::sound->load(std::string(JINGLE_ID) + ".ogg");
+    // Kept encoded and decoded as it plays (the same samples as a whole decode): the first frame
+    // waits for reading the file, not for decoding it. A file that cannot be read so loads by its id.
+    const std::string id = std::string(JINGLE_ID) + ".ogg";
+    pm::Ref<platform::Sound> streamed = platform::Assets::getMusic(id);
+    pm::Ref<PmSound> jingle = PmG::sound->load(streamed ? PmSoundSource(streamed) : PmSoundSource(id));
     if (jingle) jingle->play();
   }
 }

@@ -82,7 +82,14 @@ TEST_F(PmSplashTest, TheJinglePlaysOnceAndEndsWithTheSplash) {
   ASSERT_EQ(PmG::sound->list->length, 1);
   auto jingle = pm::dynamicRef<PmSound>(PmG::sound->list->memberAt(0));
   ASSERT_TRUE(jingle);
-  EXPECT_EQ(jingle->_sound, platform::Assets::getSound("pebblemint/sounds/pebblemint.ogg"));
+  // The jingle file, kept encoded and decoded as it plays: the length of a whole decode, not held
+  // decoded by the asset library.
+  ASSERT_TRUE(jingle->_sound && jingle->_sound->pcm());
+  EXPECT_TRUE(jingle->_sound->pcm()->streamed());
+  EXPECT_EQ(platform::Assets::cache.sounds.count("pebblemint/sounds/pebblemint.ogg"), 0u);
+  auto whole = platform::Assets::getSound("pebblemint/sounds/pebblemint.ogg", false);
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(jingle->_sound->pcm()->frames(), whole->pcm()->frames());
   EXPECT_TRUE(jingle->get_playing());
   EXPECT_EQ(jingle->get_volume(), 1);
   EXPECT_FALSE(jingle->looped);
