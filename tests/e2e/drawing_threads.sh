@@ -15,68 +15,19 @@ engine_program="$bin_dir/engine_test_scene"
 
 press() { echo "$1 down $2"; echo "$(($1 + 2)) up $2"; }
 
-# The match's data folder: the shipped assets with the test stage meadow as the only stage.
-root="$SHOTS/root"
-mkdir -p "$root/assets"
-cp -r "$repo_root/assets/." "$root/assets/"
-rm -rf "$root/assets/levels" && mkdir -p "$root/assets/levels"
-cp -r "$repo_root/tests/game/glurbLevel/stages/meadow" "$root/assets/levels/"
-cp -r "$repo_root/pebblemint" "$root/pebblemint"
-cat > "$SHOTS/match.txt" <<'INPUT'
-30 down RIGHT
-30 down A
-30 down L
-30 down F
-90 down Z
-100 up Z
-120 up RIGHT
-120 down Q
-130 up Q
-150 up A
-150 down D
-160 up L
-160 down U
-175 up U
-200 up F
-200 down V
-212 up V
-220 up D
-240 down X
-246 up X
-300 down T
-304 up T
-INPUT
+meadow_root "$SHOTS/root"   # the match on the test stage meadow
+data="$repo_root/tests/e2e/data"
 { press 30 SLASH; press 100 SLASH; } > "$SHOTS/title.txt"
-# Four players drafting (as select_screens.sh).
-cat > "$SHOTS/select.txt" <<'KEYS'
-55 down LEFT
-55 down DOWN
-61 up DOWN
-63 up LEFT
-66 down Z
-68 up Z
-76 down Q
-78 up Q
-80 down K
-86 up K
-92 down U
-94 up U
-96 down B
-108 up B
-112 down V
-114 up V
-KEYS
 { press 40 RIGHT; press 50 RIGHT; } > "$SHOTS/options.txt"   # Controls, then Audio/Visual
 
-shots=()
 for threads in 1 4 8; do
   export GLURB_DRAW_THREADS="$threads"
   d="t$threads"
   scene_program="$game_program"
-  (cd "$root" && run_scene match-4p --input "$SHOTS/match.txt" 250 "$d/match.png" 320 "$d/pause.png")
+  (cd "$SHOTS/root" && run_scene match-4p --input "$data/match_4p_input.txt" 250 "$d/match.png" 320 "$d/pause.png")
   run_scene credits-en 330 "$d/credits-block1.png" 800 "$d/credits-block2.png"
   run_scene title-zh --input "$SHOTS/title.txt" 20 "$d/title.png" 160 "$d/menu.png"
-  run_scene select-characters-4p --input "$SHOTS/select.txt" 116 "$d/select.png"
+  run_scene select-characters-4p --input "$data/select_four_input.txt" 116 "$d/select.png"
   run_scene options-en --input "$SHOTS/options.txt" 65 "$d/options.png"
   scene_program="$engine_program"
   run_scene postprocess-chain 40 "$d/postprocess.png"

@@ -34,11 +34,7 @@ check_golden join/modes.png pads/join-modes.png
 
 # Four pads play; the fourth is unplugged while it runs right.
 root="$SHOTS/root"
-mkdir -p "$root"
-cp -r "$repo_root/assets" "$root/assets"
-rm -rf "$root/assets/levels" && mkdir -p "$root/assets/levels"
-cp -r "$repo_root/tests/game/glurbLevel/stages/meadow" "$root/assets/levels/"
-cp -r "$repo_root/pebblemint" "$root/pebblemint"
+meadow_root "$root"
 {
   for d in 0 1 3; do echo "1 joy add $d xinput"; done
   echo "1 joy add 2 ps4"

@@ -59,33 +59,7 @@ cat > "$SHOTS/card.txt" <<'KEYS'
 KEYS
 run_scene select-characters-2p --input "$SHOTS/card.txt" 90 card-open.png 110 card-closed.png
 
-cat > "$SHOTS/four.txt" <<'KEYS'
-55 down LEFT
-55 down DOWN
-61 up DOWN
-63 up LEFT
-66 down Z
-68 up Z
-76 down Q
-78 up Q
-80 down K
-86 up K
-92 down U
-94 up U
-96 down B
-108 up B
-112 down V
-114 up V
-118 down V
-120 up V
-124 down U
-126 up U
-130 down Q
-132 up Q
-136 down Z
-138 up Z
-KEYS
-run_scene select-characters-4p --input "$SHOTS/four.txt" 62 four-start.png 116 four-drafting.png 200 four-end.png
+run_scene select-characters-4p --input "$repo_root/tests/e2e/data/select_four_input.txt" 62 four-start.png 116 four-drafting.png 200 four-end.png
 grep -q "screen StageSelectState" "$SHOTS/select-characters-4p.out" || {
   echo "the draft never finished:"; cat "$SHOTS/select-characters-4p.out"; exit 1; }
 

@@ -4,6 +4,7 @@
 #   source "$(dirname "$0")/lib/scenes.sh" "$1"
 #   run_scene sprites-zoom 10 shots/a.png 30 shots/b.png   # scene, then FRAME PATH pairs
 #   check_golden shots/a.png sprites/zoom-10.png            # against tests/e2e/golden/sprites/zoom-10.png
+#   meadow_root "$SHOTS/root"                              # a data folder with the test stage only
 #   finish_goldens
 #
 # Screenshots go to $SHOTS (a temporary folder, removed at exit unless GLURB_KEEP_SHOTS=1).
@@ -36,6 +37,17 @@ run_scene() {
   done
   "$scene_program" --scene "$name" --headless --frames "$last" "${args[@]}" > "$SHOTS/$name.out" 2>&1 || {
     echo "scene $name failed:"; cat "$SHOTS/$name.out"; exit 1; }
+}
+
+# meadow_root DIR: a data folder for the game's test-scene program at DIR (run the program from it):
+# the shipped assets with the test stage meadow as the only stage, and the engine's data.
+meadow_root() {
+  local root="$1"
+  mkdir -p "$root/assets"
+  cp -r "$repo_root/assets/." "$root/assets/"
+  rm -rf "$root/assets/levels" && mkdir -p "$root/assets/levels"
+  cp -r "$repo_root/tests/game/glurbLevel/stages/meadow" "$root/assets/levels/"
+  cp -r "$repo_root/pebblemint" "$root/pebblemint"
 }
 
 # check_golden SHOT GOLDEN [pngdiff options]: SHOT relative to $SHOTS, GOLDEN to tests/e2e/golden.
