@@ -148,7 +148,8 @@ class Application : public StageHost {
   // the window system's own). `always`: measured and delivered whatever it is; otherwise measured
   // only when an event or a size request may have changed it, and delivered when it did.
   void followWindowSize(bool always = true) {
-    if (!(always ? window->updateSize() : window->followSize()) && !always) return;
+    const bool changed = always ? window->updateSize() : window->followSize();
+    if (!changed && !always) return;
     int w = 0, h = 0;
     window->outputSize(w, h);
     stage->windowResized(w, h);
