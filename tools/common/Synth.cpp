@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "Manifest.h"
+#include "platform/sound/WavFile.h"
 
 namespace content::synth {
 
@@ -166,26 +167,10 @@ std::vector<float> renderSong(const Song& song) {
 }
 
 std::vector<uint8_t> encodeWav(const std::vector<float>& samples) {
-  std::vector<uint8_t> out;
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
-  };
-  auto u16 = [&](uint16_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-  };
-  auto tag = [&](const char* t) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(t[i]));
-  };
-  uint32_t dataBytes = uint32_t(samples.size() * 2);
-  tag("RIFF"), u32(36 + dataBytes), tag("WAVE");
-  tag("fmt "), u32(16), u16(1), u16(1), u32(kRate), u32(kRate * 2), u16(2), u16(16);
-  tag("data"), u32(dataBytes);
-  for (float s : samples) {
-    long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0);
-    u16(uint16_t(int16_t(v)));
-  }
-  return out;
+  std::vector<int16_t> pcm;
+  pcm.reserve(samples.size());
+  for (float s : samples) pcm.push_back(int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0)));
+  return platform::WavFile::encode(pcm, kRate, 1);
 }
 
 std::vector<uint8_t> encodeOgg(const std::vector<float>& samples, float quality, const std::string& title) {

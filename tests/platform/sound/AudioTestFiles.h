@@ -117,7 +117,7 @@ inline std::vector<uint8_t> infoChunk(const std::string& title, const std::strin
 
 // A WAV file (as wavBytes) with a chunk inserted before the data chunk or appended after it.
 inline std::vector<uint8_t> wavWithChunk(std::vector<uint8_t> wav, const std::vector<uint8_t>& chunk, bool before) {
-  const size_t dataAt = 36;  // wavBytes: RIFF header, a 16-byte fmt chunk, then data
+  const size_t dataAt = platform::WavFile::HEADER_BYTES - 8;  // the data chunk's own header
   if (before) wav.insert(wav.begin() + static_cast<std::ptrdiff_t>(dataAt), chunk.begin(), chunk.end());
   else wav.insert(wav.end(), chunk.begin(), chunk.end());
   const uint32_t riff = static_cast<uint32_t>(wav.size() - 8);
