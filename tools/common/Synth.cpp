@@ -1,14 +1,13 @@
 #include "Synth.h"
 
-#include <vorbis/vorbisenc.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <sstream>
 #include <stdexcept>
 
 #include "Manifest.h"
+#include "platform/sound/OggVorbisWriter.h"
+#include "platform/sound/WavFile.h"
 
 namespace content::synth {
 
@@ -166,96 +165,16 @@ std::vector<float> renderSong(const Song& song) {
 }
 
 std::vector<uint8_t> encodeWav(const std::vector<float>& samples) {
-  std::vector<uint8_t> out;
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
-  };
-  auto u16 = [&](uint16_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-  };
-  auto tag = [&](const char* t) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(t[i]));
-  };
-  uint32_t dataBytes = uint32_t(samples.size() * 2);
-  tag("RIFF"), u32(36 + dataBytes), tag("WAVE");
-  tag("fmt "), u32(16), u16(1), u16(1), u32(kRate), u32(kRate * 2), u16(2), u16(16);
-  tag("data"), u32(dataBytes);
-  for (float s : samples) {
-    long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0);
-    u16(uint16_t(int16_t(v)));
-  }
-  return out;
+  std::vector<int16_t> pcm;
+  pcm.reserve(samples.size());
+  for (float s : samples) pcm.push_back(int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0)));
+  return platform::WavFile::encode(pcm, kRate, 1);
 }
 
 std::vector<uint8_t> encodeOgg(const std::vector<float>& samples, float quality, const std::string& title) {
-  std::vector<uint8_t> out;
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, 1, kRate, quality) != 0) {
-    vorbis_info_clear(&vi);
-    throw std::runtime_error("the Vorbis encoder refused its settings");
-  }
-  vorbis_comment vc;
-  vorbis_comment_init(&vc);
-  vorbis_comment_add_tag(&vc, "TITLE", title.c_str());
-  vorbis_dsp_state vd;
-  vorbis_block vb;
-  vorbis_analysis_init(&vd, &vi);
-  vorbis_block_init(&vd, &vb);
-  ogg_stream_state os;
-  ogg_stream_init(&os, 0x50424D54);
-  auto writePage = [&](const ogg_page& og) {
-    out.insert(out.end(), og.header, og.header + og.header_len);
-    out.insert(out.end(), og.body, og.body + og.body_len);
-  };
-  {
-    ogg_packet header, comm, code;
-    vorbis_analysis_headerout(&vd, &vc, &header, &comm, &code);
-    ogg_stream_packetin(&os, &header);
-    ogg_stream_packetin(&os, &comm);
-    ogg_stream_packetin(&os, &code);
-    ogg_page og;
-    while (ogg_stream_flush(&os, &og)) writePage(og);
-  }
-  size_t pos = 0;
-  const size_t chunk = 1024;
-  bool eos = false;
-  while (!eos) {
-    size_t n = std::min(chunk, samples.size() - pos);
-    if (n == 0) {
-      vorbis_analysis_wrote(&vd, 0);
-    } else {
-      float** buf = vorbis_analysis_buffer(&vd, int(n));
-      std::memcpy(buf[0], samples.data() + pos, n * sizeof(float));
-      vorbis_analysis_wrote(&vd, int(n));
-      pos += n;
-    }
-    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-      vorbis_analysis(&vb, nullptr);
-      vorbis_bitrate_addblock(&vb);
-      ogg_packet op;
-      while (vorbis_bitrate_flushpacket(&vd, &op)) {
-        ogg_stream_packetin(&os, &op);
-        ogg_page og;
-        while (ogg_stream_pageout(&os, &og)) {
-          writePage(og);
-          if (ogg_page_eos(&og)) eos = true;
-        }
-      }
-    }
-    if (n == 0 && !eos) {
-      ogg_page og;
-      while (ogg_stream_flush(&os, &og)) writePage(og);
-      eos = true;
-    }
-  }
-  ogg_stream_clear(&os);
-  vorbis_block_clear(&vb);
-  vorbis_dsp_clear(&vd);
-  vorbis_comment_clear(&vc);
-  vorbis_info_clear(&vi);
-  return out;
+  auto out = platform::OggVorbisWriter::encode(samples, kRate, 1, quality, {{"TITLE", title}}, 0x50424D54);
+  if (!out) throw std::runtime_error("the Vorbis encoder refused its settings");
+  return *out;
 }
 
 }  // namespace content::synth

@@ -1,16 +1,12 @@
 #include "platform/net/HttpConnection.h"
 
-#include <fcntl.h>
 #include <mbedtls/ctr_drbg.h>
 #include <mbedtls/entropy.h>
 #include <mbedtls/error.h>
 #include <mbedtls/net_sockets.h>
 #include <mbedtls/ssl.h>
 #include <mbedtls/x509_crt.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -24,8 +20,6 @@
 namespace platform::net {
 
 namespace {
-
-constexpr auto kSlice = std::chrono::milliseconds(50);
 
 std::mutex& trustMutex() {
   static std::mutex m;
@@ -76,8 +70,7 @@ HttpConnection::~HttpConnection() { close(); }
 
 void HttpConnection::close() {
   tls_.reset();
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  stream_.close();
 }
 
 void HttpConnection::trustCertificates(const std::string& pem) {
@@ -112,20 +105,6 @@ bool HttpConnection::withinLimits(std::string* error) {
   return true;
 }
 
-bool HttpConnection::waitFor(short events, std::string* error) {
-  for (;;) {
-    if (!withinLimits(error)) return false;
-    pollfd p{fd_, events, 0};
-    const int r = ::poll(&p, 1, static_cast<int>(kSlice.count()));
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) {
-      if (error) *error = std::strerror(errno);
-      return false;
-    }
-    if (r > 0) return true;
-  }
-}
-
 bool HttpConnection::account(size_t n, std::string* error) {
   windowBytes_ += n;
   *received_ += n;
@@ -153,25 +132,10 @@ bool HttpConnection::open(const std::string& host, int port, bool tls, std::stri
     return false;
   }
   const Address to{*r->ipv4, port};
-  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd_ < 0) {
-    if (error) *error = std::strerror(errno);
-    return false;
-  }
-  sockaddr_in a{};
-  to.toSockaddr(a);
-  auto refused = [&](int code) {
-    if (error) *error = "cannot connect to " + host + ":" + std::to_string(port) + ": " + std::strerror(code);
-    close();
-    return false;
-  };
-  if (::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-    if (errno != EINPROGRESS) return refused(errno);
-    if (!waitFor(POLLOUT, error)) return close(), false;
-    int soErr = 0;
-    socklen_t len = sizeof soErr;
-    ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &soErr, &len);
-    if (soErr != 0) return refused(soErr);
+  if (!stream_.connect(to, [this](std::string* e) { return withinLimits(e); }, error)) {
+    if (error && stream_.refusal() != 0)
+      *error = "cannot connect to " + host + ":" + std::to_string(port) + ": " + std::strerror(stream_.refusal());
+    return close(), false;
   }
   if (!tls) return true;
 
@@ -211,7 +175,7 @@ bool HttpConnection::open(const std::string& host, int port, bool tls, std::stri
     rc = mbedtls_ssl_handshake(&t.ssl);
     if (rc == 0) return true;
     if (rc == MBEDTLS_ERR_SSL_WANT_READ || rc == MBEDTLS_ERR_SSL_WANT_WRITE) {
-      if (!waitFor(rc == MBEDTLS_ERR_SSL_WANT_READ ? POLLIN : POLLOUT, error)) return close(), false;
+      if (!stream_.waitFor(rc == MBEDTLS_ERR_SSL_WANT_READ ? POLLIN : POLLOUT, error)) return close(), false;
       continue;
     }
     std::string why;
@@ -232,17 +196,9 @@ bool HttpConnection::open(const std::string& host, int port, bool tls, std::stri
   }
 }
 
-long HttpConnection::rawRecv(uint8_t* out, size_t max) {
-  for (;;) {
-    const ssize_t n = ::recv(fd_, out, max, 0);
-    if (n < 0 && errno == EINTR) continue;
-    return n;
-  }
-}
-
 int HttpConnection::tlsSend(void* self, const unsigned char* buf, size_t len) {
   auto* c = static_cast<HttpConnection*>(self);
-  const ssize_t n = ::send(c->fd_, buf, len, MSG_NOSIGNAL);
+  const long n = c->stream_.sendSome(buf, len);
   if (n >= 0) return static_cast<int>(n);
   if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return MBEDTLS_ERR_SSL_WANT_WRITE;
   c->failure_ = std::strerror(errno);
@@ -251,7 +207,7 @@ int HttpConnection::tlsSend(void* self, const unsigned char* buf, size_t len) {
 
 int HttpConnection::tlsRecv(void* self, unsigned char* buf, size_t len) {
   auto* c = static_cast<HttpConnection*>(self);
-  const long n = c->rawRecv(buf, len);
+  const long n = c->stream_.recvSome(buf, len);
   if (n > 0) {
     if (!c->account(static_cast<size_t>(n), &c->failure_)) return MBEDTLS_ERR_NET_RECV_FAILED;
     return static_cast<int>(n);
@@ -263,36 +219,26 @@ int HttpConnection::tlsRecv(void* self, unsigned char* buf, size_t len) {
 }
 
 bool HttpConnection::writeAll(const std::string& bytes, std::string* error) {
+  if (!tls_ && stream_.isOpen()) {
+    if (stream_.writeAll(bytes, error)) return true;
+    return close(), false;
+  }
   size_t done = 0;
   while (done < bytes.size()) {
-    if (fd_ < 0) {
+    if (!stream_.isOpen()) {
       if (error) *error = "connection closed";
       return false;
     }
     if (!withinLimits(error)) return close(), false;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + done;
-    const size_t left = bytes.size() - done;
-    long n;
-    if (tls_) {
-      n = mbedtls_ssl_write(&tls_->ssl, p, left);
-      if (n == MBEDTLS_ERR_SSL_WANT_READ || n == MBEDTLS_ERR_SSL_WANT_WRITE) {
-        if (!waitFor(n == MBEDTLS_ERR_SSL_WANT_READ ? POLLIN : POLLOUT, error)) return close(), false;
-        continue;
-      }
-      if (n < 0) {
-        if (error) *error = failure_.empty() ? "TLS error: " + tlsError(static_cast<int>(n)) : failure_;
-        return close(), false;
-      }
-    } else {
-      n = ::send(fd_, p, left, MSG_NOSIGNAL);
-      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-        if (!waitFor(POLLOUT, error)) return close(), false;
-        continue;
-      }
-      if (n < 0) {
-        if (error) *error = std::strerror(errno);
-        return close(), false;
-      }
+    const int n = mbedtls_ssl_write(&tls_->ssl, p, bytes.size() - done);
+    if (n == MBEDTLS_ERR_SSL_WANT_READ || n == MBEDTLS_ERR_SSL_WANT_WRITE) {
+      if (!stream_.waitFor(n == MBEDTLS_ERR_SSL_WANT_READ ? POLLIN : POLLOUT, error)) return close(), false;
+      continue;
+    }
+    if (n < 0) {
+      if (error) *error = failure_.empty() ? "TLS error: " + tlsError(n) : failure_;
+      return close(), false;
     }
     done += static_cast<size_t>(n);
   }
@@ -302,7 +248,7 @@ bool HttpConnection::writeAll(const std::string& bytes, std::string* error) {
 long HttpConnection::readSome(uint8_t* out, size_t max, std::string* error) {
   if (max == 0) return 0;
   for (;;) {
-    if (fd_ < 0) {
+    if (!stream_.isOpen()) {
       if (error) *error = "connection closed";
       return -1;
     }
@@ -312,20 +258,20 @@ long HttpConnection::readSome(uint8_t* out, size_t max, std::string* error) {
       if (n > 0) return n;
       if (n == 0 || n == MBEDTLS_ERR_SSL_PEER_CLOSE_NOTIFY || n == MBEDTLS_ERR_SSL_CONN_EOF) return 0;
       if (n == MBEDTLS_ERR_SSL_WANT_READ || n == MBEDTLS_ERR_SSL_WANT_WRITE) {
-        if (!waitFor(n == MBEDTLS_ERR_SSL_WANT_READ ? POLLIN : POLLOUT, error)) return close(), -1;
+        if (!stream_.waitFor(n == MBEDTLS_ERR_SSL_WANT_READ ? POLLIN : POLLOUT, error)) return close(), -1;
         continue;
       }
       if (error) *error = failure_.empty() ? "TLS error: " + tlsError(n) : failure_;
       return close(), -1;
     }
-    const long n = rawRecv(out, max);
+    const long n = stream_.recvSome(out, max);
     if (n > 0) {
       if (!account(static_cast<size_t>(n), error)) return close(), -1;
       return n;
     }
     if (n == 0) return 0;
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      if (!waitFor(POLLIN, error)) return close(), -1;
+      if (!stream_.waitFor(POLLIN, error)) return close(), -1;
       continue;
     }
     if (error) *error = std::strerror(errno);

@@ -1,11 +1,12 @@
 #pragma once
 // HttpConnection: one TCP connection to a server for a streamed fetch, in TLS for https. Blocks:
-// it runs on a fetch's worker thread.
+// it runs on a fetch's worker thread. The socket is a TcpStream; this class adds the name lookup,
+// TLS and the fetch's bounds.
 //
 // Every wait (name lookup aside, which the system bounds) is cut into slices of at most 50 ms, at
-// each of which the connection checks its fetch's cancel flag and its FetchLimits: the progress
-// window, the whole fetch's time and the bytes received in all. The first one broken ends the
-// connection with a reason ("cancelled", "timed out: nothing received for 20 s", ...).
+// each of which the connection checks its fetch's cancel flag and its FetchLimits (the stream's
+// watch): the progress window, the whole fetch's time and the bytes received in all. The first one
+// broken ends the connection with a reason ("cancelled", "timed out: nothing received for 20 s", ...).
 //
 // TLS (mbed TLS): the server's certificate must chain to a trusted one (the system's certificate
 // bundle, plus those given to trustCertificates) and name the host; anything else ends the
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "platform/net/FetchLimits.h"
+#include "platform/net/TcpStream.h"
 
 namespace platform::net {
 
@@ -50,11 +52,8 @@ class HttpConnection {
   struct Tls;
   // Whether the fetch may go on (cancel flag and limits); sets `error` otherwise.
   bool withinLimits(std::string* error);
-  // Waits until the socket is ready for `events`, in slices, checking the limits.
-  bool waitFor(short events, std::string* error);
   // Counts received bytes; false (and `error`) past maxBytes.
   bool account(size_t n, std::string* error);
-  long rawRecv(uint8_t* out, size_t max);
   static int tlsSend(void* self, const unsigned char* buf, size_t len);
   static int tlsRecv(void* self, unsigned char* buf, size_t len);
 
@@ -64,7 +63,7 @@ class HttpConnection {
   uint64_t* received_;
   Clock::time_point windowStart_;
   uint64_t windowBytes_ = 0;
-  int fd_ = -1;
+  TcpStream stream_;
   std::unique_ptr<Tls> tls_;
   std::string failure_;  // why a TLS callback failed
 };

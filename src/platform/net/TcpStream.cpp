@@ -6,10 +6,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 namespace platform::net {
+
+namespace {
+constexpr auto kSlice = std::chrono::milliseconds(50);
+}
 
 TcpStream::~TcpStream() { close(); }
 
@@ -20,30 +26,49 @@ void TcpStream::close() {
 
 bool TcpStream::waitFor(short events, std::string* error) {
   for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      if (error) *error = "Timed out";
+    if (fd_ < 0) {
+      if (error) *error = "Connection closed";
       return false;
     }
+    if (watch_ && !watch_(error)) return false;
+    auto wait = kSlice;
+    if (deadline_) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline_ - std::chrono::steady_clock::now());
+      if (left.count() <= 0) {
+        if (error) *error = "Timed out";
+        return false;
+      }
+      wait = watch_ ? std::min(left, kSlice) : std::min(left, std::chrono::milliseconds(INT_MAX));
+    }
     pollfd p{fd_, events, 0};
-    int r = ::poll(&p, 1, static_cast<int>(left.count()));
+    int r = ::poll(&p, 1, static_cast<int>(wait.count()));
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) {
       if (error) *error = std::strerror(errno);
       return false;
     }
-    if (r == 0) {
-      if (error) *error = "Timed out";
-      return false;
-    }
-    return true;
+    // Nothing yet: the next turn asks the watch again or finds the deadline passed.
+    if (r > 0) return true;
   }
 }
 
 bool TcpStream::connect(const Address& to, double timeoutSeconds, std::string* error) {
   close();
+  watch_ = nullptr;
   deadline_ = std::chrono::steady_clock::now() +
               std::chrono::milliseconds(static_cast<long long>(timeoutSeconds * 1000.0));
+  return open(to, error);
+}
+
+bool TcpStream::connect(const Address& to, Watch watch, std::string* error) {
+  close();
+  watch_ = std::move(watch);
+  deadline_.reset();
+  return open(to, error);
+}
+
+bool TcpStream::open(const Address& to, std::string* error) {
+  refusal_ = 0;
   if (!to.hasValidPort()) {
     if (error) *error = "Invalid port " + std::to_string(to.port);
     return false;
@@ -53,14 +78,16 @@ bool TcpStream::connect(const Address& to, double timeoutSeconds, std::string* e
     if (error) *error = std::strerror(errno);
     return false;
   }
+  auto refused = [&](int code) {
+    refusal_ = code;
+    if (error) *error = std::strerror(code);
+    close();
+    return false;
+  };
   sockaddr_in a{};
   to.toSockaddr(a);
   if (::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-    if (errno != EINPROGRESS) {
-      if (error) *error = std::strerror(errno);
-      close();
-      return false;
-    }
+    if (errno != EINPROGRESS) return refused(errno);
     if (!waitFor(POLLOUT, error)) {
       close();
       return false;
@@ -68,21 +95,33 @@ bool TcpStream::connect(const Address& to, double timeoutSeconds, std::string* e
     int soErr = 0;
     socklen_t len = sizeof soErr;
     ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &soErr, &len);
-    if (soErr != 0) {
-      if (error) *error = std::strerror(soErr);
-      close();
-      return false;
-    }
+    if (soErr != 0) return refused(soErr);
   }
   return true;
+}
+
+long TcpStream::sendSome(const void* bytes, size_t length) {
+  for (;;) {
+    const ssize_t n = ::send(fd_, bytes, length, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    return n;
+  }
+}
+
+long TcpStream::recvSome(void* out, size_t max) {
+  for (;;) {
+    const ssize_t n = ::recv(fd_, out, max, 0);
+    if (n < 0 && errno == EINTR) continue;
+    return n;
+  }
 }
 
 bool TcpStream::writeAll(const std::string& bytes, std::string* error) {
   size_t done = 0;
   while (done < bytes.size()) {
     if (!waitFor(POLLOUT, error)) return close(), false;
-    ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-    if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    long n = sendSome(bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EAGAIN) continue;
     if (n <= 0) {
       if (error) *error = n < 0 ? std::strerror(errno) : "Connection closed";
       close();
@@ -98,8 +137,8 @@ bool TcpStream::readExactly(unsigned char* out, size_t length, size_t chunk, std
   while (done < length) {
     if (fd_ < 0 || !waitFor(POLLIN, error)) return close(), false;
     size_t want = std::min(chunk, length - done);
-    ssize_t n = ::recv(fd_, out + done, want, 0);
-    if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    long n = recvSome(out + done, want);
+    if (n < 0 && errno == EAGAIN) continue;
     if (n <= 0) {
       if (error) *error = n < 0 ? std::string(std::strerror(errno)) : "Short read";
       close();
@@ -114,8 +153,8 @@ bool TcpStream::readToEnd(std::string& out, size_t limit, std::string* error) {
   char buf[1024];
   for (;;) {
     if (fd_ < 0 || !waitFor(POLLIN, error)) return close(), false;
-    ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
-    if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    long n = recvSome(buf, sizeof buf);
+    if (n < 0 && errno == EAGAIN) continue;
     if (n < 0) {
       if (error) *error = std::strerror(errno);
       close();

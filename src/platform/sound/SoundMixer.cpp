@@ -9,6 +9,7 @@
 #include "core/Trace.h"
 #include "platform/sound/Sound.h"
 #include "platform/sound/SoundChannel.h"
+#include "platform/sound/WavFile.h"
 
 namespace platform {
 
@@ -17,19 +18,8 @@ void putLE(FILE* f, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) std::fputc(static_cast<int>((v >> (8 * i)) & 0xFF), f);
 }
 void writeWavHeader(FILE* f, uint32_t frames) {
-  const uint32_t dataBytes = frames * 4;
-  std::fwrite("RIFF", 1, 4, f);
-  putLE(f, 36 + dataBytes, 4);
-  std::fwrite("WAVEfmt ", 1, 8, f);
-  putLE(f, 16, 4);
-  putLE(f, 1, 2);  // PCM
-  putLE(f, 2, 2);
-  putLE(f, PcmBuffer::RATE, 4);
-  putLE(f, PcmBuffer::RATE * 4, 4);
-  putLE(f, 4, 2);
-  putLE(f, 16, 2);
-  std::fwrite("data", 1, 4, f);
-  putLE(f, dataBytes, 4);
+  const std::vector<uint8_t> header = WavFile::header(PcmBuffer::RATE, 2, frames);
+  std::fwrite(header.data(), 1, header.size(), f);
 }
 
 void silentAlsaError(const char*, int, const char*, int, const char*, ...) {}

@@ -10,6 +10,7 @@
 #include "TestDirs.h"
 #include "core/Error.h"
 #include "core/Trace.h"
+#include "core/TraceCapture.h"
 #include "game/glurbUI/LocalizationStrings.h"
 #include "platform/assets/Assets.h"
 #include "platform/fs/FileSystem.h"
@@ -32,20 +33,6 @@ const char* const TABLE =
     "Tutorial,Tutorial,1,2,3,4,5,6,7,8,9\n"
     "Tutorial,Tutorial,x1,x2,x3,x4,x5,x6,x7,x8,x9\n"
     "Short,Short\n";
-
-// Collects trace lines while alive.
-class Traces {
- public:
-  Traces() {
-    old_ = pm::setTraceFunction(
-        [this](const pm::Dynamic& v, const pm::PosInfos*) { lines.push_back(v.toString()); });
-  }
-  ~Traces() { pm::setTraceFunction(old_); }
-  std::vector<std::string> lines;
-
- private:
-  pm::TraceFunction old_;
-};
 
 class Localization : public ::testing::Test {
  protected:
@@ -89,11 +76,11 @@ TEST_F(Localization, OutOfRangeLanguageSelectsEnglishAndTracesTheRequestedIndex)
   for (const Case& c : std::vector<Case>{{10, 0, "Setting language to English (index 10)"},
                                          {-1, 0, "Setting language to English (index -1)"},
                                          {9, 9, "Setting language to Chinese (S) (index 9)"}}) {
-    Traces traces;
+    coretest::TraceCapture traces;
     EXPECT_EQ(LocalizationStrings::set_language(c.requested), c.chosen);
     EXPECT_EQ(LocalizationStrings::language, c.chosen);
-    ASSERT_EQ(traces.lines.size(), 1u);
-    EXPECT_EQ(traces.lines[0], c.trace);
+    ASSERT_EQ(traces.lines().size(), 1u);
+    EXPECT_EQ(traces.lines()[0], c.trace);
   }
 }
 
@@ -153,16 +140,16 @@ TEST_F(Localization, LanguageFromLocaleCodes) {
   for (const Case& c : cases) {
     LocalizationStrings::set_language(3);
     LocalizationStrings::autoDetected = false;
-    Traces traces;
+    coretest::TraceCapture traces;
     LocalizationStrings::autoDetectLanguageFrom(c.code);
     EXPECT_EQ(LocalizationStrings::languageName(), c.language) << c.code;
     EXPECT_TRUE(LocalizationStrings::autoDetected);
     std::vector<std::string> notes;
-    for (const std::string& line : traces.lines)
+    for (const std::string& line : traces.lines())
       if (line.rfind("Setting language to ", 0) != 0) notes.push_back(line);
     EXPECT_EQ(notes, c.traces) << c.code;
     // The language is set once: no passing language shows in the log.
-    EXPECT_EQ(traces.lines.size() - notes.size(), 1u) << c.code;
+    EXPECT_EQ(traces.lines().size() - notes.size(), 1u) << c.code;
   }
 }
 

@@ -1,15 +1,14 @@
 #pragma once
-// Shared set-up of the menu-kit tests: the asset tree at the repository root, an empty graphics
-// cache, traces collected, and helpers that make small test graphics.
+// Shared set-up of the menu-kit tests: the graphics tests' (the asset tree at the repository root,
+// an empty graphics cache, traces collected) and helpers that make small test graphics.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "TestDirs.h"
-#include "core/Trace.h"
 #include "pebblemint/PmG.h"
+#include "pebblemint/graphics/GraphicsTestSupport.h"
 #include "pebblemint/graphics/PmGraphic.h"
 #include "pebblemint/system/frontEnds/BitmapFrontEnd.h"
 #include "platform/assets/Assets.h"
@@ -17,22 +16,8 @@
 
 namespace uitest {
 
-class UiTest : public ::testing::Test {
+class UiTest : public GraphicsTest {
  protected:
-  std::vector<std::string> traces;
-
-  void SetUp() override {
-    platform::Assets::setRoot(GLURB_SOURCE_DIR);
-    PmG::bitmap->reset();
-    oldTrace_ = pm::setTraceFunction(
-        [this](const pm::Dynamic& v, const pm::PosInfos*) { traces.push_back(v.toString()); });
-  }
-  void TearDown() override {
-    PmG::bitmap->reset();
-    pm::setTraceFunction(oldTrace_);
-    platform::Assets::setRoot("");
-  }
-
   // A graphic whose pixel (x, y) is 0xFF000000 | x << 8 | y, so each pixel tells its source.
   static pm::Ref<PmGraphic> coords(int w, int h, const std::string& key = "") {
     auto b = platform::BitmapData::create(w, h, true, 0);
@@ -43,9 +28,6 @@ class UiTest : public ::testing::Test {
   // The source column a coordinate pixel came from.
   static int column(uint32_t pixel) { return int((pixel >> 8) & 0xFF); }
   static int row(uint32_t pixel) { return int(pixel & 0xFF); }
-
- private:
-  pm::TraceFunction oldTrace_;
 };
 
 }  // namespace uitest

@@ -1,51 +1,17 @@
 #pragma once
-// Helpers of the online-play tests: trace capture (safe from any thread) and a plain loopback peer
-// that receives and decodes what a transport sends it.
+// Helpers of the online-play tests: trace capture (the tests' own, safe from any thread) and a plain
+// loopback peer that receives and decodes what a transport sends it.
 #include <chrono>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "core/Trace.h"
+#include "core/TraceCapture.h"
 #include "game/networking/NetworkEvent.h"
 #include "platform/net/UdpSocket.h"
 
 namespace nettest {
 
-class TraceCapture {
- public:
-  TraceCapture() {
-    old_ = pm::setTraceFunction([this](const pm::Dynamic& v, const pm::PosInfos*) {
-      std::lock_guard<std::mutex> lock(m_);
-      lines_.push_back(v.toString());
-    });
-  }
-  ~TraceCapture() { pm::setTraceFunction(old_); }
-  std::vector<std::string> lines() const {
-    std::lock_guard<std::mutex> lock(m_);
-    return lines_;
-  }
-  int count(const std::string& prefix) const {
-    int n = 0;
-    for (auto& l : lines())
-      if (l.rfind(prefix, 0) == 0) ++n;
-    return n;
-  }
-  bool any(const std::string& needle) const {
-    for (auto& l : lines())
-      if (l.find(needle) != std::string::npos) return true;
-    return false;
-  }
-  void clear() {
-    std::lock_guard<std::mutex> lock(m_);
-    lines_.clear();
-  }
-
- private:
-  mutable std::mutex m_;
-  std::vector<std::string> lines_;
-  pm::TraceFunction old_;
-};
+using coretest::TraceCapture;
 
 // A loopback socket that plays the other machine by hand.
 struct Peer {

@@ -5,8 +5,6 @@
 // HttpFixture serves the server's address text over plain HTTP. Both run on threads of their own
 // and stop when destroyed; both are ready when constructed (their sockets bound and listening,
 // their threads running), however long a loaded machine takes to start a thread.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -20,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/net/LoopbackListener.h"
 #include "platform/net/UdpSocket.h"
 
 namespace nettest {
@@ -34,68 +33,37 @@ inline std::string framed(uint32_t n, const std::string& body) {
   return out + body;
 }
 
-// A TCP listener on 127.0.0.1 that answers each connection with `answer(request)` and closes it.
+// A TCP server on 127.0.0.1 (a LoopbackListener) that answers each connection, one at a time, with
+// `answer(request)` and closes it.
 class TcpFixture {
  public:
   explicit TcpFixture(std::function<std::string(const std::string&)> answer, bool readRequest)
-      : answer_(std::move(answer)), readRequest_(readRequest) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int one = 1;
-    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd_, 8);
-    socklen_t len = sizeof a;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
-    std::promise<void> started;
-    thread_ = std::thread([this, &started] {
-      started.set_value();
-      run();
-    });
-    started.get_future().wait();
-  }
-  ~TcpFixture() {
-    stop_ = true;
-    thread_.join();
-    ::close(fd_);
-  }
-  int port() const { return port_; }
+      : answer_(std::move(answer)), readRequest_(readRequest) {}
+  int port() const { return listener_.port(); }
   int connections() const { return connections_.load(); }
 
  private:
-  void run() {
-    while (!stop_) {
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, 20) <= 0) continue;
-      int c = ::accept(fd_, nullptr, nullptr);
-      if (c < 0) continue;
-      ++connections_;
-      std::string req;
-      if (readRequest_) {
-        char buf[1024];
-        for (int i = 0; i < 50 && req.find("\r\n\r\n") == std::string::npos; ++i) {
-          pollfd q{c, POLLIN, 0};
-          if (::poll(&q, 1, 20) <= 0) continue;
-          ssize_t n = ::recv(c, buf, sizeof buf, 0);
-          if (n <= 0) break;
-          req.append(buf, static_cast<size_t>(n));
-        }
+  void serve(int c) {
+    ++connections_;
+    std::string req;
+    if (readRequest_) {
+      char buf[1024];
+      for (int i = 0; i < 50 && req.find("\r\n\r\n") == std::string::npos; ++i) {
+        pollfd q{c, POLLIN, 0};
+        if (::poll(&q, 1, 20) <= 0) continue;
+        ssize_t n = ::recv(c, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        req.append(buf, static_cast<size_t>(n));
       }
-      std::string out = answer_(req);
-      ::send(c, out.data(), out.size(), MSG_NOSIGNAL);
-      ::close(c);
     }
+    std::string out = answer_(req);
+    ::send(c, out.data(), out.size(), MSG_NOSIGNAL);
+    ::close(c);
   }
   std::function<std::string(const std::string&)> answer_;
   bool readRequest_;
-  int fd_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
   std::atomic<int> connections_{0};
-  std::thread thread_;
+  LoopbackListener listener_{8, [this](int c) { serve(c); }};  // last: it serves at once
 };
 
 class HttpFixture {

@@ -8,13 +8,12 @@
 
 #include <chrono>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "../sound/SoundTestSupport.h"
-#include "core/Trace.h"
+#include "core/TraceCapture.h"
 #include "platform/net/HttpConnection.h"
 #include "platform/net/StreamTestServer.h"
 #include "platform/sound/AudioTestFiles.h"
@@ -28,29 +27,6 @@ using streamtest::Reply;
 using streamtest::StreamTestServer;
 
 namespace {
-
-class Traces {
- public:
-  Traces() {
-    old_ = pm::setTraceFunction([this](const pm::Dynamic& v, const pm::PosInfos*) {
-      std::lock_guard<std::mutex> lock(m_);
-      lines_.push_back(v.toString());
-    });
-  }
-  ~Traces() { pm::setTraceFunction(old_); }
-  std::vector<std::string> matching(const std::string& needle) {
-    std::lock_guard<std::mutex> lock(m_);
-    std::vector<std::string> out;
-    for (auto& l : lines_)
-      if (l.find(needle) != std::string::npos) out.push_back(l);
-    return out;
-  }
-
- private:
-  std::mutex m_;
-  std::vector<std::string> lines_;
-  pm::TraceFunction old_;
-};
 
 class SoundStreamTest : public SoundTest {
  protected:
@@ -85,7 +61,7 @@ class SoundStreamTest : public SoundTest {
   }
   static double position(PmSound* s) { return s->_channel ? s->_channel->get_position() : -1; }
 
-  Traces traces;
+  coretest::TraceCapture traces;
   StreamTestServer http;
   StreamTestServer https{true};
 };
@@ -257,7 +233,8 @@ TEST_F(SoundStreamTest, BadAddressesAndAnswersTable) {
       {"a path", "/etc/passwd", "not an http or https address", {}},
       {"a command", "$(touch /tmp/glurb-stream-test)", "address with blanks or control characters", {}},
       {"ftp", "ftp://127.0.0.1/a.ogg", "unsupported scheme \"ftp\" (only http and https)", {}},
-      {"nobody listens", "http://127.0.0.1:" + std::to_string(closedPort) + "/a.ogg", "Connection refused", {}},
+      {"nobody listens", "http://127.0.0.1:" + std::to_string(closedPort) + "/a.ogg",
+       "cannot connect to 127.0.0.1:" + std::to_string(closedPort) + ": Connection refused", {}},
       {"a name that does not resolve", "http://no-such-host.invalid/a.ogg", "resolve", {}},
       {"not found", http.url("/missing.ogg?key=secret"), "HTTP status 404 Not Found", {}},
       {"a bad address with a password", "http://user:secret@127.0.0.1/a b.ogg",

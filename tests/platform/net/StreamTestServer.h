@@ -2,10 +2,10 @@
 // A small HTTP server on loopback for the tests of sounds streamed from addresses, plain or in TLS
 // (with a certificate for "localhost" made when the server starts, its key never leaving the
 // process). Each path answers as its Reply says: whole, holding part of the body back until the
-// test releases it, cut short, trickling, endless, or not at all. Every connection is served on a
-// thread of its own; `open()` counts the connections still being served, so a test can wait until
-// the client has gone. Everything stops when the server is destroyed.
-#include <arpa/inet.h>
+// test releases it, cut short, trickling, endless, or not at all. Every connection (accepted by a
+// LoopbackListener) is served on a thread of its own; `open()` counts the connections still being
+// served, so a test can wait until the client has gone. Everything stops when the server is
+// destroyed.
 #include <fcntl.h>
 #include <mbedtls/ctr_drbg.h>
 #include <mbedtls/ecp.h>
@@ -14,7 +14,6 @@
 #include <mbedtls/pk.h>
 #include <mbedtls/ssl.h>
 #include <mbedtls/x509_crt.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -23,9 +22,12 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/net/LoopbackListener.h"
 
 namespace streamtest {
 
@@ -54,29 +56,26 @@ class StreamTestServer {
  public:
   explicit StreamTestServer(bool tls = false) : tls_(tls) {
     if (tls_) makeCertificate();
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int one = 1;
-    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd_, 16);
-    socklen_t len = sizeof a;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
-    acceptor_ = std::thread([this] { acceptLoop(); });
+    listener_.emplace(16, [this](int c) {
+      ++served_;
+      ++open_;
+      std::lock_guard<std::mutex> lock(m_);
+      connections_.emplace_back([this, c] {
+        serve(c);
+        ::close(c);
+        --open_;
+      });
+    });
   }
   ~StreamTestServer() {
     stop_ = true;
-    acceptor_.join();
+    listener_.reset();
     std::vector<std::thread> threads;
     {
       std::lock_guard<std::mutex> lock(m_);
       threads.swap(connections_);
     }
     for (auto& t : threads) t.join();
-    ::close(fd_);
     if (tls_) {
       mbedtls_x509_crt_free(&cert_);
       mbedtls_pk_free(&key_);
@@ -89,9 +88,9 @@ class StreamTestServer {
     routes_[path] = std::move(reply);
     released_ = false;
   }
-  int port() const { return port_; }
+  int port() const { return listener_->port(); }
   std::string url(const std::string& path) const {
-    return (tls_ ? "https://localhost:" : "http://127.0.0.1:") + std::to_string(port_) + path;
+    return (tls_ ? "https://localhost:" : "http://127.0.0.1:") + std::to_string(port()) + path;
   }
   // Lets every held answer go on.
   void release() { released_ = true; }
@@ -145,23 +144,6 @@ class StreamTestServer {
     mbedtls_x509write_crt_free(&w);
     mbedtls_ctr_drbg_free(&drbg);
     mbedtls_entropy_free(&entropy);
-  }
-
-  void acceptLoop() {
-    while (!stop_) {
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, 20) <= 0) continue;
-      const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (c < 0) continue;
-      ++served_;
-      ++open_;
-      std::lock_guard<std::mutex> lock(m_);
-      connections_.emplace_back([this, c] {
-        serve(c);
-        ::close(c);
-        --open_;
-      });
-    }
   }
 
   // Writes without SIGPIPE when the client has gone.
@@ -320,18 +302,16 @@ class StreamTestServer {
   }
 
   bool tls_;
-  int fd_ = -1;
-  int port_ = 0;
   std::atomic<bool> stop_{false};
   std::atomic<bool> released_{false};
   std::atomic<int> open_{0}, served_{0}, holding_{0};
   std::mutex m_;
   std::map<std::string, Reply> routes_;
   std::vector<std::thread> connections_;
-  std::thread acceptor_;
   mbedtls_pk_context key_;
   mbedtls_x509_crt cert_;
   std::string certPem_;
+  std::optional<nettest::LoopbackListener> listener_;  // started last: everything it serves with is ready
 };
 
 }  // namespace streamtest

@@ -1,8 +1,6 @@
 #pragma once
-// Audio files made in the tests: Ogg Vorbis tones with Vorbis comments (encoded here), WAV files
-// with a LIST/INFO chunk, and a ByteSource over bytes in memory that hands them out in pieces.
-#include <vorbis/vorbisenc.h>
-
+// Audio files made in the tests: Ogg Vorbis tones with Vorbis comments (by OggVorbisWriter), WAV
+// files with a LIST/INFO chunk, and a ByteSource over bytes in memory that hands them out in pieces.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -11,77 +9,28 @@
 #include <vector>
 
 #include "platform/sound/ByteSource.h"
+#include "platform/sound/OggVorbisWriter.h"
 #include "platform/sound/SoundTestUtil.h"
+#include "platform/sound/WavFile.h"
 
 namespace soundtest {
 
-using Comments = std::vector<std::pair<std::string, std::string>>;
+using Comments = platform::OggVorbisWriter::Comments;
 
 // A 440 Hz tone of `seconds` as Ogg Vorbis, with the comments given; with `noise`, over a hiss
 // (made by a fixed generator), which takes many more bytes a second (so pages).
 inline std::vector<uint8_t> oggTone(double seconds, int rate = 44100, int channels = 2, const Comments& comments = {},
                                     bool noise = false) {
   uint32_t seed = 12345;
-  std::vector<uint8_t> out;
-  auto page = [&](const ogg_page& p) {
-    out.insert(out.end(), p.header, p.header + p.header_len);
-    out.insert(out.end(), p.body, p.body + p.body_len);
-  };
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  vorbis_encode_init_vbr(&vi, channels, rate, 0.1f);
-  vorbis_comment vc;
-  vorbis_comment_init(&vc);
-  for (auto& [tag, value] : comments) vorbis_comment_add_tag(&vc, tag.c_str(), value.c_str());
-  vorbis_dsp_state vd;
-  vorbis_analysis_init(&vd, &vi);
-  vorbis_block vb;
-  vorbis_block_init(&vd, &vb);
-  ogg_stream_state os;
-  ogg_stream_init(&os, 4321);
-  ogg_packet h, hc, hcode;
-  vorbis_analysis_headerout(&vd, &vc, &h, &hc, &hcode);
-  ogg_stream_packetin(&os, &h);
-  ogg_stream_packetin(&os, &hc);
-  ogg_stream_packetin(&os, &hcode);
-  ogg_page og;
-  while (ogg_stream_flush(&os, &og)) page(og);
   const long total = static_cast<long>(rate * seconds);
-  long done = 0;
-  bool eos = false;
-  while (!eos) {
-    const long n = std::min(1024L, total - done);
-    if (n > 0) {
-      float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-      for (long i = 0; i < n; i++)
-        for (int c = 0; c < channels; c++)
-          buf[c][i] = 0.5f * static_cast<float>(std::sin(2 * M_PI * 440 * static_cast<double>(done + i) / rate)) +
-                      (noise ? static_cast<float>((seed = seed * 1664525u + 1013904223u) >> 8) / 16777216.0f * 0.4f - 0.2f
-                             : 0.0f);
-      vorbis_analysis_wrote(&vd, static_cast<int>(n));
-      done += n;
-    } else {
-      vorbis_analysis_wrote(&vd, 0);
-    }
-    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-      vorbis_analysis(&vb, nullptr);
-      vorbis_bitrate_addblock(&vb);
-      ogg_packet op;
-      while (vorbis_bitrate_flushpacket(&vd, &op)) {
-        ogg_stream_packetin(&os, &op);
-        while (ogg_stream_pageout(&os, &og)) {
-          page(og);
-          if (ogg_page_eos(&og)) eos = true;
-        }
-      }
-    }
-  }
-  ogg_stream_clear(&os);
-  vorbis_block_clear(&vb);
-  vorbis_dsp_clear(&vd);
-  vorbis_comment_clear(&vc);
-  vorbis_info_clear(&vi);
-  return out;
+  std::vector<float> samples;
+  samples.reserve(size_t(total) * size_t(channels));
+  for (long i = 0; i < total; i++)
+    for (int c = 0; c < channels; c++)
+      samples.push_back(0.5f * static_cast<float>(std::sin(2 * M_PI * 440 * static_cast<double>(i) / rate)) +
+                        (noise ? static_cast<float>((seed = seed * 1664525u + 1013904223u) >> 8) / 16777216.0f * 0.4f - 0.2f
+                               : 0.0f));
+  return *platform::OggVorbisWriter::encode(samples, rate, channels, 0.1f, comments, 4321);
 }
 
 // The offsets of the Ogg pages in `ogg`.
@@ -117,7 +66,7 @@ inline std::vector<uint8_t> infoChunk(const std::string& title, const std::strin
 
 // A WAV file (as wavBytes) with a chunk inserted before the data chunk or appended after it.
 inline std::vector<uint8_t> wavWithChunk(std::vector<uint8_t> wav, const std::vector<uint8_t>& chunk, bool before) {
-  const size_t dataAt = 36;  // wavBytes: RIFF header, a 16-byte fmt chunk, then data
+  const size_t dataAt = platform::WavFile::HEADER_BYTES - 8;  // the data chunk's own header
   if (before) wav.insert(wav.begin() + static_cast<std::ptrdiff_t>(dataAt), chunk.begin(), chunk.end());
   else wav.insert(wav.end(), chunk.begin(), chunk.end());
   const uint32_t riff = static_cast<uint32_t>(wav.size() - 8);

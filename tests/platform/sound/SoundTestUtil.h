@@ -7,6 +7,7 @@
 
 #include "platform/sound/PcmBuffer.h"
 #include "platform/sound/Sound.h"
+#include "platform/sound/WavFile.h"
 
 namespace soundtest {
 
@@ -16,22 +17,7 @@ inline void put(std::vector<uint8_t>& b, uint32_t v, int n) {
 
 // A 16-bit PCM WAV file of `frames` frames, every sample `value`.
 inline std::vector<uint8_t> wavBytes(int rate, int channels, int frames, int16_t value = 1000) {
-  std::vector<uint8_t> b;
-  const uint32_t data = static_cast<uint32_t>(frames * channels * 2);
-  b.insert(b.end(), {'R', 'I', 'F', 'F'});
-  put(b, 36 + data, 4);
-  b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  put(b, 16, 4);
-  put(b, 1, 2);
-  put(b, static_cast<uint32_t>(channels), 2);
-  put(b, static_cast<uint32_t>(rate), 4);
-  put(b, static_cast<uint32_t>(rate * channels * 2), 4);
-  put(b, static_cast<uint32_t>(channels * 2), 2);
-  put(b, 16, 2);
-  b.insert(b.end(), {'d', 'a', 't', 'a'});
-  put(b, data, 4);
-  for (int i = 0; i < frames * channels; ++i) put(b, static_cast<uint16_t>(value), 2);
-  return b;
+  return platform::WavFile::encode(std::vector<int16_t>(size_t(frames) * size_t(channels), value), rate, channels);
 }
 
 // An Ogg Vorbis file whose identification header is changed to claim `rate` (the first page's
