@@ -96,7 +96,9 @@ for side in host client; do
   mkdir -p "$data/GlurbGame/options"
   if [ "$side" = host ]; then cp "$SHOTS/address.txt" "$data/GlurbGame/options/network.txt"
   else cp "$SHOTS/hostile-address.txt" "$data/GlurbGame/options/network.txt"; fi
-  echo '<NetworkSettings connectWait="0.25"/>' > "$data/GlurbGame/options/options.xml"
+  # Short waits of the join handshake, but up to 20 of them: under load the host may take more than
+  # the usual five to announce the client while other machines join beside it.
+  echo '<NetworkSettings connectWait="0.25" connectTries="20"/>' > "$data/GlurbGame/options/options.xml"
   echo '<VideoOptions resolution="1" fullscreen="false"/>' > "$data/GlurbGame/options/vidoptions.xml"
   # --frames only bounds a run whose partner never signals.
   XDG_DATA_HOME="$data" LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= \
@@ -132,7 +134,7 @@ for mode in silent deaf; do
 done
 # A signal file is empty: wait for it to exist.
 until [ -e "$sig/client-joined" ]; do
-  kill -0 "${pids[1]}" 2>/dev/null || { echo "the client ended before it joined:"; tail -n 30 "$SHOTS/client.out"; exit 1; }
+  kill -0 "${pids[1]}" 2>/dev/null || { echo "the client ended before it joined:"; tail -n 30 "$SHOTS/host.out" "$SHOTS/client.out"; exit 1; }
   sleep 0.05
 done
 read -r _ rss_start trace_start <<< "$(host_figures)"

@@ -209,6 +209,7 @@ int lobbyFlood(const Rendezvous& r, const std::string& password, double rate, do
 }
 
 int silent(const Rendezvous& r, const std::string& password, double seconds, bool answerHost) {
+  signal(SIGTERM, onTerm);
   auto sock = UdpSocket::create();
   auto game = announce(r, *sock);
   if (!game || !join(game->addr, *sock, password)) return 1;
@@ -307,7 +308,6 @@ int usage() {
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  signal(SIGTERM, onTerm);
   if (argc < 3) return usage();
   const std::string mode = argv[1];
   auto r = readAddressFile(argv[2]);
