@@ -1,26 +1,27 @@
 #!/usr/bin/env bash
 # Online play against hostile machines, end to end: a rendezvous server on loopback
 # (build/rendezvous_server), a host game process whose lobby has a password, an honest client game
-# process that joins it, and attackers (build/hostile_peer) while both sit in the lobby: 64 KB
-# null-run datagrams from a machine the rendezvous server announced (20 a second, then 200), lobby
-# messages and rendezvous "connect" lines from a machine that joined with the password, a machine
-# that joined with the password and then answers nothing, and a list port that serves the client
-# the game list with thousands of made-up games after the real one. After the attack the host
-# starts the game: both reach the mode select, and the stage select once the host picks Shuffle.
+# process that joins it, and attackers (build/hostile_peer). The client reads its game list from a
+# hostile list port (the real game first, then made-up ones up to the 1 MiB a list may hold) and
+# joins. Before it joins, two machines join with the password: one answers only the host (the
+# client loses it; the host keeps it until it leaves at the attack's end), one answers nobody (both
+# lose it). Once the client is in, for HOSTILE_SECONDS: lobby messages and rendezvous "connect"
+# lines from a machine that joined, and 64 KB null-run datagrams from a machine the rendezvous
+# server announced (20 a second, then 200). Then the host starts the game: both reach the mode
+# select, and the stage select once the host picks Shuffle.
 #
-# Judged: the honest client joined from the hostile list (which was capped: "Some games are not
-# listed" is not checked on screen here, the list's tests do), stayed in the lobby through the
-# attack (no Disconnect of its own, no return to the join screen) and reached the stage select with
-# the host; while attacked, the host's threads stay at most HOSTILE_THREADS, its resident memory
-# grows by at most 64 MB over what it had when the attack started, and its trace by a bounded
-# amount; nothing the peers sent reached the host's lobby as a rendezvous line. Nothing is judged
-# by time: the attack lasts ATTACK_SECONDS of real time, the game processes' frames are paced
-# (at most 120 a second), so their scripts pass their meeting points after it.
+# Judged: the client joined, never sent a Disconnect of its own, never lost the host and never left
+# the lobby before the start, and lost the silent machines; both reached the stage select; while
+# attacked, the host's threads stayed at most HOSTILE_THREADS, its resident memory grew by at most
+# 64 MB (not judged under the sanitizers) and its trace by at most 64 KB a second; no peer's line
+# reached the host's lobby and the lobby flood was refused. Nothing is judged by time: the attack
+# lasts HOSTILE_SECONDS of real time and the game processes' frames are paced (at most 120 a
+# second), so their scripts reach their meeting points after it.
 #
-# HOSTILE_SECONDS (default 16) sets the attack's length: `HOSTILE_SECONDS=60 bash
-# tests/e2e/online_hostile.sh build/glurbgame` is the one-minute hand run; it prints the host's
-# threads, resident memory and trace size a second (HOSTILE_KEEP=1 keeps the logs in
-# $SHOTS, printed at the start).
+# HOSTILE_SECONDS (default 16) sets the attack's length: `HOSTILE_SECONDS=60 HOSTILE_KEEP=1 bash
+# tests/e2e/online_hostile.sh build/glurbgame` is the one-minute hand run; with HOSTILE_KEEP=1 it
+# prints the host's threads, resident memory and trace size a second and keeps the logs in $SHOTS
+# (printed at the start). HOSTILE_ATTACKS picks attacks (default "silent deaf lobby nullruns").
 set -euo pipefail
 source "$(dirname "$0")/lib/scenes.sh" "$1"
 source "$(dirname "$0")/lib/online.sh" "$1"
@@ -171,13 +172,7 @@ echo "after the attack: host threads at most $max_threads, resident memory $rss_
 cat "$SHOTS/silent.out" "$SHOTS/deaf.out" "$SHOTS/lobby.out" "$SHOTS/nullruns.out"
 [ "$status" = 0 ] || { echo "an attacker could not do its part"; exit 1; }
 
-failed=0
-wait "${pids[0]}" || failed=1
-wait "${pids[1]}" || failed=1
-[ "$failed" = 0 ] || { echo "a game process failed:"; tail -n 40 "$SHOTS/host.out" "$SHOTS/client.out"; exit 1; }
-for side in host client; do
-  [ -s "$SHOTS/$side/stage-select.png" ] || { echo "the $side did not reach the stage select:"; tail -n 40 "$SHOTS/$side.out"; exit 1; }
-done
+wait_pair "${pids[0]}" "${pids[1]}" stage-select.png || exit 1
 # The client never left on its own: no Disconnect sent, no lost host, no return to the join screen.
 sed '/Starting Multiplayer Game/q' "$SHOTS/client.out" > "$SHOTS/client-lobby.out"
 if grep -E "Sending message: .*LobbyAct\(Disconnect\)|Connection to server lost|Networking disconnected|Back to the list" "$SHOTS/client-lobby.out" > "$SHOTS/client-left.txt"; then
@@ -186,7 +181,9 @@ fi
 [[ " $attacks " != *" silent "* ]] || grep -q "disconnecting session Mallory" "$SHOTS/client-lobby.out" ||
   { echo "the client never lost the silent machine (the attack did not happen as planned)"; exit 1; }
 [ "$max_threads" -le "$HOSTILE_THREADS" ] || { echo "the host ran $max_threads threads"; exit 1; }
-[ $((max_rss - rss_start)) -le $((64 * 1024)) ] || { echo "the host's memory grew by $((max_rss - rss_start)) KB"; exit 1; }
+# Under the sanitizers freed memory is held back for a while: the memory is reported, not judged.
+[ "${GLURB_SANITIZED:-0}" = 1 ] || [ $((max_rss - rss_start)) -le $((64 * 1024)) ] ||
+  { echo "the host's memory grew by $((max_rss - rss_start)) KB"; exit 1; }
 # The trace: a few lines a second for the dropped datagrams and the refused lobby messages, at
 # most 64 KB a second of attack.
 [ $((trace_end - trace_start)) -le $((ATTACK_SECONDS * 64 * 1024)) ] ||

@@ -315,8 +315,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no rendezvous address in %s\n", argv[2]);
     return 2;
   }
-  if (mode == "nullruns" && argc == 5) return nullRuns(*r, std::atof(argv[3]), std::atof(argv[4]));
-  if (mode == "lobby" && argc == 6) return lobbyFlood(*r, argv[3], std::atof(argv[4]), std::atof(argv[5]));
+  auto positive = [](const char* text) { return std::atof(text) > 0; };
+  if (mode == "nullruns" && argc == 5 && positive(argv[3])) return nullRuns(*r, std::atof(argv[3]), std::atof(argv[4]));
+  if (mode == "lobby" && argc == 6 && positive(argv[4])) return lobbyFlood(*r, argv[3], std::atof(argv[4]), std::atof(argv[5]));
   if ((mode == "silent" || mode == "deaf") && argc == 5) return silent(*r, argv[3], std::atof(argv[4]), mode == "silent");
   if (mode == "listserver" && argc == 5) return listServer(*r, std::atol(argv[3]), argv[4]);
   return usage();
