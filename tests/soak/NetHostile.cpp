@@ -6,7 +6,8 @@
 // resident memory, heap in use, what the host's listener dropped, trace lines) and a verdict.
 //
 //   net_hostile [--seconds N] [--attack full|bombs|junk|none] [--rate DATAGRAMS_PER_SECOND]
-//               [--nullruns DATAGRAMS_PER_SECOND] [--lobby MESSAGES_PER_SECOND] [--quiet]
+//               [--nullruns DATAGRAMS_PER_SECOND] [--lobby MESSAGES_PER_SECOND] [--judge all|outcomes]
+//               [--quiet]
 //
 // --nullruns R adds 64 KB datagrams of null runs at R a second from a machine the rendezvous server
 // announced (no password needed). --lobby R makes the machine that joined send R lobby messages a
@@ -18,9 +19,12 @@
 // no joins); --attack bombs adds the small amplifying datagrams (a few bytes that would decode into
 // tens of MB without the decoding budget) from the machine that joined: the bounded floods against
 // which the honest client's rate is measured. Exit code 1
-// when the host's memory grew after the warm-up, the honest client fell behind (not judged under
-// the sanitizers, see kJudgeMeasures), a machine lost the other or the host stopped hearing the
-// client.
+// when an honest message was lost or came out of order, the host's memory grew after the warm-up
+// (not judged under the sanitizers, see kJudgeMeasures), a machine lost the other or the host
+// stopped hearing the client, and with `--judge all` (the default, the hand-run mode) when the
+// honest client fell behind (its rates and latency). `--judge outcomes` (CI) reports the rates and
+// latency but judges only what holds however loaded the machine is: every honest message delivered
+// once and in order, memory, threads, trace and the budgets.
 #include <malloc.h>
 
 #include <atomic>
@@ -208,6 +212,7 @@ int main(int argc, char** argv) {
   double rate = 3000;
   bool quiet = false;
   double nullRuns = 0, lobbyRate = 0;
+  bool judgeTiming = true;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
@@ -216,8 +221,10 @@ int main(int argc, char** argv) {
     else if (a == "--quiet") quiet = true;
     else if (a == "--nullruns" && i + 1 < argc) nullRuns = std::atof(argv[++i]);
     else if (a == "--lobby" && i + 1 < argc) lobbyRate = std::atof(argv[++i]);
+    else if (a == "--judge" && i + 1 < argc && (std::string(argv[i + 1]) == "all" || std::string(argv[i + 1]) == "outcomes"))
+      judgeTiming = std::string(argv[++i]) == "all";
     else {
-      std::fprintf(stderr, "usage: net_hostile [--seconds N] [--attack full|bombs|junk|none] [--rate R] [--nullruns R] [--lobby R] [--quiet]\n");
+      std::fprintf(stderr, "usage: net_hostile [--seconds N] [--attack full|bombs|junk|none] [--rate R] [--nullruns R] [--lobby R] [--judge all|outcomes] [--quiet]\n");
       return 2;
     }
   }
@@ -263,6 +270,18 @@ int main(int argc, char** argv) {
   std::mutex statsMutex;
   std::map<int, double> sentAt;  // client's message number -> when sent
   int hostGot = 0, clientGot = 0, lost = 0;
+  // Each side's honest messages are numbered 1, 2, ...: the next number each side expects, and how
+  // many came out of order, twice or after a gap (the reliable channel allows none).
+  int hostNext = 1, clientNext = 1, disorder = 0;
+  bool hostGotLast = false;
+  auto inOrder = [&](int number, int& next) {
+    if (number < 0) {  // the client's last message, after the attack
+      hostGotLast = true;
+      return;
+    }
+    if (number != next) ++disorder;
+    next = number + 1;
+  };
   double worstLatency = 0;
   auto start = Clock::now();
   std::atomic<int> peerLines{0}, malloryTaken{0};
@@ -282,6 +301,7 @@ int main(int argc, char** argv) {
         if (s->index != 1 || e.kind != NetworkEventKind::MenuAct) return;
         std::lock_guard<std::mutex> lock(statsMutex);
         ++hostGot;
+        inOrder(e.menuAction.button, hostNext);
         auto it = sentAt.find(e.menuAction.button);
         if (it != sentAt.end()) {
           worstLatency = std::max(worstLatency, secondsSince(start) - it->second);
@@ -293,7 +313,10 @@ int main(int argc, char** argv) {
       });
   client.net.setStateHandlers(
       [&](const NetworkEvent& e, SessionPtr s) {
-        if (s->index == 0 && e.kind == NetworkEventKind::MenuAct) ++clientGot;
+        if (s->index != 0 || e.kind != NetworkEventKind::MenuAct) return;
+        std::lock_guard<std::mutex> lock(statsMutex);
+        ++clientGot;
+        inOrder(e.menuAction.button, clientNext);
       },
       [&](SessionPtr s) {
         if (s->index == 0) ++lost;
@@ -456,10 +479,16 @@ int main(int argc, char** argv) {
   }
   stop.store(true);
   for (auto& t : attackers) t.join();
-  // The listener is alive: one more honest message still arrives.
-  int before = hostGot;
+  // The listener is alive: one more honest message still arrives. Every honest message sent comes
+  // through in the end, once and in order (the bound only ends a run whose messages are lost).
   client.net.getSessions()[0]->send(NetworkEvent::MenuAct(MenuAction::CharSelect(-1)));
-  bool alive = until([&] { return hostGot > before; }, 5);
+  auto locked = [&](auto f) {
+    std::lock_guard<std::mutex> lock(statsMutex);
+    return f();
+  };
+  bool alive = until([&] { return locked([&] { return hostGotLast; }); }, 60);
+  bool delivered = until([&] { return locked([&] { return hostNext == sent + 1 && clientNext == sent + 1; }); }, 60);
+  delivered = delivered && locked([&] { return disorder == 0 && hostGot == sent + 1 && clientGot == sent; });
 
   // --- the verdict
   size_t n = perSecond.size();
@@ -489,9 +518,12 @@ int main(int argc, char** argv) {
     peakRss = std::max(peakRss, s.rss);
     peakThreads = std::max(peakThreads, s.threads);
   }
+  const bool timingJudged = kJudgeMeasures && judgeTiming;
   std::printf("honest reliable messages after the warm-up: client->host %.1f/s, host->client %.1f/s (offered %.0f/s), worst second %d, worst latency %.0f ms%s\n",
               hostRate, clientRate, offered, worstSecond, worstLatency * 1000,
-              kJudgeMeasures ? "" : " (not judged under the sanitizers)");
+              timingJudged ? "" : kJudgeMeasures ? " (reported, not judged: --judge outcomes)" : " (not judged under the sanitizers)");
+  std::printf("honest messages sent %d each way: the host took %d (and the last), the client %d; out of order, twice or after a gap: %d\n",
+              sent, hostGot - 1, clientGot, disorder);
   std::printf("memory after the warm-up: rss %+ld KB (peak %ld KB), heap in use %+.0f KB between the halves%s; host sessions %zu\n",
               rssGrowth, peakRss, heapGrowth, kJudgeMeasures ? "" : " (not judged under the sanitizers)",
               host.net.getSessions().size());
@@ -505,15 +537,17 @@ int main(int argc, char** argv) {
     std::printf("the joined machine's lobby messages taken: %d (at most %.0f); rendezvous lines from peers taken: %d\n",
                 malloryTaken.load(), lobbyBound, peerLines.load());
   const bool bounded = peerLines.load() == 0 && malloryTaken.load() <= lobbyBound && peakThreads <= 16;
-  // Playing: nearly all honest messages through, no second below half of them, none late by more
-  // than a second and a half; memory flat; the trace not flooded (under 64 KB a second).
+  // Playing: every honest message through, once and in order; with the timing judged, nearly all
+  // of them within their second, no second below half of them, none late by more than a second and
+  // a half; memory flat; the trace not flooded (under 64 KB a second).
   double traceKbPerSecond = static_cast<double>(traceBytes.load()) / 1024.0 / std::max(1.0, secondsSince(start));
-  bool ok = alive && lost == 0 && bounded &&
-            (!kJudgeMeasures || (hostRate >= 0.9 * offered && clientRate >= 0.9 * offered && worstSecond >= offered / 2 &&
-                              worstLatency < 1.5)) &&
+  bool ok = alive && delivered && lost == 0 && bounded &&
+            (!timingJudged || (hostRate >= 0.9 * offered && clientRate >= 0.9 * offered && worstSecond >= offered / 2 &&
+                               worstLatency < 1.5)) &&
             (!kJudgeMeasures || (rssGrowth < 32 * 1024 && heapGrowth < 4 * 1024)) && traceKbPerSecond < 64;
-  std::printf("%s%s%s%s\n", ok ? "PASS" : "FAIL", lost ? " (a machine lost the other)" : "",
-              alive ? "" : " (the host no longer hears the client)", bounded ? "" : " (unbounded: see above)");
+  std::printf("%s%s%s%s%s\n", ok ? "PASS" : "FAIL", lost ? " (a machine lost the other)" : "",
+              alive ? "" : " (the host no longer hears the client)", delivered ? "" : " (honest messages lost or out of order)",
+              bounded ? "" : " (unbounded: see above)");
   host.net.disconnect();
   client.net.disconnect();
   return ok ? 0 : 1;

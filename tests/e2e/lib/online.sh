@@ -56,3 +56,16 @@ wait_for_file() {
     sleep 0.05
   done
 }
+
+# wait_pair HOST_PID CLIENT_PID LAST_SHOT: waits for both game processes; fails with the tails of
+# $SHOTS/host.out and client.out when either failed, or when either did not write its last picture
+# ($SHOTS/<side>/LAST_SHOT: it quit by its script, so every meeting point was reached).
+wait_pair() {
+  local failed=0 side
+  wait "$1" || failed=1
+  wait "$2" || failed=1
+  [ "$failed" = 0 ] || { echo "a game process failed:"; tail -n 40 "$SHOTS/host.out" "$SHOTS/client.out"; return 1; }
+  for side in host client; do
+    [ -s "$SHOTS/$side/$3" ] || { echo "the $side did not get to the end ($3):"; tail -n 40 "$SHOTS/$side.out"; return 1; }
+  done
+}

@@ -200,6 +200,37 @@ TEST_F(StageList, PackedMusicIsDecodedAndTheOldOneDestroyed) {
   EXPECT_EQ(PmG::sound->list->length, pooled);
 }
 
+// A packed stage whose music cannot be played: the stage plays on without it, each time it is
+// played, and whatever the decoder opened for the attempt is closed (the sanitizer build checks
+// that nothing is left): no Ogg at all, only the first header page, a broken setup header in whole
+// pages of one stream (it reaches the streaming path's stream open), a broken second header.
+TEST_F(StageList, PackedMusicThatCannotBeOpenedPlaysNothingAndLeavesNothingOpen) {
+  auto readBytes = [](const std::string& path) { return platform::FileSystem::readAllBytes(stagetest::sourceDir() + "/" + path); };
+  const auto good = readBytes("tests/platform/sound/fixtures/tone-half-44100-stereo.ogg");
+  ASSERT_GT(good.size(), 58u);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> audio;
+  };
+  std::vector<Case> cases = {
+      {"notAudio", {1, 2, 3}},
+      {"headerOnly", std::vector<uint8_t>(good.begin(), good.begin() + 58)},
+      {"brokenSetup", readBytes("fuzz/corpus/sound/music-broken-setup-header.ogg")},
+      {"secondHeaderBroken", readBytes("fuzz/crashes/sound/ogg-second-header-broken.ogg")},
+  };
+  for (const auto& c : cases) writeBytes(c.name, LevelData::writePacked(MINIMAL, c.audio));
+  PmG::sound = pm::make<SoundFrontEnd>();
+  TraceCatcher t;
+  LevelDataMap::loadLevelData();
+  ASSERT_EQ(LevelDataMap::get_array().size(), cases.size());
+  for (const auto& level : LevelDataMap::get_array()) {
+    ASSERT_TRUE(level->packed) << level->folder;
+    for (int i = 0; i < 2; ++i) level->playMusic();
+  }
+  for (const auto& c : cases)
+    EXPECT_EQ(t.count(std::string("Stage music of assets/levels/") + c.name + "/ cannot be decoded"), 2) << c.name;
+}
+
 namespace {
 
 // What the graphics cache holds for pictures of a stage folder: per asset id, the picture's size

@@ -3,7 +3,7 @@
 // press (the controller stays unclaimed), and a kick tells the client and frees the place; a
 // machine that joins the full lobby is told (its Kick waits for the screen after the join). The
 // client's lobby asks the host before a controller joins and follows its answers and its kick, and
-// stays when another machine of the game falls silent and is lost.
+// stays when another machine of the game falls silent and is lost, to everyone or to it alone.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -232,4 +232,50 @@ TEST_F(ClientLobbyTest, AnotherMachineFallingSilentLeavesTheClientInTheLobby) {
   EXPECT_FALSE(lobby->subState);
   EXPECT_EQ(hostGot(LobbyActionKind::Disconnect), 0);
   EXPECT_EQ(current<ClientLobbyState>(), lobby.get());
+}
+
+// A machine that keeps answering the host (acknowledgements, keep-alives) but never the other
+// machines: the client loses it while the host keeps it in the game and goes on telling the client
+// about it (its player count, then its removal). The client stays in the lobby throughout.
+TEST_F(ClientLobbyTest, AMachineSilentOnlyToTheClientLeavesTheClientInTheLobby) {
+  host->net.setStateHandlers(
+      [](const NetworkEvent&, SessionPtr) {}, nullptr,
+      [&](SessionPtr s) { host->net.broadcastLobbyAction(LobbyAction::ClientAdded(s->index, s->name(), s->address())); });
+  nettest::Peer silent;
+  host->net.addClient(silent.addr(), std::nullopt);
+  silent.send(NetworkEvent::Connect("Silent", ""), host->addr());
+  // The machine answers what the host sends, and nothing the client sends.
+  auto answerHost = [&] {
+    platform::net::Address from;
+    while (auto e = silent.recv(0, &from)) {
+      if (from == host->addr() && e->kind == NetworkEventKind::Indexed) silent.send(NetworkEvent::Ack(e->index), host->addr());
+    }
+    silent.send(NetworkEvent::KeepAlive(), host->addr());
+  };
+  ASSERT_TRUE(run([&] {
+    answerHost();
+    return lobby->rows().size() == 3u;
+  }));
+  auto step = [&] {
+    answerHost();
+    frame();
+    host->step(0.25);
+    client->step(0.25);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  auto clientLostIt = [&] { return client->net.getSessions().size() > 2 && client->net.getSessions()[2]->disconnected(); };
+  for (int i = 0; i < 80 && !clientLostIt(); ++i) step();
+  ASSERT_TRUE(clientLostIt());
+  ASSERT_EQ(host->net.getSessions().size(), 3u);
+  EXPECT_FALSE(host->net.getSessions()[2]->disconnected());
+  // The host goes on with the machine the client lost: its count, then its removal.
+  host->net.broadcastLobbyAction(LobbyAction::PlayerCountChange(2, 2));
+  for (int i = 0; i < 8; ++i) step();
+  host->net.broadcastLobbyAction(LobbyAction::ClientRemoved(2));
+  for (int i = 0; i < 40; ++i) step();
+  EXPECT_TRUE(client->net.isNetworked());
+  EXPECT_FALSE(lobby->subState);
+  EXPECT_EQ(hostGot(LobbyActionKind::Disconnect), 0);
+  EXPECT_EQ(current<ClientLobbyState>(), lobby.get());
+  EXPECT_EQ(lobby->rows().size(), 2u);
 }
