@@ -47,8 +47,9 @@ struct NetMachine {
 };
 
 // Steps the machines (each step `dt` of game time, about 2 ms of real time) until `done` or the
-// real-time limit; true when done.
-inline bool stepUntil(std::vector<NetMachine*> ms, const std::function<bool()>& done, double seconds = 10.0,
+// real-time limit; true when done. The default limit only ends a run that hangs: on a loaded
+// machine a step can take far longer than 2 ms, so it is no judgement of speed.
+inline bool stepUntil(std::vector<NetMachine*> ms, const std::function<bool()>& done, double seconds = 60.0,
                       double dt = 1.0 / 60) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
   while (std::chrono::steady_clock::now() < end) {

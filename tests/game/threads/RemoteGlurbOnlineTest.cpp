@@ -75,9 +75,9 @@ class RemoteGlurbOnlineTest : public GlurbTest {
     client.step(1.0 / 60);
     clientMatch.step();
   }
-  // Steps until `done` (at most 10 s of real time).
+  // Steps until `done` (at most 60 s of real time: a guard against a hang, not a judgement of speed).
   bool stepUntil(const std::function<bool()>& done) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < end) {
       step();
       if (done()) return true;

@@ -93,8 +93,9 @@ class OnlineMatchTest : public MatchTest {
     frames(2);
     return over;
   }
-  // Engine frames with every machine stepping, until `done` (at most `seconds` of real time).
-  bool run(const std::function<bool()>& done, double seconds = 10) {
+  // Engine frames with every machine stepping, until `done` (at most `seconds` of real time: the
+  // limit ends a hang and judges no speed).
+  bool run(const std::function<bool()>& done, double seconds = 60) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
     while (std::chrono::steady_clock::now() < end) {
       me->step(1.0 / 60);
@@ -128,7 +129,7 @@ class OnlineMatchTest : public MatchTest {
     GameState* m = startOnline(3);
     host->net.broadcastPlayerAction(0, PlayerAction::Die(1), true);
     third->net.broadcastPlayerAction(2, PlayerAction::Die(-1), true);
-    EXPECT_TRUE(run([&] { return overlay() != nullptr; }, 15));
+    EXPECT_TRUE(run([&] { return overlay() != nullptr; }));
     EXPECT_FALSE(m->charArray[0]->alive);
     return overlay();
   }
@@ -239,7 +240,7 @@ TEST_F(OnlineMatchTest, AHostThatClosesItsWindowMidMatchLeavesTheClientAWayOut) 
   EXPECT_TRUE(m->charArray[1]->alive);
   EXPECT_TRUE(m->charArray[2]->alive);
   third->net.broadcastPlayerAction(2, PlayerAction::Die(-1), true);
-  ASSERT_TRUE(run([&] { return overlay() != nullptr; }, 15));
+  ASSERT_TRUE(run([&] { return overlay() != nullptr; }));
   // Offline now, with only the menu choice, which any button held leads to the title.
   GameOverState* over = overlay();
   EXPECT_TRUE(over->_headlessSession);

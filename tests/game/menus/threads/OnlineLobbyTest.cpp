@@ -49,7 +49,7 @@ class OnlineLobbyTest : public MenuTest {
     host.reset();
   }
   bool run(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);  // ends a hang only
     while (std::chrono::steady_clock::now() < end) {
       frame();
       host->step(1.0 / 60);
@@ -155,7 +155,7 @@ class ClientLobbyTest : public MenuTest {
     host.reset();
   }
   bool run(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);  // ends a hang only
     while (std::chrono::steady_clock::now() < end) {
       frame();
       host->step(1.0 / 60);

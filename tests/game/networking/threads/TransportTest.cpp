@@ -153,7 +153,7 @@ TEST(Transport, HandlersGoAtStateSwitchAndStopDuringDelivery) {
   });
   p.send(Add, Address::loopback(sock->localAddress().port));
   p.send(Add, Address::loopback(sock->localAddress().port));
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (net.queuedMessages() < 2 && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   net.update(0.016);
@@ -169,7 +169,7 @@ TEST(Transport, HandlersGoAtStateSwitchAndStopDuringDelivery) {
   calls = 0;
   net.setStateHandlers([&](const NetworkEvent&, SessionPtr) { ++calls; });
   p.send(Add, Address::loopback(sock2->localAddress().port));
-  end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (net.queuedMessages() < 1 && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   switched->dispatch();
@@ -203,7 +203,7 @@ TEST(Transport, MessagesForALeavingScreenWaitForTheNextScreen) {
     p.send(NetworkEvent::LobbyAct(LobbyAction::AddPlayer()), to);
     p.send(NetworkEvent::LobbyAct(LobbyAction::RemovePlayer()), to);
     p.send(NetworkEvent::LobbyAct(LobbyAction::StartGame()), to);
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (net.queuedMessages() < 3 && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(net.queuedMessages(), 3u);
