@@ -36,11 +36,15 @@ host_script() {
   echo "1114 until Started networking"
   echo "1250 screenshot $shot/lobby-alone.png"
   echo "1260 signal $sig/host-listed"
+  # The client's joins need this program's frames: it runs on until the client is in its lobby
+  # (after a refused try), then waits for the client's picture of it.
+  echo "1261 until A client connected"
   echo "2360 wait $sig/client-joined"
   echo "2420 screenshot $shot/lobby-both.png"
   press 2430 UP; press 2460 Z                   # the client's row: kick
   echo "2520 screenshot $shot/lobby-after-kick.png"
   echo "2530 signal $sig/host-kicked"
+  echo "2531 until A client connected"
   echo "3430 wait $sig/client-joined-again"
   echo "3490 screenshot $shot/lobby-again.png"
   press 3500 DOWN; press 3530 RIGHT; press 3560 Z   # Back, then Start Game
