@@ -257,8 +257,9 @@ client_shots=(join lobby-1 draft-1 match-1 over-1 lobby-2 draft-2 match-2 over-2
 # generator (whose draws follow the arrival of the other machine's reports) or on the match's clock
 # are masked: the crowd's frames, the torches' flicker, the sun's moods, and the awards' two lanes
 # (which award and when the next drifts by; the logs check them). The match is photographed before
-# the fight keys, the glurbs where they started (once they fight, the remote glurb stands where its
-# last report put it). The rest (the stage, the glurbs and their stocks; on the result the title,
+# the fight keys, the glurbs where they started; the remote glurb's place there is masked (its
+# animation's phase follows its reports' arrival: 105 pixels differed in one run), each side's own
+# glurb is compared (so both glurbs are, one on each side). The rest (the stage, the glurbs and their stocks; on the result the title,
 # the trophy, the choices, where the overlay is in its animation) must match: no pixel differed
 # between runs so far; the overlay taken 40 frames early, near the end of its animation, differs
 # in 467 to 542 pixels.
@@ -266,12 +267,15 @@ client_shots=(join lobby-1 draft-1 match-1 over-1 lobby-2 draft-2 match-2 over-2
 # further: the pictures are compared only in the plain build (both builds check the results).
 stage_masks=(--mask 0,70,320,34 --mask 0,60,10,16 --mask 312,60,8,16 --mask 260,0,36,32)
 award_masks=(--mask 0,0,320,20 --mask 0,130,320,21)
+remote_mask_host=(--mask 216,118,36,34)    # the client's glurb on the host's screen
+remote_mask_client=(--mask 78,118,36,34)   # the host's glurb on the client's screen
 if [ "${GLURB_SANITIZED:-0}" != 1 ]; then
   for side in host client; do
-    [ "$side" = host ] && shots=("${host_shots[@]}") || shots=("${client_shots[@]}")
+    [ "$side" = host ] && shots=("${host_shots[@]}") remote=("${remote_mask_host[@]}") ||
+      shots=("${client_shots[@]}") remote=("${remote_mask_client[@]}")
     for shot in "${shots[@]}"; do
       case "$shot" in
-        match-*) limit=(--max-pixels 100 "${stage_masks[@]}") ;;
+        match-*) limit=(--max-pixels 100 "${stage_masks[@]}" "${remote[@]}") ;;
         over-*) limit=(--max-pixels 100 "${stage_masks[@]}" "${award_masks[@]}") ;;
         *) limit=() ;;
       esac
