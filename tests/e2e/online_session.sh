@@ -100,7 +100,7 @@ host_stage_and_match() {
   echo "$((end + OVERLAY_FRAMES)) screenshot $shot/over-$r.png"
   echo "$((end + OVERLAY_FRAMES + 1)) until Award: "
   echo "$((end + OVERLAY_FRAMES + 5)) wait $sig/r$r-client-over"
-  next=$((end + OVERLAY_FRAMES + 10))
+  next=$((end + OVERLAY_FRAMES + 70))
 }
 # The client waits at frame F for the host's stage choice; its match starts when that choice
 # arrives. Sets `next` to a frame on its result overlay, once photographed and showing an award
@@ -117,7 +117,7 @@ client_match() {
   echo "$((end + OVERLAY_FRAMES)) screenshot $shot/over-$r.png"
   echo "$((end + OVERLAY_FRAMES + 1)) until Award: "
   echo "$((end + OVERLAY_FRAMES + 2)) signal $sig/r$r-client-over"
-  next=$((end + OVERLAY_FRAMES + 10))
+  next=$((end + OVERLAY_FRAMES + 3))
 }
 
 host_script() {
@@ -132,7 +132,9 @@ host_script() {
   echo "1161 until A client connected"
   echo "1550 screenshot $shot/lobby-1.png"
   echo "1555 wait $sig/client-joined"
-  f=1560
+  # A step that the client follows comes well after a wait for the client (which waits right after
+  # its signal): the client is then held at its own wait when the step's messages arrive.
+  f=1620
   for r in 1 2; do
     host_draft "$r" "$f" "$shot"
     host_stage_and_match "$r" "$next" "$shot"; f=$next
@@ -142,7 +144,7 @@ host_script() {
       echo "$((f + 300)) screenshot $shot/lobby-2.png"
       echo "$((f + 305)) signal $sig/host-lobby-2"
       echo "$((f + 310)) wait $sig/client-lobby-2"
-      f=$((f + 320))
+      f=$((f + 380))
     fi
   done
   # Rematch (attack held): the stage select, with the same glurbs.
@@ -172,7 +174,7 @@ client_script() {
   echo "951 until Switching to lobby state"
   echo "1200 screenshot $shot/lobby-1.png"
   echo "1210 signal $sig/client-joined"
-  f=1400
+  f=1211
   for r in 1 2; do
     client_draft "$r" "$f" "$shot"
     client_match "$r" "$next" "$shot"; f=$next
@@ -180,7 +182,7 @@ client_script() {
       echo "$f wait $sig/host-lobby-2"
       echo "$((f + 100)) screenshot $shot/lobby-2.png"
       echo "$((f + 110)) signal $sig/client-lobby-2"
-      f=$((f + 120))
+      f=$((f + 111))
     fi
   done
   # The rematch comes from the host: the stage select, then the match.
@@ -257,9 +259,10 @@ client_shots=(join lobby-1 draft-1 match-1 over-1 lobby-2 draft-2 match-2 over-2
 # generator (whose draws follow the arrival of the other machine's reports) or on the match's clock
 # are masked: the crowd's frames, the torches' flicker, the sun's moods, and the awards' two lanes
 # (which award and when the next drifts by; the logs check them). The match is photographed before
-# the fight keys, the glurbs where they started; the remote glurb's place there is masked (its
-# animation's phase follows its reports' arrival: 105 pixels differed in one run), each side's own
-# glurb is compared (so both glurbs are, one on each side). The rest (the stage, the glurbs and their stocks; on the result the title,
+# the fight keys, the glurbs where they started; the glurbs' places there are masked (the remote
+# glurb's look follows its reports' arrival, 105 pixels differed in one run; the own glurb's
+# bobbing phase differed by 39 to 90 pixels in later rounds), while the stocks' icons above show
+# which glurbs play (a wrong draft differs there). The rest (the stage, the glurbs and their stocks; on the result the title,
 # the trophy, the choices, where the overlay is in its animation) must match: no pixel differed
 # between runs so far; the overlay taken 40 frames early, near the end of its animation, differs
 # in 467 to 542 pixels.
@@ -267,15 +270,13 @@ client_shots=(join lobby-1 draft-1 match-1 over-1 lobby-2 draft-2 match-2 over-2
 # further: the pictures are compared only in the plain build (both builds check the results).
 stage_masks=(--mask 0,70,320,34 --mask 0,60,10,16 --mask 312,60,8,16 --mask 260,0,36,32)
 award_masks=(--mask 0,0,320,20 --mask 0,130,320,21)
-remote_mask_host=(--mask 216,118,36,34)    # the client's glurb on the host's screen
-remote_mask_client=(--mask 78,118,36,34)   # the host's glurb on the client's screen
+glurb_masks=(--mask 78,118,36,34 --mask 216,118,36,34)   # the glurbs where they start
 if [ "${GLURB_SANITIZED:-0}" != 1 ]; then
   for side in host client; do
-    [ "$side" = host ] && shots=("${host_shots[@]}") remote=("${remote_mask_host[@]}") ||
-      shots=("${client_shots[@]}") remote=("${remote_mask_client[@]}")
+    [ "$side" = host ] && shots=("${host_shots[@]}") || shots=("${client_shots[@]}")
     for shot in "${shots[@]}"; do
       case "$shot" in
-        match-*) limit=(--max-pixels 100 "${stage_masks[@]}" "${remote[@]}") ;;
+        match-*) limit=(--max-pixels 20 "${stage_masks[@]}" "${glurb_masks[@]}") ;;
         over-*) limit=(--max-pixels 100 "${stage_masks[@]}" "${award_masks[@]}") ;;
         *) limit=() ;;
       esac
