@@ -36,22 +36,26 @@ host_script() {
   echo "1114 until Started networking"
   echo "1250 screenshot $shot/lobby-alone.png"
   echo "1260 signal $sig/host-listed"
-  echo "2360 wait $sig/client-joined"
-  echo "2420 screenshot $shot/lobby-both.png"
-  press 2430 UP; press 2460 Z                   # the client's row: kick
-  echo "2520 screenshot $shot/lobby-after-kick.png"
-  echo "2530 signal $sig/host-kicked"
-  echo "3430 wait $sig/client-joined-again"
-  echo "3490 screenshot $shot/lobby-again.png"
-  press 3500 DOWN; press 3530 RIGHT; press 3560 Z   # Back, then Start Game
-  echo "3580 signal $sig/host-started"
-  echo "3700 screenshot $shot/mode-select.png"
-  echo "3840 wait $sig/client-mode-select"      # the client's picture first (a slow client must not miss it)
-  press 3850 Z                                  # Shuffle: every machine deals, then the stage select
-  echo "3854 until Starting level"              # the client's glurbs came
-  echo "4150 screenshot $shot/stage-select.png"
-  echo "4160 wait $sig/client-done"             # the client's pictures need the host still there
-  echo "4170 quit"
+  # The client's joins need this program's frames: it runs on until the client is in its lobby
+  # (after a refused try), then waits for the client's picture of it.
+  echo "1261 until A client connected"
+  echo "1500 wait $sig/client-joined"
+  echo "1560 screenshot $shot/lobby-both.png"
+  press 1570 UP; press 1600 Z                   # the client's row: kick
+  echo "1660 screenshot $shot/lobby-after-kick.png"
+  echo "1670 signal $sig/host-kicked"
+  echo "1671 until A client connected"
+  echo "1940 wait $sig/client-joined-again"
+  echo "2000 screenshot $shot/lobby-again.png"
+  press 2010 DOWN; press 2040 RIGHT; press 2070 Z   # Back, then Start Game
+  echo "2090 signal $sig/host-started"
+  echo "2210 screenshot $shot/mode-select.png"
+  echo "2350 wait $sig/client-mode-select"      # the client's picture first (a slow client must not miss it)
+  press 2360 Z                                  # Shuffle: every machine deals, then the stage select
+  echo "2364 until Starting level"              # the client's glurbs came
+  echo "2660 screenshot $shot/stage-select.png"
+  echo "2670 wait $sig/client-done"             # the client's pictures need the host still there
+  echo "2680 quit"
 }
 client_script() {
   local shot="$1" sig="$2" k

@@ -15,13 +15,20 @@
 #
 # The scripts meet at `wait`/`signal` points where one side depends on the other (a `wait` holds
 # its program: no frame runs until the other side's `signal`); what a waiting program receives in
-# the meantime reaches its screens in order once it runs again, and every step after a meeting
-# point leaves a generous margin. A match lasts as long as the knock-outs take (1,800 to 2,400
-# frames in runs so far): each side plays MATCH_FRAMES frames of it before the host chooses.
+# the meantime reaches its screens in order once it runs again. A screen that opens on a message
+# from the other machine or the server is photographed a fixed number of frames after the trace
+# line that its opening prints on that side (`until`), and the result overlay a fixed number of
+# frames after it opened on that side: the fight keys run while the match lasts (as long as the
+# knock-outs take: 1,800 to 2,400 frames in runs so far) and a `jump` on the result's trace line
+# ends them when the match is over there, so that what follows runs the same number of frames after
+# the result in every run. MATCH_FRAMES bounds the fight keys.
 set -euo pipefail
 source "$(dirname "$0")/lib/scenes.sh" "$1"
 source "$(dirname "$0")/lib/online.sh" "$1"
 MATCH_FRAMES=3600
+# The result overlay is photographed this many frames after it opened (its animation over, before
+# the first award drifts in).
+OVERLAY_FRAMES=190
 
 # The host's glurb goes to the left wall and explodes again and again (attack every second; the
 # bomb's fuse and cool-down set the pace); LEFT is pressed anew now and then, as the match starts
@@ -77,27 +84,40 @@ client_draft() {
   next=$((f + 700))
 }
 # The host in the stage select at frame F picks the arena (right of the random button); the match
-# of round R starts; it is over MATCH_FRAMES later. Sets `next` to the frame after the match.
+# of round R starts, and the fight keys run until its result shows (a jump to the frame after
+# them). Once the host's overlay is photographed and shows an award, it waits for the client's to
+# be. Sets `next` to a frame on the overlay after that.
 host_stage_and_match() {
   local r="$1" f="$2" shot="$3"
   echo "$f screenshot $shot/stage-$r.png"
   press "$((f + 5))" RIGHT; press "$((f + 20))" Z
   echo "$((f + 30)) signal $sig/r$r-match"
-  echo "$((f + 440)) screenshot $shot/match-$r.png"
+  echo "$((f + 230)) screenshot $shot/match-$r.png"        # before the fight keys
+  local end=$((f + 40 + MATCH_FRAMES + 10))
+  echo "$((f + 40)) jump $end Match over: Player"
   host_fight "$((f + 40))"
-  local end=$((f + 40 + MATCH_FRAMES + 60))
-  echo "$end screenshot $shot/over-$r.png"
-  next=$((end + 10))
+  echo "$end up LEFT"; echo "$end up X"
+  echo "$((end + OVERLAY_FRAMES)) screenshot $shot/over-$r.png"
+  echo "$((end + OVERLAY_FRAMES + 1)) until Award: "
+  echo "$((end + OVERLAY_FRAMES + 5)) wait $sig/r$r-client-over"
+  next=$((end + OVERLAY_FRAMES + 70))
 }
-# The client waits at frame F for the host's stage choice; the match follows. Sets `next`.
+# The client waits at frame F for the host's stage choice; its match starts when that choice
+# arrives. Sets `next` to a frame on its result overlay, once photographed and showing an award
+# (then the host may leave it).
 client_match() {
   local r="$1" f="$2" shot="$3"
   echo "$f wait $sig/r$r-match"
-  echo "$((f + 410)) screenshot $shot/match-$r.png"
-  client_fight "$((f + 10))"
-  local end=$((f + 10 + MATCH_FRAMES + 60))
-  echo "$end screenshot $shot/over-$r.png"
-  next=$((end + 10))
+  echo "$((f + 1)) until ConfirmStage("
+  echo "$((f + 201)) screenshot $shot/match-$r.png"        # before the fight keys
+  local end=$((f + 11 + MATCH_FRAMES + 10))
+  echo "$((f + 11)) jump $end Match over: Player"
+  client_fight "$((f + 11))"
+  echo "$end up LEFT"
+  echo "$((end + OVERLAY_FRAMES)) screenshot $shot/over-$r.png"
+  echo "$((end + OVERLAY_FRAMES + 1)) until Award: "
+  echo "$((end + OVERLAY_FRAMES + 2)) signal $sig/r$r-client-over"
+  next=$((end + OVERLAY_FRAMES + 3))
 }
 
 host_script() {
@@ -107,9 +127,14 @@ host_script() {
   press 840 Z; press 870 ALT; type_word 880 DUEL; press 910 ENTER   # the room's name
   press 940 DOWN; press 960 DOWN; press 980 DOWN; press 1010 Z       # Create Game
   echo "1160 signal $sig/host-listed"
-  echo "1500 wait $sig/client-joined"
+  # The client's join needs this program's frames: it runs on until the client is in its lobby,
+  # then waits for the client's picture of it.
+  echo "1161 until A client connected"
   echo "1550 screenshot $shot/lobby-1.png"
-  f=1560
+  echo "1555 wait $sig/client-joined"
+  # A step that the client follows comes well after a wait for the client (which waits right after
+  # its signal): the client is then held at its own wait when the step's messages arrive.
+  f=1620
   for r in 1 2; do
     host_draft "$r" "$f" "$shot"
     host_stage_and_match "$r" "$next" "$shot"; f=$next
@@ -119,7 +144,7 @@ host_script() {
       echo "$((f + 300)) screenshot $shot/lobby-2.png"
       echo "$((f + 305)) signal $sig/host-lobby-2"
       echo "$((f + 310)) wait $sig/client-lobby-2"
-      f=$((f + 320))
+      f=$((f + 380))
     fi
   done
   # Rematch (attack held): the stage select, with the same glurbs.
@@ -143,11 +168,13 @@ client_script() {
   to_online_menu
   echo "700 wait $sig/host-listed"
   press 720 DOWN; press 760 Z                   # Join Game: the host's game is listed
+  echo "761 until duel revived"
   echo "900 screenshot $shot/join.png"
   press 950 Z                                   # its row is selected: join
+  echo "951 until Switching to lobby state"
   echo "1200 screenshot $shot/lobby-1.png"
   echo "1210 signal $sig/client-joined"
-  f=1400
+  f=1211
   for r in 1 2; do
     client_draft "$r" "$f" "$shot"
     client_match "$r" "$next" "$shot"; f=$next
@@ -155,7 +182,7 @@ client_script() {
       echo "$f wait $sig/host-lobby-2"
       echo "$((f + 100)) screenshot $shot/lobby-2.png"
       echo "$((f + 110)) signal $sig/client-lobby-2"
-      f=$((f + 120))
+      f=$((f + 111))
     fi
   done
   # The rematch comes from the host: the stage select, then the match.
@@ -166,6 +193,7 @@ client_script() {
   echo "$((f + 120)) wait $sig/host-disbanded"
   echo "$((f + 250)) screenshot $shot/disbanded.png"
   press "$((f + 260))" Z                        # OK: the list of games
+  echo "$((f + 261)) until list length"
   echo "$((f + 400)) screenshot $shot/join-after.png"
   echo "$((f + 410)) signal $sig/client-done"
   echo "$((f + 420)) quit"
@@ -226,18 +254,30 @@ host_shots=(lobby-1 mode-1 draft-1 stage-1 match-1 over-1 lobby-2 draft-2 match-
 client_shots=(join lobby-1 draft-1 match-1 over-1 lobby-2 draft-2 match-2 over-2 match-3 over-3 lobby-3 disbanded
   join-after)
 # The menus' shared background runs on after network exchanges whose length varies: small
-# differences of its colours pass (--tolerance 40, as for the set-up screens). In a match each
-# machine draws its own random flicker and dust and the remote glurb where its last report put it;
-# on the result the awards drift by: those pictures may differ in more pixels, their layout may not.
+# differences of its colours pass (--tolerance 40, as for the set-up screens). In the match and on
+# its result (whose match runs on behind it) the parts that each machine draws from its own
+# generator (whose draws follow the arrival of the other machine's reports) or on the match's clock
+# are masked: the crowd's frames, the torches' flicker, the sun's moods, and the awards' two lanes
+# (which award and when the next drifts by; the logs check them). The match is photographed before
+# the fight keys, the glurbs where they started; the glurbs' places there are masked (the remote
+# glurb's look follows its reports' arrival, 105 pixels differed in one run; the own glurb's
+# bobbing phase differed by 39 to 90 pixels in later rounds), while the stocks' icons above show
+# which glurbs play (a wrong draft differs there). The rest (the stage, the glurbs and their stocks; on the result the title,
+# the trophy, the choices, where the overlay is in its animation) must match: no pixel differed
+# between runs so far; the overlay taken 40 frames early, near the end of its animation, differs
+# in 467 to 542 pixels.
 # Under the sanitizers the machines run several times slower and the reports' timing moves
 # further: the pictures are compared only in the plain build (both builds check the results).
+stage_masks=(--mask 0,70,320,34 --mask 0,60,10,16 --mask 312,60,8,16 --mask 260,0,36,32)
+award_masks=(--mask 0,0,320,20 --mask 0,130,320,21)
+glurb_masks=(--mask 78,118,36,34 --mask 216,118,36,34)   # the glurbs where they start
 if [ "${GLURB_SANITIZED:-0}" != 1 ]; then
   for side in host client; do
     [ "$side" = host ] && shots=("${host_shots[@]}") || shots=("${client_shots[@]}")
     for shot in "${shots[@]}"; do
       case "$shot" in
-        match-*) limit=(--max-pixels 3000) ;;
-        over-*) limit=(--max-pixels 20000) ;;
+        match-*) limit=(--max-pixels 20 "${stage_masks[@]}" "${glurb_masks[@]}") ;;
+        over-*) limit=(--max-pixels 100 "${stage_masks[@]}" "${award_masks[@]}") ;;
         *) limit=() ;;
       esac
       check_golden "$side/$shot.png" "online_session/$side/$shot.png" --tolerance 40 "${limit[@]}"

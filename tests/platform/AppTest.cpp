@@ -67,8 +67,14 @@ TEST(InputScript, ParsesCommandsAndRejectsBadLines) {
   EXPECT_EQ(u.commands()[0].kind, InputCommand::Kind::Until);
   EXPECT_EQ(u.commands()[0].path, "Starting  Multiplayer Game");  // the rest of the line, inner blanks kept
   EXPECT_EQ(u.commands()[1].kind, InputCommand::Kind::Wait);
+  InputScript j = InputScript::parse("5 jump 9 Match over: Player\n", "t");
+  ASSERT_EQ(j.commands().size(), 1u);
+  EXPECT_EQ(j.commands()[0].kind, InputCommand::Kind::Jump);
+  EXPECT_EQ(j.commands()[0].to, 9);
+  EXPECT_EQ(j.commands()[0].path, "Match over: Player");
   const char* bad[] = {"x down A", "0 down A", "-1 down A", "3 press A", "3 down", "3 down NOKEY", "3 down A B",
-                       "3", "3 until", "3 until  "};
+                       "3", "3 until", "3 until  ", "3 jump", "3 jump 9", "3 jump 9  ", "3 jump x over",
+                       "3 jump 3 over", "3 jump 2 over"};
   for (const char* line : bad) {
     try {
       InputScript::parse(std::string("1 down A\n") + line + "\n", "script.txt");
@@ -168,6 +174,39 @@ TEST(Lib, ScriptUntilHoldsTheScriptUntilItsTraceLine) {
   EXPECT_EQ(frames, 14);
   EXPECT_EQ(keys, (std::vector<std::string>{"65@6", "66@10"}));
   EXPECT_NE(notes.find("waiting for the trace line \"never traced\""), std::string::npos) << notes;
+}
+
+// A `jump` lets the script run on until its trace line, then moves it to its frame: the commands
+// in between never run; a script that reaches the frame first drops the jump.
+TEST(Lib, ScriptJumpSkipsToItsFrameOnItsTraceLine) {
+  std::string input = std::string(GLURB_BINARY_DIR) + "/lib_jump_input.txt";
+  {
+    std::ofstream f(input);
+    f << "2 jump 8 over now\n3 down A\n5 down B\n8 down C\n9 down D\n10 jump 12 never traced\n12 down E\n";
+  }
+  RunOptions o;
+  o.headless = true;
+  o.frames = 12;
+  o.inputFile = input;
+  Lib::reset();
+  Lib::configure(o);
+  std::vector<std::string> keys;
+  int frames = 0;
+  Lib::create(
+      [&] {
+        Lib::stage()->addEventListener(KeyboardEvent::KEY_DOWN, [&](Event& e) {
+          keys.push_back(std::to_string(static_cast<KeyboardEvent&>(e).keyCode) + "@" + std::to_string(Lib::frameNumber()));
+        });
+        Lib::stage()->addEventListener(Event::ENTER_FRAME, [&](Event&) {
+          ++frames;
+          if (frames == 4) pm::trace("game over now");
+        });
+      },
+      320, 180, 60, 0xFFFFFF, Lib::HARDWARE, "GlurbGame");
+  Lib::reset();
+  std::remove(input.c_str());
+  EXPECT_EQ(frames, 12);
+  EXPECT_EQ(keys, (std::vector<std::string>{"65@3", "67@5", "68@6", "69@9"}));
 }
 
 TEST(Lib, HeadlessRunCallsReadyOnceAndStopsAtTheFrameLimit) {

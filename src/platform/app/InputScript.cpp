@@ -106,7 +106,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
       used = 0;
     }
     if (used != frameText.size() || frame < 1 || frame > 100000000) fail("bad frame number \"" + frameText + "\"");
-    if (!(words >> action)) fail("missing action (down, up, quit, move, press, release, wheel, joy, wait, signal, screenshot or until)");
+    if (!(words >> action)) fail("missing action (down, up, quit, move, press, release, wheel, joy, wait, signal, screenshot, until or jump)");
     InputCommand c;
     c.frame = int(frame);
     if (action == "quit") {
@@ -140,15 +140,19 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
                : action == "signal" ? InputCommand::Kind::Signal
                                     : InputCommand::Kind::Screenshot;
       if (!(words >> c.path)) fail("missing file path");
-    } else if (action == "until") {
-      c.kind = InputCommand::Kind::Until;
+    } else if (action == "until" || action == "jump") {
+      c.kind = action == "until" ? InputCommand::Kind::Until : InputCommand::Kind::Jump;
+      if (c.kind == InputCommand::Kind::Jump) {
+        c.to = int(number("jump frame", 1, 100000000));
+        if (c.to <= c.frame) fail("a jump goes to a later frame than its own");
+      }
       std::getline(words, c.path);
       const size_t first = c.path.find_first_not_of(" \t\r");
       const size_t last = c.path.find_last_not_of(" \t\r");
       if (first == std::string::npos) fail("missing trace text");
       c.path = c.path.substr(first, last - first + 1);
     } else {
-      fail("unknown action \"" + action + "\" (down, up, quit, move, press, release, wheel, joy, wait, signal, screenshot or until)");
+      fail("unknown action \"" + action + "\" (down, up, quit, move, press, release, wheel, joy, wait, signal, screenshot, until or jump)");
     }
     if (words >> extra) fail("unexpected \"" + extra + "\"");
     s.commands_.push_back(c);

@@ -30,6 +30,14 @@
 //                            then runs the same number of frames after that line in every run
 //                            (a screen that opened after a network exchange is photographed at the
 //                            same point of its animation)
+//   <frame> jump <TO> <TEXT> from that frame on, the first trace line containing TEXT (after the
+//                            one the last `until` or `jump` took) moves the script to frame TO (a
+//                            later frame): TO's commands run in the frame after the line's, and
+//                            the commands of the frames in between never run (a key they would
+//                            have released stays down: release it at TO). A script that reaches
+//                            TO first drops the jump. Keys repeated until a state shows (a match
+//                            played until it is over) thus stop there, and what follows runs the
+//                            same number of frames after that state in every run
 // Two programs that talk over the network thus meet at the waits whatever their speeds, and their
 // frames stay the same from run to run. Paths have no blanks.
 // A joystick used before `joy add` is connected as model 0 first.
@@ -45,7 +53,7 @@
 namespace platform {
 
 struct InputCommand {
-  enum class Kind { KeyDown, KeyUp, Quit, MouseMove, MouseDown, MouseUp, MouseWheel, Joystick, Wait, Signal, Screenshot, Until };
+  enum class Kind { KeyDown, KeyUp, Quit, MouseMove, MouseDown, MouseUp, MouseWheel, Joystick, Wait, Signal, Screenshot, Until, Jump };
   enum class Joy { Add, Remove, Down, Up, Axis, Hat, Ball };
   enum class Button { Left, Middle, Right };
   int frame = 0;
@@ -62,8 +70,10 @@ struct InputCommand {
   Joy joy = Joy::Add;
   int device = 0;
   int id = 0;
-  // wait, signal, screenshot: the file; until: the text.
+  // wait, signal, screenshot: the file; until, jump: the text.
   std::string path;
+  // jump: the frame the script moves to.
+  int to = 0;
 };
 
 class InputScript {

@@ -68,6 +68,9 @@ class Application : public StageHost {
   };
   std::shared_ptr<TraceLines> traced;
   size_t untilsMet = 0;
+  // The script's armed `jump` (its frame, 0 when none, and its text).
+  int jumpTo = 0;
+  std::string jumpText;
   double startMs = 0;
 
   void hostResize(int& width, int& height) override {
@@ -249,15 +252,30 @@ class Application : public StageHost {
     size_t index = 0;
     for (const InputCommand& c : script->commandsAt(scriptFrame + 1)) {
       if (c.kind != InputCommand::Kind::Until || index++ < untilsMet) continue;
-      std::lock_guard<std::mutex> lock(traced->mutex);
-      auto& lines = traced->lines;
-      auto it = std::find_if(lines.begin(), lines.end(),
-                             [&](const std::string& line) { return line.find(c.path) != std::string::npos; });
-      if (it == lines.end()) return true;
-      lines.erase(lines.begin(), it + 1);
+      if (!takeTraceLine(c.path)) return true;
       ++untilsMet;
     }
     return false;
+  }
+  // Whether a line containing `text` has been traced since the last line taken; if so, takes it
+  // and every line before it.
+  bool takeTraceLine(const std::string& text) {
+    std::lock_guard<std::mutex> lock(traced->mutex);
+    auto& lines = traced->lines;
+    auto it = std::find_if(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    if (it == lines.end()) return false;
+    lines.erase(lines.begin(), it + 1);
+    return true;
+  }
+
+  // Moves the script to its armed jump's frame once the jump's line has been traced (before the
+  // next frame's waits and commands).
+  void takeJump() {
+    if (!jumpTo || !takeTraceLine(jumpText)) return;
+    scriptFrame = jumpTo - 1;
+    jumpTo = 0;
+    untilsMet = 0;
   }
 
   void playScript() {
@@ -265,11 +283,16 @@ class Application : public StageHost {
     const auto commands = script->commandsAt(scriptFrame + 1);
     ++scriptFrame;
     untilsMet = 0;
+    if (jumpTo && scriptFrame >= jumpTo) jumpTo = 0;
     for (const InputCommand& c : commands) {
       if (closed) return;
       switch (c.kind) {
         case InputCommand::Kind::Wait:
         case InputCommand::Kind::Until: break;
+        case InputCommand::Kind::Jump:
+          jumpTo = c.to;
+          jumpText = c.path;
+          break;
         case InputCommand::Kind::Signal: {
           std::FILE* f = std::fopen(c.path.c_str(), "w");
           if (f) std::fclose(f);
@@ -355,6 +378,7 @@ class Application : public StageHost {
   // program sent before creating the file has arrived. A wait gives up after two minutes.
   bool holdForScript() {
     if (!script) return false;
+    if (waitStartMs == 0) takeJump();
     for (const InputCommand& c : script->commandsAt(scriptFrame + 1)) {
       if (c.kind != InputCommand::Kind::Wait || std::filesystem::exists(c.path)) continue;
       const double now = System::monotonicMillis();
@@ -469,9 +493,10 @@ void Lib::create(std::function<void()> ready, int width, int height, double fram
   if (!a.options.inputFile.empty()) {
     a.script = InputScript::load(a.options.inputFile);
     a.untilsMet = 0;
+    a.jumpTo = 0;
     a.traced.reset();
     for (const InputCommand& c : a.script->commands())
-      if (c.kind == InputCommand::Kind::Until) a.traced = std::make_shared<Application::TraceLines>();
+      if (c.kind == InputCommand::Kind::Until || c.kind == InputCommand::Kind::Jump) a.traced = std::make_shared<Application::TraceLines>();
     if (a.traced)
       pm::setTraceTap([lines = a.traced](const std::string& text) {
         std::lock_guard<std::mutex> lock(lines->mutex);
@@ -560,6 +585,7 @@ void Lib::reset() {
   if (a.traced) pm::setTraceTap(nullptr);
   a.traced.reset();
   a.untilsMet = 0;
+  a.jumpTo = 0;
   a.joysticks.reset();
   a.lockstep.reset();
   a.created = false;

@@ -5,7 +5,7 @@
 # A `wait FILE` line holds a program (no frame runs) until the other side's `signal FILE`, so that
 # the two meet where one depends on the other and every frame stays the same from run to run. A
 # program never waits while the other needs its main thread (a join needs the host's): the host runs
-# on for a good margin before it waits for a join to have finished.
+# on (`until`) until its trace says the client connected before it waits for the client.
 
 game="$bin_dir/$(basename "$1")"
 server="$bin_dir/rendezvous_server"

@@ -295,7 +295,10 @@ TEST(Transport, ASilentPeerIsLostAfterTenSeconds) {
   ASSERT_TRUE(join(a, host, {}));
   ASSERT_TRUE(stepUntil({&host, &a}, [&] { return host.connects.size() == 1; }));
   a.sock->close();  // the client's machine goes silent
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // what was on the way has arrived
+  // What was on the way has been read (the host's socket holds nothing more, however long a loaded
+  // machine kept its listener from running), and the listener has handed the last datagram on.
+  for (int i = 0; i < 2000 && host.sock->waitForRead(0); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   auto s = host.net.getSessions()[1];
   // Stepped to just below 10 s since its last datagram: still there; past 10 s: lost.
   while (s->lastRecvTimer() + 0.1 < 9.95) host.step(0.1);
