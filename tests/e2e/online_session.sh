@@ -221,14 +221,8 @@ for side in host client; do
     > "$SHOTS/$side.out" 2>&1 &
   pids+=($!)
 done
-failed=0
-wait "${pids[0]}" || failed=1
-wait "${pids[1]}" || failed=1
-[ "$failed" = 0 ] || { echo "a game process failed:"; tail -n 40 "$SHOTS/host.out" "$SHOTS/client.out"; exit 1; }
 # Both quit by their scripts (not by the frame bound): every meeting point was reached.
-for side in host client; do
-  [ -s "$SHOTS/$side/disbanded.png" ] || { echo "the $side did not get to the end:"; tail -n 40 "$SHOTS/$side.out"; exit 1; }
-done
+wait_pair "${pids[0]}" "${pids[1]}" disbanded.png || exit 1
 
 # The same three results on both machines: the host's player won each match with its six stocks,
 # six knock-outs and six points; the client's player is out.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -138,75 +139,71 @@ TEST(Lib, ScriptedMouseCommandsReachTheStage) {
   EXPECT_EQ(log[5].substr(log[5].size() - 7), "50,60 2");
 }
 
-// An `until` holds the script (the frames run on) until a trace line with its text; each `until`
-// takes the first such line after the one the last took, and the script goes on in the frame after.
-TEST(Lib, ScriptUntilHoldsTheScriptUntilItsTraceLine) {
-  std::string input = std::string(GLURB_BINARY_DIR) + "/lib_until_input.txt";
+namespace {
+
+// What a headless run of `frames` frames under the input script `script` did: the keys pressed
+// ("code@frame") and the frames run. `onFrame(n)` runs in frame n (from 1), where a test traces.
+struct ScriptedRun {
+  std::vector<std::string> keys;
+  int frames = 0;
+};
+ScriptedRun runScript(const std::string& name, const std::string& script, int frames,
+                      const std::function<void(int)>& onFrame) {
+  const std::string input = std::string(GLURB_BINARY_DIR) + "/" + name;
   {
     std::ofstream f(input);
-    f << "2 until ready now\n2 down A\n3 until ready now\n3 down B\n4 until never traced\n4 down C\n";
+    f << script;
   }
   RunOptions o;
   o.headless = true;
-  o.frames = 14;
+  o.frames = frames;
   o.inputFile = input;
   Lib::reset();
   Lib::configure(o);
-  std::vector<std::string> keys;
-  int frames = 0;
-  testing::internal::CaptureStderr();
+  ScriptedRun run;
   Lib::create(
       [&] {
         Lib::stage()->addEventListener(KeyboardEvent::KEY_DOWN, [&](Event& e) {
-          keys.push_back(std::to_string(static_cast<KeyboardEvent&>(e).keyCode) + "@" + std::to_string(Lib::frameNumber()));
+          run.keys.push_back(std::to_string(static_cast<KeyboardEvent&>(e).keyCode) + "@" +
+                             std::to_string(Lib::frameNumber()));
         });
-        Lib::stage()->addEventListener(Event::ENTER_FRAME, [&](Event&) {
-          ++frames;
-          if (frames == 5) PM_TRACE("x: ready now, twice in a line: ready now");
-          if (frames == 7) pm::trace("not it");
-          if (frames == 9) pm::trace("ready now");
-        });
+        Lib::stage()->addEventListener(Event::ENTER_FRAME, [&](Event&) { onFrame(++run.frames); });
       },
       320, 180, 60, 0xFFFFFF, Lib::HARDWARE, "GlurbGame");
-  const std::string notes = testing::internal::GetCapturedStderr();
   Lib::reset();
   std::remove(input.c_str());
-  EXPECT_EQ(frames, 14);
-  EXPECT_EQ(keys, (std::vector<std::string>{"65@6", "66@10"}));
+  return run;
+}
+
+}  // namespace
+
+// An `until` holds the script (the frames run on) until a trace line with its text; each `until`
+// takes the first such line after the one the last took, and the script goes on in the frame after.
+TEST(Lib, ScriptUntilHoldsTheScriptUntilItsTraceLine) {
+  testing::internal::CaptureStderr();
+  const ScriptedRun run = runScript(
+      "lib_until_input.txt", "2 until ready now\n2 down A\n3 until ready now\n3 down B\n4 until never traced\n4 down C\n", 14,
+      [](int frame) {
+        if (frame == 5) PM_TRACE("x: ready now, twice in a line: ready now");
+        if (frame == 7) pm::trace("not it");
+        if (frame == 9) pm::trace("ready now");
+      });
+  const std::string notes = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(run.frames, 14);
+  EXPECT_EQ(run.keys, (std::vector<std::string>{"65@6", "66@10"}));
   EXPECT_NE(notes.find("waiting for the trace line \"never traced\""), std::string::npos) << notes;
 }
 
 // A `jump` lets the script run on until its trace line, then moves it to its frame: the commands
 // in between never run; a script that reaches the frame first drops the jump.
 TEST(Lib, ScriptJumpSkipsToItsFrameOnItsTraceLine) {
-  std::string input = std::string(GLURB_BINARY_DIR) + "/lib_jump_input.txt";
-  {
-    std::ofstream f(input);
-    f << "2 jump 8 over now\n3 down A\n5 down B\n8 down C\n9 down D\n10 jump 12 never traced\n12 down E\n";
-  }
-  RunOptions o;
-  o.headless = true;
-  o.frames = 12;
-  o.inputFile = input;
-  Lib::reset();
-  Lib::configure(o);
-  std::vector<std::string> keys;
-  int frames = 0;
-  Lib::create(
-      [&] {
-        Lib::stage()->addEventListener(KeyboardEvent::KEY_DOWN, [&](Event& e) {
-          keys.push_back(std::to_string(static_cast<KeyboardEvent&>(e).keyCode) + "@" + std::to_string(Lib::frameNumber()));
-        });
-        Lib::stage()->addEventListener(Event::ENTER_FRAME, [&](Event&) {
-          ++frames;
-          if (frames == 4) pm::trace("game over now");
-        });
-      },
-      320, 180, 60, 0xFFFFFF, Lib::HARDWARE, "GlurbGame");
-  Lib::reset();
-  std::remove(input.c_str());
-  EXPECT_EQ(frames, 12);
-  EXPECT_EQ(keys, (std::vector<std::string>{"65@3", "67@5", "68@6", "69@9"}));
+  const ScriptedRun run = runScript(
+      "lib_jump_input.txt", "2 jump 8 over now\n3 down A\n5 down B\n8 down C\n9 down D\n10 jump 12 never traced\n12 down E\n",
+      12, [](int frame) {
+        if (frame == 4) pm::trace("game over now");
+      });
+  EXPECT_EQ(run.frames, 12);
+  EXPECT_EQ(run.keys, (std::vector<std::string>{"65@3", "67@5", "68@6", "69@9"}));
 }
 
 TEST(Lib, HeadlessRunCallsReadyOnceAndStopsAtTheFrameLimit) {
