@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include "TestDirs.h"
 #include "core/Error.h"
 #include "platform/app/Lockstep.h"
@@ -15,9 +17,14 @@ using namespace platform;
 
 namespace {
 
+// The two programs' step files, named after the test and the process: ctest runs the tests of
+// this file at once in separate processes, and one test's files must not be the other's.
 struct LockstepFiles {
-  std::string a = std::string(GLURB_BINARY_DIR) + "/lockstep_test_a";
-  std::string b = std::string(GLURB_BINARY_DIR) + "/lockstep_test_b";
+  std::string a = name("a"), b = name("b");
+  static std::string name(const char* side) {
+    return std::string(GLURB_BINARY_DIR) + "/lockstep_" + testing::UnitTest::GetInstance()->current_test_info()->name() +
+           "_" + std::to_string(::getpid()) + "_" + side;
+  }
   LockstepFiles() { clear(); }
   ~LockstepFiles() { clear(); }
   void clear() {
