@@ -30,8 +30,9 @@ for threads in 1 4 8; do
   run_scene select-characters-4p --input "$data/select_four_input.txt" 116 "$d/select.png"
   run_scene options-en --input "$SHOTS/options.txt" 65 "$d/options.png"
   scene_program="$engine_program"
-  run_scene postprocess-chain 40 "$d/postprocess.png"
-  run_scene glview-layers 30 "$d/glview.png"
+  # These two draw with GL (see gl_asan_options).
+  ASAN_OPTIONS="$(gl_asan_options)" run_scene postprocess-chain 40 "$d/postprocess.png"
+  ASAN_OPTIONS="$(gl_asan_options)" run_scene glview-layers 30 "$d/glview.png"
 done
 unset GLURB_DRAW_THREADS
 

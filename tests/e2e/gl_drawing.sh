@@ -54,12 +54,10 @@ done
 # status in .status (the drawings run side by side as background jobs).
 draw() {
   local program="$1" scene="$2" mode="$3" base="$SHOTS/$1-$2-$3"
-  # The leak check's stop of every thread at exit now and then meets the software GL's own
-  # drawing threads mid-exit and fails itself ("Tracer caught signal 11"): the GL runs of this
-  # sweep leave it out (the software runs of the same scenes and the GL renderer's unit tests
-  # keep it).
+  # The GL runs leave the leak check out under the sanitizers (see gl_asan_options); the software
+  # runs of the same scenes keep it.
   local options="${ASAN_OPTIONS:-}"
-  [ "$mode" = gl ] && [ "${GLURB_SANITIZED:-0}" = 1 ] && options="${options:+$options:}detect_leaks=0"
+  [ "$mode" = gl ] && options="$(gl_asan_options)"
   local status=0
   (cd "$root" && ASAN_OPTIONS="$options" "$bin_dir/$program" --scene "$scene" --headless --frames "$frame" \
     --draw "$mode" --seed 7 --screenshot "$frame:$base.png") > "$base.out" 2>&1 || status=$?

@@ -5,7 +5,7 @@
 # from the window) must show the same picture.
 set -euo pipefail
 source "$(dirname "$0")/lib/scenes.sh" "$1"
-run_scene glview-layers 3 layers-3.png 30 layers-30.png
+ASAN_OPTIONS="$(gl_asan_options)" run_scene glview-layers 3 layers-3.png 30 layers-30.png
 check_golden layers-3.png glview/layers-3.png
 check_golden layers-30.png glview/layers-30.png
 finish_goldens
@@ -16,7 +16,7 @@ if ! command -v xvfb-run > /dev/null 2>&1; then
 fi
 # The window system's libraries keep a D-Bus allocation to the end (leak checking builds).
 export LSAN_OPTIONS="suppressions=$repo_root/tests/platform/lsan_window_system.supp"
-env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' \
+env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS="$(gl_asan_options)" timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' \
   "$scene_program" --scene glview-layers --frames 3 --screenshot "3:$SHOTS/window-3.png" > "$SHOTS/window.out" 2>&1 || {
   echo "the windowed run failed:"; cat "$SHOTS/window.out"; exit 1; }
 # The window shows no engine cursor until the pointer moves (up to 200 pixels in the corner).

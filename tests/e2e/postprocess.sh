@@ -4,7 +4,7 @@
 # scene that makes a pass stops with a clear error instead of drawing without it.
 set -euo pipefail
 source "$(dirname "$0")/lib/scenes.sh" "$1"
-run_scene postprocess-chain 3 chain-3.png 40 chain-40.png
+ASAN_OPTIONS="$(gl_asan_options)" run_scene postprocess-chain 3 chain-3.png 40 chain-40.png
 check_golden chain-3.png postprocess/chain-3.png
 check_golden chain-40.png postprocess/chain-40.png
 finish_goldens

@@ -23,6 +23,19 @@ if [ "${GLURB_KEEP_SHOTS:-0}" != 1 ]; then trap 'rm -rf "$SHOTS"' EXIT; else ech
 export XDG_DATA_HOME="$SHOTS/data"
 golden_failures=0
 
+# gl_asan_options: the AddressSanitizer options for a run that draws with GL (GL views, shader
+# passes, --draw gl). Such a program ends with the software GL's own drawing threads still running,
+# and under the sanitizers (GLURB_SANITIZED=1) the leak check's stop of every thread at exit now and
+# then fails itself there ("Tracer caught signal 11 ... LeakSanitizer has encountered a fatal
+# error": the checker's fault, not a leak). These runs leave the leak check out under the
+# sanitizers; the unit tests of the GL renderer, the GL view and the shader passes keep it in the
+# same pass, and every other check of the run (addresses, undefined behaviour, the pictures) stays.
+gl_asan_options() {
+  local options="${ASAN_OPTIONS:-}"
+  [ "${GLURB_SANITIZED:-0}" = 1 ] && options="${options:+$options:}detect_leaks=0"
+  echo "$options"
+}
+
 # run_scene NAME [--input FILE] FRAME PATH [FRAME PATH ...]: runs the scene headless until the last
 # screenshot frame, writing each screenshot to $SHOTS/PATH.
 run_scene() {
