@@ -14,10 +14,18 @@ if diff -r "$tmp/a" "$tmp/b" >/dev/null; then ok; else fail "two runs of content
 # A fresh tree passes.
 if "$check" --root "$root" --tree "$tmp/a" >/dev/null 2>&1; then ok; else fail "a fresh tree fails the checker"; fi
 
-# Files of a former run that the manifest no longer names are removed.
-touch "$tmp/b/assets/stale.png"
-"$gen" --source "$root" --out "$tmp/b" >/dev/null
-if [ ! -e "$tmp/b/assets/stale.png" ]; then ok; else fail "a stale file survived a run"; fi
+# The two runs below need only a sprite sheet and a plain image (the whole tree takes a minute
+# under the sanitizers): a manifest of those two lines.
+small="$tmp/small-manifest.txt"
+grep -E '^(pebblemint/images/ui/button.png|assets/cursor.png) ' "$root/content/manifest.txt" > "$small"
+[ "$(wc -l < "$small")" -eq 2 ] || fail "the small manifest's two lines are not in the manifest"
+
+# Files of a former run that the manifest no longer names are removed; the ones it names stay.
+"$gen" --source "$root" --manifest "$small" --out "$tmp/s2" >/dev/null || fail "contentgen failed (small manifest)"
+touch "$tmp/s2/assets/stale.png"
+"$gen" --source "$root" --manifest "$small" --out "$tmp/s2" >/dev/null
+if [ ! -e "$tmp/s2/assets/stale.png" ] && cmp -s "$tmp/a/assets/cursor.png" "$tmp/s2/assets/cursor.png"; then ok
+else fail "a stale file survived a run, or a named one changed"; fi
 
 # A fake repository: the real manifest and content, with a src/ of our own.
 fake="$tmp/root"
@@ -148,7 +156,7 @@ if "$gen" --source "$fake" --out "$tmp/s" >/dev/null && [ -s "$tmp/s/assets/ui/M
    "$check" --root "$fake" --tree "$tmp/s" >/dev/null; then ok; else fail "a path with blanks"; fi
 
 # The debug switch prints frame numbers onto sprite sheets (and only there).
-"$gen" --source "$root" --out "$tmp/n" --frame-numbers >/dev/null
+"$gen" --source "$root" --manifest "$small" --out "$tmp/n" --frame-numbers >/dev/null
 if ! cmp -s "$tmp/a/pebblemint/images/ui/button.png" "$tmp/n/pebblemint/images/ui/button.png" &&
    cmp -s "$tmp/a/assets/cursor.png" "$tmp/n/assets/cursor.png"; then ok; else fail "frame numbers"; fi
 

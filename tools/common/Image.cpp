@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -123,18 +124,21 @@ Image Image::decodePng(const std::vector<uint8_t>& bytes) {
     if (type == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8) png_set_expand_gray_1_2_4_to_8(png);
     if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
     if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    // Blue, green, red, alpha in memory: a pixel as the image holds it (0xAARRGGBB) on a
+    // little-endian machine, so the rows are read straight into the image (big sheets are checked
+    // many times over by the content tests; a second buffer and a copy doubled the cost).
+    png_set_bgr(png);
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     img = Image(int(w), int(h));
-    std::vector<uint8_t> data(size_t(w) * h * 4);
     std::vector<png_bytep> rows(h);
-    for (png_uint_32 y = 0; y < h; ++y) rows[y] = data.data() + size_t(y) * w * 4;
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(img._pixels.data() + size_t(y) * w);
     png_read_image(png, rows.data());
-    for (png_uint_32 y = 0; y < h; ++y)
-      for (png_uint_32 x = 0; x < w; ++x) {
-        const uint8_t* p = rows[y] + size_t(x) * 4;
-        img.set(int(x), int(y), (Argb(p[3]) << 24) | (Argb(p[0]) << 16) | (Argb(p[1]) << 8) | p[2]);
+    if constexpr (std::endian::native != std::endian::little)
+      for (Argb& p : img._pixels) {
+        const auto* b = reinterpret_cast<const uint8_t*>(&p);
+        p = (Argb(b[3]) << 24) | (Argb(b[2]) << 16) | (Argb(b[1]) << 8) | b[0];
       }
   } catch (...) {
     png_destroy_read_struct(&png, &info, nullptr);
