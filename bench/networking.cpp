@@ -1,8 +1,9 @@
 // Online play: encoding and decoding a typical in-match message (a glurb's movement sample), and
 // one round trip through a running listener on loopback (an indexed message in, its Ack out), and
-// the heaviest datagrams a peer can send (64 KB of null runs, string references or one long value
-// that is no event), decoded as the listener decodes them: by an admitted peer's session and by a
-// machine whose connection is still pending.
+// the heaviest datagrams a peer can send (64 KB of null runs, string references, one value a byte
+// bare or inside a message, or one long value that is no event), read as the listener reads them
+// (`Networking::readDatagram`): from an admitted peer and from a machine whose connection is still
+// pending.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -35,8 +36,19 @@ std::string heavyDatagram(int64_t kind) {
     }
     case 3:  // one value per byte
       return "a" + std::string(max - 2, 'n') + "h";
-    default:  // a long string that is no event
+    case 4:  // a long string that is no event
       return "y" + std::to_string(max - 7) + ":" + std::string(max - 7, 'x');
+    case 5: {  // one value per byte inside an event (a list of glurbs)
+      std::string head = "wy23:networking.NetworkEventy7:MenuAct:1wy21:networking.MenuActiony14:ModeCharacters:1a";
+      return head + std::string(max - head.size() - 1, 'z') + "h";
+    }
+    default: {  // an event of one value per byte in plain values (null fields of table entries)
+      std::string head = "wy23:networking.NetworkEventy19:EstablishConnection:1a";
+      std::string entry = "oR2nR3nR4nR5ng";
+      std::string text = head + "oy1:any1:bny1:cny1:dng";
+      while (text.size() + entry.size() + 1 < max) text += entry;
+      return text + "h";
+    }
   }
 }
 }  // namespace
@@ -49,14 +61,13 @@ static void BM_DecodeHeaviest(benchmark::State& state) {
     if (state.range(1) == 0) session->connect("Peer", platform::net::Address::loopback(4000));
     std::string text = heavyDatagram(state.range(0));
     for (auto _ : state) {
-      std::string error;
-      benchmark::DoNotOptimize(session->getMessage(reinterpret_cast<const uint8_t*>(text.data()), text.size(), &error));
+      benchmark::DoNotOptimize(Networking::readDatagram(*session, reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     }
   }
   pm::setTraceFunction(old);
 }
 // Arguments: the datagram's kind (above), and 0 for an admitted peer or 1 for a pending machine.
-BENCHMARK(BM_DecodeHeaviest)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeHeaviest)->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 static void BM_EncodeMove(benchmark::State& state) {
   NetworkEvent e = moveEvent();

@@ -106,6 +106,7 @@ bool GlurbCharacter_Remote::recieveAction(const PlayerAction& action, double tim
     case PlayerActionKind::Die:
       if (GlurbCharacter* by = scorer(action.source)) by->scoreKill(this);
       kill();
+      PM_TRACE(tag() + ": eliminated, as its machine reported");
       break;
     case PlayerActionKind::Score:
       net_score(action.score);

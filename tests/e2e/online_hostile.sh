@@ -3,34 +3,50 @@
 # (build/rendezvous_server), a host game process whose lobby has a password, an honest client game
 # process that joins it, and attackers (build/hostile_peer). The client reads its game list from a
 # hostile list port (the real game first, then made-up ones up to the 1 MiB a list may hold) and
-# joins. Before it joins, two machines join with the password: one answers only the host (the
+# joins. Before it joins, three machines join with the password: one answers only the host (the
 # client loses it; the host keeps it until it leaves at the attack's end), one answers nobody (both
-# lose it). Once the client is in, for HOSTILE_SECONDS: lobby messages and rendezvous "connect"
-# lines from a machine that joined, and 64 KB null-run datagrams from a machine the rendezvous
-# server announced (20 a second, then 200). Then the host starts the game: both reach the mode
-# select, and the stage select once the host picks Shuffle.
+# lose it), and one plays in the match (below). Once the client is in, for HOSTILE_SECONDS: lobby
+# messages and rendezvous "connect" lines from a machine that joined, and 64 KB null-run datagrams
+# from a machine the rendezvous server announced (20 a second, then 200). Then the host starts the
+# game: both reach the mode select; the host picks Shuffle, which the player answers with its first
+# glurb, and in the stage select the Celestial Clock: the match of the host's, the player's and the
+# client's glurbs runs. From the host's stage choice on, the player sends its glurb's Move reports
+# to both machines (120 a second: positions of ±1e300 and ±1e308 a nanosecond apart, times closer
+# than a step or going backwards, NaN and infinities, reports for another machine's slot); after
+# HOSTILE_MATCH_SECONDS of the match it reports its glurb eliminated, and both game processes run on
+# for two seconds of frames after that report reached them.
 #
 # Judged: the client joined, never sent a Disconnect of its own, never lost the host and never left
-# the lobby before the start, and lost the silent machines; both reached the stage select; while
-# attacked, the host's threads stayed at most HOSTILE_THREADS, its resident memory grew by at most
-# 64 MB (not judged under the sanitizers) and its trace by at most 64 KB a second; no peer's line
-# reached the host's lobby and the lobby flood was refused. Nothing is judged by time: the attack
-# lasts HOSTILE_SECONDS of real time and the game processes' frames are paced (at most 120 a
-# second), so their scripts reach their meeting points after it.
+# the lobby or the match, and lost the silent machines; both reached the match, took the player's
+# reports (the refused ones are traced) and its elimination; no glurb on either machine ever stood,
+# or held a reported position, far outside any stage (the match traces "... far outside any stage"
+# for a position that is no finite number or beyond GlurbCharacter_Remote::kMaxCoordinate); while
+# attacked in the lobby and in the match, the host's threads stayed at most HOSTILE_THREADS, its
+# resident memory grew by at most 64 MB in each (not judged under the sanitizers) and its trace by
+# at most 64 KB a second; no peer's line reached the host's lobby and the lobby flood was refused.
+# Nothing is judged by time: the attacks last their seconds of real time and the game processes'
+# frames are paced (at most 120 a second); their scripts wait for states (`until`, `wait`).
 #
-# HOSTILE_SECONDS (default 16) sets the attack's length: `HOSTILE_SECONDS=60 HOSTILE_KEEP=1 bash
+# HOSTILE_SECONDS (default 16) sets the lobby attack's length, HOSTILE_MATCH_SECONDS (default 8)
+# the match's: `HOSTILE_SECONDS=60 HOSTILE_MATCH_SECONDS=60 HOSTILE_KEEP=1 bash
 # tests/e2e/online_hostile.sh build/glurbgame` is the one-minute hand run; with HOSTILE_KEEP=1 it
 # prints the host's threads, resident memory and trace size a second and keeps the logs in $SHOTS
-# (printed at the start). HOSTILE_ATTACKS picks attacks (default "silent deaf lobby nullruns").
+# (printed at the start). HOSTILE_ATTACKS picks attacks (default "silent deaf lobby nullruns
+# player").
 set -euo pipefail
 source "$(dirname "$0")/lib/scenes.sh" "$1"
 source "$(dirname "$0")/lib/online.sh" "$1"
 peer="$bin_dir/hostile_peer"
 ATTACK_SECONDS="${HOSTILE_SECONDS:-16}"
+# How long the player attacks in the match before it reports its glurb eliminated.
+MATCH_SECONDS="${HOSTILE_MATCH_SECONDS:-8}"
 HOSTILE_THREADS=24
 # Frames both sides run past the join before they wait for the attack's end: more than the attack
 # lasts at 120 frames a second.
 attack_frames=$((ATTACK_SECONDS * 120 + 600))
+# Frames that bound the match's part of a run whose partner never signals: more than the
+# player's attack in the match lasts at 120 frames a second.
+MATCH_FRAMES=$(((MATCH_SECONDS + 60) * 120))
 sig="$SHOTS/sig"
 mkdir -p "$sig" "$SHOTS/host" "$SHOTS/client"
 [ "${HOSTILE_KEEP:-0}" = 1 ] && echo "logs in $SHOTS"
@@ -53,8 +69,16 @@ host_script() {
   press $((f + 310)) Z                          # Shuffle
   echo "$((f + 314)) until Starting level"
   echo "$((f + 610)) screenshot $SHOTS/host/stage-select.png"
-  echo "$((f + 620)) wait $sig/client-done"
-  echo "$((f + 630)) quit"
+  echo "$((f + 620)) wait $sig/client-stage-select"
+  # The Celestial Clock (three right of the random button): the match.
+  press $((f + 630)) RIGHT; press $((f + 645)) RIGHT; press $((f + 660)) RIGHT; press $((f + 680)) Z
+  echo "$((f + 690)) signal $sig/host-stage"
+  # The match runs until the player's machine reports its glurb eliminated (after its attack).
+  [ -z "$with_player" ] || echo "$((f + 700)) until eliminated, as its machine reported"
+  echo "$((f + 940)) screenshot $SHOTS/host/match.png"
+  echo "$((f + 950)) signal $sig/host-match-done"
+  echo "$((f + 960)) wait $sig/client-match-done"
+  echo "$((f + 970)) quit"
 }
 client_script() {
   to_online_menu
@@ -73,9 +97,19 @@ client_script() {
   echo "$((f + 230)) signal $sig/client-mode-select"
   echo "$((f + 231)) until Starting level"
   echo "$((f + 600)) screenshot $SHOTS/client/stage-select.png"
-  echo "$((f + 610)) signal $sig/client-done"
-  echo "$((f + 620)) quit"
+  echo "$((f + 610)) signal $sig/client-stage-select"
+  echo "$((f + 620)) wait $sig/host-stage"
+  echo "$((f + 621)) until ConfirmStage("
+  [ -z "$with_player" ] || echo "$((f + 631)) until eliminated, as its machine reported"
+  echo "$((f + 871)) screenshot $SHOTS/client/match.png"
+  echo "$((f + 881)) signal $sig/client-match-done"
+  echo "$((f + 891)) wait $sig/host-match-done"
+  echo "$((f + 901)) quit"
 }
+attacks="${HOSTILE_ATTACKS:-silent deaf lobby nullruns player}"
+# Without the player the match runs two seconds of frames past the stage choice.
+with_player=
+[[ " $attacks " != *" player "* ]] || with_player=1
 host_script > "$SHOTS/host.txt"
 client_script > "$SHOTS/client.txt"
 
@@ -103,7 +137,7 @@ for side in host client; do
   echo '<VideoOptions resolution="1" fullscreen="false"/>' > "$data/GlurbGame/options/vidoptions.xml"
   # --frames only bounds a run whose partner never signals.
   XDG_DATA_HOME="$data" LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= \
-    "$game" --headless --seed 7 --pace "$pace" $(lockstep "$sig" "$side") --frames $((6000 + attack_frames)) \
+    "$game" --headless --seed 7 --pace "$pace" $(lockstep "$sig" "$side") --frames $((6000 + attack_frames + MATCH_FRAMES)) \
     --input "$SHOTS/$side.txt" > "$SHOTS/$side.out" 2>&1 &
   pids+=($!)
 done
@@ -118,8 +152,7 @@ host_figures() {
 }
 
 # The silent machine joins before the honest client (it is in the table the client joins by).
-attacks="${HOSTILE_ATTACKS:-silent deaf lobby nullruns}"
-touch "$SHOTS/silent.out" "$SHOTS/deaf.out" "$SHOTS/lobby.out" "$SHOTS/nullruns.out"
+touch "$SHOTS/silent.out" "$SHOTS/deaf.out" "$SHOTS/lobby.out" "$SHOTS/nullruns.out" "$SHOTS/player.out"
 until [ -e "$sig/host-listed" ]; do
   kill -0 "$host_pid" 2>/dev/null || { echo "the host ended before it listed its game:"; tail -n 30 "$SHOTS/host.out"; exit 1; }
   sleep 0.05
@@ -133,6 +166,13 @@ for mode in silent deaf; do
     silent_pids+=($!)
   fi
 done
+# The player joins before the client too, and stays until the match is over.
+player_pid=
+if [[ " $attacks " == *" player "* ]]; then
+  "$peer" player "$SHOTS/address.txt" sec 120 "$MATCH_SECONDS" > "$SHOTS/player.out" 2>&1 &
+  player_pid=$!
+  attackers+=($!)
+fi
 # A signal file is empty: wait for it to exist.
 until [ -e "$sig/client-joined" ]; do
   kill -0 "${pids[1]}" 2>/dev/null || { echo "the client ended before it joined:"; tail -n 30 "$SHOTS/host.out" "$SHOTS/client.out"; exit 1; }
@@ -164,7 +204,7 @@ while [ $((SECONDS - start)) -lt "$ATTACK_SECONDS" ]; do
 done
 status=0
 for p in "${silent_pids[@]}"; do kill -TERM "$p" 2>/dev/null || true; done
-for p in "${attackers[@]:1}"; do wait "$p" || status=1; done
+for p in "${attackers[@]:1}"; do [ "$p" = "$player_pid" ] || wait "$p" || status=1; done
 read -r threads rss trace_end <<< "$(host_figures)"
 touch "$sig/attack-done"
 echo "after the attack: host threads at most $max_threads, resident memory $rss_start KB -> at most $max_rss KB," \
@@ -172,11 +212,60 @@ echo "after the attack: host threads at most $max_threads, resident memory $rss_
 cat "$SHOTS/silent.out" "$SHOTS/deaf.out" "$SHOTS/lobby.out" "$SHOTS/nullruns.out"
 [ "$status" = 0 ] || { echo "an attacker could not do its part"; exit 1; }
 
-wait_pair "${pids[0]}" "${pids[1]}" stage-select.png || exit 1
-# The client never left on its own: no Disconnect sent, no lost host, no return to the join screen.
-sed '/Starting Multiplayer Game/q' "$SHOTS/client.out" > "$SHOTS/client-lobby.out"
-if grep -E "Sending message: .*LobbyAct\(Disconnect\)|Connection to server lost|Networking disconnected|Back to the list" "$SHOTS/client-lobby.out" > "$SHOTS/client-left.txt"; then
-  echo "the honest client left the lobby:"; cat "$SHOTS/client-left.txt"; exit 1
+
+# The match: from the first of the player's reports that the host's match refused (the attack
+# reached the glurb) to the end of the host's part of it.
+if [ -n "$player_pid" ]; then
+  until grep -q "dropped a malformed report" "$SHOTS/host.out"; do
+    kill -0 "$host_pid" 2>/dev/null || break
+    sleep 0.2
+  done
+fi
+read -r _ match_rss_start match_trace_start <<< "$(host_figures)"
+match_max_rss=$match_rss_start
+match_start=$SECONDS
+while kill -0 "$host_pid" 2>/dev/null && [ ! -e "$sig/host-match-done" ]; do
+  read -r threads rss trace <<< "$(host_figures)"
+  [ "$threads" -gt "$max_threads" ] && max_threads=$threads
+  [ "$rss" -gt "$match_max_rss" ] && match_max_rss=$rss
+  match_trace_end=$trace
+  [ "${HOSTILE_KEEP:-0}" = 1 ] && echo "match t=$((SECONDS - match_start)) s threads $threads rss $rss KB trace $trace bytes"
+  sleep 1
+done
+read -r _ _ match_trace_end <<< "$(host_figures)"
+match_seconds=$((SECONDS - match_start + 1))
+echo "the match: host threads at most $max_threads, resident memory $match_rss_start KB -> at most $match_max_rss KB," \
+  "trace $match_trace_start -> $match_trace_end bytes in $match_seconds s"
+
+wait_pair "${pids[0]}" "${pids[1]}" match.png || exit 1
+if [ -n "$player_pid" ]; then
+  kill -TERM "$player_pid" 2>/dev/null || true
+  wait "$player_pid" || status=1
+  cat "$SHOTS/player.out"
+  [ "$status" = 0 ] || { echo "the player did not do its part"; exit 1; }
+fi
+# Both machines took the player's elimination from its machine, the match running on.
+for side in ${with_player:+host client}; do
+  grep -q "eliminated, as its machine reported" "$SHOTS/$side.out" ||
+    { echo "the $side never heard the player's elimination"; exit 1; }
+done
+# No glurb ever stood, or held a reported position, far outside any stage (no number, an infinity,
+# ±1e300 ...), on either machine.
+if grep -h "far outside any stage" "$SHOTS/host.out" "$SHOTS/client.out"; then
+  echo "a glurb was placed far outside any stage"; exit 1
+fi
+# The player's reports reached its glurb on both machines (and were refused there).
+if [ -n "$player_pid" ]; then
+  for side in host client; do
+    grep -q "dropped a malformed report" "$SHOTS/$side.out" ||
+      { echo "the player's reports never reached its glurb on the $side"; exit 1; }
+  done
+fi
+# The client never left on its own, in the lobby or in the match: no Disconnect sent, no lost host,
+# no return to the join screen.
+sed '/eliminated, as its machine reported/q' "$SHOTS/client.out" > "$SHOTS/client-lobby.out"
+if grep -E "Sending message: .*LobbyAct\(Disconnect\)|Connection to server lost|Lost connection to server|Networking disconnected|Back to the list" "$SHOTS/client-lobby.out" > "$SHOTS/client-left.txt"; then
+  echo "the honest client left:"; cat "$SHOTS/client-left.txt"; exit 1
 fi
 [[ " $attacks " != *" silent "* ]] || grep -q "disconnecting session Mallory" "$SHOTS/client-lobby.out" ||
   { echo "the client never lost the silent machine (the attack did not happen as planned)"; exit 1; }
@@ -184,6 +273,10 @@ fi
 # Under the sanitizers freed memory is held back for a while: the memory is reported, not judged.
 [ "${GLURB_SANITIZED:-0}" = 1 ] || [ $((max_rss - rss_start)) -le $((64 * 1024)) ] ||
   { echo "the host's memory grew by $((max_rss - rss_start)) KB"; exit 1; }
+[ "${GLURB_SANITIZED:-0}" = 1 ] || [ $((match_max_rss - match_rss_start)) -le $((64 * 1024)) ] ||
+  { echo "the host's memory grew by $((match_max_rss - match_rss_start)) KB during the match"; exit 1; }
+[ $((match_trace_end - match_trace_start)) -le $((match_seconds * 64 * 1024)) ] ||
+  { echo "the host's trace grew by $((match_trace_end - match_trace_start)) bytes during the match"; exit 1; }
 # The trace: a few lines a second for the dropped datagrams and the refused lobby messages, at
 # most 64 KB a second of attack.
 [ $((trace_end - trace_start)) -le $((ATTACK_SECONDS * 64 * 1024)) ] ||

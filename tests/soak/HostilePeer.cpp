@@ -15,6 +15,14 @@
 //       lobby Disconnect
 //   hostile_peer deaf ADDRESS_FILE PASSWORD SECONDS
 //       joins with the password, then answers nobody, the host included (which loses it too)
+//   hostile_peer player ADDRESS_FILE PASSWORD RATE SECONDS
+//       joins with the password and plays in the match as little as the other machines need (it
+//       acknowledges them, keeps them hearing from it, answers the host's Shuffle): from the host's
+//       stage choice on it sends RATE Move reports a second to every machine, with positions of
+//       ±1e300 and ±1e308 a nanosecond apart, times closer than a step or going backwards, NaN and
+//       infinities, and reports for another machine's slot; after SECONDS of the match it reports its
+//       glurb eliminated, and goes on until SIGTERM. Exit code 1 when it never saw the mode choice,
+//       sent no report or was never eliminated
 //   hostile_peer listserver ADDRESS_FILE ROWS OUT_FILE
 //       serves a list port that answers with the rendezvous server's own list followed by ROWS
 //       rows of made-up games (at most the 1 MiB a list may hold); writes to OUT_FILE the address
@@ -29,8 +37,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <deque>
+#include <limits>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -106,8 +118,9 @@ std::optional<ServerListing::Info> announce(const Rendezvous& r, UdpSocket& sock
   return std::nullopt;
 }
 
-// Announced, then admitted with the password: true once the host's EstablishConnection came.
-bool join(const Address& host, UdpSocket& sock, const std::string& password) {
+// Announced, then admitted with the password: true once the host's EstablishConnection came (its
+// session table in `table` when given).
+bool join(const Address& host, UdpSocket& sock, const std::string& password, std::vector<SessionEntry>* table = nullptr) {
   const std::string request = NetworkEvent::Connect("Mallory", password).encode();
   std::vector<uint8_t> buffer(UdpSocket::kMaxDatagram);
   for (int attempt = 0; attempt < 80; ++attempt) {
@@ -118,6 +131,7 @@ bool join(const Address& host, UdpSocket& sock, const std::string& password) {
       if (n <= 0 || !(from == host)) continue;
       auto e = NetworkEvent::decode(std::string(reinterpret_cast<char*>(buffer.data()), static_cast<size_t>(n)));
       if (e && e->kind == NetworkEventKind::EstablishConnection) {
+        if (table) *table = e->entries;
         std::printf("admitted by the host\n");
         return true;
       }
@@ -243,6 +257,232 @@ int silent(const Rendezvous& r, const std::string& password, double seconds, boo
   return 0;
 }
 
+// A machine that joined with the password and takes part in the match as a player, as little as
+// the other machines need to keep it in: it acknowledges every machine's reliable messages, sends
+// each a KeepAlive a second, answers the host's Shuffle with its first glurb (ModeCharacters, to
+// every machine), and once the host confirms the stage sends its glurb's Move reports to every
+// machine, RATE a second, nearly all of them hostile (below). After SECONDS of the match it reports
+// its glurb eliminated (Die, reliably), so that the match can end, and goes on with its reports until
+// SIGTERM.
+class MatchPlayer {
+ public:
+  MatchPlayer(std::shared_ptr<UdpSocket> sock, Address host, std::vector<SessionEntry> table)
+      : _sock(std::move(sock)), _host(host) {
+    for (size_t i = 0; i < table.size(); ++i) {
+      Peer p;
+      p.count = table[i].playerCount == -2 ? 1 : std::max(0, table[i].playerCount);
+      if (table[i].playerCount == -2) _me = static_cast<int32_t>(i);
+      else if (i == 0) p.addr = host;
+      else if (table[i].playerCount > 0) p.addr = table[i].addr;
+      _peers.push_back(p);
+    }
+  }
+
+  int run(double rate, double seconds) {
+    std::vector<uint8_t> buffer(UdpSocket::kMaxDatagram);
+    const auto gap = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    auto nextReport = Clock::now(), lastKeepAlive = Clock::now(), lastResend = Clock::now();
+    Clock::time_point matchStart;
+    bool died = false;
+    while (!stopRequested.load()) {
+      while (_sock->waitForRead(0.002)) {
+        Address from;
+        long n = _sock->recvFrom(buffer.data(), buffer.size(), from);
+        if (n > 0) take(std::string(reinterpret_cast<char*>(buffer.data()), static_cast<size_t>(n)), from);
+      }
+      const auto now = Clock::now();
+      if (now - lastKeepAlive > std::chrono::seconds(1)) {
+        everyone([&](Peer& p) { sendText(*_sock, NetworkEvent::KeepAlive().encode(), p.addr); });
+        lastKeepAlive = now;
+      }
+      if (now - lastResend > std::chrono::milliseconds(500)) {
+        everyone([&](Peer& p) {
+          if (!p.unacknowledged.empty()) sendText(*_sock, p.unacknowledged.front().second, p.addr);
+        });
+        lastResend = now;
+      }
+      if (_inMatch && now >= nextReport) {
+        if (matchStart == Clock::time_point{}) {
+          matchStart = now;
+          std::printf("the match started: slot %d, reporting to %d machines\n", slot(), machines());
+        }
+        report();
+        nextReport += gap;
+        if (nextReport < now) nextReport = now;
+        _last = std::chrono::duration<double>(now - matchStart).count() >= seconds - 1;
+        if (!died && std::chrono::duration<double>(now - matchStart).count() >= seconds) {
+          reliably(NetworkEvent::PlayerAct(slot(), PlayerAction::Die(-1), wallClock()));
+          died = true;
+          std::printf("reported its glurb eliminated after %ld reports\n", _reports);
+        }
+      }
+    }
+    std::printf("played: %s, %ld Move reports (%ld hostile), %ld reliable messages acknowledged%s\n",
+                _sawModeChoice ? "answered the mode choice" : "never saw the mode choice", _reports, _hostile, _acked,
+                died ? ", eliminated" : ", never eliminated");
+    return _sawModeChoice && _reports > 0 && died ? 0 : 1;
+  }
+
+ private:
+  struct Peer {
+    Address addr;
+    int32_t count = 0;
+    int32_t nextIndex = 1;
+    std::deque<std::pair<int32_t, std::string>> unacknowledged;
+  };
+
+  static double wallClock() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  }
+  template <class F>
+  void everyone(F f) {
+    for (size_t i = 0; i < _peers.size(); ++i)
+      if (static_cast<int32_t>(i) != _me && _peers[i].addr.port != 0) f(_peers[i]);
+  }
+  int machines() {
+    int n = 0;
+    everyone([&](Peer&) { ++n; });
+    return n;
+  }
+  Peer* peerAt(int32_t index) {
+    if (index < 0 || index > 51) return nullptr;
+    while (_peers.size() <= static_cast<size_t>(index)) _peers.push_back({});
+    return &_peers[static_cast<size_t>(index)];
+  }
+  // The first slot of this machine's player: the players of the machines before it.
+  int32_t slot() const {
+    int32_t first = 0;
+    for (int32_t i = 0; i < _me && static_cast<size_t>(i) < _peers.size(); ++i) first += _peers[static_cast<size_t>(i)].count;
+    return first;
+  }
+  // A reliable message to every machine (stop and wait, as the game's sessions send).
+  void reliably(const NetworkEvent& e) {
+    everyone([&](Peer& p) {
+      const int32_t index = p.nextIndex++;
+      std::string text = NetworkEvent::Indexed(e, index).encode();
+      if (p.unacknowledged.empty()) sendText(*_sock, text, p.addr);
+      p.unacknowledged.push_back({index, std::move(text)});
+    });
+  }
+
+  void take(const std::string& text, const Address& from) {
+    auto e = NetworkEvent::decode(text);
+    if (!e) return;
+    if (e->kind == NetworkEventKind::Ack) {
+      for (auto& p : _peers)
+        if (p.addr == from && !p.unacknowledged.empty() && p.unacknowledged.front().first == e->index) {
+          p.unacknowledged.pop_front();
+          if (!p.unacknowledged.empty()) sendText(*_sock, p.unacknowledged.front().second, p.addr);
+        }
+      return;
+    }
+    if (e->kind != NetworkEventKind::Indexed || !e->inner) return;
+    sendText(*_sock, NetworkEvent::Ack(e->index).encode(), from);
+    ++_acked;
+    if (!(from == _host)) return;
+    const NetworkEvent& m = *e->inner;
+    if (m.kind == NetworkEventKind::LobbyAct) {
+      const LobbyAction& a = m.lobbyAction;
+      if (a.kind == LobbyActionKind::ClientAdded && a.index != _me) {
+        if (Peer* p = peerAt(a.index)) *p = Peer{a.address, 1};
+      } else if (a.kind == LobbyActionKind::ClientRemoved && a.index != _me) {
+        if (Peer* p = peerAt(a.index)) *p = Peer{};
+      } else if (a.kind == LobbyActionKind::PlayerCountChange && a.index != _me) {
+        if (Peer* p = peerAt(a.index)) p->count = a.count;
+      }
+    } else if (m.kind == NetworkEventKind::MenuAct) {
+      const MenuAction& a = m.menuAction;
+      if (a.kind == MenuActionKind::ConfirmMode && !_sawModeChoice) {
+        // The first glurb of this machine's one player.
+        _sawModeChoice = true;
+        reliably(NetworkEvent::MenuAct(MenuAction::ModeCharacters({2})));
+        std::printf("answered the host's mode choice\n");
+      } else if (a.kind == MenuActionKind::ConfirmStage) {
+        _inMatch = true;
+      }
+    }
+  }
+
+  // One Move report of this machine's glurb to every machine. In turn: positions of ±1e300 and
+  // ±1e308, a huge x, and positions at the edge of what a report may hold, a nanosecond after the
+  // one before; reports whose times go backwards (to the lowest number) or come closer than a step;
+  // numbers that are no numbers (NaN, infinities) in the position or the time; and now and then a
+  // report for a slot this machine does not own. In the last second before the elimination, times
+  // at both ends of the numbers and reports from the far future (see above).
+  void report() {
+    // The reports' times are this machine's to choose: a clock of its own, from 1 s on, on which a
+    // nanosecond is a different time (it is not on the wall clock's seconds since 1970).
+    const double t = 1 + std::chrono::duration<double>(Clock::now() - _epoch).count();
+    const int32_t me = slot();
+    struct Sample {
+      double x, y, time;
+      int32_t slot;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const long k = _reports;
+    std::vector<Sample> samples;
+    if (_last) {
+      // The last second before the elimination: times at both ends of the numbers (their gap is
+      // no finite number) with positions as large, and reports from far in the future. A report
+      // newer than any to come holds the glurb's newest position from then on: these come last.
+      if (k % 2) samples = {{1.7e308, 1.7e308, -1.7e308, me}, {-1.7e308, -1.7e308, 1.7e308, me}};
+      else samples = {{1e6, 1e6, t + 1e12, me}, {-1e300, 1e300, t + 1e12 + 1e-3, me}};
+    } else switch (k % 8) {
+      case 0:
+        samples = {{1e300, 1e300, t, me}, {-1e300, -1e300, t + 1e-9, me}};
+        break;
+      case 1:
+        samples = {{1e308, -1e308, t, me}, {-1.7e308, 1.7e308, t + 1e-9, me}};
+        break;
+      case 2:
+        samples = {{1e15, 100, t, me}, {-1e15, 100, t + 1e-9, me}};
+        break;
+      case 3:  // the edge of what a report may hold, a nanosecond apart
+        samples = {{1e6, -1e6, t, me}, {-1e6, 1e6, t + 1e-9, me}};
+        break;
+      case 4:  // closer than a step, then back in time
+        samples = {{5e5, 5e5, t + 1e-4, me}, {-5e5, -5e5, t - 1000, me}, {1e300, 0, t - 1e9, me}};
+        break;
+      case 5:
+        samples = {{nan, nan, t, me}, {inf, -inf, t, me}, {100, 100, nan, me}, {100, 100, inf, me}};
+        break;
+      case 6:  // long ago
+        samples = {{-1e6, 1e6, -1.7e308, me}, {1e300, -1e300, -1e308, me}};
+        break;
+      default:  // another machine's slot
+        samples = {{1e300, -1e300, t, 0}};
+        break;
+    }
+    for (const auto& s : samples) {
+      const std::string text =
+          NetworkEvent::PlayerAct(s.slot, PlayerAction::Move(s.x, s.y, k % 2 == 0, k % 3 == 0, false), s.time).encode();
+      everyone([&](Peer& p) { sendText(*_sock, text, p.addr); });
+      ++_hostile;
+    }
+    ++_reports;
+  }
+
+  std::shared_ptr<UdpSocket> _sock;
+  Address _host;
+  std::vector<Peer> _peers;
+  int32_t _me = -1;
+  bool _sawModeChoice = false;
+  bool _inMatch = false;
+  bool _last = false;
+  const Clock::time_point _epoch = Clock::now();
+  long _reports = 0, _hostile = 0, _acked = 0;
+};
+
+int matchPlayer(const Rendezvous& r, const std::string& password, double rate, double seconds) {
+  signal(SIGTERM, onTerm);
+  auto sock = UdpSocket::create();
+  auto game = announce(r, *sock);
+  std::vector<SessionEntry> table;
+  if (!game || !join(game->addr, *sock, password, &table)) return 1;
+  MatchPlayer player(std::move(sock), game->addr, table);
+  return player.run(rate, seconds);
+}
+
 bool writeAll(int fd, const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -300,6 +540,7 @@ int usage() {
                "usage: hostile_peer nullruns ADDRESS_FILE RATE SECONDS\n"
                "       hostile_peer lobby ADDRESS_FILE PASSWORD RATE SECONDS\n"
                "       hostile_peer silent|deaf ADDRESS_FILE PASSWORD SECONDS\n"
+               "       hostile_peer player ADDRESS_FILE PASSWORD RATE SECONDS\n"
                "       hostile_peer listserver ADDRESS_FILE ROWS OUT_FILE\n");
   return 2;
 }
@@ -319,6 +560,7 @@ int main(int argc, char** argv) {
   if (mode == "nullruns" && argc == 5 && positive(argv[3])) return nullRuns(*r, std::atof(argv[3]), std::atof(argv[4]));
   if (mode == "lobby" && argc == 6 && positive(argv[4])) return lobbyFlood(*r, argv[3], std::atof(argv[4]), std::atof(argv[5]));
   if ((mode == "silent" || mode == "deaf") && argc == 5) return silent(*r, argv[3], std::atof(argv[4]), mode == "silent");
+  if (mode == "player" && argc == 6 && positive(argv[4])) return matchPlayer(*r, argv[3], std::atof(argv[4]), std::atof(argv[5]));
   if (mode == "listserver" && argc == 5) return listServer(*r, std::atol(argv[3]), argv[4]);
   return usage();
 }

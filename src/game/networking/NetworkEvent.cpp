@@ -1,5 +1,7 @@
 #include "game/networking/NetworkEvent.h"
 
+#include <algorithm>
+
 #include "game/networking/WireArgs.h"
 #include "game/networking/WireReader.h"
 #include "game/networking/WireWriter.h"
@@ -161,7 +163,11 @@ std::optional<NetworkEvent> NetworkEvent::fromWire(const WireValue& v) {
 std::string NetworkEvent::encode() const { return WireWriter::encode(toWire()); }
 
 std::optional<NetworkEvent> NetworkEvent::decode(const std::string& text, std::string* error) {
-  auto v = WireReader::decode(text, error);
+  // A message is an enum value: a text that begins otherwise is none, and is read only as far as
+  // the base budget goes, for its error text.
+  size_t budget = WireReader::budgetFor(text.size());
+  if (text.empty() || text[0] != 'w') budget = std::min(budget, WireReader::kBudgetBase);
+  auto v = WireReader::decode(text, budget, error);
   if (!v) return std::nullopt;
   auto e = fromWire(*v);
   if (!e && error) {
@@ -173,6 +179,20 @@ std::optional<NetworkEvent> NetworkEvent::decode(const std::string& text, std::s
     *error = "Not a network event: " + quoted;
   }
   return e;
+}
+
+std::optional<NetworkEventKind> NetworkEvent::peekKind(std::string_view text) {
+  static const std::string head = [] {
+    const std::string name = pm::EnumTraits<NetworkEventKind>::fullName;
+    return "wy" + std::to_string(name.size()) + ":" + name + "y";
+  }();
+  if (text.substr(0, head.size()) != head) return std::nullopt;
+  size_t pos = head.size(), length = 0;
+  for (int digits = 0; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos)
+    if (++digits > 3) return std::nullopt;
+    else length = length * 10 + static_cast<size_t>(text[pos] - '0');
+  if (pos >= text.size() || text[pos] != ':' || text.size() - pos - 1 < length) return std::nullopt;
+  return pm::enumFromName<NetworkEventKind>(std::string(text.substr(pos + 1, length)));
 }
 
 std::string NetworkEvent::toString() const {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Enum.h"
@@ -63,6 +64,9 @@ class NetworkEvent {
   // Decodes one datagram's text; nullopt with the reason in `error` when it does not decode or
   // is not a NetworkEvent.
   static std::optional<NetworkEvent> decode(const std::string& text, std::string* error = nullptr);
+  // The kind of message a datagram's text begins with, read from its first bytes only (where the
+  // writer puts the message's enum name and constructor); nullopt when it begins otherwise.
+  static std::optional<NetworkEventKind> peekKind(std::string_view text);
 
   // The text form for traces; a Connect shows its password masked.
   std::string toString() const;

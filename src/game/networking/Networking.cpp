@@ -338,34 +338,27 @@ void Networking::takeDatagram(const uint8_t* bytes, size_t length, const Address
     drops.trace([&] { return "Got a message from unknown source " + from.dotted(); });
     return;
   }
-  // A machine whose connection is pending may send only the small handshake messages: anything
-  // longer is not worth decoding.
-  if (session->connectionPending() && !session->isRendezvous() && length > kMaxPendingDatagram) {
+  Received got = readDatagram(*session, bytes, length);
+  if (got.notAdmitted) {
     _counts.notAdmitted.fetch_add(1);
     drops.trace([&] {
-      return "Ignored a datagram of " + std::to_string(length) + " bytes from " + from.toString() + ", not admitted yet";
+      if (length > kMaxPendingDatagram)
+        return "Ignored a datagram of " + std::to_string(length) + " bytes from " + from.toString() + ", not admitted yet";
+      // Rendered for the (rate-limited) line only: a short datagram.
+      auto e = NetworkEvent::decode(std::string(reinterpret_cast<const char*>(bytes), length));
+      return "Ignored a message from " + from.toString() +
+             ", not admitted yet: " + WireReader::quote(e ? e->toString() : std::string(reinterpret_cast<const char*>(bytes), length));
     });
     return;
   }
-  std::string decodeError;
-  auto event = session->getMessage(bytes, length, &decodeError);
-  if (!event) {
+  if (!got.event) {
     _counts.undecodable.fetch_add(1);
-    drops.trace([&] { return "Dropped a datagram from " + from.toString() + ": " + decodeError; });
+    drops.trace([&] { return "Dropped a datagram from " + from.toString() + ": " + got.error; });
     return;
   }
   if (kill->load()) return;
-  // A machine whose connection is pending (its password not yet checked) gets nothing but the
-  // connection handshake through.
+  std::optional<NetworkEvent>& event = got.event;
   using K = NetworkEventKind;
-  if (session->connectionPending() && event->kind != K::Connect && event->kind != K::PunchThru &&
-      event->kind != K::KeepAlive) {
-    _counts.notAdmitted.fetch_add(1);
-    drops.trace([&] {
-      return "Ignored a message from " + from.toString() + ", not admitted yet: " + WireReader::quote(event->toString());
-    });
-    return;
-  }
   // Rendezvous lines come from the rendezvous server's address only (its session turns them into
   // NATPunchMsg); a peer that sends one, encoded, does not speak for the server.
   const NetworkEvent* inner = event->kind == K::Indexed && event->inner ? event->inner.get() : &*event;
@@ -386,6 +379,26 @@ void Networking::takeDatagram(const uint8_t* bytes, size_t length, const Address
   }
   dropped = false;
   processIncomingMessage(*event, session, from);
+}
+
+Networking::Received Networking::readDatagram(Session& session, const uint8_t* bytes, size_t length) {
+  Received got;
+  using K = NetworkEventKind;
+  if (session.connectionPending() && !session.isRendezvous()) {
+    // Until its password passes, a machine gets nothing but the handshake through: what is longer,
+    // or begins as another message, is not worth decoding.
+    if (length > kMaxPendingDatagram) {
+      got.notAdmitted = true;
+      return got;
+    }
+    auto kind = NetworkEvent::peekKind(std::string_view(reinterpret_cast<const char*>(bytes), length));
+    if (!kind || (*kind != K::Connect && *kind != K::PunchThru && *kind != K::KeepAlive)) {
+      got.notAdmitted = true;
+      return got;
+    }
+  }
+  got.event = session.getMessage(bytes, length, &got.error);
+  return got;
 }
 
 Networking::ListenerCounts Networking::listenerCounts() const {

@@ -75,6 +75,16 @@ class Networking {
   // The longest datagram read from a machine whose connection is pending: its Connect (a name and
   // a password of a few dozen characters), PunchThru or KeepAlive fit many times over.
   static constexpr size_t kMaxPendingDatagram = 2048;
+  // What the listener makes of one datagram from a session's address, before it handles it: the
+  // message, or none with the reason. From a machine whose connection is pending (not the
+  // rendezvous server) only the handshake is read: a datagram longer than kMaxPendingDatagram, or
+  // one that does not begin as a Connect, PunchThru or KeepAlive, is refused unread (`notAdmitted`).
+  struct Received {
+    std::optional<NetworkEvent> event;
+    std::string error;
+    bool notAdmitted = false;
+  };
+  static Received readDatagram(Session& session, const uint8_t* bytes, size_t length);
 
   // The game's transport, hooked to the engine on first use; while a `StandIn` lives, the
   // transport it names instead (tests run game objects against a transport of their own).

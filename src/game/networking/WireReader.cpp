@@ -1,6 +1,7 @@
 #include "game/networking/WireReader.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -84,6 +85,8 @@ int32_t WireReader::readInt() {
 }
 
 bool WireReader::readString(std::string& out, int depth) {
+  // A name is a string: anything else is refused before it is built.
+  if (pos_ >= s_.size() || (s_[pos_] != 'y' && s_[pos_] != 'R')) return false;
   WireValue v;
   if (!value(v, depth)) return false;
   if (v.kind != WireValue::Kind::String) return false;
@@ -91,7 +94,9 @@ bool WireReader::readString(std::string& out, int depth) {
   return true;
 }
 
-bool WireReader::fieldsUntilG(std::vector<std::pair<std::string, WireValue>>& fields, int depth) {
+bool WireReader::fieldsUntilG(std::vector<std::pair<std::string, WireValue>>& fields, int depth, Want values,
+                              size_t most) {
+  const bool typed = values.what != Expect::Any;
   for (;;) {
     if (pos_ >= s_.size()) return fail("Invalid object");
     if (s_[pos_] == 'g') {
@@ -99,10 +104,14 @@ bool WireReader::fieldsUntilG(std::vector<std::pair<std::string, WireValue>>& fi
       return true;
     }
     WireValue key;
-    if (!value(key, depth)) return false;
+    if (!value(key, depth, typed ? Want{Expect::String} : Want{})) return false;
     if (key.kind != WireValue::Kind::String) return fail("Invalid object key");
+    bool known = false;
+    for (auto& f : fields)
+      if (f.first == key.s) known = true;
+    if (!known && fields.size() >= most) return fail(argument_ + ": more than " + std::to_string(most) + " fields");
     WireValue val;
-    if (!value(val, depth)) return false;
+    if (!value(val, depth, values)) return false;
     bool replaced = false;
     for (auto& f : fields)
       if (f.first == key.s) {
@@ -114,9 +123,102 @@ bool WireReader::fieldsUntilG(std::vector<std::pair<std::string, WireValue>>& fi
   }
 }
 
-bool WireReader::value(WireValue& out, int depth) {
+bool WireReader::accepts(Want want, char tag) {
+  if (want.nullable && tag == 'n') return true;
+  auto among = [tag](const char* tags) {
+    for (; *tags; ++tags)
+      if (*tags == tag) return true;
+    return false;
+  };
+  switch (want.what) {
+    case Expect::Any:
+      return true;
+    case Expect::Int:
+      return among("iz");
+    case Expect::Float:
+      return among("dizkpm");
+    case Expect::Bool:
+      return among("tf");
+    case Expect::String:
+      return among("yR");
+    case Expect::IntList:
+      return among("an");
+    case Expect::Address:
+      return tag == 'c';
+    case Expect::EntryList:
+      return tag == 'a';
+    case Expect::Entry:
+      return tag == 'o';
+    case Expect::Plain:
+      return among("ntfzkpmidyR");
+    case Expect::EntryField:
+      return among("ntfzkpmidyRc");
+    case Expect::Enum:
+      return tag == 'w';
+  }
+  return false;
+}
+
+WireReader::Expect WireReader::expectOf(WireEnumType::Arg kind) {
+  using Arg = WireEnumType::Arg;
+  switch (kind) {
+    case Arg::Int:
+      return Expect::Int;
+    case Arg::Float:
+      return Expect::Float;
+    case Arg::Bool:
+      return Expect::Bool;
+    case Arg::String:
+      return Expect::String;
+    case Arg::IntList:
+      return Expect::IntList;
+    case Arg::Address:
+      return Expect::Address;
+    case Arg::EntryList:
+      return Expect::EntryList;
+    case Arg::Enum:
+      return Expect::Enum;
+  }
+  return Expect::Any;
+}
+
+const char* WireReader::describe(Expect what) {
+  switch (what) {
+    case Expect::Any:
+      return "a value";
+    case Expect::Int:
+      return "an integer";
+    case Expect::Float:
+      return "a number";
+    case Expect::Bool:
+      return "a boolean";
+    case Expect::String:
+      return "a string";
+    case Expect::IntList:
+      return "a list of integers";
+    case Expect::Address:
+      return "an address";
+    case Expect::EntryList:
+      return "a session table";
+    case Expect::Entry:
+      return "a table entry";
+    case Expect::Plain:
+    case Expect::EntryField:
+      return "a plain value";
+    case Expect::Enum:
+      return "an enum value";
+  }
+  return "a value";
+}
+
+bool WireReader::value(WireValue& out, int depth) { return value(out, depth, Want{}); }
+
+bool WireReader::value(WireValue& out, int depth, Want want) {
   if (depth > kMaxDepth) return fail("Nesting too deep at position " + std::to_string(pos_));
   if (pos_ >= s_.size()) return fail("Invalid char  at position " + std::to_string(pos_));
+  // A part of an argument whose kind is declared: a value of another kind is refused unread.
+  if (!accepts(want, s_[pos_]))
+    return fail(argument_ + ": expected " + describe(want.what) + " at position " + std::to_string(pos_));
   if (!charge(1)) return false;
   char tag = s_[pos_++];
   switch (tag) {
@@ -184,6 +286,12 @@ bool WireReader::value(WireValue& out, int depth) {
       return true;
     }
     case 'a': {
+      // The elements of a declared list have their kind; a plain array takes anything.
+      const bool typed = want.what != Expect::Any;
+      const Want element = want.what == Expect::IntList ? Want{Expect::Int}
+                           : want.what == Expect::EntryList ? Want{Expect::Entry}
+                                                            : Want{};
+      const size_t most = want.what == Expect::IntList ? kMaxIntList : want.what == Expect::EntryList ? kMaxEntries : kMaxArray;
       std::vector<WireValue> items;
       for (;;) {
         if (pos_ < s_.size() && s_[pos_] == 'h') {
@@ -191,6 +299,7 @@ bool WireReader::value(WireValue& out, int depth) {
           break;
         }
         if (pos_ < s_.size() && s_[pos_] == 'u') {
+          if (typed) return fail(argument_ + ": expected " + describe(element.what) + " at position " + std::to_string(pos_));
           ++pos_;
           int32_t k = readInt();
           if (k < 0 || items.size() + static_cast<size_t>(k) > kMaxArray) return fail("Invalid array length");
@@ -198,17 +307,23 @@ bool WireReader::value(WireValue& out, int depth) {
           items.resize(items.size() + static_cast<size_t>(k));
           continue;
         }
-        if (items.size() >= kMaxArray) return fail("Invalid array length");
+        if (items.size() >= most) {
+          if (typed) return fail(argument_ + ": more than " + std::to_string(most) + " elements");
+          return fail("Invalid array length");
+        }
         WireValue e;
-        if (!value(e, depth + 1)) return false;
+        if (!value(e, depth + 1, element)) return false;
         items.push_back(std::move(e));
       }
       out = WireValue::array(std::move(items));
       return true;
     }
     case 'o': {
+      // A table entry's fields are plain values or an address; a plain record's anything.
+      const bool entry = want.what == Expect::Entry;
       std::vector<std::pair<std::string, WireValue>> fields;
-      if (!fieldsUntilG(fields, depth + 1)) return false;
+      if (!fieldsUntilG(fields, depth + 1, entry ? Want{Expect::EntryField} : Want{}, entry ? kMaxFields : SIZE_MAX))
+        return false;
       out = WireValue::record(std::move(fields));
       return true;
     }
@@ -216,8 +331,11 @@ bool WireReader::value(WireValue& out, int depth) {
       std::string name;
       if (!readString(name, depth + 1)) return fail("Invalid class name");
       if (!WireEnumType::isRegisteredClass(name)) return fail("Class not found " + name);
+      // An address inside an argument holds plain values.
+      const bool typed = want.what != Expect::Any;
       std::vector<std::pair<std::string, WireValue>> fields;
-      if (!fieldsUntilG(fields, depth + 1)) return false;
+      if (!fieldsUntilG(fields, depth + 1, typed ? Want{Expect::Plain} : Want{}, typed ? kMaxFields : SIZE_MAX))
+        return false;
       out = WireValue::instance(std::move(name), std::move(fields));
       return true;
     }
@@ -236,11 +354,17 @@ bool WireReader::value(WireValue& out, int depth) {
         return fail(type->countError(ctor, count));
       std::vector<WireValue> args;
       args.reserve(static_cast<size_t>(count));
+      const auto& shapes = type->ctors[static_cast<size_t>(k)].args;
+      const std::string outer = std::move(argument_);
       for (int32_t a = 0; a < count; ++a) {
+        // Each argument is read as the kind the constructor declares.
+        const auto& shape = shapes[static_cast<size_t>(a)];
+        argument_ = "Invalid argument " + std::to_string(a) + " of " + type->fullName + "." + ctor;
         WireValue e;
-        if (!value(e, depth + 1)) return false;
+        if (!value(e, depth + 1, Want{expectOf(shape.kind), shape.nullable})) return false;
         args.push_back(std::move(e));
       }
+      argument_ = outer;
       std::string err;
       auto made = type->make(ctor, std::move(args), &err);
       if (!made) return fail(err);

@@ -12,11 +12,19 @@
 // than kBudgetMax values (about a millisecond of work). The messages of the game spend less than
 // one unit per byte, and far less than kBudgetMax. Error texts quote at most a few
 // hundred characters of what was received, with bytes outside printable ASCII escaped.
+//
+// The arguments of an enum value are read by the kinds its constructor declares (WireEnumType):
+// each argument's first byte must begin a value of that kind, lists hold at most kMaxIntList
+// integers or kMaxEntries records, records and instances inside them at most kMaxFields fields of
+// plain values, and names are strings. A datagram that is shaped otherwise is refused where its
+// shape goes wrong, before the wrong part is built: a message, however large its datagram, builds
+// no more than a few thousand small values, and no single large array.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/networking/WireEnumType.h"
 #include "game/networking/WireValue.h"
 
 class WireReader {
@@ -35,6 +43,13 @@ class WireReader {
   static constexpr size_t budgetFor(size_t bytes) {
     return bytes < (kBudgetMax - kBudgetBase) / kBudgetPerByte ? kBudgetBase + kBudgetPerByte * bytes : kBudgetMax;
   }
+  // The longest lists an enum value's arguments hold: integer lists (a glurb order: the roster;
+  // a glurb per player) and the session table (at most 52 machines).
+  static constexpr size_t kMaxIntList = 256;
+  static constexpr size_t kMaxEntries = 52;
+  // The most fields of a record or an instance inside an argument (a table entry has three, an
+  // address two).
+  static constexpr size_t kMaxFields = 4;
   // The longest quotation of received text in an error text or a trace line.
   static constexpr size_t kQuoteMax = 200;
 
@@ -54,9 +69,20 @@ class WireReader {
   static std::string quote(std::string_view text, size_t max = kQuoteMax);
 
  private:
+  // What the value being read may be: anything (a plain value), or a part of an enum value's
+  // argument whose kind is declared.
+  enum class Expect : unsigned char { Any, Int, Float, Bool, String, IntList, Address, EntryList, Entry, EntryField, Plain, Enum };
+  struct Want {
+    Expect what = Expect::Any;
+    bool nullable = false;
+  };
+  static bool accepts(Want want, char tag);
+  static const char* describe(Expect what);
+  static Expect expectOf(WireEnumType::Arg kind);
   bool value(WireValue& out, int depth);
+  bool value(WireValue& out, int depth, Want want);
   bool readString(std::string& out, int depth);
-  bool fieldsUntilG(std::vector<std::pair<std::string, WireValue>>& fields, int depth);
+  bool fieldsUntilG(std::vector<std::pair<std::string, WireValue>>& fields, int depth, Want values, size_t most);
   int32_t readInt();
   bool fail(std::string message);
   bool charge(size_t units);
@@ -67,4 +93,6 @@ class WireReader {
   std::string error_;
   size_t budget_;
   size_t spent_ = 0;
+  // "Invalid argument N of Enum.Ctor" while an argument is read (the start of its errors).
+  std::string argument_;
 };

@@ -103,6 +103,7 @@ void GameState::construct(const pm::Ref<GameSettings>& settings) {
   gameSettings = settings;
   if (settings) levelSelect = settings->level;
   charArray.clear();
+  lostInTheNumbers.clear();
   PmState::construct();
 }
 
@@ -131,6 +132,7 @@ void GameState::destroy() {
   if (_stageKillSignal) _stageKillSignal->removeAll();
   _stageKillSignal = nullptr;
   charArray.clear();
+  lostInTheNumbers.clear();
   if (characters) characters->destroy();
   if (glurbKilled) glurbKilled->removeAll();
   attacks = nullptr;
@@ -324,6 +326,26 @@ void GameState::update(double elapsed) {
   modeUpdate();
   checkWin(elapsed);
   attackPass();
+  reportLostGlurbs();
+}
+
+void GameState::reportLostGlurbs() {
+  auto far = [](double v) { return !std::isfinite(v) || std::abs(v) > GlurbCharacter_Remote::kMaxCoordinate; };
+  for (const auto& g : charArray) {
+    std::string where;
+    if (far(g->get_x()) || far(g->get_y())) {
+      where = "at a position far outside any stage: (" + pm::formatFloat(g->get_x()) + ", " + pm::formatFloat(g->get_y()) + ")";
+    } else if (auto* r = dynamic_cast<GlurbCharacter_Remote*>(g.get())) {
+      // The reports a remote glurb holds are where it is placed next.
+      for (const auto* m : {&r->latestMovement, &r->lastMovement})
+        if (far(m->x) || far(m->y))
+          where = "holding a reported position far outside any stage: (" + pm::formatFloat(m->x) + ", " + pm::formatFloat(m->y) + ")";
+    }
+    if (where.empty()) continue;
+    if (std::find(lostInTheNumbers.begin(), lostInTheNumbers.end(), g.get()) != lostInTheNumbers.end()) continue;
+    lostInTheNumbers.push_back(g.get());
+    PM_TRACE("Match: " + g->tag() + " " + where);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -127,6 +127,8 @@ class GameState : public PmState {
   // Collision passes and their callbacks.
   void collisionPasses();
   void attackPass();
+  // Traces each glurb found far outside any stage (`lostInTheNumbers`).
+  void reportLostGlurbs();
   void collideCharSolid(PmObject* glurb, PmObject* box);
   void collideAttack(PmObject* attack, PmObject* box);
   void collideSolidAttack(PmObject* attack, PmObject* other);
@@ -174,6 +176,11 @@ class GameState : public PmState {
   void recordSessionSlots(const std::vector<SessionPtr>& sessions);
   // Player actions dropped because the sending machine does not own the slot.
   int32_t rejectedActions = 0;
+  // Glurbs found after a step at a position, or (a remote glurb) holding a reported position, that
+  // is no finite number or lies farther than GlurbCharacter_Remote::kMaxCoordinate from the stage's
+  // origin (each traced once: "Match: P2 at a position far outside any stage: (nan, nan)"); none
+  // should ever be.
+  std::vector<GlurbCharacter*> lostInTheNumbers;
   // The host's machine was lost during the match (a closed window says so at once, before its
   // session times out): the game-over overlay then goes offline.
   bool hostLost = false;

@@ -25,22 +25,25 @@ std::string repeat(const std::string& s, int n) {
 
 TEST(DecodingBudget, AmplifyingTextsAreRefused) {
   const std::string letters(1000, 'x');
+  // Inside a message the arguments' declared kinds refuse a run of nulls where it begins.
+  const std::string overBudget = "Over the decoding budget", misshapen = "Invalid argument 0";
   struct Case {
     const char* what;
     std::string text;
+    const std::string& error;  // how the message's decoding refuses it
   } cases[] = {
-      {"one null run", "au65536h"},
-      {"null runs in one array", "a" + repeat("u60000", 5) + "h"},
-      {"null runs in nested arrays", "a" + repeat("au60000h", 50) + "h"},
-      {"string references", "ay1000:" + letters + repeat("R0", 400) + "h"},
-      {"records keyed and filled by reference", "ay1000:" + letters + repeat("oR0R0g", 100) + "h"},
-      {"null runs inside an indexed event", ev + "y7:Indexed:2au65536hi1"},
-      {"a session table of null runs", ev + "y19:EstablishConnection:1au65536h"},
+      {"one null run", "au65536h", overBudget},
+      {"null runs in one array", "a" + repeat("u60000", 5) + "h", overBudget},
+      {"null runs in nested arrays", "a" + repeat("au60000h", 50) + "h", overBudget},
+      {"string references", "ay1000:" + letters + repeat("R0", 400) + "h", overBudget},
+      {"records keyed and filled by reference", "ay1000:" + letters + repeat("oR0R0g", 100) + "h", overBudget},
+      {"null runs inside an indexed event", ev + "y7:Indexed:2au65536hi1", misshapen},
+      {"a session table of null runs", ev + "y19:EstablishConnection:1au65536h", misshapen},
   };
   for (auto& c : cases) {
     std::string err;
     EXPECT_FALSE(NetworkEvent::decode(c.text, &err)) << c.what;
-    EXPECT_EQ(err.rfind("Over the decoding budget", 0), 0u) << c.what << ": " << err;
+    EXPECT_EQ(err.rfind(c.error, 0), 0u) << c.what << ": " << err;
     WireReader r(c.text);
     EXPECT_FALSE(r.read());
     EXPECT_LE(r.spent(), WireReader::budgetFor(c.text.size())) << c.what;
@@ -59,17 +62,19 @@ TEST(DecodingBudget, NoDatagramBuildsMoreThanTheMostValues) {
   struct Case {
     const char* what;
     std::string text;
+    const char* error;
   } cases[] = {
-      {"two null runs, padded", "aau65536hau65536h" + std::string(max - 18, 'z') + "h"},
-      {"null runs in an event, padded", ev + "y7:Indexed:2aau65536hau65536h" + std::string(max - 80, 'z') + "hi1"},
-      {"a value a byte", "a" + std::string(max - 2, 'n') + "h"},
-      {"string references", "ay1000:" + letters + repeat("R0", (max - 1010) / 2) + "h"},
+      {"two null runs, padded", "aau65536hau65536h" + std::string(max - 18, 'z') + "h", "Over the decoding budget"},
+      {"null runs in an event, padded", ev + "y7:Indexed:2aau65536hau65536h" + std::string(max - 80, 'z') + "hi1",
+       "Invalid argument 0"},
+      {"a value a byte", "a" + std::string(max - 2, 'n') + "h", "Over the decoding budget"},
+      {"string references", "ay1000:" + letters + repeat("R0", (max - 1010) / 2) + "h", "Over the decoding budget"},
   };
   for (auto& c : cases) {
     ASSERT_LE(c.text.size(), max) << c.what;
     WireReader r(c.text);
     EXPECT_FALSE(r.read()) << c.what;
-    EXPECT_EQ(r.error().rfind("Over the decoding budget", 0), 0u) << c.what << ": " << r.error();
+    EXPECT_EQ(r.error().rfind(c.error, 0), 0u) << c.what << ": " << r.error();
     EXPECT_LE(r.spent(), WireReader::kBudgetMax) << c.what;
   }
   // A long string is no value: it decodes, costing a unit per 16 bytes.
@@ -143,8 +148,8 @@ TEST(DecodingBudget, ErrorTextsQuoteLittleOfWhatCame) {
   EXPECT_FALSE(NetworkEvent::decode("wy60000:" + name + "y1:a:0", &err));
   EXPECT_EQ(err.rfind("Enum not found nnnn", 0), 0u);
   EXPECT_LT(err.size(), 2 * WireReader::kQuoteMax + 40);
-  // A value that is not an event, however long, is quoted short.
-  EXPECT_FALSE(NetworkEvent::decode("y60000:" + name, &err));
+  // A value that is not an event is quoted short.
+  EXPECT_FALSE(NetworkEvent::decode("y1000:" + name.substr(0, 1000), &err));
   EXPECT_EQ(err.rfind("Not a network event: nnnn", 0), 0u);
   EXPECT_LT(err.size(), WireReader::kQuoteMax + 60);
   // Control characters and line breaks never reach a trace line as they came.
@@ -152,6 +157,111 @@ TEST(DecodingBudget, ErrorTextsQuoteLittleOfWhatCame) {
   EXPECT_EQ(err, "Invalid char \\x0A at position 0");
   EXPECT_EQ(WireReader::quote("a\x01\\b\xff"), "a\\x01\\x5Cb\\xFF");
   EXPECT_EQ(WireReader::quote(std::string(10, 'z'), 4), "zzzz...(10 bytes)");
+}
+
+// A message's arguments are read by their declared kinds: a part of another shape is refused where
+// it begins, so a datagram as large as there is builds a few hundred values at most; the largest
+// messages of the game still decode.
+TEST(DecodingBudget, ArgumentsAreReadByTheirKinds) {
+  const size_t max = platform::net::UdpSocket::kMaxDatagram;
+  const std::string modeChars = "y7:MenuAct:1wy21:networking.MenuActiony14:ModeCharacters:1a";
+  const std::string table = "y19:EstablishConnection:1a";
+  const std::string entry = "oy4:addrcy18:networking.Addressy4:hostzy4:portzgy4:namey0:y11:playerCountzg";
+  std::string entries;
+  for (size_t i = 0; i <= WireReader::kMaxEntries; ++i) entries += entry;
+  // HEAD, then C up to the largest datagram with TAIL.
+  auto fill = [max](const std::string& head, char c, const std::string& tail) {
+    return head + std::string(max - head.size() - tail.size(), c) + tail;
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* error;
+    size_t mostSpent;  // the units spent before the refusal
+  } cases[] = {
+      {"a list of a zero a byte", fill(ev + modeChars, 'z', "h"), "Invalid argument 0 of networking.MenuAction.ModeCharacters: more than 256", 300},
+      {"a list of nulls", fill(ev + modeChars, 'n', "h"), "Invalid argument 0 of networking.MenuAction.ModeCharacters: expected an integer", 10},
+      {"a run of nulls in a list", ev + modeChars + "u200h", "Invalid argument 0 of networking.MenuAction.ModeCharacters: expected an integer", 10},
+      {"an array for a number", fill(ev + "y3:Ack:1a", 'n', "h"), "Invalid argument 0 of networking.NetworkEvent.Ack: expected an integer", 10},
+      {"an array for an enum's name", fill("wa", 'n', "h"), "Invalid enum name", 2},
+      {"a table of one entry too many", ev + table + entries + "h", "Invalid argument 0 of networking.NetworkEvent.EstablishConnection: more than 52", 2000},
+      {"an entry of many fields", ev + table + "oy1:any1:bny1:cny1:dny1:eng" + "h", "Invalid argument 0 of networking.NetworkEvent.EstablishConnection: more than 4 fields", 20},
+      {"an array in an entry", fill(ev + table + "oy1:aa", 'n', "hgh"), "Invalid argument 0 of networking.NetworkEvent.EstablishConnection: expected a plain value", 20},
+      {"an array in an address", fill(ev + table + "oy1:acy18:networking.Addressy4:hosta", 'n', "hggh"),
+       "Invalid argument 0 of networking.NetworkEvent.EstablishConnection: expected a plain value", 20},
+  };
+  for (auto& c : cases) {
+    ASSERT_LE(c.text.size(), max) << c.what;
+    WireReader r(c.text);
+    EXPECT_FALSE(r.read()) << c.what;
+    EXPECT_EQ(r.error().rfind(c.error, 0), 0u) << c.what << ": " << r.error();
+    EXPECT_LE(r.spent(), c.mostSpent) << c.what;
+    std::string err;
+    EXPECT_FALSE(NetworkEvent::decode(c.text, &err)) << c.what;
+    EXPECT_EQ(err.rfind(c.error, 0), 0u) << c.what << ": " << err;
+  }
+  // The longest lists and tables there are still decode.
+  std::vector<SessionEntry> full{{{}, "Host", 1}};
+  for (size_t i = 1; i < Networking::kMaxSessions; ++i)
+    full.push_back({Address{*Address::parseDotted("10.0.0.7") + static_cast<int32_t>(i), 40000}, "P" + std::to_string(i), 1});
+  full[3].playerCount = -2;
+  const std::vector<int32_t> order(WireReader::kMaxIntList, 7);
+  for (const NetworkEvent& e : {NetworkEvent::Indexed(NetworkEvent::EstablishConnection(full), 1),
+                                NetworkEvent::Indexed(NetworkEvent::MenuAct(MenuAction::ConfirmMode(GameMode::MonoBattle, order)), 2),
+                                NetworkEvent::MenuAct(MenuAction::ModeCharacters(order)),
+                                NetworkEvent::MenuAct(MenuAction::ModeSelect(std::nullopt)),
+                                NetworkEvent::MenuAct(MenuAction::ConfirmMode(GameMode::Swap, std::nullopt))}) {
+    std::string err;
+    auto back = NetworkEvent::decode(e.encode(), &err);
+    ASSERT_TRUE(back) << e.encode().substr(0, 200) << ": " << err;
+    EXPECT_EQ(*back, e);
+  }
+}
+
+// Until its password passes, a machine's datagrams are read only as far as the handshake: anything
+// longer, or of another kind, is refused before the session decodes it.
+TEST(PendingMachine, OnlyTheHandshakeIsDecoded) {
+  struct Counting : Session {
+    using Session::Session;
+    int decoded = 0;
+    std::optional<NetworkEvent> getMessage(const uint8_t* bytes, size_t length, std::string* error) override {
+      ++decoded;
+      return Session::getMessage(bytes, length, error);
+    }
+  };
+  Counting pending(nullptr, 1);
+  Counting admitted(nullptr, 2);
+  admitted.connect("Pat", Address::loopback(4000));
+  ASSERT_TRUE(pending.connectionPending());
+  const std::string lobby = NetworkEvent::LobbyAct(LobbyAction::AddPlayer()).encode();
+  const std::string padded = NetworkEvent::Connect("Pat", std::string(Networking::kMaxPendingDatagram, 'x')).encode();
+  struct Case {
+    const char* what;
+    std::string text;
+    bool read;  // decoded for a pending machine (and a message)
+  } cases[] = {
+      {"a Connect", NetworkEvent::Connect("Pat", "pw").encode(), true},
+      {"a PunchThru", NetworkEvent::PunchThru().encode(), true},
+      {"a KeepAlive", NetworkEvent::KeepAlive().encode(), true},
+      {"a lobby message", lobby, false},
+      {"a reliable Connect", NetworkEvent::Indexed(NetworkEvent::Connect("Pat", "pw"), 1).encode(), false},
+      {"a Connect longer than a handshake", padded, false},
+      {"junk", "au65536h", false},
+      {"a truncated head", "wy23:networking.NetworkEventy7:Conn", false},
+  };
+  for (auto& c : cases) {
+    auto bytes = reinterpret_cast<const uint8_t*>(c.text.data());
+    int before = pending.decoded;
+    auto got = Networking::readDatagram(pending, bytes, c.text.size());
+    EXPECT_EQ(pending.decoded - before, c.read ? 1 : 0) << c.what;
+    EXPECT_EQ(got.notAdmitted, !c.read) << c.what;
+    EXPECT_EQ(got.event.has_value(), c.read) << c.what;
+    // An admitted machine's datagrams are all read.
+    before = admitted.decoded;
+    got = Networking::readDatagram(admitted, bytes, c.text.size());
+    EXPECT_EQ(admitted.decoded - before, 1) << c.what;
+    EXPECT_FALSE(got.notAdmitted) << c.what;
+  }
 }
 
 TEST(SessionTableCheck, WhatAJoiningMachineTakes) {

@@ -185,13 +185,15 @@ TEST(HostilePeer, AJoinRefusesAnUnfitSessionTable) {
   std::vector<SessionEntry> huge{{{}, "H", 1}};
   for (int i = 0; i < 200; ++i) huge.push_back({Address{peer.host, 1000 + i}, "x", 1});
   huge.push_back({{}, "", -2});
-  std::vector<std::vector<SessionEntry>> tables = {
-      {{{}, "H", 1}, {peer, "A", std::numeric_limits<int32_t>::max()}, {{}, "", -2}},
-      {{{}, "H", 100000000}, {{}, "", -2}},
-      {{{}, "H", 1}, {Address{peer.host, 0}, "A", 1}, {{}, "", -2}},
-      huge,
+  // A table longer than any game's is refused by the reader already, before its entries are built.
+  const std::string checked = "Refused the server's session table", unread = "more than 52 elements";
+  std::vector<std::pair<std::vector<SessionEntry>, const std::string&>> tables = {
+      {{{{}, "H", 1}, {peer, "A", std::numeric_limits<int32_t>::max()}, {{}, "", -2}}, checked},
+      {{{{}, "H", 100000000}, {{}, "", -2}}, checked},
+      {{{{}, "H", 1}, {Address{peer.host, 0}, "A", 1}, {{}, "", -2}}, checked},
+      {huge, unread},
   };
-  for (auto& table : tables) {
+  for (auto& [table, refusal] : tables) {
     TraceCapture traces;
     NetMachine client("Ann");
     Peer host;
@@ -208,7 +210,7 @@ TEST(HostilePeer, AJoinRefusesAnUnfitSessionTable) {
     worker.join();
     EXPECT_EQ(result.load(), 0) << table.size();
     EXPECT_FALSE(client.net.isNetworked());
-    EXPECT_TRUE(traces.any("Refused the server's session table")) << table.size();
+    EXPECT_TRUE(traces.any(refusal)) << table.size();
     EXPECT_TRUE(traces.any("DecodeError: Over the decoding budget"));
   }
 }
