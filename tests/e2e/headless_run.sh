@@ -7,6 +7,8 @@ set -euo pipefail
 game="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
+# The program's options files go to a data folder of this run's own, not the one the tests share.
+export XDG_DATA_HOME="$tmp/data"
 cd "$tmp"
 printf '# hold RIGHT for ten frames\n2 down RIGHT\n12 up RIGHT\n30 quit\n' > input.txt
 "$game" --headless --frames 40 --input input.txt --screenshot "1:first.png" --screenshot "20:$tmp/shot 20.png" > out.txt

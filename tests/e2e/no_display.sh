@@ -6,6 +6,8 @@ set -euo pipefail
 game="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
+# The program's options files go to a data folder of this run's own, not the one the tests share.
+export XDG_DATA_HOME="$tmp/data"
 cd "$tmp"
 set +e
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \

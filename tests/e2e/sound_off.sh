@@ -6,6 +6,8 @@ set -euo pipefail
 game="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
+# The program's options files go to a data folder of this run's own, not the one the tests share.
+export XDG_DATA_HOME="$tmp/data"
 cd "$(dirname "$game")"
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa timeout 120 "$game" --frames 5 > "$tmp/out.txt" 2>&1
 if grep -q "ALSA lib" "$tmp/out.txt"; then echo "the sound library's errors reached the terminal:"; cat "$tmp/out.txt"; exit 1; fi

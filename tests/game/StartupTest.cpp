@@ -40,24 +40,33 @@ class InDirectory {
   std::string start_;
 };
 
-std::string scratch(const std::string& name) {
-  std::string dir = std::string(GLURB_BINARY_DIR) + "/" + name;
-  std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
-  return dir;
-}
+// A fresh folder of the test's own (glurbTestOwnFolder), removed when the scratch object goes.
+class Scratch {
+ public:
+  explicit Scratch(const std::string& name) : dir(glurbTestOwnFolder(name)) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+  const std::string dir;
+};
 
 }  // namespace
 
 TEST(Startup, WorkingDirectoryBecomesTheExecutablesFolder) {
-  std::string dir = scratch("startup_elsewhere");
-  InDirectory in(dir);
+  Scratch elsewhere("startup_elsewhere");
+  InDirectory in(elsewhere.dir);
   EXPECT_TRUE(ApplicationMain::useExecutableDirectory());
   EXPECT_EQ(FileSystem::currentDirectory(), FileSystem::executableDirectory());
   EXPECT_FALSE(ApplicationMain::useExecutableDirectory());  // already there
 }
 
 TEST(Startup, PlatformLibraryInTheStartDirectoryKeepsIt) {
-  std::string dir = scratch("startup_with_library");
+  Scratch library("startup_with_library");
+  const std::string& dir = library.dir;
   FileSystem::writeAllText(dir + "/platform-native.so", "not code; never loaded");
   InDirectory in(dir);
   EXPECT_FALSE(ApplicationMain::useExecutableDirectory());
@@ -65,8 +74,9 @@ TEST(Startup, PlatformLibraryInTheStartDirectoryKeepsIt) {
 }
 
 TEST(Startup, HeadlessStartRunsTheEngineWithTheSplashFirst) {
-  platform::SharedObject::setStoreDirectory(std::string(GLURB_BINARY_DIR) + "/startup_store");
-  platform::UserData::setDirectory(scratch("startup_user"));
+  Scratch store("startup_store"), user("startup_user");
+  platform::SharedObject::setStoreDirectory(store.dir);
+  platform::UserData::setDirectory(user.dir);
   devtest::FakeDeviceSource devices;
   devices.dirMissing = true;  // no pads
   Gamepad_setDeviceSource(&devices, "/fake/input");

@@ -137,7 +137,7 @@ SessionPtr Networking::sessionAt(const Address& address) const {
 // ---------------------------------------------------------------------------------------------
 // Start and stop
 
-void Networking::startNetworking(std::shared_ptr<UdpSocket> sock) {
+void Networking::startNetworking(std::shared_ptr<UdpSocket> sock, bool startListener) {
   PM_TRACE("Starting Network Session");
   joinOldListeners();
   _networking.store(true);
@@ -162,7 +162,7 @@ void Networking::startNetworking(std::shared_ptr<UdpSocket> sock) {
   onDisconnect = pm::make<SessionSignal>();
   onEvent = pm::make<EventSignal>();
   _kill = std::make_shared<std::atomic<bool>>(false);
-  _listenerThread = std::thread([this, sock] { listen(sock); });
+  if (startListener) _listenerThread = std::thread([this, sock] { listen(sock); });
 }
 
 void Networking::disconnect() {
@@ -732,12 +732,17 @@ bool Networking::checkSessionTable(const std::vector<SessionEntry>& table, std::
 
 void Networking::finishJoin(std::vector<SessionEntry> table, SessionPtr host, Address from, PlayerInputObject* input,
                             std::shared_ptr<UdpSocket> sock) {
-  startNetworking(std::move(sock));
+  // The listener starts once the session table is in place: the host may send at once after its
+  // answer (a full lobby sends Kick in the step the join completes), and a listener that read that
+  // while the host's session was still pending would drop it as from a machine not admitted yet.
+  // Until then what arrives waits in the socket.
+  startNetworking(sock, false);
   syncState(table, host, from, input);
   refuseConnections(true);
-  // The host may answer the join at once (a full lobby sends Kick in the step the join completes),
-  // before the screen that follows the join screen has its handlers: what comes waits for it.
+  // The host may answer the join at once, before the screen that follows the join screen has its
+  // handlers: what comes waits for it.
   holdEventsForNextScreen();
+  _listenerThread = std::thread([this, sock] { listen(sock); });
 }
 
 void Networking::syncState(const std::vector<SessionEntry>& table, SessionPtr hostSession, const Address& from,

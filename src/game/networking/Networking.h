@@ -116,7 +116,9 @@ class Networking {
   LobbyInfo lobbyInfo() const;
 
   // --- starting, delivering, stopping (main thread)
-  void startNetworking(std::shared_ptr<platform::net::UdpSocket> socket);
+  // Starts online play on `socket` and, with `startListener`, the listener thread that reads it (a join
+  // starts it once its session table is in place: see finishJoin).
+  void startNetworking(std::shared_ptr<platform::net::UdpSocket> socket, bool startListener = true);
   void update(double elapsed);
   void disconnect();
   void onGameClose();

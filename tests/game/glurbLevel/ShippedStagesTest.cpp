@@ -33,9 +33,11 @@ class ShippedStages : public ::testing::Test {
   pm::Ref<platform::Stage> stage;
   pm::Ref<PmGame> game;
   int32_t clock = 1000;
+  std::string storeFolder;
 
   void SetUp() override {
-    platform::SharedObject::setStoreDirectory(std::string(GLURB_BINARY_DIR) + "/shipped_stage_store");
+    storeFolder = glurbTestOwnFolder("shipped_stage_store");
+    platform::SharedObject::setStoreDirectory(storeFolder);
     platform::SharedObject::resetForTests();
     platform::Assets::setRoot(stagetest::sourceDir());
     stagetest::resetEngineGlobals();
@@ -53,6 +55,8 @@ class ShippedStages : public ::testing::Test {
     platform::Assets::setRoot("");
     platform::SharedObject::resetForTests();
     platform::SharedObject::setStoreDirectory("");
+    std::error_code ignored;
+    std::filesystem::remove_all(storeFolder, ignored);
   }
 
   // Starts the engine with `first` as its state.

@@ -115,13 +115,14 @@ class StageTest : public ::testing::Test {
   pm::Ref<platform::Stage> stage;
   pm::Ref<PmGame> game;
   int32_t clock = 1000;
-  std::string root;
+  std::string root, storeFolder;
 
   void SetUp() override {
-    platform::SharedObject::setStoreDirectory(std::string(GLURB_BINARY_DIR) + "/stage_test_store");
+    // One root and one store per test: ctest runs test processes side by side.
+    root = glurbTestOwnFolder("stage_test_root");
+    storeFolder = glurbTestOwnFolder("stage_test_store");
+    platform::SharedObject::setStoreDirectory(storeFolder);
     platform::SharedObject::resetForTests();
-    // One root per process: ctest runs test processes side by side.
-    root = std::string(GLURB_BINARY_DIR) + "/stage_test_root_" + std::to_string(::getpid());
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root + "/assets/levels");
     std::filesystem::create_directory_symlink(sourceDir() + "/pebblemint", root + "/pebblemint");
@@ -147,10 +148,11 @@ class StageTest : public ::testing::Test {
     game = nullptr;
     stage = nullptr;
     platform::Assets::setRoot("");
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
     platform::SharedObject::resetForTests();
     platform::SharedObject::setStoreDirectory("");
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+    std::filesystem::remove_all(storeFolder, ignored);
   }
 
   // One engine step of 1/60 s (timers and tweens of the global managers advance).

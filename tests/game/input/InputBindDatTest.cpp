@@ -203,14 +203,16 @@ class SaveToFile : public ::testing::Test {
   std::string dir, file, saved;
   void SetUp() override {
     // One folder per test: CTest runs the tests of this fixture side by side.
-    dir = std::string(GLURB_BINARY_DIR) + "/bindings_save_test_" +
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir = glurbTestOwnFolder("bindings_save_test");
     std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
     file = dir + "/custombindings.xml";
     saved = InputBindDat::customBindingsFile;
     InputBindDat::customBindingsFile = file;
   }
-  void TearDown() override { InputBindDat::customBindingsFile = saved; }
+  void TearDown() override {
+    InputBindDat::customBindingsFile = saved;
+    std::system(("rm -rf '" + dir + "'").c_str());  // the test's folder goes with it
+  }
 
   static pm::Ref<InputBindDat> padSet(const std::string& name) {
     return readSet(R"(<data><controller name=")" + name + R"(" icon="4" type="pad">

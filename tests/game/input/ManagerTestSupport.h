@@ -33,8 +33,7 @@ class GlurbInputManagerTest : public inputtest::PadTest {
     devices.dirMissing = true;
     Gamepad_setDeviceSource(&devices, "/fake/input");
     // A folder of each test's own: the tests run in parallel processes.
-    dir = std::string(GLURB_BINARY_DIR) + "/input_manager_test_" +
-          ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+    dir = glurbTestOwnFolder("input_manager_test") + "/";
     std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
     savedFolder = GlurbInputManager::controllersFolder;
     GlurbInputManager::controllersFolder = dir;

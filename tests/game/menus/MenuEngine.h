@@ -4,6 +4,7 @@
 // test's choosing, the random source seeded, the translation table in English and no widget
 // selected.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "TestDirs.h"
@@ -21,10 +22,11 @@
 
 namespace menutest {
 
-// Starts the engine into `stage` and `game` (one step taken); the engine's timer reads `clock`.
+// Starts the engine into `stage` and `game` (one step taken); the engine's timer reads `clock`. The
+// store folder is the test's own (`storeFolder` names it: glurbTestOwnFolder); endMenuStore removes it.
 inline void startMenuEngine(pm::Ref<platform::Stage>& stage, pm::Ref<PmGame>& game, int32_t& clock,
                             const pm::ClassInfo* firstState, const std::string& storeFolder) {
-  platform::SharedObject::setStoreDirectory(std::string(GLURB_BINARY_DIR) + "/" + storeFolder);
+  platform::SharedObject::setStoreDirectory(glurbTestOwnFolder(storeFolder));
   platform::SharedObject::resetForTests();
   platform::Assets::setRoot(GLURB_SOURCE_DIR);
   enginetest::resetEngineGlobals();
@@ -39,6 +41,14 @@ inline void startMenuEngine(pm::Ref<platform::Stage>& stage, pm::Ref<PmGame>& ga
   LocalizationStrings::readLanguageData();
   LocalizationStrings::set_language(0);
   GlurbInteractable::resetStatics();
+}
+
+// Forgets the store, removes the test's store folder and goes back to the default store folder.
+inline void endMenuStore() {
+  platform::SharedObject::resetForTests();
+  std::error_code ignored;
+  std::filesystem::remove_all(platform::SharedObject::storeDirectory(), ignored);
+  platform::SharedObject::setStoreDirectory("");
 }
 
 }  // namespace menutest

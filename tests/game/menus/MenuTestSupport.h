@@ -164,8 +164,7 @@ class MenuTest : public ::testing::Test {
     game = nullptr;
     stage = nullptr;
     platform::Assets::setRoot("");
-    platform::SharedObject::resetForTests();
-    platform::SharedObject::setStoreDirectory("");
+    endMenuStore();
   }
 
   pm::Ref<MarkerState> marker(const std::string& name) {

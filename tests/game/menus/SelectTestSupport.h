@@ -82,8 +82,7 @@ class SelectTest : public ::testing::Test {
     game = nullptr;
     stage = nullptr;
     platform::Assets::setRoot("");
-    platform::SharedObject::resetForTests();
-    platform::SharedObject::setStoreDirectory("");
+    menutest::endMenuStore();
   }
 
   // A stage record whose icon is a shipped stage's and whose texts are English and French.

@@ -71,7 +71,7 @@ inline bool join(NetMachine& client, NetMachine& host, std::vector<NetMachine*> 
   });
   others.push_back(&client);
   others.push_back(&host);
-  bool finished = stepUntil(others, [&] { return result.load() >= 0; }, 20.0);
+  bool finished = stepUntil(others, [&] { return result.load() >= 0; });
   if (!finished) client.sock->close();  // ends the handshake
   worker.join();
   if (result.load() == 1) client.listenToScreens();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -139,10 +140,12 @@ class EngineTest : public ::testing::Test {
   pm::Ref<platform::Stage> stage;
   pm::Ref<PmGame> game;
   int32_t clock = 1000;
+  std::string storeFolder;
 
   void SetUp() override {
-    // The engine save lives in a store of the tests' own.
-    platform::SharedObject::setStoreDirectory(std::string(GLURB_BINARY_DIR) + "/engine_test_store");
+    // The engine save lives in a store of the test's own (the debugger's windows write to it).
+    storeFolder = glurbTestOwnFolder("engine_test_store");
+    platform::SharedObject::setStoreDirectory(storeFolder);
     platform::SharedObject::resetForTests();
     resetEngineGlobals();
   }
@@ -150,6 +153,8 @@ class EngineTest : public ::testing::Test {
     resetEngineGlobals();
     platform::SharedObject::resetForTests();
     platform::SharedObject::setStoreDirectory("");
+    std::error_code ignored;
+    std::filesystem::remove_all(storeFolder, ignored);
     game = nullptr;
     stage = nullptr;
   }

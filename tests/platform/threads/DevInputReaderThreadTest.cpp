@@ -12,7 +12,8 @@ using devtest::FakeDeviceSource;
 
 namespace {
 bool waitFor(const std::function<bool()>& cond) {
-  for (int i = 0; i < 2000 && !cond(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // At least 60 s of sleeps: a guard against a hang only.
+  for (int i = 0; i < 12000 && !cond(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   return cond();
 }
 }  // namespace

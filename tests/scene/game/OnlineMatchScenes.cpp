@@ -82,24 +82,25 @@ void writeFile(const std::string& path, const std::string& text) {
   std::rename((path + ".tmp").c_str(), path.c_str());
 }
 
-// The port in `path`, waiting for the file at most 30 s.
+// The port in `path`, waiting for the file at most 60 s (a guard against a hang only).
 int32_t waitForPort(const std::string& path) {
-  auto end = Clock::now() + std::chrono::seconds(30);
+  auto end = Clock::now() + std::chrono::seconds(60);
   while (Clock::now() < end) {
     std::ifstream in(path);
     int32_t port = 0;
     if (in >> port && port > 0 && port < 65536) return port;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  throw pm::Error("online match scene: nothing in " + path + " after 30 s");
+  throw pm::Error("online match scene: nothing in " + path + " after 60 s");
 }
 
-// Steps the game's transport by hand (the engine is inside a frame) until `done`, at most 30 s.
+// Steps the game's transport by hand (the engine is inside a frame) until `done`, at most 60 s (a
+// guard against a hang only).
 void pumpUntil(Networking& net, const std::function<bool()>& done, const char* what) {
-  auto end = Clock::now() + std::chrono::seconds(30);
+  auto end = Clock::now() + std::chrono::seconds(60);
   auto last = Clock::now();
   while (!done()) {
-    if (Clock::now() > end) throw pm::Error(std::string("online match scene: no ") + what + " after 30 s");
+    if (Clock::now() > end) throw pm::Error(std::string("online match scene: no ") + what + " after 60 s");
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     auto now = Clock::now();
     net.pumpMainThread();

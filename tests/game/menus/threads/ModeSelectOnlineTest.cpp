@@ -62,9 +62,10 @@ class ModeSelectOnlineTest : public MenuTest {
     openHost();
   }
   // Engine frames with both machines stepping: `seconds` of game time, or, with `done`, until it
-  // holds (for at least `seconds` of game time and 20 s of real time: a loaded machine delivers late).
+  // holds (for at least `seconds` of game time and 60 s of real time: a loaded machine delivers
+  // late; the real-time limit only ends a hang).
   bool run(double seconds, const std::function<bool()>& done = nullptr, bool clientToo = true) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (int i = 0; done ? std::chrono::steady_clock::now() < end || i < seconds * 60 : i < seconds * 60; ++i) {
       frame();
       host->step(1.0 / 60);

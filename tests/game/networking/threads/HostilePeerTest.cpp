@@ -19,7 +19,7 @@ const NetworkEvent Add = NetworkEvent::LobbyAct(LobbyAction::AddPlayer());
 
 // Steps until the listener has read `n` datagrams in all.
 bool readAtLeast(NetMachine& m, uint64_t n) {
-  return stepUntil({&m}, [&] { return m.net.listenerCounts().received >= n; }, 5.0);
+  return stepUntil({&m}, [&] { return m.net.listenerCounts().received >= n; });
 }
 
 std::vector<std::string> amplifying() {
@@ -86,7 +86,7 @@ TEST(HostilePeer, TheListenerOutlivesWhatAPeerSends) {
   }
   auto list = amplifying();
   for (auto& text : list) p.sendText(text, host.addr());
-  ASSERT_TRUE(stepUntil({&host}, [&] { return host.net.listenerCounts().undecodable >= list.size(); }, 5.0));
+  ASSERT_TRUE(stepUntil({&host}, [&] { return host.net.listenerCounts().undecodable >= list.size(); }));
   EXPECT_EQ(host.net.listenerCounts().undecodable, list.size());
   // A session whose decoding fails outright: the failure is caught and the listener goes on.
   struct Failing : Session {
@@ -102,7 +102,7 @@ TEST(HostilePeer, TheListenerOutlivesWhatAPeerSends) {
   failing->connect("Q", q.addr());
   host.net.mapSession(q.addr(), failing);
   q.sendText("x", host.addr());
-  ASSERT_TRUE(stepUntil({&host}, [&] { return host.net.listenerCounts().failed >= 1; }, 5.0));
+  ASSERT_TRUE(stepUntil({&host}, [&] { return host.net.listenerCounts().failed >= 1; }));
   failing->bad = false;
   q.sendText("x", host.addr());
   honest.send(NetworkEvent::Indexed(Add, 1), host.addr());
@@ -110,7 +110,7 @@ TEST(HostilePeer, TheListenerOutlivesWhatAPeerSends) {
   ASSERT_TRUE(ack);
   EXPECT_EQ(ack->kind, NetworkEventKind::Ack);
   EXPECT_TRUE(stepUntil({&host}, [&] { return host.events.size() == 1; }));
-  EXPECT_TRUE(stepUntil({&host}, [&] { return host.net.listenerCounts().failed >= 2; }, 5.0));
+  EXPECT_TRUE(stepUntil({&host}, [&] { return host.net.listenerCounts().failed >= 2; }));
   EXPECT_EQ(host.net.listenerCounts().failed, 2u);
   EXPECT_TRUE(traces.any("Over the decoding budget"));
   EXPECT_TRUE(traces.any("no luck\\x0Aat all"));
@@ -138,7 +138,7 @@ TEST(HostilePeer, JunkKeepsNoDeadPeerAlive) {
         p.send(NetworkEvent::KeepAlive(), host.addr());
       else
         p.sendText("not a message", host.addr());
-      ASSERT_TRUE(stepUntil({&host}, [&] { return host.net.listenerCounts().received > read; }, 5.0, 0));
+      ASSERT_TRUE(stepUntil({&host}, [&] { return host.net.listenerCounts().received > read; }, 60.0, 0));
       read = host.net.listenerCounts().received;
       host.step(1.0);
       lost = !host.disconnects.empty();
@@ -170,7 +170,7 @@ TEST(HostilePeer, AJoinTakesItsAnswerOnlyFromTheHostItAsked) {
   stranger.sendText("au65536h", from);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   host.send(NetworkEvent::EstablishConnection({{{}, "Hosty", 1}, {{}, "", -2}}), from);
-  ASSERT_TRUE(stepUntil({&client}, [&] { return result.load() >= 0; }, 5.0));
+  ASSERT_TRUE(stepUntil({&client}, [&] { return result.load() >= 0; }));
   worker.join();
   ASSERT_EQ(result.load(), 1);
   client.listenToScreens();

@@ -149,7 +149,7 @@ TEST_F(Rendezvous, RegisterListJoinAndRenew) {
   std::thread worker([&] {
     joined = client.net.ConnectToServer(client.input, client.sock, host.addr(), std::nullopt, std::string("pw")) ? 1 : 0;
   });
-  bool done = stepUntil({&host, &client}, [&] { return joined.load() >= 0 && host.connects.size() == 1; }, 20.0);
+  bool done = stepUntil({&host, &client}, [&] { return joined.load() >= 0 && host.connects.size() == 1; });
   if (joined.load() < 0) client.sock->close();
   worker.join();
   ASSERT_TRUE(done);

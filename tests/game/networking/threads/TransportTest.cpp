@@ -295,10 +295,16 @@ TEST(Transport, ASilentPeerIsLostAfterTenSeconds) {
   ASSERT_TRUE(join(a, host, {}));
   ASSERT_TRUE(stepUntil({&host, &a}, [&] { return host.connects.size() == 1; }));
   a.sock->close();  // the client's machine goes silent
-  // What was on the way has been read (the host's socket holds nothing more, however long a loaded
-  // machine kept its listener from running), and the listener has handed the last datagram on.
-  for (int i = 0; i < 2000 && host.sock->waitForRead(0); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // What was on the way has been handed on: one listener reads the host's socket in order, so once
+  // it has counted a stranger's datagram sent after the client's last one, it is done with all of
+  // the client's (however long a loaded machine kept it from running; 60 s only ends a hang).
+  Peer stranger;
+  const uint64_t strangersBefore = host.net.listenerCounts().unknownSource;
+  stranger.sendText("after the client's last datagram", host.addr());
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (host.net.listenerCounts().unknownSource == strangersBefore && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_GT(host.net.listenerCounts().unknownSource, strangersBefore) << "the listener never read the stranger's datagram";
   auto s = host.net.getSessions()[1];
   // Stepped to just below 10 s since its last datagram: still there; past 10 s: lost.
   while (s->lastRecvTimer() + 0.1 < 9.95) host.step(0.1);
