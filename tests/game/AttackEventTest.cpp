@@ -17,7 +17,7 @@
 
 namespace {
 
-const char* kDefs = R"(
+const char* kEventDefs = R"(
   <attack name="source" spriteSheet="test/a8.png" width="6" height="4" isLethal="false" lifeTime="5"/>
   <attack name="bolt" spriteSheet="test/a8.png" isLethal="false" velocityX="100" lifeTime="5"/>
 )";
@@ -28,7 +28,7 @@ class AttackEventTest : public AttackTest {
   Attack* source = nullptr;
   void SetUp() override {
     AttackTest::SetUp();
-    load(kDefs);
+    load(kEventDefs);
     g = stepGlurb(0, {0}, 100);
     settle(g.get());
   }

@@ -10,7 +10,7 @@ namespace {
 
 using attacktest::args;
 
-const char* kDefs = R"(
+const char* kScriptDefs = R"(
   <attack name="hit" spriteSheet="test/a8.png" isLethal="false" lifeTime="5"/>
   <attack name="hit2" spriteSheet="test/a8.png" isLethal="false" lifeTime="5"/>
   <attack name="hit3" spriteSheet="test/a8.png" isLethal="false" lifeTime="5"/>
@@ -26,7 +26,7 @@ class AttackScriptTest : public AttackTest {
  protected:
   void SetUp() override {
     AttackTest::SetUp();
-    load(kDefs);
+    load(kScriptDefs);
   }
   // A glurb of the script with wind-up and attack lengths.
   pm::Ref<StepGlurb> glurb(const std::string& script, std::shared_ptr<GlurbArgMap> arguments, double pre = 0,

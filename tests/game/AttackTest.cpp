@@ -23,7 +23,7 @@ class RecordingEvent : public AttackEvent {
 };
 PM_CLASS_DEF(RecordingEvent, AttackEvent, "test.RecordingEvent")
 
-const char* kDefs = R"(
+const char* kAttackDefs = R"(
   <attack name="box" spriteSheet="test/a8.png" width="6" height="6" offsetX="0" characterOffsetX="-2"
       isAttachedToParent="true" isLethal="false" lifeTime="5"/>
   <attack name="push" spriteSheet="test/a8.png" isLethal="false" knockBackX="80" knockBackY="-50" stunTime="0.2"
@@ -60,7 +60,7 @@ class LiveAttackTest : public AttackTest {
   pm::Ref<StepGlurb> a, b;
   void SetUp() override {
     AttackTest::SetUp();
-    load(kDefs);
+    load(kAttackDefs);
     a = stepGlurb(0, {0}, 100);
     b = stepGlurb(1, {0}, 200);
     settle(a.get());

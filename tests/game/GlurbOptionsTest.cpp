@@ -23,7 +23,7 @@
 
 namespace {
 
-const char* const TABLE =
+const char* const OPTIONS_TABLE =
     "Localization Keys,English,Japanese\n"
     "CHARSET,Latin,Japanese\n"
     "Folder_name,English,Japanese\n"
@@ -45,7 +45,7 @@ class OptionsFiles : public ::testing::Test {
     GlurbSound::resetSettings();
     AVOptionPage::Resolution = 3;
     LocalizationStrings::unload();
-    LocalizationStrings::loadTable(TABLE);
+    LocalizationStrings::loadTable(OPTIONS_TABLE);
     LocalizationStrings::set_language(0);
     LocalizationStrings::autoDetected = false;
     old_ = pm::setTraceFunction([this](const pm::Dynamic& v, const pm::PosInfos*) { traces.push_back(v.toString()); });

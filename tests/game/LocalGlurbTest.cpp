@@ -15,7 +15,7 @@
 #include "pebblemint/text/PmText.h"
 
 namespace {
-const double e = 1.0 / 60;
+const double kFrame = 1.0 / 60;
 }
 
 class LocalGlurbTest : public GlurbTest {
@@ -53,7 +53,7 @@ TEST_F(LocalGlurbTest, WalkingSettlesAtWalkSpeedAndStopsExactly) {
   g->velocity->set_x(40);
   in(g.get()).left = in(g.get()).right = true;
   step(g.get());
-  EXPECT_DOUBLE_EQ(g->velocity->x, 40 - 300 * e);
+  EXPECT_DOUBLE_EQ(g->velocity->x, 40 - 300 * kFrame);
 }
 
 TEST_F(LocalGlurbTest, KnockBackDecaysByFrictionDownToWalkSpeed) {
@@ -61,9 +61,9 @@ TEST_F(LocalGlurbTest, KnockBackDecaysByFrictionDownToWalkSpeed) {
   settle(g.get());
   g->velocity->set_x(300);
   in(g.get()).right = true;
-  g->movementUpdate(e);
-  EXPECT_DOUBLE_EQ(g->velocity->x, 300 + 300 * e - 700 * e);
-  for (int i = 0; i < 60; ++i) g->movementUpdate(e);
+  g->movementUpdate(kFrame);
+  EXPECT_DOUBLE_EQ(g->velocity->x, 300 + 300 * kFrame - 700 * kFrame);
+  for (int i = 0; i < 60; ++i) g->movementUpdate(kFrame);
   EXPECT_EQ(g->velocity->x, 70);
 }
 
@@ -72,9 +72,9 @@ TEST_F(LocalGlurbTest, GrabbedGlurbSteersLeftWhenBothAreHeld) {
   settle(g.get());
   g->isBeingGrabbed = true;
   in(g.get()).left = in(g.get()).right = true;
-  g->movementUpdate(e);
+  g->movementUpdate(kFrame);
   EXPECT_TRUE(g->flipX);
-  EXPECT_DOUBLE_EQ(g->velocity->x, -300 * e);
+  EXPECT_DOUBLE_EQ(g->velocity->x, -300 * kFrame);
 }
 
 TEST_F(LocalGlurbTest, AirControlIsAShareOfTheWalkAcceleration) {
@@ -83,8 +83,8 @@ TEST_F(LocalGlurbTest, AirControlIsAShareOfTheWalkAcceleration) {
   ASSERT_FALSE(g->footIsOnFloor);
   in(g.get()).right = true;
   double before = g->velocity->x;
-  g->movementUpdate(e);
-  EXPECT_DOUBLE_EQ(g->velocity->x - before, 300 * e * 0.5);
+  g->movementUpdate(kFrame);
+  EXPECT_DOUBLE_EQ(g->velocity->x - before, 300 * kFrame * 0.5);
 }
 
 TEST_F(LocalGlurbTest, DropsThroughAPlatform) {
@@ -183,7 +183,7 @@ TEST_F(LocalGlurbTest, UnknownAttackScriptRaises) {
   auto g = local(0, {0});
   g->attackFunction = "no_such_attack";
   try {
-    g->movementUpdate(e);
+    g->movementUpdate(kFrame);
     FAIL();
   } catch (const pm::Error& err) {
     EXPECT_STREQ(err.what(), "attack function does not exist: no_such_attack");
@@ -272,10 +272,10 @@ TEST_F(LocalGlurbTest, ScoreKillByMode) {
   EXPECT_TRUE(r->swapWhenReady);
   // The hand-over waits until the glurb is free, then moves on to the next glurb of the list.
   r->cooldownTimer = 0.2;
-  r->respawnUpdate(e);
+  r->respawnUpdate(kFrame);
   EXPECT_TRUE(r->swapWhenReady);
   r->cooldownTimer = 0;
-  r->respawnUpdate(e);
+  r->respawnUpdate(kFrame);
   EXPECT_FALSE(r->swapWhenReady);
   EXPECT_EQ(r->health, 2);
   EXPECT_EQ(r->currentChar, 1);
@@ -312,10 +312,10 @@ TEST_F(LocalGlurbTest, BouncesOffTheFloorWhenFastEnough) {
   auto g = local(0, {2});  // bounciness 0.7
   settle(g.get());
   g->velocity->set_y(250);
-  g->movementUpdate(e);
+  g->movementUpdate(kFrame);
   EXPECT_EQ(g->elasticity, 0.7);
   g->velocity->set_y(100);
-  g->movementUpdate(e);
+  g->movementUpdate(kFrame);
   EXPECT_EQ(g->elasticity, 0);
 }
 

@@ -26,7 +26,7 @@ std::string character(const std::string& attrs, const std::string& children = kA
 
 std::string roster(const std::string& characters) { return "<characters>" + characters + "</characters>"; }
 
-std::string loadError(const std::string& xml) {
+std::string rosterLoadError(const std::string& xml) {
   try {
     CharacterDataMap::fromXml(xml);
   } catch (const pm::Error& e) {
@@ -162,31 +162,31 @@ TEST(Roster, LoadErrorsInTheLoadersOrder) {
       {roster(character(R"(name="N" )" + ok, R"(<animation id="stand" speed="1"><frame/></animation>)")),
        "frame is missing attribute id"},
   };
-  for (const auto& c : cases) EXPECT_EQ(loadError(c.xml), c.message) << c.xml;
-  EXPECT_NE(loadError("<characters><character"), "(loaded)");  // not well-formed XML
+  for (const auto& c : cases) EXPECT_EQ(rosterLoadError(c.xml), c.message) << c.xml;
+  EXPECT_NE(rosterLoadError("<characters><character"), "(loaded)");  // not well-formed XML
 }
 
 TEST(Roster, ChecksAtLoadWhatAMatchWouldTripOver) {
   const std::string base = R"(name="N" icon="0" spriteSheetName="s.png" )";
   // A dance at speed 0 would last for ever.
-  EXPECT_EQ(loadError(roster(character(base, R"(<animation id="dance" speed="0"><frame id="0"/></animation>)"))),
+  EXPECT_EQ(rosterLoadError(roster(character(base, R"(<animation id="dance" speed="0"><frame id="0"/></animation>)"))),
             "dance animation of character N needs a speed above 0");
   // Every argument a known jump script reads must be there, of its kind.
-  EXPECT_EQ(loadError(roster(character(base + R"(jumpFunction="bounce")",
+  EXPECT_EQ(rosterLoadError(roster(character(base + R"(jumpFunction="bounce")",
                                        R"(<jumpArg key="jumpPower" value="-100" type="float"/>
                                           <jumpArg key="bouncePower" value="250" type="float"/>)" +
                                            kAnims))),
             "missing jump arg in character: N, with key: bounceMinTime (the bounce jump reads it)");
-  EXPECT_EQ(loadError(roster(character(base + R"(jumpFunction="jump")",
+  EXPECT_EQ(rosterLoadError(roster(character(base + R"(jumpFunction="jump")",
                                        R"(<jumpArg key="jumpPower" value="-100" type="float"/>
                                           <jumpArg key="extraJumps" value="0" type="float"/>
                                           <jumpArg key="boostTime" value="0.3" type="float"/>)" +
                                            kAnims))),
             "jump arg of the wrong type in character: N, with key: extraJumps (needs int)");
-  EXPECT_EQ(loadError(roster(character(base + R"(jumpFunction="flutter")"))),
+  EXPECT_EQ(rosterLoadError(roster(character(base + R"(jumpFunction="flutter")"))),
             "missing jump arg in character: N, with key: jumpPower (the flutter jump reads it)");
   // A name outside the jump scripts is no jump at all, not an error.
-  EXPECT_EQ(loadError(roster(character(base + R"(jumpFunction="glurb")"))), "(loaded)");
+  EXPECT_EQ(rosterLoadError(roster(character(base + R"(jumpFunction="glurb")"))), "(loaded)");
 }
 
 TEST(Roster, SubsetsNamesAndCount) {

@@ -27,17 +27,17 @@ std::string shippedText() {
   return text.value_or("<attacks/>");
 }
 
-pm::Ref<AttackDataMap> shipped() { return AttackDataMap::fromXml(shippedText()); }
+pm::Ref<AttackDataMap> shippedAttacks() { return AttackDataMap::fromXml(shippedText()); }
 
 template <typename T>
-T* as(const pm::Ref<AttackEvent>& e) {
+T* eventAs(const pm::Ref<AttackEvent>& e) {
   return dynamic_cast<T*>(e.get());
 }
 
 }  // namespace
 
 TEST(ShippedAttacks, HoldsTheHundredAndSixteenDefinitionsInOrder) {
-  auto table = shipped();
+  auto table = shippedAttacks();
   std::vector<std::string> names;
   auto doc = platform::Xml::parse(shippedText());
   for (const auto& e : doc->firstElement("attacks")->elements("attack")) names.push_back(*e->get("name"));
@@ -71,7 +71,7 @@ TEST(ShippedAttacks, HoldsTheHundredAndSixteenDefinitionsInOrder) {
 }
 
 TEST(ShippedAttacks, TheDescribedDefinitionsHoldTheirValues) {
-  auto t = shipped();
+  auto t = shippedAttacks();
   AttackData* punch = t->get("glurb_punch");
   EXPECT_EQ(punch->spriteSheet, "assets/attacks/AttackSheet16x.png");
   EXPECT_EQ(punch->spriteWidth, 18);
@@ -85,7 +85,7 @@ TEST(ShippedAttacks, TheDescribedDefinitionsHoldTheirValues) {
   EXPECT_EQ(punch->characterOffsetY, -1);
   EXPECT_DOUBLE_EQ(punch->lifeTime, 0.2);
   ASSERT_EQ(punch->startEvents.size(), 1u);
-  EXPECT_NE(as<AttackParticleEvent>(punch->startEvents[0]), nullptr);
+  EXPECT_NE(eventAs<AttackParticleEvent>(punch->startEvents[0]), nullptr);
 
   AttackData* wave = t->get("glurb_wave_kb");
   EXPECT_FALSE(wave->isLethal);
@@ -95,26 +95,26 @@ TEST(ShippedAttacks, TheDescribedDefinitionsHoldTheirValues) {
   EXPECT_DOUBLE_EQ(wave->knockBackCooldown, 0.1);
   EXPECT_EQ(wave->velocityX, 100);
   EXPECT_EQ(wave->velocityY, 30);
-  EXPECT_EQ(as<AttackSpawnEvent>(wave->startEvents.at(0))->spawnAtk, t->get("glurb_wave_l"));
+  EXPECT_EQ(eventAs<AttackSpawnEvent>(wave->startEvents.at(0))->spawnAtk, t->get("glurb_wave_l"));
 
   AttackData* land = t->get("glurb_stone_land");
   EXPECT_EQ(land->knockBackY, -100);
   EXPECT_DOUBLE_EQ(land->stunTime, 0.1);
   bool shake = false;
   for (auto& e : land->startEvents)
-    if (auto* s = as<AttackScreenshakeEvent>(e)) shake = s->dur == 0.01 && s->intense == 0.03;
+    if (auto* s = eventAs<AttackScreenshakeEvent>(e)) shake = s->dur == 0.01 && s->intense == 0.03;
   EXPECT_TRUE(shake);
 
   AttackData* trap = t->get("glurb_trap_set");
   EXPECT_EQ(trap->gravity, 300);
   EXPECT_TRUE(trap->slides && trap->dies && !trap->isLethal);
   EXPECT_EQ(trap->friction, 100);
-  EXPECT_EQ(as<AttackSpawnEvent>(trap->expireEvents.at(0))->spawnAtk, t->get("glurb_trap_warn"));
-  EXPECT_EQ(as<AttackSpawnEvent>(trap->deathEvents.at(0))->spawnAtk, t->get("glurb_trap_warn"));
+  EXPECT_EQ(eventAs<AttackSpawnEvent>(trap->expireEvents.at(0))->spawnAtk, t->get("glurb_trap_warn"));
+  EXPECT_EQ(eventAs<AttackSpawnEvent>(trap->deathEvents.at(0))->spawnAtk, t->get("glurb_trap_warn"));
   bool release = false, lethal = false;
   for (auto& e : t->get("glurb_trap_warn")->expireEvents) {
-    if (auto* s = as<AttackSoundEvent>(e)) release |= s->snd == "assets/Sound/wav/trap_release.wav";
-    if (auto* s = as<AttackSpawnEvent>(e)) lethal |= s->spawnAtk == t->get("glurb_trap_lethal");
+    if (auto* s = eventAs<AttackSoundEvent>(e)) release |= s->snd == "assets/Sound/wav/trap_release.wav";
+    if (auto* s = eventAs<AttackSpawnEvent>(e)) lethal |= s->spawnAtk == t->get("glurb_trap_lethal");
   }
   EXPECT_TRUE(release && lethal);
   EXPECT_TRUE(t->get("glurb_trap_lethal")->isLethal);
@@ -124,7 +124,7 @@ TEST(ShippedAttacks, TheDescribedDefinitionsHoldTheirValues) {
   EXPECT_DOUBLE_EQ(block->lifeTime, 1.5);
   bool shards = false;
   for (auto& e : block->expireEvents)
-    if (auto* a = as<AttackSpawnAreaEvent>(e)) shards = a->atkCount == 12 && a->spawnAtk == t->get("glurb_sandshard");
+    if (auto* a = eventAs<AttackSpawnAreaEvent>(e)) shards = a->atkCount == 12 && a->spawnAtk == t->get("glurb_sandshard");
   EXPECT_TRUE(shards);
 
   AttackData* out = t->get("glurb_getoutofthisblock");
@@ -157,15 +157,15 @@ TEST(ShippedAttacks, TheDescribedDefinitionsHoldTheirValues) {
   EXPECT_DOUBLE_EQ(whip->stunTime, 0.3);
   EXPECT_EQ(whip->knockBackX, -120);
   ASSERT_EQ(whip->expireEvents.size(), 2u);
-  EXPECT_EQ(as<AttackSpawnEvent>(whip->expireEvents[0])->spawnAtk, t->get("whip_crack"));
-  EXPECT_EQ(as<AttackSpawnLineEvent>(whip->expireEvents[1])->count, 3);
+  EXPECT_EQ(eventAs<AttackSpawnEvent>(whip->expireEvents[0])->spawnAtk, t->get("whip_crack"));
+  EXPECT_EQ(eventAs<AttackSpawnLineEvent>(whip->expireEvents[1])->count, 3);
 
   EXPECT_EQ(t->get("glurb_rainbow_spark")->velocityX, 22);
   EXPECT_EQ(t->get("glurb_puddledroplet")->velocityY, 0);
 }
 
 TEST(ShippedAttacks, EveryEventKeepsToTheLimitsAndEverySheetIsAShippedOne) {
-  auto t = shipped();
+  auto t = shippedAttacks();
   const std::set<std::string> sheets = {
       "assets/attacks/AttackSheet6x.png",  "assets/attacks/AttackSheet12x.png", "assets/attacks/AttackSheet16x.png",
       "assets/attacks/AttackSheet20x.png", "assets/attacks/AttackSheet30x.png", "assets/attacks/AttackSheet62x.png",
@@ -176,23 +176,23 @@ TEST(ShippedAttacks, EveryEventKeepsToTheLimitsAndEverySheetIsAShippedOne) {
     EXPECT_TRUE(platform::Assets::exists(d->spriteSheet)) << d->spriteSheet;
     // No tick event spawns, and no grabbing attack carries knock-back.
     for (auto& e : d->tickEvents) {
-      EXPECT_EQ(as<AttackSpawnEvent>(e), nullptr) << name;
-      EXPECT_EQ(as<AttackSpawnLineEvent>(e), nullptr) << name;
-      EXPECT_EQ(as<AttackSpawnAreaEvent>(e), nullptr) << name;
+      EXPECT_EQ(eventAs<AttackSpawnEvent>(e), nullptr) << name;
+      EXPECT_EQ(eventAs<AttackSpawnLineEvent>(e), nullptr) << name;
+      EXPECT_EQ(eventAs<AttackSpawnAreaEvent>(e), nullptr) << name;
     }
     if (d->grabEnemy) {
       EXPECT_TRUE(d->knockBackX == 0 && d->knockBackY == 0) << name;
     }
     for (auto* list : {&d->startEvents, &d->tickEvents, &d->collideEvents, &d->deathEvents, &d->expireEvents})
       for (auto& e : *list) {
-        if (auto* p = as<AttackParticleEvent>(e)) {
+        if (auto* p = eventAs<AttackParticleEvent>(e)) {
           EXPECT_LE(p->number, 30) << name;
         }
-        if (auto* l = as<AttackSpawnLineEvent>(e)) {
+        if (auto* l = eventAs<AttackSpawnLineEvent>(e)) {
           EXPECT_TRUE(l->count == 5 || l->count == 3) << name;
           EXPECT_FALSE(l->useVelocity) << name;
         }
-        if (auto* a = as<AttackSpawnAreaEvent>(e)) {
+        if (auto* a = eventAs<AttackSpawnAreaEvent>(e)) {
           EXPECT_LE(a->atkCount, 12) << name;
         }
       }
@@ -203,6 +203,6 @@ TEST(ShippedAttacks, EveryRosterEntrysScriptFindsItsArgumentsAndDefinitions) {
   auto text = platform::Assets::getText(CharacterDataMap::FILE);
   ASSERT_TRUE(text.has_value());
   auto roster = CharacterDataMap::fromXml(*text);
-  auto attacks = shipped();
+  auto attacks = shippedAttacks();
   EXPECT_NO_THROW(AttackFunctions::checkRoster(*roster, *attacks));
 }

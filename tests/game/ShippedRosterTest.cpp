@@ -11,7 +11,7 @@
 
 namespace {
 
-pm::Ref<CharacterDataMap> shipped() {
+pm::Ref<CharacterDataMap> shippedRoster() {
   auto text = platform::Assets::getText(CharacterDataMap::FILE);
   EXPECT_TRUE(text.has_value()) << "the tree lacks " << CharacterDataMap::FILE;
   return CharacterDataMap::fromXml(text.value_or("<characters/>"));
@@ -20,7 +20,7 @@ pm::Ref<CharacterDataMap> shipped() {
 }  // namespace
 
 TEST(ShippedRoster, HoldsTheGlurbsInOrderWithTheirSubsets) {
-  auto r = shipped();
+  auto r = shippedRoster();
   ASSERT_EQ(r->array.size(), 32u);
   const char* names[] = {"Punch",      "Wave",         "Dash",      "Flame",     "Stone",       "King",
                          "Beam",       "Bomb",         "Rainbow",   "Teleport",  "Lightning",   "Spike",
@@ -44,7 +44,7 @@ TEST(ShippedRoster, HoldsTheGlurbsInOrderWithTheirSubsets) {
 }
 
 TEST(ShippedRoster, EveryGlurbHasItsAnimations) {
-  auto r = shipped();
+  auto r = shippedRoster();
   using F = std::vector<int32_t>;
   const CharacterData& punch = *r->map.at("Punch");
   EXPECT_EQ(*punch.danceAnim, (F{0, 1, 2, 3}));

@@ -25,7 +25,8 @@ using testsupport::XServer;
 
 namespace {
 
-constexpr uint32_t kBlue = 0x2040A0, kRed = 0xE02020, kGreen = 0x20C040, kYellow = 0xF0D020, kWhite = 0xFFFFFF;
+constexpr uint32_t kPictureBlue = 0x2040A0, kPictureRed = 0xE02020, kPictureGreen = 0x20C040,
+                   kPictureYellow = 0xF0D020, kPictureWhite = 0xFFFFFF;
 constexpr int kWindowW = 320, kWindowH = 180, kScreenW = 640, kScreenH = 360;
 
 struct Case {
@@ -44,8 +45,9 @@ pm::Ref<Shape> marker(uint32_t color) {
 // Whether the screen shows the stage's corners in its own corners (the picture whole, filling it).
 bool screenFilled(const XServer& x) {
   const int w = x.width(), h = x.height();
-  return x.pixel(2, 2) == kRed && x.pixel(w - 3, 2) == kGreen && x.pixel(2, h - 3) == kYellow &&
-         x.pixel(w - 3, h - 3) == kWhite && x.pixel(w / 2, h / 2) == kBlue;
+  return x.pixel(2, 2) == kPictureRed && x.pixel(w - 3, 2) == kPictureGreen &&
+         x.pixel(2, h - 3) == kPictureYellow && x.pixel(w - 3, h - 3) == kPictureWhite &&
+         x.pixel(w / 2, h / 2) == kPictureBlue;
 }
 
 // Runs the window through full screen on, off and on again; the phase it ended in (4: all done).
@@ -60,8 +62,8 @@ int switchFullScreen(const XServer& x, DrawMode draw, std::string& stuck) {
       [&] {
         Stage* s = Lib::stage();
         s->align = StageAlign::BOTTOM_LEFT;  // as the game's: a stage larger than its window shows a quarter
-        pm::Ref<Shape> corners[] = {marker(kRed | 0xFF000000), marker(kGreen | 0xFF000000),
-                                    marker(kYellow | 0xFF000000), marker(kWhite | 0xFF000000)};
+        pm::Ref<Shape> corners[] = {marker(kPictureRed | 0xFF000000), marker(kPictureGreen | 0xFF000000),
+                                    marker(kPictureYellow | 0xFF000000), marker(kPictureWhite | 0xFF000000)};
         for (auto& c : corners) s->addChild(*c);
         auto place = [s, corners](Event&) {
           const double right = s->stageWidth() - 8, bottom = s->stageHeight() - 8;
@@ -98,7 +100,7 @@ int switchFullScreen(const XServer& x, DrawMode draw, std::string& stuck) {
               x.windowSize("full screen", ww, wh);
               // Back at its size, and the screen's corner no longer the picture's.
               if (w == kWindowW && h == kWindowH && ww == kWindowW && wh == kWindowH &&
-                  x.pixel(x.width() - 3, x.height() - 3) != kWhite) {
+                  x.pixel(x.width() - 3, x.height() - 3) != kPictureWhite) {
                 s->setDisplayState(StageDisplayState::FULL_SCREEN);
                 phase = 3;
               }
@@ -106,7 +108,7 @@ int switchFullScreen(const XServer& x, DrawMode draw, std::string& stuck) {
           }
         });
       },
-      kWindowW, kWindowH, 60, kBlue, Lib::HARDWARE, "full screen");
+      kWindowW, kWindowH, 60, kPictureBlue, Lib::HARDWARE, "full screen");
   Lib::reset();
   return phase;
 }

@@ -72,7 +72,7 @@ class GLRendererTest : public ::testing::Test {
   pm::Ref<Stage> stage;
 };
 
-struct Case {
+struct DrawCase {
   const char* name;
   std::function<void(Stage&)> build;
   // Pixels allowed to differ: the edges of turned shapes and texel boundaries met within GL's
@@ -81,7 +81,7 @@ struct Case {
 };
 
 TEST_F(GLRendererTest, DrawsWhatTheRasteriserDraws) {
-  const std::vector<Case> cases = {
+  const std::vector<DrawCase> cases = {
       {"bitmap at a whole position", [](Stage& s) {
          auto b = pm::make<Bitmap>(picture());
          b->x = 5, b->y = 7;
@@ -176,7 +176,7 @@ TEST_F(GLRendererTest, DrawsWhatTheRasteriserDraws) {
          s.addChild(*sp);
        }, 24},
   };
-  for (const Case& c : cases) {
+  for (const DrawCase& c : cases) {
     SCOPED_TRACE(c.name);
     stage->removeChildren();
     c.build(*stage);

@@ -24,7 +24,7 @@ using testsupport::XServer;
 
 namespace {
 
-constexpr int kWindowW = 320, kWindowH = 180, kScreenW = 640, kScreenH = 360;
+constexpr int kAskedW = 320, kAskedH = 180, kDisplayW = 640, kDisplayH = 360;
 
 // One frame of the program's loop for the window: its events, the size when it may have changed,
 // the picture. True when the size changed.
@@ -37,7 +37,7 @@ bool frame(SdlWindow& window, const BitmapData& picture) {
 }
 
 void runCase() {
-  XServer x(kScreenW, kScreenH, XServer::Manager::NONE);
+  XServer x(kDisplayW, kDisplayH, XServer::Manager::NONE);
   if (!x.running()) {
     if (x.why().find("not installed") == std::string::npos) ADD_FAILURE() << x.why();
     std::printf("skipped: %s\n", x.why().c_str());
@@ -48,9 +48,9 @@ void runCase() {
   setenv("SDL_VIDEODRIVER", "x11", 1);
   {
     SdlWindow window;
-    window.open("measured", kWindowW, kWindowH, false);
+    window.open("measured", kAskedW, kAskedH, false);
     window.prepareSoftware();
-    auto picture = BitmapData::create(kWindowW, kWindowH, false, 0xFF2040A0);
+    auto picture = BitmapData::create(kAskedW, kAskedH, false, 0xFF2040A0);
     for (int i = 0; i < 60; ++i) frame(window, *picture);
     // Left alone: a few measures for the events of its showing at most, not one a frame.
     const uint64_t settled = window.measures();
@@ -58,18 +58,18 @@ void runCase() {
     EXPECT_LE(window.measures() - settled, 10u) << "measured " << window.measures() - settled << " times in 300 frames";
     int w = 0, h = 0;
     window.outputSize(w, h);
-    EXPECT_EQ(w, kWindowW);
-    EXPECT_EQ(h, kWindowH);
+    EXPECT_EQ(w, kAskedW);
+    EXPECT_EQ(h, kAskedH);
 
     // SDL takes the full-screen size as granted at once; nobody acts on it here.
     SDL_SetWindowFullscreen(window.window(), SDL_WINDOW_FULLSCREEN_DESKTOP);
     for (int i = 0; i < 30; ++i) frame(window, *picture);
     window.outputSize(w, h);
-    EXPECT_EQ(w, kWindowW) << "SDL's figure taken for the window's";
-    EXPECT_EQ(h, kWindowH);
+    EXPECT_EQ(w, kAskedW) << "SDL's figure taken for the window's";
+    EXPECT_EQ(h, kAskedH);
 
     // Granted later, from elsewhere: the server's configure event is the only news of it.
-    ASSERT_TRUE(x.resizeWindow("measured", kScreenW, kScreenH));
+    ASSERT_TRUE(x.resizeWindow("measured", kDisplayW, kDisplayH));
     bool followed = false;
     for (int i = 0; i < 3000 && !followed; ++i) {
       followed = frame(window, *picture);
@@ -77,8 +77,8 @@ void runCase() {
     }
     window.outputSize(w, h);
     EXPECT_TRUE(followed);
-    EXPECT_EQ(w, kScreenW);
-    EXPECT_EQ(h, kScreenH);
+    EXPECT_EQ(w, kDisplayW);
+    EXPECT_EQ(h, kDisplayH);
     window.close();
   }
   std::fflush(stdout);

@@ -183,8 +183,12 @@ TEST_F(LayoutCheckTest, TextsUnderALaterCameraTickersInTheWayOfPicturesAndCutTic
     check.checkScreen("moving", "English", {}, findings, false, {}, c.extra, &seen);
     EXPECT_EQ(faults(findings), c.faults);
     for (const auto& sighting : seen) {
-      if (sighting.sprite == beside.get()) EXPECT_TRUE(sighting.readable);
-      if (sighting.sprite == under.get()) EXPECT_FALSE(sighting.readable);
+      if (sighting.sprite == beside.get()) {
+        EXPECT_TRUE(sighting.readable);
+      }
+      if (sighting.sprite == under.get()) {
+        EXPECT_FALSE(sighting.readable);
+      }
     }
   }
 }

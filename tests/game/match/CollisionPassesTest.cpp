@@ -10,11 +10,10 @@
 #include "game/match/MatchTestSupport.h"
 #include "game/substates/GameOverState.h"
 
+using matchtest::kStep;
 using matchtest::MatchTest;
 
 namespace {
-
-const double kStep = 1.0 / 60;
 
 pm::Ref<Attack> attackOf(GlurbCharacter* owner, double x, double y, double w, double h) {
   auto a = pm::make<Attack>(x, y);

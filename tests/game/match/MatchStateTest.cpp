@@ -13,10 +13,10 @@
 #include "pebblemint/input/PmInput.h"
 #include "pebblemint/input/keyboard/PmKeyboard.h"
 
+using matchtest::kStep;
 using matchtest::MatchTest;
 
 namespace {
-const double kStep = 1.0 / 60;
 }
 
 TEST_F(MatchTest, CreateBuildsTheStageTheGlurbsAndTheGroupsInDrawingOrder) {

@@ -29,6 +29,9 @@
 
 namespace matchtest {
 
+// One frame of the tests' fixed step (60 a second).
+constexpr double kStep = 1.0 / 60;
+
 // Plain pictures for the match's and the overlays' images that the asset library lacks.
 inline void cacheOverlayPictures() {
   struct Picture {

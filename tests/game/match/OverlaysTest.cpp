@@ -13,12 +13,10 @@
 #include "game/substates/GameOverState.h"
 #include "game/substates/TutorialState.h"
 
-using matchtest::MarkerState;
+using matchtest::kStep;
 using matchtest::MatchTest;
 
 namespace {
-
-const double kStep = 1.0 / 60;
 
 class Overlays : public MatchTest {
  protected:
@@ -33,7 +31,7 @@ class Overlays : public MatchTest {
     frame();
   }
   std::string stateName() {
-    auto* s = dynamic_cast<MarkerState*>(PmG::get_state());
+    auto* s = dynamic_cast<matchtest::MarkerState*>(PmG::get_state());
     return s ? s->name : "";
   }
   GlurbStats* stat(size_t player, int32_t roster) { return glurb(player)->stats[static_cast<size_t>(roster)].get(); }
@@ -138,13 +136,17 @@ TEST_F(Overlays, AwardsRunInLanesClearOfTheTrophyWholeOnTheScreenAndNeverMeet) {
       }
       over->awards->forEach([&](PmBasic* o) {
         auto* other = dynamic_cast<LocalizedText*>(o);
-        if (other && other != t && other->alive && other->y == t->y && other->x < t->x)
-          EXPECT_LT(other->x + other->get_textSpriteWidth(), t->x - GameOverState::AWARD_ICON_OFFSET) << "awards on one lane meet";
+        if (other && other != t && other->alive && other->y == t->y && other->x < t->x) {
+          EXPECT_LT(other->x + other->get_textSpriteWidth(), t->x - GameOverState::AWARD_ICON_OFFSET)
+              << "awards on one lane meet";
+        }
       });
     });
     over->awardIcons->forEach([&](PmBasic* b) {
       auto* icon = dynamic_cast<PmSprite*>(b);
-      if (icon && icon->alive) EXPECT_GE(icon->x, GameOverState::AWARD_EDGE - 1);
+      if (icon && icon->alive) {
+        EXPECT_GE(icon->x, GameOverState::AWARD_EDGE - 1);
+      }
     });
   }
   ASSERT_GE(starts.size(), 8u);
@@ -221,7 +223,7 @@ TEST_F(Overlays, TutorialTakesTurnsAndClosesOnTheOpenersPresses) {
   makePlayers(2);
   auto sources = *GlurbInputManager::get_activeInputs();
   sources.push_back(PlayerInputSource::Remote());
-  auto host = pm::make<MarkerState>("menu");
+  auto host = pm::make<matchtest::MarkerState>("menu");
   PmG::switchState(host);
   frame();
   auto tutorial = pm::make<TutorialState>(sources);

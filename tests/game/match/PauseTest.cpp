@@ -6,11 +6,10 @@
 #include "game/substates/PauseState.h"
 #include "platform/fs/FileSystem.h"
 
+using matchtest::kStep;
 using matchtest::MatchTest;
 
 namespace {
-
-const double kStep = 1.0 / 60;
 
 class Pause : public MatchTest {
  protected:

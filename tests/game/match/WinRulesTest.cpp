@@ -7,11 +7,10 @@
 #include "game/substates/GameOverState.h"
 #include "platform/fs/FileSystem.h"
 
+using matchtest::kStep;
 using matchtest::MatchTest;
 
 namespace {
-
-const double kStep = 1.0 / 60;
 
 class WinRules : public MatchTest {
  protected:

@@ -28,14 +28,14 @@
 
 namespace {
 
-using titletest::MenuTest;
+using titletest::TitleMenuTest;
 
-class CreditsTest : public MenuTest {
+class CreditsTest : public TitleMenuTest {
  protected:
   pm::Ref<CreditsState> credits;
 
   void SetUp() override {
-    MenuTest::SetUp();
+    TitleMenuTest::SetUp();
     // The shipped roster (the vignettes use all 32 glurbs) and eleven stages: copies of the fixture
     // stage, the seventh of which (index 7) carries the credits' English name.
     CharacterDataMap::setInstance(nullptr);
@@ -47,7 +47,7 @@ class CreditsTest : public MenuTest {
   }
   void TearDown() override {
     credits = nullptr;
-    MenuTest::TearDown();
+    TitleMenuTest::TearDown();
     CharacterDataMap::setInstance(nullptr);
   }
 

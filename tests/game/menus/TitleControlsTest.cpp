@@ -9,12 +9,12 @@
 
 namespace {
 
-class ControlsTest : public titletest::MenuTest {
+class ControlsTest : public titletest::TitleMenuTest {
  protected:
   ControlsState* screen = nullptr;
   int titles = 0;
   void SetUp() override {
-    MenuTest::SetUp();
+    TitleMenuTest::SetUp();
     ScreenRoutes::overrides.title = [this] {
       ++titles;
       return pm::Ref<PmState>(pm::make<matchtest::MarkerState>("title"));

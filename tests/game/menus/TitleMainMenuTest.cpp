@@ -20,9 +20,9 @@
 
 namespace {
 
-using titletest::MenuTest;
+using titletest::TitleMenuTest;
 
-class MainMenuTest : public MenuTest {
+class MainMenuTest : public TitleMenuTest {
  protected:
   MainMenuState* menu = nullptr;
   void openMenu(bool skipIntro) {

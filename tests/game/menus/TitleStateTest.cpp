@@ -24,13 +24,13 @@
 
 namespace {
 
-using titletest::MenuTest;
+using titletest::TitleMenuTest;
 
-class TitleTest : public MenuTest {
+class TitleTest : public TitleMenuTest {
  protected:
   TitleState* title = nullptr;
   void SetUp() override {
-    MenuTest::SetUp();
+    TitleMenuTest::SetUp();
     title = open(pm::make<TitleState>());
   }
   // Runs until the time-out has built a demo and the fade has created it.

@@ -19,7 +19,7 @@
 
 namespace titletest {
 
-class MenuTest : public matchtest::MatchTest {
+class TitleMenuTest : public matchtest::MatchTest {
  protected:
   void SetUp() override {
     MatchTest::SetUp();

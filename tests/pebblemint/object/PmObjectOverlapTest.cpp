@@ -14,9 +14,9 @@ namespace {
 
 pm::Ref<PmObject> box(double x, double y, double w, double h) { return pm::make<PmObject>(x, y, w, h); }
 
-struct Cam {
+struct CameraHolder {
   pm::Ref<PmCamera> c = pm::make<PmCamera>();
-  ~Cam() { c->destroy(); }
+  ~CameraHolder() { c->destroy(); }
   PmCamera* get() const { return c.get(); }
 };
 
@@ -54,7 +54,7 @@ TEST(PmObjectOverlap, OverlapsAtImaginesThePosition) {
   EXPECT_FALSE(a->overlapsAt(90, 0, t.get()));  // edge to edge
   EXPECT_EQ(a->x, 0);                           // not moved
   // In screen space the imagined position plays no part.
-  Cam cam;
+  CameraHolder cam;
   EXPECT_FALSE(a->overlapsAt(100, 0, t.get(), true, cam.get()));
   auto near = box(5, 5, 10, 10);
   EXPECT_TRUE(a->overlapsAt(500, 500, near.get(), true, cam.get()));
@@ -102,7 +102,7 @@ TEST(PmObjectOverlap, Groups) {
 }
 
 TEST(PmObjectOverlap, ScreenSpaceUsesScrollFactors) {
-  Cam cam;
+  CameraHolder cam;
   cam.c->scroll->set(100, 0);
   auto hud = box(10, 10, 10, 10);  // fixed on screen
   hud->scrollFactor->set(0, 0);
@@ -133,7 +133,7 @@ TEST(PmObjectOverlap, PointsInWorldAndScreenSpace) {
     p->put();
   }
   // Screen space: the point is taken with scroll factor 1, the object with its own.
-  Cam cam;
+  CameraHolder cam;
   cam.c->scroll->set(5, 0);
   a->scrollFactor->set(0, 1);  // shown at screen x 10
   PmPoint* p = PmPoint::weak(16, 20);  // screen x 11

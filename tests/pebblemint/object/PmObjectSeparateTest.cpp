@@ -12,13 +12,14 @@
 namespace {
 
 // An object that moved from (lx, ly) to (x, y) during the step.
-struct Mover {
+struct MovedObject {
   pm::Ref<PmObject> o;
-  Mover(double lx, double ly, double x, double y, double w, double h) : o(pm::make<PmObject>(lx, ly, w, h)) {
+  MovedObject(double lx, double ly, double x, double y, double w, double h)
+      : o(pm::make<PmObject>(lx, ly, w, h)) {
     o->set_x(x);
     o->set_y(y);
   }
-  ~Mover() { o->destroy(); }
+  ~MovedObject() { o->destroy(); }
   PmObject* operator->() const { return o.get(); }
   PmObject* get() const { return o.get(); }
 };
@@ -46,10 +47,10 @@ TEST(PmObjectSeparate, AgainstAnImmovableWall) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     double x = c.depth;  // right edge at 10 + depth
-    Mover a(x - 2, 0, x, 0, 10, 10);
+    MovedObject a(x - 2, 0, x, 0, 10, 10);
     a->velocity->set_x(120);
     a->elasticity = c.elasticity;
-    Mover wall(10, 0, 10, 0, 10, 40);
+    MovedObject wall(10, 0, 10, 0, 10, 40);
     wall->set_immovable(true);
     EXPECT_EQ(PmObject::separate(a.get(), wall.get()), c.separated);
     EXPECT_EQ(a->x, c.x);
@@ -80,8 +81,8 @@ TEST(PmObjectSeparate, TwoMovableObjectsExchangeByMassAndElasticity) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Mover a(0, 0, 2, 0, 10, 10);    // moved +2
-    Mover b(14, 0, 10, 0, 10, 10);  // moved −4; overlap 10 + 2 − 10 = 2
+    MovedObject a(0, 0, 2, 0, 10, 10);    // moved +2
+    MovedObject b(14, 0, 10, 0, 10, 10);  // moved −4; overlap 10 + 2 − 10 = 2
     a->velocity->set_x(c.va);
     b->velocity->set_x(c.vb);
     a->mass = c.massA;
@@ -100,8 +101,8 @@ TEST(PmObjectSeparate, TwoMovableObjectsExchangeByMassAndElasticity) {
 
 TEST(PmObjectSeparate, VerticalExchangeAndImmovableFirst) {
   // a falls 6 px onto b that rose 2 px; overlap 10 + 6 − 14 = 2 on y.
-  Mover a(0, 0, 0, 6, 10, 10);
-  Mover b(0, 16, 0, 14, 10, 10);
+  MovedObject a(0, 0, 0, 6, 10, 10);
+  MovedObject b(0, 16, 0, 14, 10, 10);
   a->velocity->set_y(300);
   b->velocity->set_y(-60);
   EXPECT_TRUE(PmObject::separateY(a.get(), b.get()));
@@ -113,9 +114,9 @@ TEST(PmObjectSeparate, VerticalExchangeAndImmovableFirst) {
   EXPECT_EQ(b->touching, U);
 
   // The immovable one first: only the second moves, by the whole overlap.
-  Mover wall(10, 0, 10, 0, 10, 10);
+  MovedObject wall(10, 0, 10, 0, 10, 10);
   wall->set_immovable(true);
-  Mover c(22, 0, 18, 0, 10, 10);  // moved −4 into the wall's right side by 2
+  MovedObject c(22, 0, 18, 0, 10, 10);  // moved −4 into the wall's right side by 2
   c->velocity->set_x(-240);
   c->elasticity = 0.25;
   EXPECT_TRUE(PmObject::separateX(wall.get(), c.get()));
@@ -128,8 +129,8 @@ TEST(PmObjectSeparate, VerticalExchangeAndImmovableFirst) {
 
 TEST(PmObjectSeparate, NothingToResolve) {
   // Overlapping without relative movement: no separation and no bits, on either axis.
-  Mover a(0, 0, 5, 5, 10, 10);
-  Mover b(3, 3, 8, 8, 10, 10);  // moved the same (5, 5)
+  MovedObject a(0, 0, 5, 5, 10, 10);
+  MovedObject b(3, 3, 8, 8, 10, 10);  // moved the same (5, 5)
   EXPECT_FALSE(PmObject::separate(a.get(), b.get()));
   EXPECT_EQ(a->touching, N);
   EXPECT_EQ(b->touching, N);
@@ -137,8 +138,8 @@ TEST(PmObjectSeparate, NothingToResolve) {
   EXPECT_EQ(b->x, 8);
 
   // Both immovable: false, nothing changes, not even the bits.
-  Mover c(0, 0, 2, 0, 10, 10);
-  Mover d(10, 0, 10, 0, 10, 10);
+  MovedObject c(0, 0, 2, 0, 10, 10);
+  MovedObject d(10, 0, 10, 0, 10, 10);
   c->set_immovable(true);
   d->set_immovable(true);
   EXPECT_FALSE(PmObject::separate(c.get(), d.get()));
@@ -146,8 +147,8 @@ TEST(PmObjectSeparate, NothingToResolve) {
   EXPECT_EQ(c->touching, N);
 
   // Boxes sharing only an edge after the step do not meet.
-  Mover e(-2, 0, 0, 0, 10, 10);
-  Mover f(10, 0, 10, 0, 10, 10);
+  MovedObject e(-2, 0, 0, 0, 10, 10);
+  MovedObject f(10, 0, 10, 0, 10, 10);
   EXPECT_FALSE(PmObject::separate(e.get(), f.get()));
   EXPECT_EQ(e->touching, N);
 }
@@ -168,8 +169,8 @@ TEST(PmObjectSeparate, OneSidedCollisions) {
   for (int32_t allow : allowed) {
     for (const auto& ap : approaches) {
       SCOPED_TRACE(std::string(ap.name) + " allow " + std::to_string(allow));
-      Mover m(ap.lx, ap.ly, ap.x, ap.y, 10, 10);
-      Mover block(0, 0, 0, 0, 10, 10);
+      MovedObject m(ap.lx, ap.ly, ap.x, ap.y, 10, 10);
+      MovedObject block(0, 0, 0, 0, 10, 10);
       block->set_immovable(true);
       block->set_allowCollisions(allow);
       bool stops = (allow & ap.blockSide) != 0;
@@ -181,9 +182,9 @@ TEST(PmObjectSeparate, OneSidedCollisions) {
     }
   }
   // The mover's own sides count too: a mover without DOWN falls through a floor.
-  Mover m(0, -10, 0, -8, 10, 10);
+  MovedObject m(0, -10, 0, -8, 10, 10);
   m->set_allowCollisions(L | R | U);
-  Mover floor(0, 0, 0, 0, 10, 10);
+  MovedObject floor(0, 0, 0, 0, 10, 10);
   floor->set_immovable(true);
   EXPECT_FALSE(PmObject::separate(m.get(), floor.get()));
 }
@@ -203,10 +204,10 @@ TEST(PmObjectSeparate, PlatformCarry) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Mover glurb(5, 0, 5, 12, 10, 10);
+    MovedObject glurb(5, 0, 5, 12, 10, 10);
     glurb->velocity->set_y(400);
     glurb->collisonXDrag = c.dragFlag;
-    Mover platform(0, 20, 3, 20, 50, 5);
+    MovedObject platform(0, 20, 3, 20, 50, 5);
     platform->set_immovable(true);
     platform->active = c.platformActive;
     platform->set_moves(c.platformMoves);
@@ -220,8 +221,8 @@ TEST(PmObjectSeparate, PlatformCarry) {
     EXPECT_EQ(platform->touching, U);
   }
   // Hitting the platform from below: stopped, not carried.
-  Mover jumper(5, 30, 5, 23, 10, 10);  // top edge 23 inside the platform's 20..25
-  Mover platform(0, 20, 3, 20, 50, 5);
+  MovedObject jumper(5, 30, 5, 23, 10, 10);  // top edge 23 inside the platform's 20..25
+  MovedObject platform(0, 20, 3, 20, 50, 5);
   platform->set_immovable(true);
   EXPECT_TRUE(PmObject::separate(jumper.get(), platform.get()));
   EXPECT_EQ(jumper->y, 25);
@@ -232,8 +233,8 @@ TEST(PmObjectSeparate, PlatformCarry) {
 TEST(PmObjectSeparate, BothAxesAreTriedAndBitsAccumulate) {
   // Moving diagonally into the corner of a block: x is judged at the height from before the step,
   // where the boxes did not meet yet, so only y resolves the overlap.
-  Mover a(0, 0, 2, 2, 10, 10);
-  Mover block(10, 10, 10, 10, 10, 10);  // a's box 2..12 meets the block's 10..20 on both axes
+  MovedObject a(0, 0, 2, 2, 10, 10);
+  MovedObject block(10, 10, 10, 10, 10, 10);  // a's box 2..12 meets the block's 10..20 on both axes
   block->set_immovable(true);
   EXPECT_TRUE(PmObject::separate(a.get(), block.get()));
   EXPECT_EQ(a->x, 2);
@@ -241,9 +242,9 @@ TEST(PmObjectSeparate, BothAxesAreTriedAndBitsAccumulate) {
   EXPECT_EQ(a->touching, D);
 
   // Touching bits from several partners are or-ed together until the next update.
-  Mover m(0, 0, 2, 0, 10, 10);
-  Mover right(10, 0, 10, 0, 10, 10);
-  Mover left(-12, 0, -9, 0, 10, 10);  // moved +3 into m's left side
+  MovedObject m(0, 0, 2, 0, 10, 10);
+  MovedObject right(10, 0, 10, 0, 10, 10);
+  MovedObject left(-12, 0, -9, 0, 10, 10);  // moved +3 into m's left side
   right->set_immovable(true);
   left->set_immovable(true);
   PmObject::separate(m.get(), right.get());
@@ -256,8 +257,8 @@ TEST(PmObjectSeparate, BothAxesAreTriedAndBitsAccumulate) {
 
 TEST(PmObjectSeparate, TouchingFlagsWithoutMoving) {
   // 20 px deep after moving 1 px: separation gives up, the touching update does not.
-  Mover a(0, 0, 1, 0, 30, 10);
-  Mover b(11, 0, 11, 0, 30, 10);
+  MovedObject a(0, 0, 1, 0, 30, 10);
+  MovedObject b(11, 0, 11, 0, 30, 10);
   EXPECT_FALSE(PmObject::separateX(a.get(), b.get()));
   EXPECT_EQ(a->touching, N);
   EXPECT_TRUE(PmObject::updateTouchingFlags(a.get(), b.get()));
@@ -275,8 +276,8 @@ TEST(PmObjectSeparate, TouchingFlagsWithoutMoving) {
 }
 
 TEST(PmObjectSeparate, NegativeOverlapWhenMovingLeft) {
-  Mover a(22, 0, 18, 0, 10, 10);  // moved −4 into b's right side by 2
-  Mover b(10, 0, 10, 0, 10, 10);
+  MovedObject a(22, 0, 18, 0, 10, 10);  // moved −4 into b's right side by 2
+  MovedObject b(10, 0, 10, 0, 10, 10);
   EXPECT_EQ(PmObject::computeOverlapX(a.get(), b.get()), -2);
   EXPECT_EQ(a->touching, L);
   EXPECT_EQ(b->touching, R);

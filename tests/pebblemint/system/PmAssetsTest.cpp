@@ -13,7 +13,12 @@ using platform::BitmapData;
 namespace {
 class PmAssetsTest : public ::testing::Test {
  protected:
-  void SetUp() override { Assets::setRoot(GLURB_SOURCE_DIR); }
+  // The cache starts empty whatever the tests before ran in this process (the sanitizer build runs
+  // a program's tests in a few shared processes): the tests check what a fetch adds to it.
+  void SetUp() override {
+    Assets::cache.clear();
+    Assets::setRoot(GLURB_SOURCE_DIR);
+  }
   void TearDown() override {
     Assets::cache.clear();
     Assets::setRoot("");

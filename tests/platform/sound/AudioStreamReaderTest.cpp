@@ -15,7 +15,7 @@ using namespace soundtest;
 
 namespace {
 
-std::vector<uint8_t> readFile(const std::string& path) {
+std::vector<uint8_t> fileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -46,8 +46,8 @@ Outcome readAll(const std::vector<uint8_t>& bytes, size_t piece, size_t maxFrame
 
 TEST(AudioStreamReader, GivesTheSamplesOfAWholeDecodeInAnyPieces) {
   const std::vector<std::pair<std::string, std::vector<uint8_t>>> files = {
-      {"ogg 44.1 kHz stereo", readFile("tests/platform/sound/fixtures/tone-half-44100-stereo.ogg")},
-      {"ogg 22.05 kHz mono", readFile("tests/platform/sound/fixtures/tone-1s-22050-mono.ogg")},
+      {"ogg 44.1 kHz stereo", fileBytes("tests/platform/sound/fixtures/tone-half-44100-stereo.ogg")},
+      {"ogg 22.05 kHz mono", fileBytes("tests/platform/sound/fixtures/tone-1s-22050-mono.ogg")},
       {"wav 44.1 kHz stereo", wavBytes(44100, 2, 5000, 1234)},
       {"wav 8 kHz mono", wavBytes(8000, 1, 3001, -777)},
       {"wav 48 kHz stereo with tags after the data", wavWithChunk(wavBytes(48000, 2, 4801), infoChunk("t", "a"), false)},

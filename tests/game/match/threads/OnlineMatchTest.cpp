@@ -21,7 +21,6 @@
 #include "game/substates/GameOverState.h"
 #include "pebblemint/animation/PmAnimation.h"
 
-using matchtest::MarkerState;
 using matchtest::MatchTest;
 using nettest::NetMachine;
 
@@ -35,10 +34,14 @@ class OnlineMatchTest : public MatchTest {
 
   void SetUp() override {
     MatchTest::SetUp();
-    ScreenRoutes::overrides.onlineMenu = [] { return pm::Ref<PmState>(pm::make<MarkerState>("online menu")); };
-    ScreenRoutes::overrides.clientLobby = [] { return pm::Ref<PmState>(pm::make<MarkerState>("client lobby")); };
+    ScreenRoutes::overrides.onlineMenu = [] {
+      return pm::Ref<PmState>(pm::make<matchtest::MarkerState>("online menu"));
+    };
+    ScreenRoutes::overrides.clientLobby = [] {
+      return pm::Ref<PmState>(pm::make<matchtest::MarkerState>("client lobby"));
+    };
     ScreenRoutes::overrides.hostLobby = [](int32_t lobby, bool) {
-      return pm::Ref<PmState>(pm::make<MarkerState>("host lobby " + std::to_string(lobby)));
+      return pm::Ref<PmState>(pm::make<matchtest::MarkerState>("host lobby " + std::to_string(lobby)));
     };
   }
   void TearDown() override {
@@ -112,7 +115,7 @@ class OnlineMatchTest : public MatchTest {
     run([&] { return ++i >= n; });
   }
   std::string stateName() {
-    auto* s = dynamic_cast<MarkerState*>(PmG::get_state());
+    auto* s = dynamic_cast<matchtest::MarkerState*>(PmG::get_state());
     return s ? s->name : "";
   }
   GameOverState* overlay() { return match ? dynamic_cast<GameOverState*>(match->subState.get()) : nullptr; }

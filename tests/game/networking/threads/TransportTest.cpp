@@ -18,7 +18,7 @@ using namespace nettest;
 using platform::net::Address;
 
 namespace {
-const NetworkEvent Add = NetworkEvent::LobbyAct(LobbyAction::AddPlayer());
+const NetworkEvent kAddPlayer = NetworkEvent::LobbyAct(LobbyAction::AddPlayer());
 }
 
 TEST(Transport, HostAndJoinWithPassword) {
@@ -53,12 +53,12 @@ TEST(Transport, HostAndJoinWithPassword) {
       if (e.first.kind == NetworkEventKind::LobbyAct) out.push_back(e);
     return out;
   };
-  a.net.getSessions()[0]->send(Add);
+  a.net.getSessions()[0]->send(kAddPlayer);
   host.net.broadcastLobbyAction(LobbyAction::PlayerCountChange(1, 2));
   EXPECT_TRUE(stepUntil({&host, &a}, [&] { return lobby(host).size() == 1 && lobby(a).size() == 1; }));
   ASSERT_EQ(lobby(host).size(), 1u);
   ASSERT_EQ(lobby(a).size(), 1u);
-  EXPECT_EQ(lobby(host)[0].first, Add);
+  EXPECT_EQ(lobby(host)[0].first, kAddPlayer);
   EXPECT_EQ(lobby(host)[0].second, 1);
   EXPECT_EQ(lobby(a)[0].first.lobbyAction, LobbyAction::PlayerCountChange(1, 2));
 }
@@ -94,7 +94,7 @@ TEST(Transport, ListenerSortsWhatArrives) {
   ASSERT_TRUE(join(a, host, {}));
   stepUntil({&host, &a}, [&] { return host.connects.size() == 1; });
   Peer stranger;
-  stranger.send(Add, host.addr());
+  stranger.send(kAddPlayer, host.addr());
   EXPECT_TRUE(stepUntil({&host}, [&] { return traces.any("Got a message from unknown source 127.0.0.1"); }));
 
   // The client's address, played by hand: a duplicate Indexed is handled once and acknowledged twice.
@@ -151,8 +151,8 @@ TEST(Transport, HandlersGoAtStateSwitchAndStopDuringDelivery) {
     ++calls;
     net.disconnect();  // a handler that stops online play
   });
-  p.send(Add, Address::loopback(sock->localAddress().port));
-  p.send(Add, Address::loopback(sock->localAddress().port));
+  p.send(kAddPlayer, Address::loopback(sock->localAddress().port));
+  p.send(kAddPlayer, Address::loopback(sock->localAddress().port));
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (net.queuedMessages() < 2 && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -168,7 +168,7 @@ TEST(Transport, HandlersGoAtStateSwitchAndStopDuringDelivery) {
   net.mapSession(p.addr(), s2);
   calls = 0;
   net.setStateHandlers([&](const NetworkEvent&, SessionPtr) { ++calls; });
-  p.send(Add, Address::loopback(sock2->localAddress().port));
+  p.send(kAddPlayer, Address::loopback(sock2->localAddress().port));
   end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (net.queuedMessages() < 1 && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
