@@ -7,7 +7,6 @@
 #include <string>
 #include <thread>
 
-#include <unistd.h>
 
 #include "TestDirs.h"
 #include "core/Error.h"
@@ -21,10 +20,7 @@ namespace {
 // this file at once in separate processes, and one test's files must not be the other's.
 struct LockstepFiles {
   std::string a = name("a"), b = name("b");
-  static std::string name(const char* side) {
-    return std::string(GLURB_BINARY_DIR) + "/lockstep_" + testing::UnitTest::GetInstance()->current_test_info()->name() +
-           "_" + std::to_string(::getpid()) + "_" + side;
-  }
+  static std::string name(const char* side) { return glurbTestOwnFolder("lockstep") + "_" + side; }
   LockstepFiles() { clear(); }
   ~LockstepFiles() { clear(); }
   void clear() {

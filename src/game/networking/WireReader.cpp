@@ -86,7 +86,7 @@ int32_t WireReader::readInt() {
 
 bool WireReader::readString(std::string& out, int depth) {
   // A name is a string: anything else is refused before it is built.
-  if (pos_ >= s_.size() || (s_[pos_] != 'y' && s_[pos_] != 'R')) return false;
+  if (pos_ >= s_.size() || !accepts(Want{Expect::String}, s_[pos_])) return false;
   WireValue v;
   if (!value(v, depth)) return false;
   if (v.kind != WireValue::Kind::String) return false;
