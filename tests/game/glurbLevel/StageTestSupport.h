@@ -147,6 +147,9 @@ class StageTest : public ::testing::Test {
     resetEngineGlobals();
     game = nullptr;
     stage = nullptr;
+    // The root's path is the same for every test of the process, and the asset cache keys by the
+    // path under it: what this test's files decoded to (or failed to) must not reach the next.
+    platform::Assets::cache.clear();
     platform::Assets::setRoot("");
     platform::SharedObject::resetForTests();
     platform::SharedObject::setStoreDirectory("");
