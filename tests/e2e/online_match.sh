@@ -107,8 +107,12 @@ play() {
 play direct
 # The match under way (both sides at the same frame), and the game-over overlay of each side the
 # same number of frames after it opened there. In the match the remote glurb stands where its last
-# report put it, and each machine draws the lamp's flicker and its dust from its own generator,
-# whose draws follow the arrival of the other machine's reports. On the overlay the parts that run
+# report put it (the two programs keep within 10 frames of each other, so up to some 30 pixels
+# behind, with its name): that band is masked on each side, where the local glurb, drawn from the
+# machine's own input, is compared (so each glurb is checked on its own machine). Each machine draws
+# the lamp's flicker and its dust from its own generator, whose draws follow the arrival of the
+# other machine's reports: the lamp's glow is masked and the dust allowed for (at most 66 pixels
+# in runs so far; a glurb left out is about 1,300, a different one more). On the overlay the parts that run
 # on the match's clock (which ends a few frames earlier or later with the reports' arrival) are
 # masked: the lamp's glow, the sun, the flag, the cloud and the moving platform behind the trophy;
 # so are the awards' two lanes (the top, and the band between the trophy and the choices' bar):
@@ -123,7 +127,9 @@ overlay_masks=(--mask 50,250,80,90 --mask 810,30,90,100 --mask 900,0,60,70 --mas
   --mask 0,0,960,60 --mask 0,390,960,62)
 if [ "${GLURB_SANITIZED:-0}" != 1 ]; then
   for side in host client; do
-    check_golden "direct/$side-140.png" "online_match/$side-140.png" --max-pixels 8000
+    remote_band="--mask 545,340,100,90"
+    [ "$side" = client ] && remote_band="--mask 420,340,110,90"
+    check_golden "direct/$side-140.png" "online_match/$side-140.png" --max-pixels 400 --mask 50,250,80,90 $remote_band
     check_golden "direct/$side-over.png" "online_match/$side-over.png" --max-pixels 200 "${overlay_masks[@]}"
   done
 fi
