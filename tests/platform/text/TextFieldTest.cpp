@@ -277,7 +277,7 @@ TEST_F(TextFieldTest, HeadlessScreenshotOfARegisteredFace) {
   auto stage = platform::BitmapData::create(320, 180, false, 0xFF000000);
   platform::Matrix m(1, 0, 0, 1, 100, 80);
   stage->draw(*tf, &m);
-  const std::string dir = std::string(GLURB_BINARY_DIR) + "/screenshots";
+  const std::string dir = glurbTestOwnFolder("screenshots");
   std::filesystem::create_directories(dir);
   stage->savePng(dir + "/textfield.png");
   // White text inside the field's rectangle, black everywhere else.
@@ -293,6 +293,7 @@ TEST_F(TextFieldTest, HeadlessScreenshotOfARegisteredFace) {
   EXPECT_EQ(outside, 0);
   auto back = platform::BitmapData::loadFile(dir + "/textfield.png");
   EXPECT_EQ(back->getPixel32(0, 0), 0xFF000000u);
+  std::filesystem::remove_all(dir);
 }
 
 // The splash caption: a field on the stage as wide as the stage, centred text, faded by alpha.
@@ -313,9 +314,6 @@ TEST_F(TextFieldTest, CaptionOnTheStage) {
   auto render = [&] { stage->renderTo(platform::RasterTarget{frame->pixels(), 320, 180, true}); };
   render();
   frame->markModified();
-  const std::string dir = std::string(GLURB_BINARY_DIR) + "/screenshots";
-  std::filesystem::create_directories(dir);
-  frame->savePng(dir + "/caption.png");
   int lit = 0, stray = 0, minX = 320;
   for (int y = 0; y < 180; ++y)
     for (int x = 0; x < 320; ++x) {
