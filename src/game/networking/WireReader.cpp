@@ -106,20 +106,17 @@ bool WireReader::fieldsUntilG(std::vector<std::pair<std::string, WireValue>>& fi
     WireValue key;
     if (!value(key, depth, typed ? Want{Expect::String} : Want{})) return false;
     if (key.kind != WireValue::Kind::String) return fail("Invalid object key");
-    bool known = false;
-    for (auto& f : fields)
-      if (f.first == key.s) known = true;
-    if (!known && fields.size() >= most) return fail(argument_ + ": more than " + std::to_string(most) + " fields");
+    // A key written twice keeps its place and takes the later value.
+    size_t at = 0;
+    while (at < fields.size() && fields[at].first != key.s) ++at;
+    if (at == fields.size() && fields.size() >= most)
+      return fail(argument_ + ": more than " + std::to_string(most) + " fields");
     WireValue val;
     if (!value(val, depth, values)) return false;
-    bool replaced = false;
-    for (auto& f : fields)
-      if (f.first == key.s) {
-        f.second = std::move(val);
-        replaced = true;
-        break;
-      }
-    if (!replaced) fields.emplace_back(std::move(key.s), std::move(val));
+    if (at < fields.size())
+      fields[at].second = std::move(val);
+    else
+      fields.emplace_back(std::move(key.s), std::move(val));
   }
 }
 
