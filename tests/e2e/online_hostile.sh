@@ -3,29 +3,34 @@
 # (build/rendezvous_server), a host game process whose lobby has a password, an honest client game
 # process that joins it, and attackers (build/hostile_peer). The client reads its game list from a
 # hostile list port (the real game first, then made-up ones up to the 1 MiB a list may hold) and
-# joins. Before it joins, three machines join with the password: one answers only the host (the
-# client loses it; the host keeps it until it leaves at the attack's end), one answers nobody (both
-# lose it), and one plays in the match (below). Once the client is in, for HOSTILE_SECONDS: lobby
-# messages and rendezvous "connect" lines from a machine that joined, and 64 KB null-run datagrams
-# from a machine the rendezvous server announced (20 a second, then 200). Then the host starts the
-# game: both reach the mode select; the host picks Shuffle, which the player answers with its first
-# glurb, and in the stage select the Celestial Clock: the match of the host's, the player's and the
-# client's glurbs runs. From the host's stage choice on, the player sends its glurb's Move reports
-# to both machines (120 a second: positions of ±1e300 and ±1e308 a nanosecond apart, times closer
-# than a step or going backwards, NaN and infinities, reports for another machine's slot); after
-# HOSTILE_MATCH_SECONDS of the match it reports its glurb eliminated, and both game processes run on
-# for two seconds of frames after that report reached them.
+# joins. Before it joins, three machines join with the password (each under a name of its own):
+# one answers only the host (the client loses it; the host keeps it until it leaves at the attack's
+# end), one answers nobody (both lose it), and one plays in the match (below). Once the client is
+# in, for HOSTILE_SECONDS: lobby messages and rendezvous "connect" lines from a machine that joined,
+# and 64 KB null-run datagrams from a machine the rendezvous server announced (20 a second, then
+# 200). Then the host starts the game: both reach the mode select; the host picks Elimination, and
+# the host's, the player's and the client's players draft five glurbs each in snake order (each
+# honest machine picks once the pick of the turn before has arrived there; the player picks as soon
+# as its turn comes); the host picks the Grand Arena and the match of the three glurbs runs. From
+# the host's stage choice on, the player sends its glurb's Move reports to both machines (120 a
+# second: positions of ±1e300 and ±1e308 a nanosecond apart, times closer than a step or going
+# backwards, NaN and infinities, reports for another machine's slot); after HOSTILE_MATCH_SECONDS
+# of the match it reports its glurb eliminated. Once both machines took that report, the host and
+# the client fight to the result (see host_fight): only the host's glurb attacks, so the host's
+# player wins however the knock-outs are timed.
 #
 # Judged: the client joined, never sent a Disconnect of its own, never lost the host and never left
-# the lobby or the match, and lost the silent machines; both reached the match, took the player's
-# reports (the refused ones are traced) and its elimination; no glurb on either machine ever stood,
-# or held a reported position, far outside any stage (the match traces "... far outside any stage"
-# for a position that is no finite number or beyond GlurbCharacter_Remote::kMaxCoordinate); while
-# attacked in the lobby and in the match, the host's threads stayed at most HOSTILE_THREADS, its
-# resident memory grew by at most 64 MB in each (not judged under the sanitizers) and its trace by
-# at most 64 KB a second; no peer's line reached the host's lobby and the lobby flood was refused.
-# Nothing is judged by time: the attacks last their seconds of real time and the game processes'
-# frames are paced (at most 120 a second); their scripts wait for states (`until`, `wait`).
+# the lobby or the match (up to its result), and lost the silent machine; neither machine lost the
+# player before the result; both reached the match, took the player's reports (the refused ones
+# are traced) and its elimination, and logged the same result (the host's player the winner, the
+# other two out); no glurb on either machine ever stood, or held a reported position, far outside
+# any stage (the match traces "... far outside any stage" for a position that is no finite number
+# or beyond GlurbCharacter_Remote::kMaxCoordinate); while attacked in the lobby and in the match,
+# the host's threads stayed at most HOSTILE_THREADS, its resident memory grew by at most 64 MB in
+# each (not judged under the sanitizers) and its trace by at most 64 KB a second; no peer's line
+# reached the host's lobby and the lobby flood was refused. Nothing is judged by time: the attacks
+# last their seconds of real time and the game processes' frames are paced (at most 120 a second);
+# their scripts wait for states (`until`, `wait`, `jump`).
 #
 # HOSTILE_SECONDS (default 16) sets the lobby attack's length, HOSTILE_MATCH_SECONDS (default 8)
 # the match's: `HOSTILE_SECONDS=60 HOSTILE_MATCH_SECONDS=60 HOSTILE_KEEP=1 bash
@@ -45,7 +50,7 @@ HOSTILE_THREADS=24
 # lasts at 120 frames a second.
 attack_frames=$((ATTACK_SECONDS * 120 + 600))
 # Frames that bound the match's part of a run whose partner never signals: more than the
-# player's attack in the match lasts at 120 frames a second.
+# player's attack in the match lasts at 120 frames a second (the fight has FIGHT_FRAMES more).
 MATCH_FRAMES=$(((MATCH_SECONDS + 60) * 120))
 sig="$SHOTS/sig"
 mkdir -p "$sig" "$SHOTS/host" "$SHOTS/client"
@@ -79,11 +84,12 @@ draft() {
 }
 # The fight, once the player's machine has reported its glurb eliminated (with the player; else
 # from the match's start): the host's bomb glurb walks to the Grand Arena's left wall and attacks
-# every half second (it explodes as often as its fuse and cool-down let it); the client's glurb walks to that wall
-# too, and after each knock-out comes back there from wherever it respawns (LEFT pressed anew now
-# and then, as a glurb respawns only for a key pressed afresh). Only the host's glurb attacks and no
-# stage hazard knocks out, so whatever the timing the host's glurb wins, with the client's six
-# stocks; the keys run until the result shows (`jump`), FIGHT_FRAMES at most.
+# every half second (it explodes as often as its fuse and cool-down let it); the client's glurb
+# walks to that wall too, and after each knock-out comes back there from wherever it respawns (LEFT
+# pressed anew now and then, as a glurb respawns only for a key pressed afresh). Only the host's
+# glurb attacks and no stage hazard knocks out (a glurb off the screen is put back on the stage),
+# so whatever the timing the host's glurb wins, with the client's six stocks; the keys run until
+# the result shows (`jump`), FIGHT_FRAMES at most.
 FIGHT_FRAMES=6000
 host_fight() {
   local from="$1" f
