@@ -3,29 +3,34 @@
 # (build/rendezvous_server), a host game process whose lobby has a password, an honest client game
 # process that joins it, and attackers (build/hostile_peer). The client reads its game list from a
 # hostile list port (the real game first, then made-up ones up to the 1 MiB a list may hold) and
-# joins. Before it joins, three machines join with the password: one answers only the host (the
-# client loses it; the host keeps it until it leaves at the attack's end), one answers nobody (both
-# lose it), and one plays in the match (below). Once the client is in, for HOSTILE_SECONDS: lobby
-# messages and rendezvous "connect" lines from a machine that joined, and 64 KB null-run datagrams
-# from a machine the rendezvous server announced (20 a second, then 200). Then the host starts the
-# game: both reach the mode select; the host picks Shuffle, which the player answers with its first
-# glurb, and in the stage select the Celestial Clock: the match of the host's, the player's and the
-# client's glurbs runs. From the host's stage choice on, the player sends its glurb's Move reports
-# to both machines (120 a second: positions of ±1e300 and ±1e308 a nanosecond apart, times closer
-# than a step or going backwards, NaN and infinities, reports for another machine's slot); after
-# HOSTILE_MATCH_SECONDS of the match it reports its glurb eliminated, and both game processes run on
-# for two seconds of frames after that report reached them.
+# joins. Before it joins, three machines join with the password (each under a name of its own):
+# one answers only the host (the client loses it; the host keeps it until it leaves at the attack's
+# end), one answers nobody (both lose it), and one plays in the match (below). Once the client is
+# in, for HOSTILE_SECONDS: lobby messages and rendezvous "connect" lines from a machine that joined,
+# and 64 KB null-run datagrams from a machine the rendezvous server announced (20 a second, then
+# 200). Then the host starts the game: both reach the mode select; the host picks Elimination, and
+# the host's, the player's and the client's players draft five glurbs each in snake order (each
+# honest machine picks once the pick of the turn before has arrived there; the player picks as soon
+# as its turn comes); the host picks the Grand Arena and the match of the three glurbs runs. From
+# the host's stage choice on, the player sends its glurb's Move reports to both machines (120 a
+# second: positions of ±1e300 and ±1e308 a nanosecond apart, times closer than a step or going
+# backwards, NaN and infinities, reports for another machine's slot); after HOSTILE_MATCH_SECONDS
+# of the match it reports its glurb eliminated. Once both machines took that report, the host and
+# the client fight to the result (see host_fight): only the host's glurb attacks, so the host's
+# player wins however the knock-outs are timed.
 #
 # Judged: the client joined, never sent a Disconnect of its own, never lost the host and never left
-# the lobby or the match, and lost the silent machines; both reached the match, took the player's
-# reports (the refused ones are traced) and its elimination; no glurb on either machine ever stood,
-# or held a reported position, far outside any stage (the match traces "... far outside any stage"
-# for a position that is no finite number or beyond GlurbCharacter_Remote::kMaxCoordinate); while
-# attacked in the lobby and in the match, the host's threads stayed at most HOSTILE_THREADS, its
-# resident memory grew by at most 64 MB in each (not judged under the sanitizers) and its trace by
-# at most 64 KB a second; no peer's line reached the host's lobby and the lobby flood was refused.
-# Nothing is judged by time: the attacks last their seconds of real time and the game processes'
-# frames are paced (at most 120 a second); their scripts wait for states (`until`, `wait`).
+# the lobby or the match (up to its result), and lost the silent machine; neither machine lost the
+# player before the result; both reached the match, took the player's reports (the refused ones
+# are traced) and its elimination, and logged the same result (the host's player the winner, the
+# other two out); no glurb on either machine ever stood, or held a reported position, far outside
+# any stage (the match traces "... far outside any stage" for a position that is no finite number
+# or beyond GlurbCharacter_Remote::kMaxCoordinate); while attacked in the lobby and in the match,
+# the host's threads stayed at most HOSTILE_THREADS, its resident memory grew by at most 64 MB in
+# each (not judged under the sanitizers) and its trace by at most 64 KB a second; no peer's line
+# reached the host's lobby and the lobby flood was refused. Nothing is judged by time: the attacks
+# last their seconds of real time and the game processes' frames are paced (at most 120 a second);
+# their scripts wait for states (`until`, `wait`, `jump`).
 #
 # HOSTILE_SECONDS (default 16) sets the lobby attack's length, HOSTILE_MATCH_SECONDS (default 8)
 # the match's: `HOSTILE_SECONDS=60 HOSTILE_MATCH_SECONDS=60 HOSTILE_KEEP=1 bash
@@ -45,12 +50,59 @@ HOSTILE_THREADS=24
 # lasts at 120 frames a second.
 attack_frames=$((ATTACK_SECONDS * 120 + 600))
 # Frames that bound the match's part of a run whose partner never signals: more than the
-# player's attack in the match lasts at 120 frames a second.
+# player's attack in the match lasts at 120 frames a second (the fight has FIGHT_FRAMES more).
 MATCH_FRAMES=$(((MATCH_SECONDS + 60) * 120))
 sig="$SHOTS/sig"
 mkdir -p "$sig" "$SHOTS/host" "$SHOTS/client"
 [ "${HOSTILE_KEEP:-0}" = 1 ] && echo "logs in $SHOTS"
 
+# draft PANEL PANELS FRAME FIRST...: the keys of one machine's player (panel PANEL of PANELS) in the
+# Elimination draft, from FRAME: five picks each, in snake order (first to last, then last to first,
+# the panel at either end picking twice). Before each pick of another panel an `until` waits for
+# its arrival here (the trace of the machine's ConfirmChar; this machine's own picks are not
+# traced so), so that each pick comes when its panel has the turn on every machine; its own picks
+# go to the keys FIRST for the first, then to the glurb right of the highlighted one. Sets `next`
+# to the frame after the last of its keys.
+draft() {
+  local me="$1" panels="$2" f="$3" round order at key own=0
+  shift 3
+  for ((round = 0; round < 5; round++)); do
+    if ((round % 2 == 0)); then order=$(seq 0 $((panels - 1))); else order=$(seq $((panels - 1)) -1 0); fi
+    for at in $order; do
+      if [ "$at" = "$me" ]; then
+        if [ "$own" = 0 ]; then for key in "$@"; do press "$f" "$key"; f=$((f + 15)); done
+        else press "$f" RIGHT; f=$((f + 20)); fi
+        press "$f" Z; f=$((f + 25))
+        own=$((own + 1))
+      else
+        echo "$f until Processing message: MenuAct(ConfirmChar("
+        f=$((f + 20))
+      fi
+    done
+  done
+  next=$f
+}
+# The fight, once the player's machine has reported its glurb eliminated (with the player; else
+# from the match's start): the host's bomb glurb walks to the Grand Arena's left wall and attacks
+# every half second (it explodes as often as its fuse and cool-down let it); the client's glurb
+# walks to that wall too, and after each knock-out comes back there from wherever it respawns (LEFT
+# pressed anew now and then, as a glurb respawns only for a key pressed afresh). Only the host's
+# glurb attacks and no stage hazard knocks out (a glurb off the screen is put back on the stage),
+# so whatever the timing the host's glurb wins, with the client's six stocks; the keys run until
+# the result shows (`jump`), FIGHT_FRAMES at most.
+FIGHT_FRAMES=6000
+host_fight() {
+  local from="$1" f
+  for ((f = from + 20; f < from + FIGHT_FRAMES; f += 120)); do hold "$f" LEFT 100; done
+  for ((f = from + 140; f < from + FIGHT_FRAMES; f += 60)); do press "$f" X; done
+}
+client_fight() {
+  local from="$1" f
+  for ((f = from + 20; f < from + FIGHT_FRAMES; f += 120)); do hold "$f" LEFT 100; done
+}
+# The glurb select's panels: the host's player, the player's (it joined before the client), the
+# client's.
+panels=2
 host_script() {
   to_online_menu
   press 720 Z                                   # Create Game
@@ -66,19 +118,28 @@ host_script() {
   echo "$((f + 60)) screenshot $SHOTS/host/lobby-after.png"
   press $((f + 100)) DOWN; press $((f + 130)) RIGHT; press $((f + 160)) Z   # Start Game
   echo "$((f + 300)) wait $sig/client-mode-select"
-  press $((f + 310)) Z                          # Shuffle
-  echo "$((f + 314)) until Starting level"
-  echo "$((f + 610)) screenshot $SHOTS/host/stage-select.png"
-  echo "$((f + 620)) wait $sig/client-stage-select"
-  # The Celestial Clock (three right of the random button): the match.
-  press $((f + 630)) RIGHT; press $((f + 645)) RIGHT; press $((f + 660)) RIGHT; press $((f + 680)) Z
-  echo "$((f + 690)) signal $sig/host-stage"
-  # The match runs until the player's machine reports its glurb eliminated (after its attack).
-  [ -z "$with_player" ] || echo "$((f + 700)) until eliminated, as its machine reported"
-  echo "$((f + 940)) screenshot $SHOTS/host/match.png"
-  echo "$((f + 950)) signal $sig/host-match-done"
-  echo "$((f + 960)) wait $sig/client-match-done"
-  echo "$((f + 970)) quit"
+  press $((f + 310)) UP; press $((f + 340)) Z   # Elimination: the glurb select
+  # The host's first pick: the bomb glurb (second row, fourth).
+  echo "$((f + 480)) screenshot $SHOTS/host/select.png"
+  draft 0 "$panels" $((f + 490)) DOWN RIGHT RIGHT RIGHT
+  f=$next
+  echo "$((f + 150)) wait $sig/client-stage-select"
+  echo "$((f + 160)) screenshot $SHOTS/host/stage-select.png"
+  # The Grand Arena (right of the random button): the match.
+  press $((f + 170)) RIGHT; press $((f + 190)) Z
+  echo "$((f + 200)) signal $sig/host-stage"
+  f=$((f + 210))
+  # The player attacks until its machine reports its glurb eliminated; then the fight.
+  [ -z "$with_player" ] || echo "$f until eliminated, as its machine reported"
+  echo "$((f + 10)) screenshot $SHOTS/host/match.png"
+  local end=$((f + 20 + FIGHT_FRAMES + 10))
+  echo "$((f + 20)) jump $end Match over: Player"
+  host_fight $((f + 20))
+  echo "$end up LEFT"; echo "$end up X"
+  echo "$((end + 190)) screenshot $SHOTS/host/over.png"
+  echo "$((end + 200)) signal $sig/host-match-done"
+  echo "$((end + 210)) wait $sig/client-match-done"
+  echo "$((end + 220)) quit"
 }
 client_script() {
   to_online_menu
@@ -95,21 +156,33 @@ client_script() {
   echo "$((f + 60)) screenshot $SHOTS/client/lobby-after.png"
   echo "$((f + 61)) until Starting Multiplayer Game"
   echo "$((f + 230)) signal $sig/client-mode-select"
-  echo "$((f + 231)) until Starting level"
-  echo "$((f + 600)) screenshot $SHOTS/client/stage-select.png"
-  echo "$((f + 610)) signal $sig/client-stage-select"
-  echo "$((f + 620)) wait $sig/host-stage"
-  echo "$((f + 621)) until ConfirmStage("
-  [ -z "$with_player" ] || echo "$((f + 631)) until eliminated, as its machine reported"
-  echo "$((f + 871)) screenshot $SHOTS/client/match.png"
-  echo "$((f + 881)) signal $sig/client-match-done"
-  echo "$((f + 891)) wait $sig/host-match-done"
-  echo "$((f + 901)) quit"
+  # The glurb select opens with the host's choice. The client's first pick: the glurb above the
+  # one the host's highlight left (it follows the host's), then each right of the last.
+  echo "$((f + 231)) until ConfirmMode(Elimination"
+  echo "$((f + 400)) screenshot $SHOTS/client/select.png"
+  draft $((panels - 1)) "$panels" $((f + 410)) UP
+  f=$next
+  # Its last pick filled the last panel: the stage select.
+  echo "$((f + 140)) screenshot $SHOTS/client/stage-select.png"
+  echo "$((f + 150)) signal $sig/client-stage-select"
+  echo "$((f + 160)) wait $sig/host-stage"
+  echo "$((f + 161)) until ConfirmStage("
+  f=$((f + 171))
+  [ -z "$with_player" ] || echo "$f until eliminated, as its machine reported"
+  echo "$((f + 10)) screenshot $SHOTS/client/match.png"
+  local end=$((f + 20 + FIGHT_FRAMES + 10))
+  echo "$((f + 20)) jump $end Match over: Player"
+  client_fight $((f + 20))
+  echo "$end up LEFT"
+  echo "$((end + 190)) screenshot $SHOTS/client/over.png"
+  echo "$((end + 200)) signal $sig/client-match-done"
+  echo "$((end + 210)) wait $sig/host-match-done"
+  echo "$((end + 220)) quit"
 }
 attacks="${HOSTILE_ATTACKS:-silent deaf lobby nullruns player}"
-# Without the player the match runs two seconds of frames past the stage choice.
+# Without the player the fight starts with the match.
 with_player=
-[[ " $attacks " != *" player "* ]] || with_player=1
+[[ " $attacks " != *" player "* ]] || { with_player=1; panels=3; }
 host_script > "$SHOTS/host.txt"
 client_script > "$SHOTS/client.txt"
 
@@ -137,7 +210,7 @@ for side in host client; do
   echo '<VideoOptions resolution="1" fullscreen="false"/>' > "$data/GlurbGame/options/vidoptions.xml"
   # --frames only bounds a run whose partner never signals.
   XDG_DATA_HOME="$data" LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= \
-    "$game" --headless --seed 7 --pace "$pace" $(lockstep "$sig" "$side") --frames $((6000 + attack_frames + MATCH_FRAMES)) \
+    "$game" --headless --seed 7 --pace "$pace" $(lockstep "$sig" "$side") --frames $((9000 + attack_frames + MATCH_FRAMES + FIGHT_FRAMES)) \
     --input "$SHOTS/$side.txt" > "$SHOTS/$side.out" 2>&1 &
   pids+=($!)
 done
@@ -150,6 +223,27 @@ host_figures() {
   rss="$(awk '/^VmRSS:/ { print $2 }' "/proc/$host_pid/status" 2>/dev/null || echo 0)"
   echo "${threads:-0} ${rss:-0} $(stat -c %s "$SHOTS/host.out")"
 }
+# watch_host LABEL COMMAND...: samples the host's figures once a second until COMMAND succeeds:
+# the most threads in `max_threads` (over every watch), the most resident memory of this watch in
+# `peak_rss`, the trace's size at its end in `trace_now`; with HOSTILE_KEEP=1 each sample is printed
+# after LABEL and the seconds since the watch began.
+max_threads=0
+watch_host() {
+  local label="$1" begin=$SECONDS threads rss trace
+  shift
+  peak_rss=0
+  until "$@"; do
+    read -r threads rss trace <<< "$(host_figures)"
+    if [ "$threads" -gt "$max_threads" ]; then max_threads=$threads; fi
+    if [ "$rss" -gt "$peak_rss" ]; then peak_rss=$rss; fi
+    if [ "${HOSTILE_KEEP:-0}" = 1 ]; then echo "${label}t=$((SECONDS - begin)) s threads $threads rss $rss KB trace $trace bytes"; fi
+    sleep 1
+  done
+  read -r threads rss trace_now <<< "$(host_figures)"
+  if [ "$rss" -gt "$peak_rss" ]; then peak_rss=$rss; fi
+}
+attack_over() { [ $((SECONDS - start)) -ge "$ATTACK_SECONDS" ]; }
+host_match_over() { ! kill -0 "$host_pid" 2>/dev/null || [ -e "$sig/host-match-done" ]; }
 
 # The silent machine joins before the honest client (it is in the table the client joins by).
 touch "$SHOTS/silent.out" "$SHOTS/deaf.out" "$SHOTS/lobby.out" "$SHOTS/nullruns.out" "$SHOTS/player.out"
@@ -190,22 +284,13 @@ if [[ " $attacks " == *" nullruns "* ]]; then
     > "$SHOTS/nullruns.out" 2>&1 &
   attackers+=($!)
 fi
-max_threads=0
-max_rss=0
-trace_end=0
 start=$SECONDS
-while [ $((SECONDS - start)) -lt "$ATTACK_SECONDS" ]; do
-  read -r threads rss trace <<< "$(host_figures)"
-  [ "$threads" -gt "$max_threads" ] && max_threads=$threads
-  [ "$rss" -gt "$max_rss" ] && max_rss=$rss
-  trace_end=$trace
-  [ "${HOSTILE_KEEP:-0}" = 1 ] && echo "t=$((SECONDS - start)) s threads $threads rss $rss KB trace $trace bytes"
-  sleep 1
-done
+watch_host "" attack_over
+max_rss=$peak_rss
 status=0
 for p in "${silent_pids[@]}"; do kill -TERM "$p" 2>/dev/null || true; done
 for p in "${attackers[@]:1}"; do [ "$p" = "$player_pid" ] || wait "$p" || status=1; done
-read -r threads rss trace_end <<< "$(host_figures)"
+read -r _ _ trace_end <<< "$(host_figures)"
 touch "$sig/attack-done"
 echo "after the attack: host threads at most $max_threads, resident memory $rss_start KB -> at most $max_rss KB," \
   "trace $trace_start -> $trace_end bytes"
@@ -222,22 +307,15 @@ if [ -n "$player_pid" ]; then
   done
 fi
 read -r _ match_rss_start match_trace_start <<< "$(host_figures)"
-match_max_rss=$match_rss_start
 match_start=$SECONDS
-while kill -0 "$host_pid" 2>/dev/null && [ ! -e "$sig/host-match-done" ]; do
-  read -r threads rss trace <<< "$(host_figures)"
-  [ "$threads" -gt "$max_threads" ] && max_threads=$threads
-  [ "$rss" -gt "$match_max_rss" ] && match_max_rss=$rss
-  match_trace_end=$trace
-  [ "${HOSTILE_KEEP:-0}" = 1 ] && echo "match t=$((SECONDS - match_start)) s threads $threads rss $rss KB trace $trace bytes"
-  sleep 1
-done
-read -r _ _ match_trace_end <<< "$(host_figures)"
+watch_host "match " host_match_over
+match_max_rss=$peak_rss
+match_trace_end=$trace_now
 match_seconds=$((SECONDS - match_start + 1))
 echo "the match: host threads at most $max_threads, resident memory $match_rss_start KB -> at most $match_max_rss KB," \
   "trace $match_trace_start -> $match_trace_end bytes in $match_seconds s"
 
-wait_pair "${pids[0]}" "${pids[1]}" match.png || exit 1
+wait_pair "${pids[0]}" "${pids[1]}" over.png || exit 1
 if [ -n "$player_pid" ]; then
   kill -TERM "$player_pid" 2>/dev/null || true
   wait "$player_pid" || status=1
@@ -249,6 +327,22 @@ for side in ${with_player:+host client}; do
   grep -q "eliminated, as its machine reported" "$SHOTS/$side.out" ||
     { echo "the $side never heard the player's elimination"; exit 1; }
 done
+# The match ended on both machines with the same result: the host's player won with its six stocks
+# and six knock-outs, every other glurb is out (the player's as its machine reported, with the
+# stocks it had; the client's with none left).
+for side in host client; do
+  grep -o 'Match over: .*' "$SHOTS/$side.out" > "$SHOTS/$side.results" || true
+done
+echo "the result on the host:"; cat "$SHOTS/host.results"
+[ -s "$SHOTS/host.results" ] || { echo "the match ended without a result"; exit 1; }
+diff "$SHOTS/host.results" "$SHOTS/client.results" || { echo "the machines logged different results"; exit 1; }
+expected="Match over: Player 1 Wins!
+Match over: P1 stock 6 score 6 kos 6 in"
+[ -z "$with_player" ] || expected="$expected
+Match over: P2 stock 0 score 0 kos 0 out"
+expected="$expected
+Match over: P$panels stock 0 score 0 kos 0 out"
+[ "$(cat "$SHOTS/host.results")" = "$expected" ] || { echo "expected the host's player to win:"; echo "$expected"; exit 1; }
 # No glurb ever stood, or held a reported position, far outside any stage (no number, an infinity,
 # ±1e300 ...), on either machine.
 if grep -h "far outside any stage" "$SHOTS/host.out" "$SHOTS/client.out"; then
@@ -261,13 +355,17 @@ if [ -n "$player_pid" ]; then
       { echo "the player's reports never reached its glurb on the $side"; exit 1; }
   done
 fi
-# The client never left on its own, in the lobby or in the match: no Disconnect sent, no lost host,
-# no return to the join screen.
-sed '/eliminated, as its machine reported/q' "$SHOTS/client.out" > "$SHOTS/client-lobby.out"
-if grep -E "Sending message: .*LobbyAct\(Disconnect\)|Connection to server lost|Lost connection to server|Networking disconnected|Back to the list" "$SHOTS/client-lobby.out" > "$SHOTS/client-left.txt"; then
+# The client never left on its own, in the lobby or in the match (up to its result): no Disconnect
+# sent, no lost host, no return to the join screen. Neither machine lost the player before the
+# result.
+for side in host client; do sed '/Match over: /q' "$SHOTS/$side.out" > "$SHOTS/$side-played.out"; done
+if grep -E "Sending message: .*LobbyAct\(Disconnect\)|Connection to server lost|Lost connection to server|Networking disconnected|Back to the list" "$SHOTS/client-played.out" > "$SHOTS/client-left.txt"; then
   echo "the honest client left:"; cat "$SHOTS/client-left.txt"; exit 1
 fi
-[[ " $attacks " != *" silent "* ]] || grep -q "disconnecting session Mallory" "$SHOTS/client-lobby.out" ||
+if grep -H "disconnecting session MalloryPlayer" "$SHOTS/host-played.out" "$SHOTS/client-played.out"; then
+  echo "the player was lost before the result"; exit 1
+fi
+[[ " $attacks " != *" silent "* ]] || grep -q "disconnecting session MallorySilent" "$SHOTS/client-played.out" ||
   { echo "the client never lost the silent machine (the attack did not happen as planned)"; exit 1; }
 [ "$max_threads" -le "$HOSTILE_THREADS" ] || { echo "the host ran $max_threads threads"; exit 1; }
 # Under the sanitizers freed memory is held back for a while: the memory is reported, not judged.

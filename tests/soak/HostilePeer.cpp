@@ -17,20 +17,22 @@
 //       joins with the password, then answers nobody, the host included (which loses it too)
 //   hostile_peer player ADDRESS_FILE PASSWORD RATE SECONDS
 //       joins with the password and plays in the match as little as the other machines need (it
-//       acknowledges them, keeps them hearing from it, answers the host's Shuffle): from the host's
-//       stage choice on it sends RATE Move reports a second to every machine, with positions of
-//       ±1e300 and ±1e308 a nanosecond apart, times closer than a step or going backwards, NaN and
-//       infinities, and reports for another machine's slot; after SECONDS of the match it reports its
-//       glurb eliminated, and goes on until SIGTERM. Exit code 1 when it never saw the mode choice,
-//       sent no report or was never eliminated
+//       acknowledges them, keeps them hearing from it, answers the host's Shuffle, takes its turns in
+//       an Elimination draft): from the host's stage choice on it sends RATE Move reports a second
+//       to every machine, with positions of ±1e300 and ±1e308 a nanosecond apart, times closer than
+//       a step or going backwards, NaN and infinities, and reports for another machine's slot; after
+//       SECONDS of the match it reports its glurb eliminated, and goes on until SIGTERM. Exit code 1
+//       when it never saw the mode choice, did not make all its picks of a draft, sent no report or
+//       was never eliminated
 //   hostile_peer listserver ADDRESS_FILE ROWS OUT_FILE
 //       serves a list port that answers with the rendezvous server's own list followed by ROWS
 //       rows of made-up games (at most the 1 MiB a list may hold); writes to OUT_FILE the address
 //       text ("127.0.0.1|udp port|list port") a game points at it with, and serves until killed
 //
 // ADDRESS_FILE holds the rendezvous server's address text ("127.0.0.1|udp port|list port"). Each
-// prints what it did on standard output; exit code 1 when it could not do its part (no game
-// listed, the join refused).
+// joins under a name of its own (MallorySilent, MalloryDeaf, MalloryLobby, MalloryPlayer), so that
+// the other machines' traces tell them apart. Each prints what it did on standard output; exit code
+// 1 when it could not do its part (no game listed, the join refused).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -42,6 +44,7 @@
 #include <chrono>
 #include <deque>
 #include <limits>
+#include <map>
 #include <memory>
 #include <cstdio>
 #include <cstdlib>
@@ -52,7 +55,11 @@
 #include <thread>
 #include <vector>
 
+#include "game/GameSettings.h"
+#include "game/GlurbOptions.h"
+#include "game/glurbLevel/LevelData.h"
 #include "game/networking/NetworkEvent.h"
+#include "game/states/GameModeState.h"
 #include "game/states/online/ServerListing.h"
 #include "platform/net/TcpClient.h"
 #include "platform/net/UdpSocket.h"
@@ -118,10 +125,11 @@ std::optional<ServerListing::Info> announce(const Rendezvous& r, UdpSocket& sock
   return std::nullopt;
 }
 
-// Announced, then admitted with the password: true once the host's EstablishConnection came (its
-// session table in `table` when given).
-bool join(const Address& host, UdpSocket& sock, const std::string& password, std::vector<SessionEntry>* table = nullptr) {
-  const std::string request = NetworkEvent::Connect("Mallory", password).encode();
+// Announced, then admitted with the password under NAME: true once the host's EstablishConnection
+// came (its session table in `table` when given).
+bool join(const Address& host, UdpSocket& sock, const std::string& name, const std::string& password,
+          std::vector<SessionEntry>* table = nullptr) {
+  const std::string request = NetworkEvent::Connect(name, password).encode();
   std::vector<uint8_t> buffer(UdpSocket::kMaxDatagram);
   for (int attempt = 0; attempt < 80; ++attempt) {
     sendText(sock, request, host);
@@ -200,7 +208,7 @@ void onTerm(int) { stopRequested.store(true); }
 int lobbyFlood(const Rendezvous& r, const std::string& password, double rate, double seconds) {
   auto sock = UdpSocket::create();
   auto game = announce(r, *sock);
-  if (!game || !join(game->addr, *sock, password)) return 1;
+  if (!game || !join(game->addr, *sock, "MalloryLobby", password)) return 1;
   std::vector<uint8_t> buffer(UdpSocket::kMaxDatagram);
   long lobby = 0, lines = 0;
   paced(rate, seconds, [&](long n) {
@@ -226,7 +234,7 @@ int silent(const Rendezvous& r, const std::string& password, double seconds, boo
   signal(SIGTERM, onTerm);
   auto sock = UdpSocket::create();
   auto game = announce(r, *sock);
-  if (!game || !join(game->addr, *sock, password)) return 1;
+  if (!game || !join(game->addr, *sock, answerHost ? "MallorySilent" : "MalloryDeaf", password)) return 1;
   // Reads what comes (so that nothing queues in the kernel); answers the host only (it stays in the
   // game: acknowledgements, and a KeepAlive a second), the other machines never.
   std::vector<uint8_t> buffer(UdpSocket::kMaxDatagram);
@@ -258,12 +266,19 @@ int silent(const Rendezvous& r, const std::string& password, double seconds, boo
 }
 
 // A machine that joined with the password and takes part in the match as a player, as little as
-// the other machines need to keep it in: it acknowledges every machine's reliable messages, sends
-// each a KeepAlive a second, answers the host's Shuffle with its first glurb (ModeCharacters, to
-// every machine), and once the host confirms the stage sends its glurb's Move reports to every
-// machine, RATE a second, nearly all of them hostile (below). After SECONDS of the match it reports
-// its glurb eliminated (Die, reliably), so that the match can end, and goes on with its reports until
-// SIGTERM.
+// the other machines need to keep it in: it acknowledges every machine's reliable messages (and
+// takes each once), sends each a KeepAlive a second, answers the host's Shuffle with its first
+// glurb (ModeCharacters, to every machine), takes its turns in an Elimination draft (below), and
+// once the host confirms the stage sends its glurb's Move reports to every machine, RATE a second,
+// nearly all of them hostile (below). After SECONDS of the match it reports its glurb eliminated
+// (Die, reliably), so that the match can end, and goes on with its reports until SIGTERM.
+//
+// The draft: every machine's glurb select has one panel a player, in slot order, and applies each
+// pick (ConfirmChar(glurb, panel), from the machine whose player made it) to the panel whose turn
+// it is, the turn passing in snake order (first to last, then last to first, the panel at either
+// end picking twice) until every panel holds its picks. This machine follows the same turns: a
+// pick for a panel whose turn has not come yet waits for it, and when its own panel's turn comes
+// it sends its pick to every machine at once.
 class MatchPlayer {
  public:
   MatchPlayer(std::shared_ptr<UdpSocket> sock, Address host, std::vector<SessionEntry> table)
@@ -317,10 +332,14 @@ class MatchPlayer {
         }
       }
     }
+    const bool drafted = _draft.slots == 0 || _turns == _draft.slots;
     std::printf("played: %s, %ld Move reports (%ld hostile), %ld reliable messages acknowledged%s\n",
-                _sawModeChoice ? "answered the mode choice" : "never saw the mode choice", _reports, _hostile, _acked,
+                _sawModeChoice ? "took the mode choice" : "never saw the mode choice", _reports, _hostile, _acked,
                 died ? ", eliminated" : ", never eliminated");
-    return _sawModeChoice && _reports > 0 && died ? 0 : 1;
+    if (_draft.slots > 0)
+      std::printf("drafted: %d of its %d picks, the last pick of the draft %s\n", _turns, _draft.slots,
+                  _draft.active < 0 ? "made" : "never seen");
+    return _sawModeChoice && drafted && _reports > 0 && died ? 0 : 1;
   }
 
  private:
@@ -330,6 +349,19 @@ class MatchPlayer {
     int32_t nextIndex = 1;
     std::deque<std::pair<int32_t, std::string>> unacknowledged;
   };
+
+  // The glurb select's turns as every machine keeps them (see above).
+  struct Draft {
+    int32_t slots = 0;     // picks a panel holds; 0 while no draft runs
+    bool inTurns = true;   // false: every panel picks at once
+    int32_t mine = -1;     // this machine's panel
+    int32_t active = 0;    // the panel whose turn it is; -1 once every panel is full
+    bool movingLeft = false;
+    std::vector<int32_t> counts;                // picks each panel holds
+    std::vector<std::deque<int32_t>> waiting;   // picks that came before their panel's turn
+  };
+  // The glurbs this machine picks, one after another.
+  static constexpr int32_t kPicks[] = {2, 3, 4, 6, 8};
 
   static double wallClock() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -365,6 +397,64 @@ class MatchPlayer {
     });
   }
 
+  // The draft of an Elimination game that the host's mode choice opens on every machine.
+  void startDraft() {
+    auto settings = pm::make<GameSettings>(GameMode::Elimination, nullptr, GameSettings::WinConditions{},
+                                           GlurbOptions::makeDefaults(GameMode::Elimination));
+    int32_t panels = 0;
+    for (const auto& p : _peers) panels += p.count;
+    _draft = Draft{};
+    _draft.slots = GameModeState::eliminationSlots(*settings);
+    _draft.inTurns = settings->options->Draft;
+    _draft.mine = slot();
+    _draft.counts.assign(static_cast<size_t>(std::max(panels, 1)), 0);
+    _draft.waiting.assign(_draft.counts.size(), {});
+    std::printf("the draft started: %d panels of %d picks, this machine's panel %d\n", panels, _draft.slots, _draft.mine);
+    if (!_draft.inTurns) {
+      // Without turns every panel picks at once: this machine's picks go out together.
+      while (_turns < _draft.slots) pickOwn();
+      return;
+    }
+    advanceDraft();
+  }
+  void pickOwn() {
+    const int32_t glurb = kPicks[static_cast<size_t>(_turns) % std::size(kPicks)];
+    reliably(NetworkEvent::MenuAct(MenuAction::ConfirmChar(glurb, _draft.mine)));
+    ++_turns;
+  }
+  // The panel that has the turn after `from` picked (the glurb select's own rule: a full panel is
+  // passed over; a lap without a taker ends the draft).
+  int32_t nextInTurn(int32_t from) {
+    const int32_t n = static_cast<int32_t>(_draft.counts.size());
+    int32_t at = from;
+    for (int32_t step = 0; step < 2 * n + 2; ++step) {
+      const int32_t next = _draft.movingLeft ? at - 1 : at + 1;
+      if (next >= 0 && next < n) at = next;
+      else _draft.movingLeft = !_draft.movingLeft;
+      if (_draft.counts[static_cast<size_t>(at)] < _draft.slots) return at;
+    }
+    return -1;
+  }
+  // Applies the picks whose turn has come, this machine's own included.
+  void advanceDraft() {
+    while (_draft.inTurns && _draft.active >= 0) {
+      const auto a = static_cast<size_t>(_draft.active);
+      if (_draft.active == _draft.mine) pickOwn();
+      else if (!_draft.waiting[a].empty()) _draft.waiting[a].pop_front();
+      else return;
+      ++_draft.counts[a];
+      _draft.active = nextInTurn(_draft.active);
+    }
+  }
+  // Another machine's pick (from any machine: each sends its own players' picks).
+  void takePick(int32_t glurb, int32_t panel) {
+    if (_draft.slots == 0 || !_draft.inTurns || panel < 0 || static_cast<size_t>(panel) >= _draft.counts.size() ||
+        panel == _draft.mine)
+      return;
+    _draft.waiting[static_cast<size_t>(panel)].push_back(glurb);
+    advanceDraft();
+  }
+
   void take(const std::string& text, const Address& from) {
     auto e = NetworkEvent::decode(text);
     if (!e) return;
@@ -379,12 +469,21 @@ class MatchPlayer {
     if (e->kind != NetworkEventKind::Indexed || !e->inner) return;
     sendText(*_sock, NetworkEvent::Ack(e->index).encode(), from);
     ++_acked;
-    if (!(from == _host)) return;
+    // A copy of the reliable message taken last (its acknowledgement was late) is taken once, as a
+    // game's session does.
+    auto last = _lastTaken.find(from.toString());
+    if (last != _lastTaken.end() && last->second == e->index) return;
+    _lastTaken[from.toString()] = e->index;
     const NetworkEvent& m = *e->inner;
+    if (m.kind == NetworkEventKind::MenuAct && m.menuAction.kind == MenuActionKind::ConfirmChar) {
+      takePick(m.menuAction.character, m.menuAction.panel);
+      return;
+    }
+    if (!(from == _host)) return;
     if (m.kind == NetworkEventKind::LobbyAct) {
       const LobbyAction& a = m.lobbyAction;
       if (a.kind == LobbyActionKind::ClientAdded && a.index != _me) {
-        if (Peer* p = peerAt(a.index)) *p = Peer{a.address, 1};
+        if (Peer* p = peerAt(a.index)) *p = Peer{a.address, 1, 1, {}};
       } else if (a.kind == LobbyActionKind::ClientRemoved && a.index != _me) {
         if (Peer* p = peerAt(a.index)) *p = Peer{};
       } else if (a.kind == LobbyActionKind::PlayerCountChange && a.index != _me) {
@@ -392,11 +491,14 @@ class MatchPlayer {
       }
     } else if (m.kind == NetworkEventKind::MenuAct) {
       const MenuAction& a = m.menuAction;
-      if (a.kind == MenuActionKind::ConfirmMode && !_sawModeChoice) {
+      if (a.kind == MenuActionKind::ConfirmMode && !_sawModeChoice && a.mode == GameMode::Shuffle) {
         // The first glurb of this machine's one player.
         _sawModeChoice = true;
         reliably(NetworkEvent::MenuAct(MenuAction::ModeCharacters({2})));
         std::printf("answered the host's mode choice\n");
+      } else if (a.kind == MenuActionKind::ConfirmMode && !_sawModeChoice && a.mode == GameMode::Elimination) {
+        _sawModeChoice = true;
+        startDraft();
       } else if (a.kind == MenuActionKind::ConfirmStage) {
         _inMatch = true;
       }
@@ -469,6 +571,10 @@ class MatchPlayer {
   bool _sawModeChoice = false;
   bool _inMatch = false;
   bool _last = false;
+  Draft _draft;
+  int32_t _turns = 0;
+  // The index of the reliable message taken last from each machine (by its address).
+  std::map<std::string, int32_t> _lastTaken;
   const Clock::time_point _epoch = Clock::now();
   long _reports = 0, _hostile = 0, _acked = 0;
 };
@@ -478,7 +584,7 @@ int matchPlayer(const Rendezvous& r, const std::string& password, double rate, d
   auto sock = UdpSocket::create();
   auto game = announce(r, *sock);
   std::vector<SessionEntry> table;
-  if (!game || !join(game->addr, *sock, password, &table)) return 1;
+  if (!game || !join(game->addr, *sock, "MalloryPlayer", password, &table)) return 1;
   MatchPlayer player(std::move(sock), game->addr, table);
   return player.run(rate, seconds);
 }

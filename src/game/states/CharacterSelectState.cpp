@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Error.h"
+#include "core/Trace.h"
 #include "game/CharacterDataMap.h"
 #include "game/GlurbInteractable.h"
 #include "game/GlurbUtil.h"
@@ -67,6 +68,7 @@ void CharacterSelectState::create() {
   clearOwn();
   dropListeners();
   playerPanels.clear();
+  _heldPicks.clear();
   charButtons.clear();
   backButton = nullptr;
   cursors = nullptr;
@@ -180,6 +182,7 @@ void CharacterSelectState::destroy() {
   dropListeners();
   for (const auto& panel : playerPanels) panel->destroy();
   playerPanels.clear();
+  _heldPicks.clear();
   charButtons.clear();
   window = nullptr;
   title = nullptr;
@@ -216,10 +219,15 @@ void CharacterSelectState::confirmCharacter(const pm::Ref<CharacterData>& data,
   PlayerPanel* panel = panelFromInput(input);
   if (!panel) return;  // a player without a panel (removed, or not in this game)
   auto guard = pm::self(this);
-  panel->selectChar(data->index);
+  // A pick out of turn or on a full panel is not taken here, and so reaches no other machine.
+  if (!panel->selectChar(data->index)) {
+    checkAllPicked();
+    return;
+  }
   int32_t position = 0;
   while (playerPanels[position].get() != panel) ++position;
   if (net().isNetworked()) net().broadcastMenuAction(MenuAction::ConfirmChar(data->index, position));
+  takeHeldPicks();
   checkAllPicked();
 }
 
@@ -228,8 +236,30 @@ void CharacterSelectState::netConfirm(int32_t character, int32_t panel) {
   if (!MenuAction::inRange(panel, playerPanels.size())) return;
   if (!MenuAction::inRange(character, static_cast<size_t>(std::max(0, CharacterDataMap::get_Count())))) return;
   auto guard = pm::self(this);
-  playerPanels[panel]->selectChar(character);
+  const pm::Ref<PlayerPanel> target = playerPanels[panel];
+  if (draftPick && !target->_active) {
+    // Not its turn here yet: held for it, as many as the panel still lacks.
+    int64_t held = 0;
+    for (const auto& h : _heldPicks) held += h.first == target ? 1 : 0;
+    if (static_cast<int64_t>(target->picks.size()) + held < maxCharSlots) _heldPicks.emplace_back(target, character);
+    return;
+  }
+  target->selectChar(character);
+  takeHeldPicks();
   checkAllPicked();
+}
+
+void CharacterSelectState::takeHeldPicks() {
+  for (bool taken = true; taken && !_leaving;) {
+    taken = false;
+    for (auto it = _heldPicks.begin(); it != _heldPicks.end(); ++it) {
+      if (!it->first->_active) continue;
+      const auto [panel, character] = *it;
+      _heldPicks.erase(it);
+      taken = panel->selectChar(character);
+      break;
+    }
+  }
 }
 
 void CharacterSelectState::scrollPlayerPanels(bool toLeft) {
@@ -306,6 +336,12 @@ void CharacterSelectState::processMenuAction(const MenuAction& action, SessionPt
       return;
     }
     case MenuActionKind::ConfirmChar:
+      // Only the machine a panel's player sits at picks for it.
+      if (!MenuAction::inRange(action.panel, playerPanels.size()) || !session ||
+          playerPanels[action.panel]->sess != session) {
+        PM_TRACE("Ignored a pick for a panel whose player is not at the sending machine");
+        return;
+      }
       netConfirm(action.character, action.panel);
       return;
     case MenuActionKind::Back:
@@ -321,6 +357,7 @@ void CharacterSelectState::removePanel(PlayerPanel* panel) {
                          [panel](const pm::Ref<PlayerPanel>& p) { return p.get() == panel; });
   if (it == playerPanels.end()) return;
   pm::Ref<PlayerPanel> removed = *it;
+  std::erase_if(_heldPicks, [&](const auto& h) { return h.first == removed; });
   removed->removePlayer();
   it = playerPanels.erase(it);
   for (; it != playerPanels.end(); ++it) (*it)->scroll(-PlayerPanel::SPACING);
@@ -336,6 +373,7 @@ void CharacterSelectState::onNetDisconnect(SessionPtr session) {
   for (const auto& panel : playerPanels)
     if (session && panel->sess == session) lost.push_back(panel.get());
   for (PlayerPanel* panel : lost) removePanel(panel);
+  takeHeldPicks();
   if (!_leaving) checkAllPicked();
 }
 
@@ -344,5 +382,6 @@ void CharacterSelectState::inputDisconnectListener(pm::Ref<PlayerInputObject> in
   PlayerPanel* panel = panelFromInput(input);
   if (!panel) return;
   removePanel(panel);
+  takeHeldPicks();
   if (!_leaving) checkAllPicked();
 }

@@ -9,9 +9,13 @@
 //
 // Local games: every player steers a menu cursor. Online games: directional navigation on every
 // machine; highlights (CharSelect), picks (ConfirmChar) and the host's return (Back) travel as
-// menu actions, so that every machine applies the same picks to the same panels. A panel or slot
-// a message names that does not exist here is ignored; Back is taken from the host alone. Each
-// remote panel knows the session of its player, so a lost peer's panels are removed.
+// menu actions, so that every machine applies the same picks to the same panels. A pick travels
+// only once its own machine took it (a press out of turn or on a full panel goes nowhere). A
+// panel or slot a message names that does not exist here is ignored, and so is a pick for a panel
+// whose player sits at another machine than the sender's; Back is taken from the host alone. Each
+// remote panel knows the session of its player, so a lost peer's panels are removed. With draft,
+// a pick that arrives before its panel's turn (another machine's pick for the turn before is still
+// on its way) is held and taken when the turn comes, up to the picks the panel still lacks.
 //
 // The select order file holds one roster name per line; its first 32 lines fill the grid. A name
 // not in the roster, a missing file or one of fewer than 32 lines stops the building of the screen
@@ -90,7 +94,12 @@ class CharacterSelectState : public SetupState {
   pm::Callback<void(pm::Ref<PlayerInputObject>)> _disconnectListener;
   pm::Callback<void()> _dropDisconnectListener;
 
+  // Picks of other machines held for their panel's turn (draft), in arrival order.
+  std::vector<std::pair<pm::Ref<PlayerPanel>, int32_t>> _heldPicks;
+
   void buildGrid();
   void removePanel(PlayerPanel* panel);
+  // Takes the held picks whose panel has the turn, until none has.
+  void takeHeldPicks();
   void dropListeners();
 };

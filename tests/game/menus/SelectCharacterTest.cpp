@@ -307,6 +307,13 @@ TEST_F(CharacterSelectTest, PeerMessagesAreCheckedBeforeUse) {
   screen->processMenuAction(MenuAction::CharSelect(29), peer);
   EXPECT_TRUE(screen->charButtons[3][2]->get_selected());
   EXPECT_FALSE(screen->charButtons[0][0]->get_selected());
+  // A pick is taken only from the machine its panel's player sits at.
+  screen->playerPanels[1]->sess = peer;
+  const int ignored = traced("Ignored a pick for a panel whose player is not at the sending machine");
+  for (const SessionPtr& from : {host, SessionPtr()}) screen->processMenuAction(MenuAction::ConfirmChar(rosterIndex(7), 1), from);
+  screen->processMenuAction(MenuAction::ConfirmChar(rosterIndex(7), 0), peer);
+  EXPECT_EQ(counts(), (std::vector<size_t>{0, 0}));
+  EXPECT_EQ(traced("Ignored a pick for a panel whose player is not at the sending machine"), ignored + 3);
   screen->processMenuAction(MenuAction::ConfirmChar(rosterIndex(7), 1), peer);
   EXPECT_EQ(screen->playerPanels[1]->picks, std::vector<int32_t>{rosterIndex(7)});
 
@@ -316,6 +323,47 @@ TEST_F(CharacterSelectTest, PeerMessagesAreCheckedBeforeUse) {
   EXPECT_FALSE(screen->_leaving);
   screen->processEvent(NetworkEvent::MenuAct(MenuAction::Back()), host);
   EXPECT_TRUE(screen->_leaving);
+}
+
+// Three machines draft: a pick whose panel's turn has not come here yet (the pick of the turn
+// before, from another machine, is still on its way) waits for it, as many as the panel lacks;
+// those of a panel that leaves go with it.
+TEST_F(CharacterSelectTest, APickAheadOfItsTurnWaitsForIt) {
+  open(3, 2, true);
+  SessionPtr second = std::make_shared<Session>(&net, 1), third = std::make_shared<Session>(&net, 2);
+  screen->playerPanels[1]->sess = second;
+  screen->playerPanels[2]->sess = third;
+  pick(0, 3);
+  ASSERT_EQ(activePanel(), 1);
+  // The third machine's two picks (it saw the second's) come before the second machine's; a third
+  // one is more than its panel can hold.
+  for (int k = 0; k < 3; ++k) screen->processMenuAction(MenuAction::ConfirmChar(rosterIndex(10 + k), 2), third);
+  EXPECT_EQ(counts(), (std::vector<size_t>{1, 0, 0}));
+  EXPECT_EQ(activePanel(), 1);
+  screen->processMenuAction(MenuAction::ConfirmChar(rosterIndex(4), 1), second);
+  EXPECT_EQ(counts(), (std::vector<size_t>{1, 1, 2}));
+  EXPECT_EQ(screen->playerPanels[2]->picks, (std::vector<int32_t>{rosterIndex(10), rosterIndex(11)}));
+  EXPECT_EQ(activePanel(), 1);
+  // Out of turn, this machine's player picks nothing.
+  pick(0, 5);
+  EXPECT_EQ(counts(), (std::vector<size_t>{1, 1, 2}));
+  screen->processMenuAction(MenuAction::ConfirmChar(rosterIndex(6), 1), second);
+  pick(0, 5);
+  EXPECT_TRUE(screen->_leaving);
+  EXPECT_EQ(settings->picks, (GameSettings::Picks{{rosterIndex(3), rosterIndex(5)},
+                                                  {rosterIndex(4), rosterIndex(6)},
+                                                  {rosterIndex(10), rosterIndex(11)}}));
+
+  // A held pick leaves with its machine: the turn passes on and nothing of it is taken.
+  open(3, 1, true);
+  screen->playerPanels[1]->sess = second;
+  screen->playerPanels[2]->sess = third;
+  screen->processMenuAction(MenuAction::ConfirmChar(rosterIndex(8), 1), second);
+  screen->onNetDisconnect(second);
+  ASSERT_EQ(screen->playerPanels.size(), 2u);
+  pick(0, 2);
+  EXPECT_EQ(activePanel(), 1);
+  EXPECT_EQ(counts(), (std::vector<size_t>{1, 0}));
 }
 
 TEST_F(CharacterSelectTest, ALostPeerTakesItsPanelsAlong) {
