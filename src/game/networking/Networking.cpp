@@ -9,6 +9,7 @@
 #include "game/GlurbInteractable.h"
 #include "game/networking/LocalSession.h"
 #include "game/networking/NATPunchSession.h"
+#include "game/networking/TraceRate.h"
 #include "game/networking/WireReader.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/PmGame.h"
@@ -262,40 +263,18 @@ void Networking::setStateHandlers(const EventHandler& eventHandler, const Sessio
 // ---------------------------------------------------------------------------------------------
 // The listener thread
 
-// Trace lines about datagrams dropped, at most kLinesPerSecond a second: a flood of junk must not
-// become a flood of trace lines. What is held back is told in one line once a new second begins.
-// Used by one thread at a time (the listener, or the join handshake).
-class Networking::DropTrace {
- public:
-  static constexpr int kLinesPerSecond = 20;
-  template <class MakeLine>
-  void trace(MakeLine makeLine) {
-    double now = Session::monotonicNow();
-    if (now - _secondStart >= 1.0) {
-      if (_held > 0) PM_TRACE("Dropped " + std::to_string(_held) + " more datagrams without a trace line");
-      _secondStart = now;
-      _lines = 0;
-      _held = 0;
-    }
-    if (_lines < kLinesPerSecond) {
-      ++_lines;
-      PM_TRACE(makeLine());
-    } else {
-      ++_held;
-    }
-  }
-
- private:
-  double _secondStart = -10;
-  int _lines = 0;
-  uint64_t _held = 0;
-};
+// Trace lines about datagrams dropped: a flood of junk must not become a flood of trace lines.
+static TraceRate dropTrace() {
+  return TraceRate([](uint64_t n) { return "Dropped " + std::to_string(n) + " more datagrams without a trace line"; });
+}
 
 void Networking::listen(std::shared_ptr<UdpSocket> sock) {
   PM_TRACE("Starting listener thread");
   auto kill = _kill;
   std::vector<uint8_t> buffer(UdpSocket::kMaxDatagram);
-  DropTrace drops;
+  TraceRate drops = dropTrace();
+  // Between matches every message is traced as it comes: a peer's flood gets a bounded share.
+  TraceRate waits([](uint64_t n) { return "Waited for " + std::to_string(n) + " more messages without a trace line"; });
   bool dropped = false;
   for (;;) {
     if (kill->load()) {
@@ -303,7 +282,7 @@ void Networking::listen(std::shared_ptr<UdpSocket> sock) {
       return;
     }
     // Not after a dropped datagram: junk gets its one (rate-limited) line and no more.
-    if (!_fastNetworking.load() && !dropped) PM_TRACE("Waiting for message...");
+    if (!_fastNetworking.load() && !dropped) waits.trace([] { return "Waiting for message..."; });
     Address from;
     std::string error;
     long n = sock->recvFrom(buffer.data(), buffer.size(), from, &error);
@@ -331,7 +310,7 @@ void Networking::listen(std::shared_ptr<UdpSocket> sock) {
 }
 
 void Networking::takeDatagram(const uint8_t* bytes, size_t length, const Address& from,
-                              const std::shared_ptr<std::atomic<bool>>& kill, DropTrace& drops, bool& dropped) {
+                              const std::shared_ptr<std::atomic<bool>>& kill, TraceRate& drops, bool& dropped) {
   SessionPtr session = sessionAt(from);
   if (!session) {
     _counts.unknownSource.fetch_add(1);
@@ -517,7 +496,12 @@ void Networking::update(double elapsed) {
 }
 
 void Networking::processQueuedMessage(const NetworkEvent& event, const SessionPtr& session) {
-  if (!_fastNetworking.load()) PM_TRACE("Processing message: " + WireReader::quote(event.toString()));
+  if (!_fastNetworking.load()) {
+    // At most TraceRate's lines a second for each machine, so that one peer's flood neither fills
+    // the trace nor hides the others' messages.
+    TraceRate& rate = session ? session->processedTrace() : _processedTrace;
+    rate.trace([&] { return "Processing message: " + WireReader::quote(event.toString()); });
+  }
   if (event.kind == NetworkEventKind::Connect) {
     onConnect->dispatch(session);
   } else if (event.kind == NetworkEventKind::AbruptDisconnect) {
@@ -617,7 +601,7 @@ bool Networking::ConnectToServer(PlayerInputObject* input, std::shared_ptr<UdpSo
   // and the wait goes on to the end of its pass (so strangers neither use up tries nor stretch
   // the handshake).
   auto fromHost = [&](const Address& a) { return a == address || (address2 && a == *address2); };
-  DropTrace strangers;
+  TraceRate strangers = dropTrace();
   int tries = 0;
   bool hold = false;
   const auto* bytes = reinterpret_cast<const uint8_t*>(request.data());

@@ -34,6 +34,7 @@
 #include "game/networking/NetworkEvent.h"
 #include "game/networking/NetworkingSettings.h"
 #include "game/networking/Session.h"
+#include "game/networking/TraceRate.h"
 #include "pebblemint/util/PmSignal.h"
 #include "platform/net/UdpSocket.h"
 
@@ -228,11 +229,10 @@ class Networking {
   ListenerCounts listenerCounts() const;
 
  private:
-  class DropTrace;
   void listen(std::shared_ptr<platform::net::UdpSocket> socket);
   // One datagram read by the listener: found, decoded, sorted. Throws nothing it can catch.
   void takeDatagram(const uint8_t* bytes, size_t length, const platform::net::Address& from,
-                    const std::shared_ptr<std::atomic<bool>>& kill, DropTrace& drops, bool& dropped);
+                    const std::shared_ptr<std::atomic<bool>>& kill, TraceRate& drops, bool& dropped);
   void processIncomingMessage(const NetworkEvent& event, const SessionPtr& session, const platform::net::Address& src);
   void queueMessage(const NetworkEvent& event, const SessionPtr& session);
   void processQueuedMessage(const NetworkEvent& event, const SessionPtr& session);
@@ -249,6 +249,9 @@ class Networking {
 
   std::atomic<bool> _networking{false};
   std::atomic<bool> _fastNetworking{false};
+  // The trace lines of messages taken without a session (main thread).
+  TraceRate _processedTrace{
+      [](uint64_t n) { return "Processed " + std::to_string(n) + " more messages without a trace line"; }};
   std::atomic<bool> _refuseConnections{false};
   std::atomic<int32_t> _sessionLimit{kMaxSessionIndex};
   struct ListenerCounters {

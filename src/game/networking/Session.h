@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "game/networking/NetworkEvent.h"
+#include "game/networking/TraceRate.h"
 #include "game/glurbInput/PlayerInputSource.h"
 #include "platform/net/Address.h"
 
@@ -67,6 +68,9 @@ class Session : public std::enable_shared_from_this<Session> {
   static constexpr double kLobbyRate = 10;
   bool takeLobbyMessage(double now);
   uint64_t lobbyRefusalsInBurst() const { return _lobbyRefusals; }
+
+  // The rate of the trace lines of this machine's messages as the main thread takes them.
+  TraceRate& processedTrace() { return _processedTrace; }
 
   // Reliable: queued and sent in order, each once acknowledged. Dropped while pending or disconnected.
   virtual void send(const NetworkEvent& event);
@@ -137,6 +141,11 @@ class Session : public std::enable_shared_from_this<Session> {
   double _lobbyAt = 0;
   double _lobbyRefusedAt = 0;
   uint64_t _lobbyRefusals = 0;
+
+  // Main thread only.
+  TraceRate _processedTrace{[this](uint64_t n) {
+    return "Processed " + std::to_string(n) + " more messages from " + name() + " without a trace line";
+  }};
 };
 
 using SessionPtr = std::shared_ptr<Session>;

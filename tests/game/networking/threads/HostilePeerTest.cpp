@@ -2,11 +2,14 @@
 // only the handshake through, the listener outlives amplifying, oversized and failing datagrams,
 // junk keeps no dead peer alive, a join takes its answer only from the host it asked and refuses
 // an unfit session table, and announced clients are capped. A peer cannot speak as the rendezvous
-// server, and its lobby messages are taken within a budget.
+// server, its lobby messages are taken within a budget, and between matches its flood is traced
+// within a rate.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 
 #include "../NetMachine.h"
 #include "../NetTestUtil.h"
@@ -333,4 +336,45 @@ TEST(LobbyBudget, BurstsAndTheirRefusals) {
   EXPECT_EQ(s.lobbyRefusalsInBurst(), 0u);
   // An honest rate, half the budget's, is never refused.
   for (int i = 0; i < 1000; ++i) EXPECT_TRUE(s.takeLobbyMessage(t + i / (Session::kLobbyRate / 2)));
+}
+
+TEST(HostilePeer, AFloodBetweenMatchesGetsABoundedShareOfTheTrace) {
+  TraceCapture traces;
+  NetMachine host("Hosty");
+  host.host();
+  Peer p, q;
+  for (auto [peer, index] : {std::pair{&p, 1}, std::pair{&q, 2}}) {
+    auto s = std::make_shared<Session>(&host.net, index);
+    s->connect(index == 1 ? "P" : "Q", peer->addr());
+    host.net.mapSession(peer->addr(), s);
+  }
+  // Between matches every message is traced as the listener waits for it and as it is taken: a
+  // peer's flood of player messages is taken whole, but traced within a rate, and another
+  // machine's message still gets its line.
+  const int sent = 400;
+  const double start = Session::monotonicNow();
+  // (In rounds the socket's buffer holds: what it cannot hold, the kernel drops.)
+  for (int i = 0; i < sent; ++i) {
+    p.send(NetworkEvent::PlayerAct(1, PlayerAction::Jump(), 1.0), host.addr());
+    if (i % 50 == 49) {
+      ASSERT_TRUE(readAtLeast(host, static_cast<uint64_t>(i + 1)));
+    }
+  }
+  q.send(NetworkEvent::MenuAct(MenuAction::CharSelect(2)), host.addr());
+  ASSERT_TRUE(stepUntil({&host}, [&] { return host.events.size() >= sent + 1; }));
+  const auto seconds = static_cast<int>(Session::monotonicNow() - start) + 1;
+  const int most = TraceRate::kLinesPerSecond * seconds;
+  const int processed = traces.count("Processing message: PlayerAct(");
+  EXPECT_GE(processed, std::min(sent, TraceRate::kLinesPerSecond));
+  EXPECT_LE(processed, most);
+  EXPECT_LE(traces.count("Waiting for message..."), most + 1);
+  EXPECT_EQ(traces.count("Processing message: MenuAct(CharSelect(2))"), 1);
+  // What was held back is told once a later second's line comes.
+  host.net.setFastSend(false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  p.send(NetworkEvent::PlayerAct(1, PlayerAction::Jump(), 1.0), host.addr());
+  ASSERT_TRUE(stepUntil({&host}, [&] { return host.events.size() >= sent + 2; }));
+  if (processed < sent) {
+    EXPECT_GE(traces.matching("more messages from P").size(), 1u);
+  }
 }
