@@ -497,10 +497,15 @@ void Networking::update(double elapsed) {
 
 void Networking::processQueuedMessage(const NetworkEvent& event, const SessionPtr& session) {
   if (!_fastNetworking.load()) {
-    // At most TraceRate's lines a second for each machine, so that one peer's flood neither fills
-    // the trace nor hides the others' messages.
-    TraceRate& rate = session ? session->processedTrace() : _processedTrace;
-    rate.trace([&] { return "Processing message: " + WireReader::quote(event.toString()); });
+    auto line = [&] { return "Processing message: " + WireReader::quote(event.toString()); };
+    // A player's reports (a match's stream, which a peer may keep sending on the result screen) get
+    // at most TraceRate's lines a second for each machine, so that one peer's flood neither fills
+    // the trace nor hides the others' messages; every other message (menus, lobby, the match's
+    // end: what players and scripts follow) is traced as it comes.
+    if (event.kind == NetworkEventKind::PlayerAct)
+      (session ? session->processedTrace() : _processedTrace).trace(line);
+    else
+      PM_TRACE(line());
   }
   if (event.kind == NetworkEventKind::Connect) {
     onConnect->dispatch(session);

@@ -249,9 +249,9 @@ class Networking {
 
   std::atomic<bool> _networking{false};
   std::atomic<bool> _fastNetworking{false};
-  // The trace lines of messages taken without a session (main thread).
+  // The trace lines of player reports taken without a session (main thread).
   TraceRate _processedTrace{
-      [](uint64_t n) { return "Processed " + std::to_string(n) + " more messages without a trace line"; }};
+      [](uint64_t n) { return "Processed " + std::to_string(n) + " more player messages without a trace line"; }};
   std::atomic<bool> _refuseConnections{false};
   std::atomic<int32_t> _sessionLimit{kMaxSessionIndex};
   struct ListenerCounters {

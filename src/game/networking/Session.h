@@ -69,7 +69,7 @@ class Session : public std::enable_shared_from_this<Session> {
   bool takeLobbyMessage(double now);
   uint64_t lobbyRefusalsInBurst() const { return _lobbyRefusals; }
 
-  // The rate of the trace lines of this machine's messages as the main thread takes them.
+  // The rate of the trace lines of this machine's player reports as the main thread takes them.
   TraceRate& processedTrace() { return _processedTrace; }
 
   // Reliable: queued and sent in order, each once acknowledged. Dropped while pending or disconnected.
@@ -144,7 +144,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
   // Main thread only.
   TraceRate _processedTrace{[this](uint64_t n) {
-    return "Processed " + std::to_string(n) + " more messages from " + name() + " without a trace line";
+    return "Processed " + std::to_string(n) + " more player messages from " + name() + " without a trace line";
   }};
 };
 

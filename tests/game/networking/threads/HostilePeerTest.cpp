@@ -349,8 +349,8 @@ TEST(HostilePeer, AFloodBetweenMatchesGetsABoundedShareOfTheTrace) {
     host.net.mapSession(peer->addr(), s);
   }
   // Between matches every message is traced as the listener waits for it and as it is taken: a
-  // peer's flood of player messages is taken whole, but traced within a rate, and another
-  // machine's message still gets its line.
+  // peer's flood of player messages is taken whole, but traced within a rate; another machine's
+  // message still gets its line, and so does each of a burst of menu actions.
   const int sent = 400;
   const double start = Session::monotonicNow();
   // (In rounds the socket's buffer holds: what it cannot hold, the kernel drops.)
@@ -361,20 +361,23 @@ TEST(HostilePeer, AFloodBetweenMatchesGetsABoundedShareOfTheTrace) {
     }
   }
   q.send(NetworkEvent::MenuAct(MenuAction::CharSelect(2)), host.addr());
-  ASSERT_TRUE(stepUntil({&host}, [&] { return host.events.size() >= sent + 1; }));
+  const int menus = TraceRate::kLinesPerSecond + 10;
+  for (int i = 0; i < menus; ++i) p.send(NetworkEvent::MenuAct(MenuAction::CharSelect(i)), host.addr());
+  ASSERT_TRUE(stepUntil({&host}, [&] { return host.events.size() >= sent + 1 + menus; }));
   const auto seconds = static_cast<int>(Session::monotonicNow() - start) + 1;
   const int most = TraceRate::kLinesPerSecond * seconds;
   const int processed = traces.count("Processing message: PlayerAct(");
   EXPECT_GE(processed, std::min(sent, TraceRate::kLinesPerSecond));
   EXPECT_LE(processed, most);
   EXPECT_LE(traces.count("Waiting for message..."), most + 1);
-  EXPECT_EQ(traces.count("Processing message: MenuAct(CharSelect(2))"), 1);
+  EXPECT_EQ(traces.count("Processing message: MenuAct(CharSelect(2))"), 2);  // q's, and one of p's
+  EXPECT_EQ(traces.count("Processing message: MenuAct(CharSelect("), menus + 1);
   // What was held back is told once a later second's line comes.
   host.net.setFastSend(false);
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   p.send(NetworkEvent::PlayerAct(1, PlayerAction::Jump(), 1.0), host.addr());
-  ASSERT_TRUE(stepUntil({&host}, [&] { return host.events.size() >= sent + 2; }));
+  ASSERT_TRUE(stepUntil({&host}, [&] { return host.events.size() >= sent + 2 + menus; }));
   if (processed < sent) {
-    EXPECT_GE(traces.matching("more messages from P").size(), 1u);
+    EXPECT_GE(traces.matching("more player messages from P").size(), 1u);
   }
 }
