@@ -282,7 +282,7 @@ void Networking::listen(std::shared_ptr<UdpSocket> sock) {
       return;
     }
     // Not after a dropped datagram: junk gets its one (rate-limited) line and no more.
-    if (!_fastNetworking.load() && !dropped) waits.trace([] { return "Waiting for message..."; });
+    if (!_fastNetworking.load() && !dropped && waits.admit()) PM_TRACE("Waiting for message...");
     Address from;
     std::string error;
     long n = sock->recvFrom(buffer.data(), buffer.size(), from, &error);
@@ -301,10 +301,10 @@ void Networking::listen(std::shared_ptr<UdpSocket> sock) {
       takeDatagram(buffer.data(), static_cast<size_t>(n), from, kill, drops, dropped);
     } catch (const std::exception& e) {
       _counts.failed.fetch_add(1);
-      drops.trace([&] { return "Dropped a datagram from " + from.toString() + ": " + WireReader::quote(e.what()); });
+      if (drops.admit()) PM_TRACE("Dropped a datagram from " + from.toString() + ": " + WireReader::quote(e.what()));
     } catch (...) {
       _counts.failed.fetch_add(1);
-      drops.trace([&] { return "Dropped a datagram from " + from.toString() + ": unknown failure"; });
+      if (drops.admit()) PM_TRACE("Dropped a datagram from " + from.toString() + ": unknown failure");
     }
   }
 }
@@ -314,25 +314,27 @@ void Networking::takeDatagram(const uint8_t* bytes, size_t length, const Address
   SessionPtr session = sessionAt(from);
   if (!session) {
     _counts.unknownSource.fetch_add(1);
-    drops.trace([&] { return "Got a message from unknown source " + from.dotted(); });
+    if (drops.admit()) PM_TRACE("Got a message from unknown source " + from.dotted());
     return;
   }
   Received got = readDatagram(*session, bytes, length);
   if (got.notAdmitted) {
     _counts.notAdmitted.fetch_add(1);
-    drops.trace([&] {
-      if (length > kMaxPendingDatagram)
-        return "Ignored a datagram of " + std::to_string(length) + " bytes from " + from.toString() + ", not admitted yet";
-      // Rendered for the (rate-limited) line only: a short datagram.
-      auto e = NetworkEvent::decode(std::string(reinterpret_cast<const char*>(bytes), length));
-      return "Ignored a message from " + from.toString() +
-             ", not admitted yet: " + WireReader::quote(e ? e->toString() : std::string(reinterpret_cast<const char*>(bytes), length));
-    });
+    if (drops.admit()) {
+      if (length > kMaxPendingDatagram) {
+        PM_TRACE("Ignored a datagram of " + std::to_string(length) + " bytes from " + from.toString() + ", not admitted yet");
+      } else {
+        // Rendered for the (rate-limited) line only: a short datagram.
+        auto e = NetworkEvent::decode(std::string(reinterpret_cast<const char*>(bytes), length));
+        PM_TRACE("Ignored a message from " + from.toString() + ", not admitted yet: " +
+                 WireReader::quote(e ? e->toString() : std::string(reinterpret_cast<const char*>(bytes), length)));
+      }
+    }
     return;
   }
   if (!got.event) {
     _counts.undecodable.fetch_add(1);
-    drops.trace([&] { return "Dropped a datagram from " + from.toString() + ": " + got.error; });
+    if (drops.admit()) PM_TRACE("Dropped a datagram from " + from.toString() + ": " + got.error);
     return;
   }
   if (kill->load()) return;
@@ -343,7 +345,7 @@ void Networking::takeDatagram(const uint8_t* bytes, size_t length, const Address
   const NetworkEvent* inner = event->kind == K::Indexed && event->inner ? event->inner.get() : &*event;
   if (inner->kind == K::NATPunchMsg && !session->isRendezvous()) {
     _counts.refused.fetch_add(1);
-    drops.trace([&] { return "Ignored a rendezvous line from " + from.toString() + ", which is no rendezvous server"; });
+    if (drops.admit()) PM_TRACE("Ignored a rendezvous line from " + from.toString() + ", which is no rendezvous server");
     return;
   }
   // Lobby messages of the other machines within their budgets (the host's, at index 0 of a client,
@@ -497,15 +499,12 @@ void Networking::update(double elapsed) {
 
 void Networking::processQueuedMessage(const NetworkEvent& event, const SessionPtr& session) {
   if (!_fastNetworking.load()) {
-    auto line = [&] { return "Processing message: " + WireReader::quote(event.toString()); };
     // A player's reports (a match's stream, which a peer may keep sending on the result screen) get
     // at most TraceRate's lines a second for each machine, so that one peer's flood neither fills
     // the trace nor hides the others' messages; every other message (menus, lobby, the match's
     // end: what players and scripts follow) is traced as it comes.
-    if (event.kind == NetworkEventKind::PlayerAct)
-      (session ? session->processedTrace() : _processedTrace).trace(line);
-    else
-      PM_TRACE(line());
+    if (event.kind != NetworkEventKind::PlayerAct || (session ? session->processedTrace() : _processedTrace).admit())
+      PM_TRACE("Processing message: " + WireReader::quote(event.toString()));
   }
   if (event.kind == NetworkEventKind::Connect) {
     onConnect->dispatch(session);
@@ -641,7 +640,7 @@ bool Networking::ConnectToServer(PlayerInputObject* input, std::shared_ptr<UdpSo
         break;
       }
       if (!fromHost(from)) {
-        strangers.trace([&] { return "Ignored a datagram from " + from.toString() + ", which this join did not ask"; });
+        if (strangers.admit()) PM_TRACE("Ignored a datagram from " + from.toString() + ", which this join did not ask");
         continue;
       }
       std::optional<NetworkEvent> answer;

@@ -1,5 +1,6 @@
 #include "game/networking/TraceRate.h"
 
+#include "core/Trace.h"
 #include "game/networking/Session.h"
 
 bool TraceRate::admit(double now) {

@@ -7,8 +7,6 @@
 #include <functional>
 #include <string>
 
-#include "core/Trace.h"
-
 class TraceRate {
  public:
   static constexpr int kLinesPerSecond = 20;
@@ -16,17 +14,11 @@ class TraceRate {
   // heldLine(n): the line that tells of n lines held back.
   explicit TraceRate(std::function<std::string(uint64_t)> heldLine) : _heldLine(std::move(heldLine)) {}
 
-  // Traces makeLine() unless this second's lines are used up (makeLine is then not called).
-  // Returns whether it traced.
-  template <class MakeLine>
-  bool trace(MakeLine makeLine) {
-    if (!admit(clock())) return false;
-    PM_TRACE(makeLine());
-    return true;
-  }
-
-  // Whether a line may be traced at `now` (seconds of a monotonic clock), counting it if so, and
-  // counting it as held back if not. Traces the held-back line of the last second first.
+  // Whether a line may be traced now (the caller traces it, so that the line names its own place),
+  // counting it if so, and counting it as held back if not. Traces the held-back line of the last
+  // second first.
+  bool admit() { return admit(clock()); }
+  // The same at `now` (seconds of a monotonic clock).
   bool admit(double now);
 
  private:

@@ -357,11 +357,14 @@ void GameOverState::processRegResponse(std::optional<int32_t> answer) {
 }
 
 void GameOverState::processEvent(const NetworkEvent& event, SessionPtr session) {
-  PM_TRACE("Handling message " + event.toString() + " from source " + (session ? session->name() : std::string("?")));
   if (event.kind != NetworkEventKind::GameEndAct) {
-    PM_TRACE("Got a message that wasn't a Game End action");
+    if (_otherMessages.admit()) {
+      PM_TRACE("Handling message " + event.toString() + " from source " + (session ? session->name() : std::string("?")));
+      PM_TRACE("Got a message that wasn't a Game End action");
+    }
     return;
   }
+  PM_TRACE("Handling message " + event.toString() + " from source " + (session ? session->name() : std::string("?")));
   // Only the host chooses what comes next.
   if (!session || session->index != 0 || (_net && _net->isServer())) {
     PM_TRACE("Dropped a game end action from a machine that is not the host");

@@ -30,6 +30,7 @@
 #include "game/networking/EndOption.h"
 #include "game/networking/NetworkEvent.h"
 #include "game/networking/Session.h"
+#include "game/networking/TraceRate.h"
 #include "pebblemint/PmSubState.h"
 #include "pebblemint/system/PmBGSprite.h"
 
@@ -95,6 +96,11 @@ class GameOverState : public PmSubState {
   bool _headlessSession = false;
   // The host waits for the rendezvous server's answer, and how long it has waited.
   bool _awaitingNATResponse = false;
+  // The trace lines of messages that are no game end action (a peer may keep sending its reports
+  // while the result shows): at a bounded rate.
+  TraceRate _otherMessages{[](uint64_t n) {
+    return "Got " + std::to_string(n) + " more messages that were no Game End action without a trace line";
+  }};
   double _NATResponseTimer = 0;
   // A choice has been carried out (its screen is on the way): a button still held afterwards
   // chooses nothing more (a second lobby transfer would list the game twice).

@@ -13,6 +13,7 @@
 #include <limits>
 #include <thread>
 
+#include "core/TraceCapture.h"
 #include "game/GlurbCharacter_Local.h"
 #include "game/GlurbCharacter_Remote.h"
 #include "game/glurbUI/GlurbPopoverOptions.h"
@@ -195,6 +196,31 @@ TEST_F(OnlineMatchTest, AClientFollowsOnlyTheHostsGameEndActions) {
   EXPECT_EQ(over->rematchHold, 0);
   fromHost(GameEndAction::Confirm(EndOption::Rematch));
   ASSERT_TRUE(run([&] { return stateName() == "stage select"; }));
+}
+
+TEST_F(OnlineMatchTest, WhileTheResultShowsAPeersReportsAreTracedAtABoundedRate) {
+  joinAsClient();
+  if (HasFatalFailure()) return;
+  GameOverState* over = clientMatchToTheEnd();
+  ASSERT_TRUE(over);
+  coretest::TraceCapture traces;
+  // The third machine keeps sending reports, as fast as it can, after the match has ended.
+  const uint64_t before = me->net.listenerCounts().received;
+  const double start = Session::monotonicNow();
+  const int sent = 3 * TraceRate::kLinesPerSecond;
+  for (int i = 0; i < sent; ++i)
+    for (const auto& s : third->net.getSessions())
+      s->sendImmediate(NetworkEvent::PlayerAct(2, PlayerAction::Move(5, 5, false, false, false), 1.0 + i));
+  ASSERT_TRUE(run([&] { return me->net.listenerCounts().received >= before + sent; }));
+  frames(10);
+  const int seconds = static_cast<int>(Session::monotonicNow() - start) + 1;
+  const auto traced = traces.matching("wasn't a Game End action").size();
+  EXPECT_GE(traced, 1u);
+  EXPECT_LE(traced, static_cast<size_t>(TraceRate::kLinesPerSecond * seconds));
+  // The host's choice still gets through, and is traced.
+  fromHost(GameEndAction::Confirm(EndOption::Lobby));
+  ASSERT_TRUE(run([&] { return stateName() == "client lobby"; }));
+  EXPECT_EQ(traces.matching("Handling message GameEndAct(").size(), 1u);
 }
 
 TEST_F(OnlineMatchTest, AClientGoesToTheLobbyOrTheTitleAsTheHostSays) {
