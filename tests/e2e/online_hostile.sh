@@ -91,15 +91,8 @@ draft() {
 # so whatever the timing the host's glurb wins, with the client's six stocks; the keys run until
 # the result shows (`jump`), FIGHT_FRAMES at most.
 FIGHT_FRAMES=6000
-host_fight() {
-  local from="$1" f
-  for ((f = from + 20; f < from + FIGHT_FRAMES; f += 120)); do hold "$f" LEFT 100; done
-  for ((f = from + 140; f < from + FIGHT_FRAMES; f += 60)); do press "$f" X; done
-}
-client_fight() {
-  local from="$1" f
-  for ((f = from + 20; f < from + FIGHT_FRAMES; f += 120)); do hold "$f" LEFT 100; done
-}
+host_fight() { wall_fight "$(($1 + 20))" "$(($1 + FIGHT_FRAMES))" "$(($1 + 140))"; }
+client_fight() { wall_fight "$(($1 + 20))" "$(($1 + FIGHT_FRAMES))"; }
 # The glurb select's panels: the host's player, the player's (it joined before the client), the
 # client's.
 panels=2

@@ -30,18 +30,10 @@ MATCH_FRAMES=3600
 # the first award drifts in).
 OVERLAY_FRAMES=190
 
-# The host's glurb goes to the left wall and explodes again and again (attack every second; the
-# bomb's fuse and cool-down set the pace); LEFT is pressed anew now and then, as the match starts
-# and as the glurb comes back after a knock-out only for a key pressed afresh.
-host_fight() {
-  local from="$1" f
-  for ((f = from + 200; f < from + MATCH_FRAMES; f += 120)); do hold "$f" LEFT 100; done
-  for ((f = from + 250; f < from + MATCH_FRAMES; f += 60)); do press "$f" X; done
-}
-client_fight() {
-  local from="$1" f
-  for ((f = from + 200; f < from + MATCH_FRAMES; f += 120)); do hold "$f" LEFT 100; done
-}
+# The fight from frame F (the match's start): both glurbs go to the left wall (`wall_fight`) and
+# the host's bomb glurb explodes there again and again.
+host_fight() { wall_fight "$(($1 + 200))" "$(($1 + MATCH_FRAMES))" "$(($1 + 250))"; }
+client_fight() { wall_fight "$(($1 + 200))" "$(($1 + MATCH_FRAMES))"; }
 
 # The host's draft of round R from frame F (in the lobby): start, Elimination, then its picks in
 # the snake order (host, client, client, host, host, client, client, host, host, client): its first

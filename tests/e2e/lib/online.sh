@@ -26,6 +26,16 @@ lockstep() {
 press() { echo "$1 down $2"; echo "$(($1 + 3)) up $2"; }
 # hold FRAME KEY FRAMES: the key down at FRAME for FRAMES frames.
 hold() { echo "$1 down $2"; echo "$(($1 + $3)) up $2"; }
+# wall_fight FROM UNTIL [ATTACK]: a glurb's keys in a fight at the stage's left wall, up to frame
+# UNTIL: LEFT held 100 frames every 120 from FROM (pressed anew now and then, as a glurb that comes
+# back after a knock-out moves only for a key pressed afresh) and, from frame ATTACK if given, its
+# attack every 60 frames (the bomb glurb explodes as often as its fuse and cool-down let it).
+wall_fight() {
+  local from="$1" until="$2" attack="${3:-}" f
+  for ((f = from; f < until; f += 120)); do hold "$f" LEFT 100; done
+  [ -z "$attack" ] && return 0
+  for ((f = attack; f < until; f += 60)); do press "$f" X; done
+}
 # type_word FRAME WORD: the letters of WORD one every 6 frames from FRAME (the keyboard's typing mode).
 type_word() {
   local f="$1" w="$2" i
