@@ -1,7 +1,10 @@
 #pragma once
 // TraceCapture: collects every trace line while it lives (from any thread, under its own lock) and
 // puts the trace function it replaced back when it goes. The tests of any layer read what was
-// traced through it: all lines, those with a prefix or holding some text.
+// traced through it: all lines, those with a prefix or holding some text. A thread that took the
+// trace function just before the capture went may still call it afterwards: the lines and their
+// lock are shared with that function, so such a late line lands in them rather than in freed memory.
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -13,9 +16,9 @@ namespace coretest {
 class TraceCapture {
  public:
   TraceCapture() {
-    old_ = pm::setTraceFunction([this](const pm::Dynamic& v, const pm::PosInfos*) {
-      std::lock_guard<std::mutex> lock(m_);
-      lines_.push_back(v.toString());
+    old_ = pm::setTraceFunction([shared = shared_](const pm::Dynamic& v, const pm::PosInfos*) {
+      std::lock_guard<std::mutex> lock(shared->m);
+      shared->lines.push_back(v.toString());
     });
   }
   ~TraceCapture() { pm::setTraceFunction(old_); }
@@ -23,8 +26,8 @@ class TraceCapture {
   TraceCapture& operator=(const TraceCapture&) = delete;
 
   std::vector<std::string> lines() const {
-    std::lock_guard<std::mutex> lock(m_);
-    return lines_;
+    std::lock_guard<std::mutex> lock(shared_->m);
+    return shared_->lines;
   }
   // The lines that hold `needle`.
   std::vector<std::string> matching(const std::string& needle) const {
@@ -41,13 +44,16 @@ class TraceCapture {
   }
   bool any(const std::string& needle) const { return !matching(needle).empty(); }
   void clear() {
-    std::lock_guard<std::mutex> lock(m_);
-    lines_.clear();
+    std::lock_guard<std::mutex> lock(shared_->m);
+    shared_->lines.clear();
   }
 
  private:
-  mutable std::mutex m_;
-  std::vector<std::string> lines_;
+  struct Lines {
+    std::mutex m;
+    std::vector<std::string> lines;
+  };
+  std::shared_ptr<Lines> shared_ = std::make_shared<Lines>();
   pm::TraceFunction old_;
 };
 
