@@ -258,6 +258,9 @@ TEST(Transport, StoppingForTheExitLeavesNoThreadRunning) {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
     return n;
   };
+  // A thread started and joined first: a sanitizer's runtime starts a thread of its own beside the
+  // process's first one, which is then counted in `before` too.
+  std::thread([] {}).join();
   const size_t before = threads();
   for (bool playing : {true, false}) {
     Networking net;
