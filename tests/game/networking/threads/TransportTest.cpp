@@ -258,6 +258,9 @@ TEST(Transport, StoppingForTheExitLeavesNoThreadRunning) {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
     return n;
   };
+  // A thread started and joined first: a runtime that starts a helper thread of its own with the
+  // program's first thread (ThreadSanitizer does) has it running before the count.
+  std::thread([] {}).join();
   const size_t before = threads();
   for (bool playing : {true, false}) {
     Networking net;
