@@ -36,22 +36,26 @@ for threads in 1 4 8; do
 done
 unset GLURB_DRAW_THREADS
 
+# Every screen must have its screenshot with each number of threads: a screen missing in one run (a
+# scene that failed to start, a frame never reached) fails the test as a difference does.
+shots=(match pause credits-block1 credits-block2 title menu select options postprocess glview)
 failures=0
-for shot in "$SHOTS"/t1/*.png; do
-  name="$(basename "$shot")"
+for name in "${shots[@]}"; do
+  shot="$SHOTS/t1/$name.png"
+  if [ ! -s "$shot" ]; then
+    echo "missing screenshot $shot"; failures=$((failures + 1)); continue
+  fi
   for threads in 4 8; do
-    other="$SHOTS/t$threads/$name"
+    other="$SHOTS/t$threads/$name.png"
     if [ ! -s "$other" ]; then
       echo "missing screenshot $other"; failures=$((failures + 1))
     elif ! cmp -s "$shot" "$other"; then
       mkdir -p "$failure_dir"
-      cp "$shot" "$failure_dir/threads1_$name"; cp "$other" "$failure_dir/threads${threads}_$name"
-      echo "$name differs with $threads drawing threads from 1 (both in $failure_dir)"
+      cp "$shot" "$failure_dir/threads1_$name.png"; cp "$other" "$failure_dir/threads${threads}_$name.png"
+      echo "$name.png differs with $threads drawing threads from 1 (both in $failure_dir)"
       failures=$((failures + 1))
     fi
   done
 done
-count="$(ls "$SHOTS"/t1/*.png | wc -l)"
-[ "$count" -ge 9 ] || { echo "only $count screenshots taken"; exit 1; }
-[ "$failures" -eq 0 ] || { echo "$failures screenshot(s) differ between drawing threads"; exit 1; }
-echo "drawing threads: $count screens the same with 1, 4 and 8 threads"
+[ "$failures" -eq 0 ] || { echo "$failures screenshot(s) missing or different between drawing threads"; exit 1; }
+echo "drawing threads: ${#shots[@]} screens the same with 1, 4 and 8 threads"

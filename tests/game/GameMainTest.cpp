@@ -7,12 +7,13 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "TestDirs.h"
 #include "../pebblemint/core/EngineTestSupport.h"
-#include "core/Trace.h"
+#include "core/TraceCapture.h"
 #include "game/CharacterDataMap.h"
 #include "game/GameMain.h"
 #include "game/GlurbOptions.h"
@@ -37,8 +38,7 @@ class GameMainTest : public ::testing::Test {
  protected:
   std::string dir;
   devtest::FakeDeviceSource devices;
-  std::vector<std::string> traces;
-  pm::TraceFunction oldTrace;
+  std::optional<coretest::TraceCapture> traces;  // while a test runs
 
   void SetUp() override {
     char tmpl[] = "/tmp/glurb-gamemain-XXXXXX";
@@ -49,10 +49,10 @@ class GameMainTest : public ::testing::Test {
     devices.dirMissing = true;  // no pads, no reader threads
     Gamepad_setDeviceSource(&devices, "/fake/input");
     enginetest::resetEngineGlobals();
-    oldTrace = pm::setTraceFunction([this](const pm::Dynamic& v, const pm::PosInfos*) { traces.push_back(v.toString()); });
+    traces.emplace();
   }
   void TearDown() override {
-    pm::setTraceFunction(oldTrace);
+    traces.reset();
     if (PmG::signals) PmG::signals->postGameReset->remove(GameMain::postResetHook());
     GlurbInputManager::shutdown();
     Gamepad_setDeviceSource(nullptr);
@@ -91,7 +91,7 @@ class GameMainTest : public ::testing::Test {
   void writeVideo(const std::string& text) { FileSystem::writeAllText(GlurbOptions::VIDEO_PATH, text); }
   std::string user(const std::string& name) { return dir + "/user/options/" + name; }
   bool traced(const std::string& part) {
-    for (const auto& t : traces)
+    for (const auto& t : traces->lines())
       if (t.find(part) != std::string::npos) return true;
     return false;
   }

@@ -8,10 +8,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "core/Trace.h"
+#include "core/TraceCapture.h"
 #include "game/GlurbOptions.h"
 #include "game/GlurbSound.h"
 #include "game/glurbUI/LocalizationStrings.h"
@@ -34,7 +35,7 @@ class OptionsFiles : public ::testing::Test {
  protected:
   std::string dir;
   Networking net;
-  std::vector<std::string> traces;
+  std::optional<coretest::TraceCapture> traces;  // while a test runs
 
   void SetUp() override {
     char tmpl[] = "/tmp/glurb-options-XXXXXX";
@@ -48,10 +49,10 @@ class OptionsFiles : public ::testing::Test {
     LocalizationStrings::loadTable(OPTIONS_TABLE);
     LocalizationStrings::set_language(0);
     LocalizationStrings::autoDetected = false;
-    old_ = pm::setTraceFunction([this](const pm::Dynamic& v, const pm::PosInfos*) { traces.push_back(v.toString()); });
+    traces.emplace();
   }
   void TearDown() override {
-    pm::setTraceFunction(old_);
+    traces.reset();
     GlurbOptions::network = nullptr;
     GlurbOptions::reset();
     GlurbSound::resetSettings();
@@ -68,7 +69,7 @@ class OptionsFiles : public ::testing::Test {
   void writeVideo(const std::string& text) { platform::FileSystem::writeAllText(GlurbOptions::VIDEO_PATH, text); }
   std::string read(const std::string& path) { return platform::FileSystem::readAllText(path); }
   bool traced(const std::string& part) {
-    for (const auto& t : traces)
+    for (const auto& t : traces->lines())
       if (t.find(part) != std::string::npos) return true;
     return false;
   }
@@ -85,7 +86,6 @@ class OptionsFiles : public ::testing::Test {
   }
 
  private:
-  pm::TraceFunction old_;
 };
 
 TEST_F(OptionsFiles, DefaultsPerModeAndTheStoredRecordIsShared) {

@@ -54,20 +54,23 @@ RasterWorkers::~RasterWorkers() { resize(0); }
 void RasterWorkers::resize(int count) {
   if (int(workers_.size()) == count) return;
   {
+    // The stop request and its generation change together under the lock that workers read both
+    // under: a worker sees the request, or sleeps on a generation older than its own and wakes.
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
+    generation_.fetch_add(1, std::memory_order_release);
   }
-  generation_.fetch_add(1, std::memory_order_release);
   generation_.notify_all();
   for (auto& t : workers_) t.join();
   workers_.clear();
+  uint32_t now;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = false;
+    now = generation_.load(std::memory_order_relaxed);
   }
   // Each worker starts from the generation of now: whatever is published later wakes it, however
   // late the thread starts running.
-  const uint32_t now = generation_.load(std::memory_order_acquire);
   for (int i = 0; i < count; ++i) workers_.emplace_back([this, now] { work(now); });
 }
 
@@ -91,11 +94,13 @@ void RasterWorkers::work(uint32_t seen) {
     generation_.wait(seen, std::memory_order_acquire);
     Job job;
     {
+      // The generation is read with the stop flag and the job it belongs to: one that changes
+      // after this (a newer job or a stop request) differs from `seen` and wakes the wait above.
       std::lock_guard<std::mutex> lock(mutex_);
       if (stop_) return;
       job = job_;
+      seen = generation_.load(std::memory_order_relaxed);
     }
-    seen = generation_.load(std::memory_order_acquire);
     takeTasks(job);
   }
 }
@@ -103,8 +108,9 @@ void RasterWorkers::work(uint32_t seen) {
 void RasterWorkers::run(int count, const Task& task) {
   if (count <= 0) return;
   const int n = threads();
+  if (n <= 1) resize(0);
   if (n <= 1 || count == 1) {
-    resize(0);
+    // One thread, or one task: the caller runs it; workers kept for more threads sleep on.
     for (int i = 0; i < count; ++i) task(i);
     return;
   }
@@ -118,8 +124,8 @@ void RasterWorkers::run(int count, const Task& task) {
     job_ = job;
     remaining_.store(count, std::memory_order_relaxed);
     ticket_.store(uint64_t(job.generation) << 32, std::memory_order_release);
+    generation_.fetch_add(1, std::memory_order_release);
   }
-  generation_.fetch_add(1, std::memory_order_release);
   generation_.notify_all();
   takeTasks(job);
   // The tasks other threads took: wait for the last to finish (a short spin, then sleep).

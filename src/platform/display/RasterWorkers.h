@@ -7,10 +7,15 @@
 // band's pixels are written by one thread only.
 //
 // The number of drawing threads (the caller included) is GLURB_DRAW_THREADS when set to 1 … 64,
-// otherwise the machine's cores, at most 8. With one thread `run` calls the tasks in order on the
-// calling thread and no thread is started. `setThreads` changes it between runs (benchmarks and
-// tests); threads above the new number are stopped. Only the main thread calls `run` and
-// `setThreads`.
+// otherwise the machine's cores, at most 8. With one thread, or for a run of one task, `run` calls
+// the tasks in order on the calling thread; a one-task run leaves the workers asleep (it neither
+// stops nor starts any). Only a change of the thread count (`setThreads`, between runs: benchmarks
+// and tests) starts or stops workers, at the next run of several tasks, or stops them all at a run
+// on one thread; the pool's end stops them too. Only the main thread calls `run` and `setThreads`.
+//
+// Idle workers sleep on `generation_`, which changes only under `mutex_`, together with the job or
+// the stop request it announces; a worker reads it under the same lock as the stop flag and the
+// job, so no request can fall between what it read and the generation it sleeps on.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -57,7 +62,8 @@ class RasterWorkers {
   std::mutex mutex_;
   bool stop_ = false;        // under mutex_
   Job job_;                  // under mutex_
-  // The generation of the newest job (or of the stop request), watched by idle workers.
+  // The generation of the newest job (or of the stop request), watched by idle workers; changed
+  // only under mutex_.
   std::atomic<uint32_t> generation_{0};
   // The job's generation in the high 32 bits and its next task in the low 32: a task is taken by
   // moving the low part on, only while the generation is still the job's.

@@ -8,7 +8,7 @@
 #include "pebblemint/animation/PmAnimationController.h"
 
 using stagetest::StageTest;
-using stagetest::TraceCatcher;
+using coretest::TraceCapture;
 
 class Builder : public StageTest {
  protected:
@@ -19,7 +19,7 @@ class Builder : public StageTest {
 };
 
 TEST_F(Builder, BuildsInDocumentOrderIntoItsGroups) {
-  TraceCatcher t;
+  TraceCapture t;
   auto s = build(R"(<level>
       <sprite id="bg" image="sky.png"/>
       <box id="b" x="0" y="140" width="320" height="40" image="ground.png"/>
@@ -130,7 +130,7 @@ TEST_F(Builder, SpawnPoints) {
 }
 
 TEST_F(Builder, PrefabsAndNames) {
-  TraceCatcher t;
+  TraceCapture t;
   auto s = build(R"(<level><prefabs><sprite prefabid="rock" image="cloud.png"/><box prefabid="crate" width="4" height="4"/></prefabs>
       <group x="50" y="0"><prefab id="rock" x="1" y="2" nameID="first"/></group>
       <prefab id="rock" x="3" y="4"/>

@@ -9,7 +9,7 @@
 #include "pebblemint/animation/PmAnimationController.h"
 
 using stagetest::StageTest;
-using stagetest::TraceCatcher;
+using coretest::TraceCapture;
 
 class Events : public StageTest {
  protected:
@@ -34,7 +34,7 @@ class Events : public StageTest {
 #define MARK(id) "<stopmotion id=\"" id "\"/>"
 
 TEST_F(Events, SiblingsRunAtOnceAndWaitsLater) {
-  TraceCatcher t;
+  TraceCapture t;
   auto s = stageWith("<event id=\"go\"><wait time=\"1\">" MARK("A") "</wait>" MARK("B") "</event>");
   object(s.get(), "owner")->triggerEvent("go");
   EXPECT_EQ(t.count("Unknown motion ID: B"), 1);
@@ -46,7 +46,7 @@ TEST_F(Events, SiblingsRunAtOnceAndWaitsLater) {
 }
 
 TEST_F(Events, CooldownDropsFiringsInItsTime) {
-  TraceCatcher t;
+  TraceCapture t;
   auto s = stageWith("<event id=\"go\"><cooldown time=\"5\">" MARK("C") "</cooldown></event>");
   auto* o = object(s.get(), "owner");
   o->triggerEvent("go");
@@ -58,7 +58,7 @@ TEST_F(Events, CooldownDropsFiringsInItsTime) {
 }
 
 TEST_F(Events, MultiRandomMultiPickerTickTock) {
-  TraceCatcher t;
+  TraceCapture t;
   auto s = stageWith(
       "<event id=\"multi\"><multi delay=\".1-.3\" repetitions=\"10\">" MARK("M") "</multi></event>"
       "<event id=\"rm\"><randommulti range=\"1-4\">" MARK("R") "</randommulti></event>"
@@ -77,20 +77,20 @@ TEST_F(Events, MultiRandomMultiPickerTickTock) {
   EXPECT_LE(r, 4);
   std::string last;
   for (int i = 0; i < 40; ++i) {
-    size_t before = t.lines.size();
+    size_t before = t.lines().size();
     o->triggerEvent("pick");
-    ASSERT_EQ(t.lines.size(), before + 1);
-    EXPECT_NE(t.lines.back(), last);
-    last = t.lines.back();
+    ASSERT_EQ(t.lines().size(), before + 1);
+    EXPECT_NE(t.lines().back(), last);
+    last = t.lines().back();
   }
-  t.lines.clear();
+  t.clear();
   for (int i = 0; i < 4; ++i) o->triggerEvent("tick");
-  EXPECT_EQ(t.lines, (std::vector<std::string>{"Unknown motion ID: T0", "Unknown motion ID: T1",
+  EXPECT_EQ(t.lines(), (std::vector<std::string>{"Unknown motion ID: T0", "Unknown motion ID: T1",
                                                "Unknown motion ID: T2", "Unknown motion ID: T0"}));
-  t.lines.clear();
+  t.clear();
   o->triggerEvent("none");
   advance(2);
-  EXPECT_TRUE(t.lines.empty());
+  EXPECT_TRUE(t.lines().empty());
 }
 
 TEST_F(Events, RangesAndNumbers) {
@@ -102,7 +102,7 @@ TEST_F(Events, RangesAndNumbers) {
 }
 
 TEST_F(Events, InstantEventsAndTheirOwnId) {
-  TraceCatcher t;
+  TraceCapture t;
   // The instant firing comes before the event is registered: its own id is unknown then.
   auto s = stageWith("<event id=\"self\" instant=\"True\">" MARK("I") "<triggerevent id=\"self\"/></event>"
                      "<event id=\"no\" instant=\"yes\">" MARK("X") "</event>");
@@ -110,14 +110,14 @@ TEST_F(Events, InstantEventsAndTheirOwnId) {
   EXPECT_EQ(t.count("Unknown event ID: self"), 1);
   EXPECT_EQ(t.count("Unknown motion ID: X"), 0);
   // Fired later, the same event fires itself without end: the chain is cut.
-  t.lines.clear();
+  t.clear();
   object(s.get(), "owner")->triggerEvent("self");
   EXPECT_EQ(t.count("Unknown motion ID: I"), LevelEvent::MAX_DEPTH);
   EXPECT_EQ(t.count("Stage events fire each other"), 1);
 }
 
 TEST_F(Events, WaitZeroInAnInstantEventRunsInTheBuildStep) {
-  TraceCatcher t;
+  TraceCapture t;
   auto s = stageWith("<event id=\"e\" instant=\"true\"><wait time=\"0\">" MARK("W") "</wait></event>");
   EXPECT_EQ(t.count("Unknown motion ID: W"), 0);
   frame();
@@ -125,12 +125,12 @@ TEST_F(Events, WaitZeroInAnInstantEventRunsInTheBuildStep) {
 }
 
 TEST_F(Events, NamedTriggerFindsObjectsBuiltLater) {
-  TraceCatcher t;
+  TraceCapture t;
   auto s = stageWith("<event id=\"go\"><namedtrigger target=\"later\" targetEvent=\"hit\"/>"
                      "<namedtrigger target=\"nobody\" targetEvent=\"hit\"/></event>",
                      "<sprite id=\"later\"><event id=\"hit\">" MARK("L") "</event></sprite>");
   object(s.get(), "owner")->triggerEvent("go");
-  EXPECT_EQ(t.lines, std::vector<std::string>{"Unknown motion ID: L"});
+  EXPECT_EQ(t.lines(), std::vector<std::string>{"Unknown motion ID: L"});
 }
 
 TEST_F(Events, ReaderErrorsAndUnknownActions) {
@@ -153,16 +153,16 @@ TEST_F(Events, ReaderErrorsAndUnknownActions) {
       EXPECT_EQ(std::string(e.what()), c.error);
     }
   }
-  TraceCatcher t;
+  TraceCapture t;
   auto s = stageWith("<event id=\"e\"><Wait time=\"1\">" MARK("no") "</Wait>" MARK("yes") "</event>");
   object(s.get(), "owner")->triggerEvent("e");
   advance(1.5);
-  EXPECT_EQ(t.lines, std::vector<std::string>{"Unknown motion ID: yes"});
+  EXPECT_EQ(t.lines(), std::vector<std::string>{"Unknown motion ID: yes"});
 }
 
 TEST_F(Events, ObjectActions) {
   installFixture("meadow");
-  TraceCatcher t;
+  TraceCapture t;
   auto s = build(R"(<level>
     <sprite id="a"><graphic src="sun.png" width="32" height="32">
         <animation name="idle" frames="0"/><animation name="run" frames="0-5" frameRate="60" loop="false"/>
@@ -180,7 +180,8 @@ TEST_F(Events, ObjectActions) {
   a->triggerEvent("play");
   for (int i = 0; i < 12; ++i) s->update(1.0 / 60);
   EXPECT_EQ(t.count("Unknown motion ID: F3b"), 1);  // the later list for a frame wins
-  EXPECT_EQ(std::count(t.lines.begin(), t.lines.end(), "Unknown motion ID: F3"), 0);
+  const auto traced = t.lines();
+  EXPECT_EQ(std::count(traced.begin(), traced.end(), "Unknown motion ID: F3"), 0);
   EXPECT_EQ(t.count("Unknown motion ID: done"), 1);
   a->triggerEvent("frame");
   EXPECT_EQ(sprite->animation->get_frameIndex(), 2);
@@ -301,7 +302,7 @@ TEST_F(Events, AnObjectDestroyedWhileItIsReadStaysAMemberOfItsGroup) {
 // being read (or the stage itself), leaves a stage that runs or a clear error.
 TEST_F(Events, ActionsAfterADestroyWhileTheStageIsRead) {
   installFixture("meadow");
-  TraceCatcher t;
+  TraceCapture t;
   auto s = build(R"(<level><prefabs><sprite prefabid="p"/></prefabs>
       <group id="g"><event id="gone"><destroy/></event>
         <sprite id="a"><graphic src="sun.png" width="32" height="32"><animation name="a" frames="0-3"/></graphic>
@@ -337,7 +338,7 @@ TEST_F(Events, ActionsAfterADestroyWhileTheStageIsRead) {
 // A ticktock runs the child at its position and then moves on: a child that fires the ticktock's
 // own event again runs again (not the next child) until the nesting guard cuts the chain.
 TEST_F(Events, TickTockRunsItsChildBeforeMovingOn) {
-  TraceCatcher t;
+  TraceCapture t;
   auto s = stageWith("<event id=\"tick\"><ticktock><group>" MARK(
       "T0") "<triggerevent id=\"tick\"/></group>" MARK("T1") MARK("T2") "</ticktock></event>");
   object(s.get(), "owner")->triggerEvent("tick");
@@ -345,7 +346,7 @@ TEST_F(Events, TickTockRunsItsChildBeforeMovingOn) {
   EXPECT_EQ(t.count("Unknown motion ID: T1"), 0);
   EXPECT_EQ(t.count("Stage events fire each other"), 1);
   // Each of the nested runs moved the position on once: 64 steps round three children.
-  t.lines.clear();
+  t.clear();
   object(s.get(), "owner")->triggerEvent("tick");
-  EXPECT_EQ(t.lines, std::vector<std::string>{"Unknown motion ID: T1"});
+  EXPECT_EQ(t.lines(), std::vector<std::string>{"Unknown motion ID: T1"});
 }

@@ -11,7 +11,7 @@
 using stagetest::FakeAttack;
 using stagetest::FakeGlurb;
 using stagetest::StageTest;
-using stagetest::TraceCatcher;
+using coretest::TraceCapture;
 
 class Hazards : public StageTest {
  protected:
@@ -151,7 +151,7 @@ TEST_F(Hazards, ReadingErrors) {
 // --- Triggers and repeaters ---------------------------------------------------------------------
 
 TEST_F(Hazards, TriggersFireForGlurbsAttacksAndEmptiness) {
-  TraceCatcher t;
+  TraceCapture t;
   auto s = build(R"(<level><trigger id="t" width="10" height="10" onchar="c" onatk="a" onempty="e">
       <event id="c"><stopmotion id="C"/></event><event id="a"><stopmotion id="A"/></event>
       <event id="e"><stopmotion id="E"/></event></trigger>
@@ -165,15 +165,15 @@ TEST_F(Hazards, TriggersFireForGlurbsAttacksAndEmptiness) {
   trig->onAttackOverlap(FakeAttack{true});
   trig->onAttackOverlap(FakeAttack{false});
   trig->onEmpty();
-  EXPECT_EQ(t.lines, (std::vector<std::string>{"Unknown motion ID: C", "Unknown motion ID: C", "Unknown motion ID: A",
+  EXPECT_EQ(t.lines(), (std::vector<std::string>{"Unknown motion ID: C", "Unknown motion ID: C", "Unknown motion ID: A",
                                                "Unknown motion ID: E"}));
-  t.lines.clear();
+  t.clear();
   static_cast<LevelTriggerObject*>(s->named.at("odd").get())->onCharOverlap(*g1);
-  EXPECT_TRUE(t.lines.empty());
+  EXPECT_TRUE(t.lines().empty());
 }
 
 TEST_F(Hazards, RepeatersFireAfterTheirPeriod) {
-  TraceCatcher t;
+  TraceCapture t;
   auto s = build(R"(<level><repeater delay="0.1" randomness="0"><event id="r"><stopmotion id="R"/></event></repeater>
       <repeater delay="0" randomness="0"><event id="every"><stopmotion id="X"/></event></repeater>
       <repeater delay="15" randomness="0" enabled="false"><event id="never"><stopmotion id="N"/></event></repeater></level>)");

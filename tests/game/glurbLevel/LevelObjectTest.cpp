@@ -11,7 +11,7 @@
 #include "pebblemint/animation/PmAnimationController.h"
 
 using stagetest::StageTest;
-using stagetest::TraceCatcher;
+using coretest::TraceCapture;
 
 namespace {
 
@@ -125,9 +125,9 @@ TEST_F(LevelObjects, MotionsComposeAndGiveAVelocity) {
   o->changeMotion("a", MotionChange::Stop);
   EXPECT_FALSE(m2->_active);
   EXPECT_TRUE(m->_active);
-  TraceCatcher t;
+  TraceCapture t;
   o->changeMotion("nope", MotionChange::Start);
-  EXPECT_EQ(t.lines, std::vector<std::string>{"Unknown motion ID: nope"});
+  EXPECT_EQ(t.lines(), std::vector<std::string>{"Unknown motion ID: nope"});
 }
 
 TEST_F(LevelObjects, GroupsCarryTheirMembersAtThisStepsVelocity) {
@@ -158,10 +158,10 @@ TEST_F(LevelObjects, EventsAndTheirTraces) {
   o->addEvent("hit", countingEvent(o.get(), fired));
   o->triggerEvent("hit");
   EXPECT_EQ(fired, 1);
-  TraceCatcher t;
+  TraceCapture t;
   o->triggerEvent("miss");
   g->triggerEvent("miss");
-  EXPECT_EQ(t.lines, (std::vector<std::string>{"Unknown event ID: miss", "Unkown event name: miss in -1"}));
+  EXPECT_EQ(t.lines(), (std::vector<std::string>{"Unknown event ID: miss", "Unkown event name: miss in -1"}));
 }
 
 TEST_F(LevelObjects, PrefabRequestsGoUpToTheStage) {
@@ -282,9 +282,9 @@ TEST_F(LevelObjects, RandomFrameEffectPicksOnceAndPlaysDefaultWhileStopped) {
   fx->update(s.get(), 0.1);
   EXPECT_EQ(s->animation->get_name(), std::optional<std::string>("default"));
   EXPECT_TRUE(fx->justActivated);
-  TraceCatcher t;
+  TraceCapture t;
   EXPECT_FALSE(GlurbEffects::parseEffect(*platform::Xml::parse("<effect type=\"glow\"/>")->firstElement()));
-  EXPECT_EQ(t.lines, std::vector<std::string>{"Invalid effect type"});
+  EXPECT_EQ(t.lines(), std::vector<std::string>{"Invalid effect type"});
   auto frozen = GlurbEffects::parseEffect(*platform::Xml::parse("<effect type=\"randomFrame\" stop=\"no\"/>")->firstElement());
   EXPECT_FALSE(static_cast<RandomFrameEffect*>(frozen.get())->freezeFrame);
 }

@@ -6,7 +6,7 @@
 #include "StageTestSupport.h"
 #include "game/glurbLevel/LevelUtil.h"
 
-using stagetest::TraceCatcher;
+using coretest::TraceCapture;
 
 TEST(LevelUtil, FrameLists) {
   struct Case {
@@ -36,14 +36,14 @@ TEST(LevelUtil, FrameLists) {
       {"1*2000000000", {0}, 1},
   };
   for (const auto& c : cases) {
-    TraceCatcher t;
+    TraceCapture t;
     EXPECT_EQ(LevelUtil::parseFrames(c.text), c.frames) << c.text;
-    EXPECT_EQ(static_cast<int>(t.lines.size()), c.traces) << c.text;
+    EXPECT_EQ(static_cast<int>(t.lines().size()), c.traces) << c.text;
   }
-  TraceCatcher t;
+  TraceCapture t;
   LevelUtil::parseFrames("a");
   LevelUtil::parseFrames("a-3");
-  EXPECT_EQ(t.lines, (std::vector<std::string>{"Invalid frame format", "Invalid frame format: a-3"}));
+  EXPECT_EQ(t.lines(), (std::vector<std::string>{"Invalid frame format", "Invalid frame format: a-3"}));
 }
 
 TEST(LevelUtil, Numbers) {

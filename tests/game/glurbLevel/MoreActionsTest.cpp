@@ -10,7 +10,7 @@
 #include "pebblemint/animation/PmAnimationController.h"
 
 using stagetest::StageTest;
-using stagetest::TraceCatcher;
+using coretest::TraceCapture;
 
 class MoreActions : public StageTest {
  protected:
@@ -20,15 +20,15 @@ class MoreActions : public StageTest {
 };
 
 TEST_F(MoreActions, GroupAndRandomWait) {
-  TraceCatcher t;
+  TraceCapture t;
   auto s = build(R"(<level><sprite id="o">
       <event id="g"><group><stopmotion id="G1"/><stopmotion id="G2"/></group></event>
       <event id="r"><randomwait range=".5-1"><stopmotion id="R"/></randomwait></event>
       <event id="single"><randomwait range="2"><stopmotion id="S"/></randomwait></event></sprite></level>)");
   auto* o = dynamic_cast<ILevelObject*>(s->named.at("o").get());
   o->triggerEvent("g");
-  EXPECT_EQ(t.lines, (std::vector<std::string>{"Unknown motion ID: G1", "Unknown motion ID: G2"}));
-  t.lines.clear();
+  EXPECT_EQ(t.lines(), (std::vector<std::string>{"Unknown motion ID: G1", "Unknown motion ID: G2"}));
+  t.clear();
   o->triggerEvent("r");
   advance(0.45);
   EXPECT_EQ(t.count("Unknown motion ID: R"), 0);

@@ -14,7 +14,7 @@
 #include "game/glurbLevel/TrackMotion.h"
 
 using stagetest::StageTest;
-using stagetest::TraceCatcher;
+using coretest::TraceCapture;
 
 namespace {
 
@@ -213,11 +213,11 @@ TEST_F(Motions, TrackReverseTurnsWhereItIs) {
 }
 
 TEST_F(Motions, TrackResetTracesAndStillTracksStay) {
-  TraceCatcher t;
+  TraceCapture t;
   auto none = parse("<motion type=\"track\" loop=\"true\"/>");
   EXPECT_EQ(offset(*none), std::make_pair(0.0, 0.0));
   none->reset();
-  EXPECT_EQ(t.lines, (std::vector<std::string>{"reset track", "track gone! oh no!"}));
+  EXPECT_EQ(t.lines(), (std::vector<std::string>{"reset track", "track gone! oh no!"}));
   auto still = track("loop=\"true\" speed=\"5\"", "<track x=\"3\" y=\"4\"/><track x=\"3\" y=\"4\"/>");
   EXPECT_EQ(run(*still, 2), std::make_pair(3.0, 4.0));
 }

@@ -20,7 +20,7 @@
 #include "game/glurbLevel/StageTestSupport.h"
 #include "platform/xml/XmlNode.h"
 
-using stagetest::TraceCatcher;
+using coretest::TraceCapture;
 
 namespace {
 
@@ -90,9 +90,9 @@ void walk(const platform::XmlNode& n, const std::function<void(const platform::X
 }  // namespace
 
 TEST_F(ShippedStages, TheTwelveFoldersLoadWithNamesInEveryLanguage) {
-  TraceCatcher t;
+  TraceCapture t;
   LevelDataMap::loadLevelData();
-  for (const auto& l : t.lines) EXPECT_EQ(l.find("is not a valid level"), std::string::npos) << l;
+  for (const auto& l : t.lines()) EXPECT_EQ(l.find("is not a valid level"), std::string::npos) << l;
   ASSERT_EQ(LevelDataMap::get_array().size(), 12u);
   const char* languages[] = {"English", "Japanese",        "Russian", "Spanish",     "Italian",
                              "French",  "Portuguese (BR)", "German",  "Chinese (T)", "Chinese (S)"};
@@ -236,7 +236,7 @@ class StageFightTest : public ShippedStages, public ::testing::WithParamInterfac
 
 TEST_P(StageFightTest, FourGlurbsFightAMinuteWithoutError) {
   std::string name = GetParam();
-  TraceCatcher t;
+  TraceCapture t;
   stagefight::config() = stagefight::Config{name, 4, true};
   start(&stagefight::StageFightState::staticClass());
   auto* fight = dynamic_cast<stagefight::StageFightState*>(PmG::get_state());
@@ -276,7 +276,7 @@ TEST_P(StageFightTest, FourGlurbsFightAMinuteWithoutError) {
       EXPECT_LT(g->y, 300) << name;
     }
   }
-  for (const auto& l : t.lines) {
+  for (const auto& l : t.lines()) {
     EXPECT_EQ(l.find("is not a valid level"), std::string::npos) << l;
     EXPECT_EQ(l.find("Unknown prefab"), std::string::npos) << l;
     EXPECT_EQ(l.find("has no event"), std::string::npos) << l;

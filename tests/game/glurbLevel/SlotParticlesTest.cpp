@@ -7,7 +7,7 @@
 #include "pebblemint/math/PmRect.h"
 
 using stagetest::StageTest;
-using stagetest::TraceCatcher;
+using coretest::TraceCapture;
 
 namespace {
 
@@ -39,7 +39,7 @@ class SlotsAndParticles : public StageTest {
 };
 
 TEST_F(SlotsAndParticles, ReelsStopInTurnAndPayOnePrize) {
-  TraceCatcher t;
+  TraceCapture t;
   auto s = build(machine("reels=\"3\" icons=\"9\" matchChance=\".7\"", prizeEvents()), "casino");
   LevelSlotMachine* m = slots(s.get());
   EXPECT_EQ(m->get_length(), 36);
@@ -58,7 +58,7 @@ TEST_F(SlotsAndParticles, ReelsStopInTurnAndPayOnePrize) {
   EXPECT_GE(stops[1] - stops[0], 0.5 - 1e-9);
   EXPECT_GE(stops[2] - stops[1], 0.5 - 1e-9);
   int prizes = 0;
-  for (const auto& l : t.lines) prizes += l.rfind("Unknown motion ID: ", 0) == 0;
+  for (const auto& l : t.lines()) prizes += l.rfind("Unknown motion ID: ", 0) == 0;
   EXPECT_EQ(prizes, 1);
   bool same = m->reelIconSelections[0] == m->reelIconSelections[1] && m->reelIconSelections[1] == m->reelIconSelections[2];
   std::string expected = same ? "p" + std::to_string(m->reelIconSelections[0]) : "loser";
@@ -79,7 +79,7 @@ TEST_F(SlotsAndParticles, MatchChanceOneAlwaysMatchesAndOneReelAlwaysPays) {
     auto sel = slots(s.get())->reelIconSelections;
     EXPECT_TRUE(sel[0] == sel[1] && sel[1] == sel[2]);
   }
-  TraceCatcher t;
+  TraceCapture t;
   auto one = build(machine("reels=\"1\" icons=\"9\" matchChance=\"0\"", prizeEvents()), "casino");
   for (int i = 0; i < 60 * 3; ++i) one->update(1.0 / 60);
   EXPECT_EQ(t.count("Unknown motion ID: p" + std::to_string(slots(one.get())->reelIconSelections[0])), 1);
@@ -87,7 +87,7 @@ TEST_F(SlotsAndParticles, MatchChanceOneAlwaysMatchesAndOneReelAlwaysPays) {
 }
 
 TEST_F(SlotsAndParticles, ANewSpinDropsThePendingPrizeAndClicksAreStaggered) {
-  TraceCatcher t;
+  TraceCapture t;
   auto s = build(machine("reels=\"3\" icons=\"9\" matchChance=\".7\"", prizeEvents()), "casino");
   LevelSlotMachine* m = slots(s.get());
   EXPECT_NEAR(m->reelClicks[1], 0.4 / 3, 1e-12);
@@ -97,12 +97,12 @@ TEST_F(SlotsAndParticles, ANewSpinDropsThePendingPrizeAndClicksAreStaggered) {
   EXPECT_FALSE(m->reelsStopped[0]);
   for (int i = 0; i < 60 * 8; ++i) s->update(1.0 / 60);
   int prizes = 0;
-  for (const auto& l : t.lines) prizes += l.rfind("Unknown motion ID: ", 0) == 0;
+  for (const auto& l : t.lines()) prizes += l.rfind("Unknown motion ID: ", 0) == 0;
   EXPECT_EQ(prizes, 1);
 }
 
 TEST_F(SlotsAndParticles, MissingPrizesFireNothingAndEmptyMachinesAreRefused) {
-  TraceCatcher t;
+  TraceCapture t;
   auto s = build(machine("reels=\"2\" icons=\"20\" matchChance=\"0\"", ""), "casino");
   for (int i = 0; i < 60 * 6; ++i) s->update(1.0 / 60);
   EXPECT_TRUE(slots(s.get())->eventTriggered);

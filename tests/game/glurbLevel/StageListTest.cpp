@@ -19,7 +19,7 @@
 #include "platform/fs/FileSystem.h"
 
 using stagetest::StageTest;
-using stagetest::TraceCatcher;
+using coretest::TraceCapture;
 
 namespace {
 
@@ -54,11 +54,11 @@ TEST_F(StageList, ReadsEveryFixtureStage) {
   installFixture("meadow");
   installFixture("casino");
   installFixture("factory");
-  TraceCatcher t;
+  TraceCapture t;
   LevelDataMap::loadLevelData();
   EXPECT_FALSE(LevelDataMap::_loading);
   ASSERT_EQ(folders(), (std::vector<std::string>{"assets/levels/casino/", "assets/levels/factory/", "assets/levels/meadow/"}))
-      << ::testing::PrintToString(t.lines);
+      << ::testing::PrintToString(t.lines());
   const auto& list = LevelDataMap::get_array();
   LevelData* meadow = list[2].get();
   EXPECT_EQ(meadow->names.at("German"), "Wiese");
@@ -99,7 +99,7 @@ TEST_F(StageList, OrderAndFaultyFolders) {
   writeStage(
       "gone",
       R"(<localizations/><music file="m.ogg"/><level><group><sprite><event id="e" instant="true"><destroy/></event></sprite></group></level>)");
-  TraceCatcher t;
+  TraceCapture t;
   auto names = folders();
   EXPECT_EQ(names, (std::vector<std::string>{"assets/levels/A/", "assets/levels/b/", "assets/levels/c/",
                                              "assets/levels/clock/", "assets/levels/Deep/",
@@ -135,7 +135,7 @@ TEST_F(StageList, PackedFilesWithBadLengthsAreSkipped) {
   // Both files: the plain one is read.
   writeStage("both", MINIMAL);
   writeBytes("both", {0xff, 0xff, 0xff, 0xff});
-  TraceCatcher t;
+  TraceCapture t;
   auto names = folders();
   EXPECT_EQ(names, (std::vector<std::string>{"assets/levels/both/", "assets/levels/good/"}));
   EXPECT_FALSE(LevelDataMap::get_array()[0]->packed);
@@ -175,10 +175,10 @@ TEST_F(StageList, EveryShippedStageFolderIsValid) {
   std::vector<std::string> present;
   if (std::filesystem::is_directory(levels))
     for (const auto& e : std::filesystem::directory_iterator(levels)) present.push_back(e.path().filename().string());
-  TraceCatcher t;
+  TraceCapture t;
   LevelDataMap::loadLevelData();
   std::vector<std::string> faults;
-  for (const auto& l : t.lines)
+  for (const auto& l : t.lines())
     if (l.find(" is not a valid level") != std::string::npos) faults.push_back(l);
   EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
   EXPECT_EQ(LevelDataMap::get_array().size(), present.size());
@@ -220,7 +220,7 @@ TEST_F(StageList, PackedMusicThatCannotBeOpenedPlaysNothingAndLeavesNothingOpen)
   };
   for (const auto& c : cases) writeBytes(c.name, LevelData::writePacked(MINIMAL, c.audio));
   PmG::sound = pm::make<SoundFrontEnd>();
-  TraceCatcher t;
+  TraceCapture t;
   LevelDataMap::loadLevelData();
   ASSERT_EQ(LevelDataMap::get_array().size(), cases.size());
   for (const auto& level : LevelDataMap::get_array()) {
@@ -300,16 +300,16 @@ TEST_F(StageList, PicturesThatCannotBeReadGetTheErrorsOfADecode) {
   platform::FileSystem::writeAllBytes(dir + "sun.png", flipped);
   platform::FileSystem::writeAllBytes(dir + "cloud.png", std::vector<uint8_t>(good.begin(), good.begin() + 50));
   platform::FileSystem::writeAllText(dir + "lamp.png", "not a picture");
-  auto decodeErrors = [](const TraceCatcher& t) {
+  auto decodeErrors = [](const TraceCapture& t) {
     std::vector<std::string> out;
-    for (const auto& l : t.lines)
+    for (const auto& l : t.lines())
       if (l.find("Cannot decode") != std::string::npos || l.find("No image asset") != std::string::npos) out.push_back(l);
     std::sort(out.begin(), out.end());
     return out;
   };
   std::vector<std::string> atCheck, atBuild;
   {
-    TraceCatcher t;
+    TraceCapture t;
     LevelDataMap::loadLevelData();
     atCheck = decodeErrors(t);
   }
@@ -318,7 +318,7 @@ TEST_F(StageList, PicturesThatCannotBeReadGetTheErrorsOfADecode) {
   // The same stage built as a match builds it, the failures forgotten first.
   platform::Assets::cache.failed.clear();
   {
-    TraceCatcher t;
+    TraceCapture t;
     auto level = LevelDataMap::get_array()[0]->makeLevel();
     atBuild = decodeErrors(t);
     level->destroy();

@@ -13,6 +13,7 @@
 
 #include "TestDirs.h"
 #include "core/Trace.h"
+#include "core/TraceCapture.h"
 #include "pebblemint/core/EngineTestSupport.h"
 #include "game/glurbLevel/GlurbLevel.h"
 #include "game/glurbLevel/LevelMatchLink.h"
@@ -84,24 +85,6 @@ PM_CLASS_DEF_INLINE(FakeGlurb, PmSprite, "stagetest.FakeGlurb")
 
 struct FakeAttack {
   bool isLethal = false;
-};
-
-// Collects trace lines (messages only).
-class TraceCatcher {
- public:
-  TraceCatcher() {
-    old_ = pm::setTraceFunction([this](const pm::Dynamic& v, const pm::PosInfos*) { lines.push_back(v.toString()); });
-  }
-  ~TraceCatcher() { pm::setTraceFunction(old_); }
-  int count(const std::string& prefix) const {
-    int n = 0;
-    for (const auto& l : lines) n += l.rfind(prefix, 0) == 0;
-    return n;
-  }
-  std::vector<std::string> lines;
-
- private:
-  pm::TraceFunction old_;
 };
 
 // PmG as at process start: the engine tests' own reset.

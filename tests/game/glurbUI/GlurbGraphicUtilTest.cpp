@@ -33,8 +33,8 @@ TEST_F(GlurbGraphicUtilTest, FillByTilingAlignsAtEitherEnd) {
   auto tall = BitmapData::create(14, 3, true, 0);
   GlurbGraphicUtil::fillByTiling(src->bitmap.get(), 0, 7, tall.get(), 0, 14);
   EXPECT_EQ(tall->getPixel32(0, 0), 0u);
-  ASSERT_EQ(traces.size(), 1u);
-  EXPECT_EQ(traces[0], "non-matching heights");
+  ASSERT_EQ(traces->lines().size(), 1u);
+  EXPECT_EQ(traces->lines()[0], "non-matching heights");
 }
 
 TEST_F(GlurbGraphicUtilTest, StripBuilders) {

@@ -161,11 +161,11 @@ TEST_F(GlurbWidgetsTest, KeyboardSetsByCharacterSet) {
   EXPECT_EQ(ja->_keyGrids[0]->grid[0][5]->x, ja->_keyGrids[0]->grid[0][4]->x + 26);
   ja->destroy();
   LocalizationStrings::set_language(0);
-  traces.clear();
+  traces->clear();
   auto en = pm::make<GlurbKeyboard>(16, nullptr);
   en->displayKeyGrid(9, nullptr);
-  ASSERT_FALSE(traces.empty());
-  EXPECT_EQ(traces.back(), "invalid index");
+  ASSERT_FALSE(traces->lines().empty());
+  EXPECT_EQ(traces->lines().back(), "invalid index");
   en->destroy();
 }
 
@@ -242,10 +242,10 @@ TEST_F(GlurbWidgetsTest, AdjustArrowStepsFromTheDirectionItWasReachedIn) {
   // Not linked from the selected widget at all: traced, the last direction used.
   row->right = nullptr;
   row->select();
-  traces.clear();
+  traces->clear();
   arrow->select();
   EXPECT_EQ(value, 6);
-  ASSERT_FALSE(traces.empty());
-  EXPECT_EQ(traces.back(), "Something has gone very wrong");
+  ASSERT_FALSE(traces->lines().empty());
+  EXPECT_EQ(traces->lines().back(), "Something has gone very wrong");
 }
 

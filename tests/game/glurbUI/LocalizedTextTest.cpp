@@ -85,10 +85,10 @@ TEST_F(LocalizedTextTest, PropertiesReachTheCurrentTextSprite) {
   EXPECT_EQ(b->bitmapText, old);
   // One line of bitmap text does not overflow; a trace says why.
   auto one = LocalizedText::createBitmapText(0, 0, 0, "One line", GlurbUI::get_latinBitmapFont());
-  traces.clear();
+  traces->clear();
   EXPECT_FALSE(one->isOverflowing());
-  ASSERT_EQ(traces.size(), 1u);
-  EXPECT_EQ(traces[0].rfind("line ", 0), 0u);
+  ASSERT_EQ(traces->lines().size(), 1u);
+  EXPECT_EQ(traces->lines()[0].rfind("line ", 0), 0u);
 }
 
 TEST_F(LocalizedTextTest, FactoryPicksFontsAndOffsetsByCharacterSet) {

@@ -18,7 +18,7 @@ TEST_F(GlurbInputManagerTest, KeyboardSetsBecomePlayersAtTheFrontInReverseOrder)
   EXPECT_EQ(GlurbInputManager::inputs[0]->gamepadID, 0);
   EXPECT_EQ(GlurbInputManager::gamepadBindings.front()->name, "Cyborg Graphite");
   for (const auto& set : GlurbInputManager::gamepadBindings) EXPECT_EQ(set->type, "pad");
-  EXPECT_TRUE(traces.empty());  // no devices, no user files: silent
+  EXPECT_TRUE(traces->lines().empty());  // no devices, no user files: silent
   // The pad poll runs first in the step, then the manager.
   EXPECT_EQ(PmG::signals->preUpdate->handlers.size(), hooks + 2);
   GlurbInputManager::initialize();  // once
@@ -37,10 +37,10 @@ TEST_F(GlurbInputManagerTest, UserFilesComeFirstAndFaultyOnesAreSkipped) {
   write("notes.txt", "not a binding file");
   write("custombindings.xml.unreadable", "<<<");
   GlurbInputManager::initialize();
-  ASSERT_EQ(traces.size(), 2u);
-  EXPECT_NE(traces[0].find("broken.xml"), std::string::npos);
-  EXPECT_NE(traces[1].find("refused.xml"), std::string::npos);
-  EXPECT_NE(traces[1].find("controller is missing attribute icon"), std::string::npos);
+  ASSERT_EQ(traces->lines().size(), 2u);
+  EXPECT_NE(traces->lines()[0].find("broken.xml"), std::string::npos);
+  EXPECT_NE(traces->lines()[1].find("refused.xml"), std::string::npos);
+  EXPECT_NE(traces->lines()[1].find("controller is missing attribute icon"), std::string::npos);
   // The user's keyboard set was read first, so it stands last of the keyboard players.
   ASSERT_EQ(GlurbInputManager::inputs.size(), 3u);
   EXPECT_EQ(GlurbInputManager::inputs[2]->binding->name, "Good");

@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "TestDirs.h"
 #include "PadTestSupport.h"
-#include "core/Trace.h"
+#include "core/TraceCapture.h"
 #include "game/glurbInput/Gamepad.h"
 #include "game/glurbInput/GlurbInputManager.h"
 #include "platform/devinput/FakeDeviceSource.h"
@@ -23,8 +24,7 @@ class GlurbInputManagerTest : public inputtest::PadTest {
  protected:
   devtest::FakeDeviceSource devices;
   std::string dir;
-  std::vector<std::string> traces;
-  pm::TraceFunction savedTrace;
+  std::optional<coretest::TraceCapture> traces;  // while a test runs
   std::string savedFolder;
 
   void SetUp() override {
@@ -37,7 +37,7 @@ class GlurbInputManagerTest : public inputtest::PadTest {
     std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
     savedFolder = GlurbInputManager::controllersFolder;
     GlurbInputManager::controllersFolder = dir;
-    savedTrace = pm::setTraceFunction([this](const pm::Dynamic& v, const pm::PosInfos*) { traces.push_back(v.toString()); });
+    traces.emplace();
   }
   void TearDown() override {
     GlurbInputManager::shutdown();
@@ -45,7 +45,7 @@ class GlurbInputManagerTest : public inputtest::PadTest {
     GlurbInputManager::networkInputs = nullptr;
     GlurbInputManager::controllersFolder = savedFolder;
     Gamepad_setDeviceSource(nullptr);
-    pm::setTraceFunction(savedTrace);
+    traces.reset();
     std::system(("rm -rf '" + dir + "'").c_str());  // the test's folder goes with it
     PadTest::TearDown();
   }

@@ -6,10 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "core/Trace.h"
+#include "core/TraceCapture.h"
 #include "game/GlurbInteractable.h"
 #include "game/MenuMusic.h"
 #include "game/PlayerCursors.h"
@@ -45,10 +46,8 @@ class SelectTest : public ::testing::Test {
   int32_t clock = 1000;
   Networking net{nullptr, nullptr};
   std::vector<pm::Ref<PlayerInputObject>> players;
-  // Trace lines, also from the transport's listener threads (hence the lock).
-  std::vector<std::string> traces;
-  mutable std::mutex tracesMutex;
-  pm::TraceFunction oldTrace;
+  // Trace lines while a test runs, also from the transport's listener threads.
+  std::optional<coretest::TraceCapture> traces;
 
   void SetUp() override {
     menutest::startMenuEngine(stage, game, clock, &BlankState::staticClass(), "select_test_store");
@@ -58,16 +57,13 @@ class SelectTest : public ::testing::Test {
     LevelDataMap::_array = std::vector<pm::Ref<LevelData>>{stageRecord("arena", "Grand Arena"),
                                                          stageRecord("casino", "Casino"),
                                                          stageRecord("clock", "Clock Tower")};
-    oldTrace = pm::setTraceFunction([this](const pm::Dynamic& v, const pm::PosInfos*) {
-      std::lock_guard<std::mutex> lock(tracesMutex);
-      traces.push_back(v.toString());
-    });
+    traces.emplace();
   }
 
   void TearDown() override {
     PmG::switchState(pm::make<BlankState>());
     frame();
-    pm::setTraceFunction(oldTrace);
+    traces.reset();
     PlayerCursors::destroyCursors();
     GlurbInputManager::set_activeInputs(nullptr);
     GlurbInputManager::onDisconnect = nullptr;
@@ -145,9 +141,8 @@ class SelectTest : public ::testing::Test {
   }
 
   int traced(const std::string& line) const {
-    std::lock_guard<std::mutex> lock(tracesMutex);
     int n = 0;
-    for (const auto& t : traces) n += t == line;
+    for (const auto& t : traces->lines()) n += t == line;
     return n;
   }
 };

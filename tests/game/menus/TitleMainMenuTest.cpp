@@ -265,7 +265,7 @@ TEST_F(MainMenuTest, CreditsOpenAfterAQuarterSecondFadeOnce) {
 }
 
 TEST_F(MainMenuTest, WhereTheButtonsLead) {
-  stagetest::TraceCatcher traces;
+  coretest::TraceCapture traces;
   openMenu(true);
 
   menu->onTutorial();

@@ -292,7 +292,7 @@ TEST_F(TitleTest, WithoutStagesTimeOutsOnlyCountAndTheThirdRestartsTheIntro) {
   title = open(pm::make<TitleState>());
   // Held so that a later screen cannot take its address (the intro may hand over to a new title).
   pm::Ref<TitleState> first(title);
-  stagetest::TraceCatcher traces;
+  coretest::TraceCapture traces;
   run(25.5);
   EXPECT_EQ(title->attractCounter, 1);
   EXPECT_FALSE(title->attractActive);

@@ -20,7 +20,7 @@
 
 #include "../../pebblemint/core/EngineTestSupport.h"
 #include "TestDirs.h"
-#include "core/Trace.h"
+#include "core/TraceCapture.h"
 #include "game/GlurbSound.h"
 #include "game/MenuMusic.h"
 #include "game/glurbInput/Gamepad.h"
@@ -137,8 +137,7 @@ class IntroSequences : public enginetest::EngineTest {
   devtest::FakeDeviceSource devices;
   int titleRequests = 0;
   int frameCount = 0;
-  std::vector<std::string> traces;
-  pm::TraceFunction oldTrace;
+  std::optional<coretest::TraceCapture> traces;  // while a test runs
 
   void SetUp() override {
     EngineTest::SetUp();
@@ -152,11 +151,10 @@ class IntroSequences : public enginetest::EngineTest {
     };
     LocalizationStrings::readLanguageData();
     LocalizationStrings::set_language(0);
-    oldTrace = pm::setTraceFunction(
-        [this](const pm::Dynamic& v, const pm::PosInfos* pos) { traces.push_back(pm::formatTrace(v, pos)); });
+    traces.emplace();
   }
   void TearDown() override {
-    pm::setTraceFunction(oldTrace);
+    traces.reset();
     ScreenRoutes::overrides.title = nullptr;
     GlurbInputManager::shutdown();
     Gamepad_setDeviceSource(nullptr);
@@ -319,8 +317,8 @@ TEST_F(IntroSequences, EveryScenesStepsFollowItsStampsOnTheFirstAndOnALaterIntro
     EXPECT_TRUE(PmG::fixedTimestep);
     headlessFrame();  // the switch: every intro picture goes
     EXPECT_EQ(cachedIntroPictures(), std::vector<std::string>{});
-    EXPECT_EQ(traces, std::vector<std::string>{}) << "no trace line during the intro";
-    traces.clear();
+    EXPECT_EQ(traces->lines(), std::vector<std::string>{}) << "no trace line during the intro";
+    traces->clear();
   }
 }
 
@@ -677,7 +675,7 @@ TEST_F(IntroSequences, TheWholeIntroRunsInEveryLanguage) {
     LocalizationStrings::set_language(language);
     const std::string name = LocalizationStrings::languageName();
     SCOPED_TRACE(name);
-    traces.clear();
+    traces->clear();
     titleRequests = 0;
     if (language > 0) {
       PmG::switchState(ScreenRoutes::intro());
@@ -694,7 +692,7 @@ TEST_F(IntroSequences, TheWholeIntroRunsInEveryLanguage) {
     }
     EXPECT_EQ(titleRequests, 1);
     EXPECT_EQ(revealed, ArenaSequence::titleFor(name).path);
-    EXPECT_EQ(traces, std::vector<std::string>{});
+    EXPECT_EQ(traces->lines(), std::vector<std::string>{});
     frame(17);  // the title
   }
 }

@@ -7,8 +7,10 @@
 #include <chrono>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <thread>
 
+#include "core/TraceCapture.h"
 #include "../input/ManagerTestSupport.h"
 #include "game/glurbInput/Gamepad.h"
 #include "game/glurbInput/GlurbInput.h"
@@ -29,17 +31,16 @@ bool eventually(const std::function<bool()>& condition) {
 class GamepadReaderTest : public ::testing::Test {
  protected:
   devtest::FakeDeviceSource devices;
-  std::vector<std::string> traces;
-  pm::TraceFunction savedTrace;
+  std::optional<coretest::TraceCapture> traces;  // while a test runs
 
   void SetUp() override {
     Gamepad_setDeviceSource(&devices, "/fake/input");
-    savedTrace = pm::setTraceFunction([this](const pm::Dynamic& v, const pm::PosInfos*) { traces.push_back(v.toString()); });
+    traces.emplace();
   }
   void TearDown() override {
     GlurbInput::shutdown();
     Gamepad_setDeviceSource(nullptr);
-    pm::setTraceFunction(savedTrace);
+    traces.reset();
   }
   devtest::FakeDevice& pad(const std::string& entry) {
     devtest::FakeDevice& d = devices.add(entry);
@@ -93,7 +94,7 @@ TEST_F(GamepadReaderTest, PadsAreFoundReadAndPolledOncePerStep) {
   // A second scan right away opens nothing new.
   GlurbInput::detectDevices();
   EXPECT_EQ(Gamepad_numDevices(), 1u);
-  EXPECT_TRUE(traces.empty());
+  EXPECT_TRUE(traces->lines().empty());
 }
 
 TEST_F(GamepadReaderTest, AnUnpluggedPadLeavesAtTheNextPollAndItsIdIsNotReused) {
@@ -140,11 +141,11 @@ TEST_F(GamepadReaderTest, PadsThatCannotBeOpenedAreReportedOnceWithTheReason) {
   pad("event2");
   GlurbInput::initialize();
   EXPECT_EQ(GlurbInput::pads.size(), 1u);
-  ASSERT_EQ(traces.size(), 1u);
-  EXPECT_NE(traces[0].find("/fake/input/event1"), std::string::npos);
-  EXPECT_NE(traces[0].find("\"input\" group"), std::string::npos);
+  ASSERT_EQ(traces->lines().size(), 1u);
+  EXPECT_NE(traces->lines()[0].find("/fake/input/event1"), std::string::npos);
+  EXPECT_NE(traces->lines()[0].find("\"input\" group"), std::string::npos);
   GlurbInput::detectDevices();  // the same file, unchanged: not tried again
-  EXPECT_EQ(traces.size(), 1u);
+  EXPECT_EQ(traces->lines().size(), 1u);
 }
 
 class DetectionTest : public GlurbInputManagerTest {};

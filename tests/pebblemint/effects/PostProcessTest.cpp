@@ -5,9 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "core/Error.h"
-#include "core/Trace.h"
+#include "core/TraceCapture.h"
 #include "pebblemint/effects/postprocess/PostProcess.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/Bitmap.h"
@@ -48,7 +49,7 @@ class PostProcessTest : public ::testing::Test {
     write("probe.frag", kProbe);
     write("broken.frag", kBroken);
     platform::Assets::setRoot(root_.string());
-    oldTrace_ = pm::setTraceFunction([this](const pm::Dynamic& v, const pm::PosInfos*) { traces.push_back(v.toString()); });
+    traces.emplace();
     stage = pm::make<platform::Stage>(64, 32, 0x000000);
     // Left half a warm orange, right half a cool blue.
     auto picture = BitmapData::create(64, 32, false, 0xFFE08020u);
@@ -57,7 +58,7 @@ class PostProcessTest : public ::testing::Test {
     stage->addChild(*pm::make<platform::Bitmap>(picture));
   }
   void TearDown() override {
-    pm::setTraceFunction(oldTrace_);
+    traces.reset();
     platform::Assets::setRoot("");
     fs::remove_all(root_);
   }
@@ -78,11 +79,10 @@ class PostProcessTest : public ::testing::Test {
   }
 
   pm::Ref<platform::Stage> stage;
-  std::vector<std::string> traces;
+  std::optional<coretest::TraceCapture> traces;  // while a test runs
 
  private:
   fs::path root_;
-  pm::TraceFunction oldTrace_;
 };
 
 uint32_t rgb(uint32_t c) { return c & 0xFFFFFFu; }
@@ -103,7 +103,7 @@ TEST_F(PostProcessTest, OnePassInvertsThePicture) {
   auto f = frame(invert.get());
   EXPECT_EQ(rgb(f->getPixel32(3, 3)), 0xFFFFFFu - 0xE08020u);
   EXPECT_EQ(rgb(f->getPixel32(60, 28)), 0xFFFFFFu - 0x2040C0u);
-  EXPECT_TRUE(traces.empty()) << traces.front();
+  EXPECT_TRUE(traces->lines().empty()) << traces->lines().front();
 }
 
 TEST_F(PostProcessTest, TwoPassesChainAndUnchain) {
@@ -137,7 +137,7 @@ TEST_F(PostProcessTest, ObjectsAfterTheChainLieOverItsPictureUnprocessed) {
   EXPECT_EQ(rgb(f->getPixel32(20, 20)), 0xFFFFFFu - 0xE08020u);
   EXPECT_EQ(rgb(f->getPixel32(60, 28)), 0xFFFFFFu - 0x2040C0u);
   EXPECT_EQ(rgb(f->getPixel32(6, 6)), 0x10E010u);  // the badge as drawn
-  EXPECT_TRUE(traces.empty()) << traces.front();
+  EXPECT_TRUE(traces->lines().empty()) << traces->lines().front();
 }
 
 TEST_F(PostProcessTest, UniformsTimeAndResolutionReachTheShader) {
@@ -187,7 +187,7 @@ TEST_F(PostProcessTest, RebuildFollowsTheStageSize) {
   EXPECT_EQ(rgb(f->getPixel32(99, 39)), 0x000000u);  // uLevel never set: 0
   EXPECT_EQ(rgb(f->getPixel32(10, 20)), 0xE08020u);
   EXPECT_EQ(rgb(f->getPixel32(70, 36)), 0x000000u);  // beyond the picture: the stage colour
-  EXPECT_TRUE(traces.empty()) << traces.front();
+  EXPECT_TRUE(traces->lines().empty()) << traces->lines().front();
 }
 
 TEST_F(PostProcessTest, ABrokenShaderNamesItselfAndItsLog) {
@@ -199,8 +199,8 @@ TEST_F(PostProcessTest, ABrokenShaderNamesItselfAndItsLog) {
   }
   EXPECT_EQ(message.rfind("Fragment shader \"assets/shaders/broken.frag\" failed to compile: ", 0), 0u) << message;
   EXPECT_NE(message.find("undefinedThing"), std::string::npos) << message;
-  ASSERT_EQ(traces.size(), 1u);
-  EXPECT_NE(traces[0].find("undefinedThing"), std::string::npos);
+  ASSERT_EQ(traces->lines().size(), 1u);
+  EXPECT_NE(traces->lines()[0].find("undefinedThing"), std::string::npos);
 
   message.clear();
   try {

@@ -100,8 +100,8 @@ TEST_F(BitmapFrontEndTest, AddPicksTheFactoryBySource) {
 
 TEST_F(BitmapFrontEndTest, MissingAssetGivesNullAndOneTrace) {
   EXPECT_EQ(PmG::bitmap->add("pebblemint/images/none.png"), nullptr);
-  ASSERT_EQ(traces.size(), 1u);
-  EXPECT_NE(traces[0].find("pebblemint/images/none.png"), std::string::npos);
+  ASSERT_EQ(traces->lines().size(), 1u);
+  EXPECT_NE(traces->lines()[0].find("pebblemint/images/none.png"), std::string::npos);
   EXPECT_FALSE(PmG::bitmap->checkCache("pebblemint/images/none.png"));
 }
 

@@ -2,11 +2,12 @@
 // Shared set-up of the graphics tests: the asset root at the repository and an empty cache.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "TestDirs.h"
-#include "core/Trace.h"
+#include "core/TraceCapture.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/system/frontEnds/BitmapFrontEnd.h"
 #include "platform/assets/Assets.h"
@@ -16,18 +17,14 @@ class GraphicsTest : public ::testing::Test {
   void SetUp() override {
     platform::Assets::setRoot(GLURB_SOURCE_DIR);
     PmG::bitmap->reset();
-    oldTrace_ = pm::setTraceFunction(
-        [this](const pm::Dynamic& v, const pm::PosInfos*) { traces.push_back(v.toString()); });
+    traces.emplace();
   }
   void TearDown() override {
     PmG::bitmap->reset();
-    pm::setTraceFunction(oldTrace_);
+    traces.reset();
     platform::Assets::setRoot("");
   }
-  std::vector<std::string> traces;
-
- private:
-  pm::TraceFunction oldTrace_;
+  std::optional<coretest::TraceCapture> traces;  // while a test runs
 };
 
 inline const std::string kDefaultImage = "pebblemint/images/logo/default.png";  // 16 x 16

@@ -578,5 +578,5 @@ TEST_F(PmAtlasFramesTest, VirtualInputFrames) {
                "virtual input");
   // Read once: later calls return the same collection.
   EXPECT_EQ(PmAssets::getVirtualInputFrames(), frames);
-  EXPECT_TRUE(traces.empty());
+  EXPECT_TRUE(traces->lines().empty());
 }

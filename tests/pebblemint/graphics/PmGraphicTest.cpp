@@ -49,7 +49,7 @@ TEST_F(PmGraphicTest, UncachedAndMissingAssets) {
   EXPECT_EQ(PmGraphic::fromAssetKey("assets/none.png"), nullptr);
   EXPECT_EQ(PmGraphic::fromAssetKey("assets/none.png", false, std::nullopt, false), nullptr);
   EXPECT_EQ(PmGraphic::fromAssetKey("../outside.png"), nullptr);
-  EXPECT_EQ(traces.size(), 3u);
+  EXPECT_EQ(traces->lines().size(), 3u);
 }
 
 TEST_F(PmGraphicTest, FromGraphic) {

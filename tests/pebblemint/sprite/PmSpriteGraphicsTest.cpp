@@ -111,16 +111,16 @@ TEST_F(SpriteTest, MissingAssetLeavesTheSpriteUnchangedAndTracesTheId) {
   auto s = pm::make<PmSprite>();
   s->makeGraphic(4, 4, 0xFF00FF00u);
   auto before = s->frames;
-  traces.clear();
+  traces->clear();
   EXPECT_EQ(s->loadGraphic(pm::Dynamic("assets/no/such.png")), s.get());
   EXPECT_EQ(s->frames, before);
   EXPECT_EQ(s->frameWidth, 4);
-  ASSERT_EQ(traces.size(), 1u);
-  EXPECT_NE(traces[0].find("assets/no/such.png"), std::string::npos);
-  traces.clear();
+  ASSERT_EQ(traces->lines().size(), 1u);
+  EXPECT_NE(traces->lines()[0].find("assets/no/such.png"), std::string::npos);
+  traces->clear();
   EXPECT_EQ(s->loadRotatedGraphic(pm::Dynamic("assets/no/such.png")), s.get());
   EXPECT_EQ(s->frames, before);
-  EXPECT_EQ(traces.size(), 1u);
+  EXPECT_EQ(traces->lines().size(), 1u);
   s->destroy();
 }
 

@@ -48,7 +48,7 @@ TEST_F(PmTextTest, ConstructedWithoutArguments) {
   EXPECT_EQ(t->shadowOffset->x, 1);
   EXPECT_EQ(t->borderStyle, PmTextBorderStyle::NONE);
   EXPECT_FALSE(t->_hasBorderAlpha);  // the border colour 0 is not given through its setter
-  EXPECT_TRUE(traces.empty());
+  EXPECT_TRUE(traces->lines().empty());
 }
 
 TEST_F(PmTextTest, MeasuresLikeItsTextField) {
@@ -264,12 +264,12 @@ TEST_F(PmTextTest, FontsByAssetFaceOrUnknownName) {
   auto t = pm::make<PmText>(0, 0, 0, std::string("abc"));
   EXPECT_EQ(t->set_font(std::string("assets/fonts/Gelatinous.ttf")), "Gelatinous Regular");
   EXPECT_EQ(t->_defaultFormat->font, "Gelatinous Regular");
-  EXPECT_TRUE(traces.empty());
+  EXPECT_TRUE(traces->lines().empty());
   EXPECT_EQ(t->set_font(std::nullopt), PmAssets::FONT_DEFAULT);
   double width = t->get_width();
   EXPECT_EQ(t->set_font(std::string("No Such Font")), "No Such Font");
-  ASSERT_EQ(traces.size(), 1u);
-  EXPECT_EQ(traces[0], "Unknown font: No Such Font");
+  ASSERT_EQ(traces->lines().size(), 1u);
+  EXPECT_EQ(traces->lines()[0], "Unknown font: No Such Font");
   EXPECT_EQ(t->get_width(), width);  // the fallback face is the default one
 
   t->set_systemFont("DejaVu Sans");

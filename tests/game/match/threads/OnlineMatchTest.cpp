@@ -204,19 +204,28 @@ TEST_F(OnlineMatchTest, WhileTheResultShowsAPeersReportsAreTracedAtABoundedRate)
   GameOverState* over = clientMatchToTheEnd();
   ASSERT_TRUE(over);
   coretest::TraceCapture traces;
-  // The third machine keeps sending reports, as fast as it can, after the match has ended.
+  // The third machine keeps sending reports, as fast as it can, after the match has ended, in
+  // rounds until it has sent more than the rate lets through in the time the flood has lasted:
+  // however slowly the machine runs, a limit that does not hold shows.
   const uint64_t before = me->net.listenerCounts().received;
   const double start = Session::monotonicNow();
-  const int sent = 3 * TraceRate::kLinesPerSecond;
-  for (int i = 0; i < sent; ++i)
-    for (const auto& s : third->net.getSessions())
-      s->sendImmediate(NetworkEvent::PlayerAct(2, PlayerAction::Move(5, 5, false, false, false), 1.0 + i));
-  ASSERT_TRUE(run([&] { return me->net.listenerCounts().received >= before + sent; }));
-  frames(10);
-  const int seconds = static_cast<int>(Session::monotonicNow() - start) + 1;
+  const int round = 3 * TraceRate::kLinesPerSecond;
+  int sent = 0;
+  size_t bound = 0;
+  do {
+    for (int i = 0; i < round; ++i, ++sent)
+      for (const auto& s : third->net.getSessions())
+        s->sendImmediate(NetworkEvent::PlayerAct(2, PlayerAction::Move(5, 5, false, false, false), 1.0 + sent));
+    ASSERT_TRUE(run([&] { return me->net.listenerCounts().received >= before + sent; }));
+    frames(10);
+    // A new allowance every second from the flood's first line on, and what was left of the one
+    // under way when it began.
+    const auto seconds = static_cast<size_t>(Session::monotonicNow() - start);
+    bound = static_cast<size_t>(TraceRate::kLinesPerSecond) * (seconds + 2);
+  } while (static_cast<size_t>(sent) <= bound);
   const auto traced = traces.matching("wasn't a Game End action").size();
   EXPECT_GE(traced, 1u);
-  EXPECT_LE(traced, static_cast<size_t>(TraceRate::kLinesPerSecond * seconds));
+  EXPECT_LE(traced, bound) << sent << " reports sent in " << Session::monotonicNow() - start << " s";
   // The host's choice still gets through, and is traced.
   fromHost(GameEndAction::Confirm(EndOption::Lobby));
   ASSERT_TRUE(run([&] { return stateName() == "client lobby"; }));
