@@ -260,6 +260,9 @@ void OggCommentCutter::pass(uint32_t serial) {
         outBody.insert(outBody.end(), cut.begin(), cut.end());
         s.comments = Comments{};
         s.packet = 2;
+      } else if ((s.headerBytes += size) > MAX_HEADERS) {
+        _damaged = true;
+        return;
       } else {
         outLacing.push_back(size);
         outBody.insert(outBody.end(), seg, seg + size);

@@ -9,7 +9,8 @@
 // decoder sees a whole stream, and a page lost before still shows as lost.
 //
 // A comment header that is not a valid one becomes an invalid one (the decoder refuses the stream
-// as before). Bytes that are not Ogg pages, or a page whose checksum does not hold, end the reading
+// as before). Bytes that are not Ogg pages, a page whose checksum does not hold, or identification
+// and setup headers of more than MAX_HEADERS bytes end the reading
 // (read() gives -1 and damaged() is true); a stream that ends within a page hands its last bytes on
 // as they are (the decoder's reader tells it truncated). Runs on the stream reader's thread.
 #include <cstddef>
@@ -27,6 +28,9 @@ class OggCommentCutter : public ByteSource {
   static constexpr size_t KEEP = 16 * 1024;
   // Vorbis streams whose headers are read at once (a grouped file has one a stream).
   static constexpr size_t MAX_STREAMS = 16;
+  // The identification and setup headers together, at most (the encoders' are a few kilobytes);
+  // a stream whose headers are larger is damaged.
+  static constexpr uint64_t MAX_HEADERS = 1 << 20;
 
   explicit OggCommentCutter(ByteSource& source) : _source(source) {}
 
@@ -51,9 +55,10 @@ class OggCommentCutter : public ByteSource {
     std::vector<uint8_t> packet() const;
   };
   struct Stream {
-    int packet = 0;          // the header packet being read (0 identification, 1 comment, 2 setup)
-    int64_t renumber = 0;    // pages emitted less pages read
-    bool continued = false;  // the last page emitted ends within a packet
+    int packet = 0;            // the header packet being read (0 identification, 1 comment, 2 setup)
+    int64_t renumber = 0;      // pages emitted less pages read
+    bool continued = false;    // the last page emitted ends within a packet
+    uint64_t headerBytes = 0;  // of the identification and setup headers
     Comments comments;
   };
 

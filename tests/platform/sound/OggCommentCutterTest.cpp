@@ -55,24 +55,33 @@ TEST(OggCommentCutter, LeavesASmallHeaderAndTheVerySamples) {
   struct Case {
     const char* name;
     Comments comments;
-    size_t atMost;  // bytes the cut stream may have more than the tone without comments
+    size_t atMost;         // bytes the cut stream may have more than the tone without comments
+    bool chained = false;  // the file twice, one stream after the other
   };
   const Case cases[] = {
       {"no comments", {}, 64},
       {"a small title and artist", {{"TITLE", "Pebble Song"}, {"ARTIST", "The Glurbs"}}, 64},
       {"a title of 2 MB", {{"TITLE", std::string(2 << 20, 'q')}}, OggCommentCutter::KEEP + 64},
       {"a comment of 1 MB beside the title", {{"LYRICS", std::string(1 << 20, 'l')}, {"TITLE", "t"}}, 64},
+      {"two chained streams, each with a title of 1 MB",
+       {{"TITLE", std::string(1 << 20, 'c')}},
+       2 * (OggCommentCutter::KEEP + 64),
+       true},
   };
   const std::vector<uint8_t> bare = oggTone(1.0, 44100, 2, {}, true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<uint8_t> ogg = oggTone(1.0, 44100, 2, c.comments, true);
+    std::vector<uint8_t> ogg = oggTone(1.0, 44100, 2, c.comments, true);
+    if (c.chained) {
+      const std::vector<uint8_t> once = ogg;
+      ogg.insert(ogg.end(), once.begin(), once.end());
+    }
     auto whole = PcmBuffer::decode(ogg.data(), ogg.size());
     ASSERT_TRUE(whole);
     for (size_t piece : {size_t(5), size_t(1) << 20}) {
       CutOutcome o = cutAll(ogg, piece);
       ASSERT_FALSE(o.failed);
-      EXPECT_LE(o.bytes.size(), bare.size() + c.atMost);
+      EXPECT_LE(o.bytes.size(), (c.chained ? 2 : 1) * bare.size() + c.atMost);
       auto cut = PcmBuffer::decode(o.bytes.data(), o.bytes.size());
       ASSERT_TRUE(cut);
       ASSERT_EQ(cut->frames(), whole->frames());
@@ -103,6 +112,21 @@ TEST(OggCommentCutter, InvalidHeadersStayInvalidAndDamageEndsTheRead) {
   badSum[pages[2] + 40] ^= 0x10;
   std::vector<uint8_t> junk = ogg;
   junk.insert(junk.begin() + static_cast<std::ptrdiff_t>(pages[2]), {'j', 'u', 'n', 'k'});
+  // A setup header that goes on for 1.3 MB: the second page's last packet continued by 20 pages.
+  std::vector<uint8_t> hugeSetup(ogg.begin(), ogg.begin() + static_cast<std::ptrdiff_t>(pages[2]));
+  const size_t lastLacing = pages[1] + 27 + hugeSetup[pages[1] + 26] - 1;
+  hugeSetup.insert(hugeSetup.end(), 255u - hugeSetup[lastLacing], 's');  // the page's last segment made whole
+  hugeSetup[lastLacing] = 255;
+  for (uint32_t seq = 2; seq < 22; ++seq) {
+    std::vector<uint8_t> page{'O', 'g', 'g', 'S', 0, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    for (uint32_t v : {4321u, seq, 0u})
+      for (int i = 0; i < 4; ++i) page.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    page.push_back(255);
+    page.insert(page.end(), 255, 255);
+    page.insert(page.end(), 255 * 255, 's');
+    hugeSetup.insert(hugeSetup.end(), page.begin(), page.end());
+  }
+  resum(hugeSetup);
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -114,6 +138,7 @@ TEST(OggCommentCutter, InvalidHeadersStayInvalidAndDamageEndsTheRead) {
       {"no framing bit", noFraming, false, false},
       {"a page whose checksum does not hold", badSum, false, true},
       {"bytes between pages", junk, false, true},
+      {"a setup header of 1.3 MB", hugeSetup, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
