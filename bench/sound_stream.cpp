@@ -3,7 +3,7 @@
 // - BM_StreamHugeTitle: an Ogg Vorbis stream with a 20 MB TITLE comment, played to its end; the
 //   counter peak_rss_mb is this process's peak resident memory (VmHWM) once it has arrived.
 // - BM_StreamEndlessWav: a WAV stream of unknown length, sent as fast as the loopback takes it,
-//   over 240 frames paced at 60 a second (one after a pause of half a second, as after a load);
+//   over 240 frames paced at 60 a second (one after a pause of two seconds, as after a load);
 //   max_frame_cpu_ms is the most main-thread CPU one mixer
 //   frame took (SoundMixer::frame(), which takes over what the stream's worker decoded).
 // - BM_StreamStopDuringEndlessTag: a comment header that never ends, stopped after a quarter of a
@@ -146,8 +146,8 @@ void BM_StreamEndlessWav(benchmark::State& state) {
       const double spent = threadCpuMs() - t0;
       worst = std::max(worst, spent);
       total += spent;
-      // Frame 120 comes after half a second in which the game was busy elsewhere (a load).
-      std::this_thread::sleep_for(std::chrono::microseconds(i == 119 ? 500000 : 16667));
+      // Frame 120 comes after two seconds in which the game was busy elsewhere (a load).
+      std::this_thread::sleep_for(std::chrono::microseconds(i == 119 ? 2000000 : 16667));
     }
     state.counters["max_frame_cpu_ms"] = worst;
     state.counters["mean_frame_cpu_ms"] = total / frames;
