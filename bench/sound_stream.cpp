@@ -6,6 +6,8 @@
 //   over 240 frames paced at 60 a second (one after a pause of two seconds, as after a load);
 //   max_frame_cpu_ms is the most main-thread CPU one mixer
 //   frame took (SoundMixer::frame(), which takes over what the stream's worker decoded).
+// - BM_StreamTinyChunks: a WAV file whose audio follows 32 MB of empty 8-byte chunks;
+//   process_cpu_ms is this process's CPU (the worker's above all) until it has all arrived.
 // - BM_StreamStopDuringEndlessTag: a comment header that never ends, stopped after a quarter of a
 //   second of reading it; stop_ms is how long stopAll() took.
 // Run one at a time (--benchmark_filter), since the peak memory is the whole process's.
@@ -159,6 +161,42 @@ void BM_StreamEndlessWav(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StreamEndlessWav)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_StreamTinyChunks(benchmark::State& state) {
+  for (auto _ : state) {
+    auto [port, child] = childServer([](int c) {
+      std::string head = "RIFF\xff\xff\xff\xffWAVEfmt ";
+      const uint8_t fmt[20] = {16, 0, 0, 0, 1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0, 4, 0, 16, 0};
+      head.append(reinterpret_cast<const char*>(fmt), sizeof fmt);
+      if (!sendAll(c, head)) return;
+      std::string empties;
+      for (int i = 0; i < 8192; ++i) empties += std::string("junk\0\0\0\0", 8);
+      for (int i = 0; i < 512; ++i)  // 32 MB of empty chunks
+        if (!sendAll(c, empties)) return;
+      std::string data = "data";
+      data += std::string("\x10\xb1\x02\0", 4);  // 44,100 frames
+      data.append(176400, '\x01');
+      sendAll(c, data);
+    });
+    timespec t0{}, t1{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t0);
+    auto& mixer = platform::SoundMixer::instance();
+    auto sound = pm::make<platform::Sound>();
+    sound->load(platform::net::URLRequest("http://127.0.0.1:" + std::to_string(port) + "/chunks.wav"));
+    while (sound->loading()) {
+      mixer.frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t1);
+    state.counters["process_cpu_ms"] =
+        static_cast<double>(t1.tv_sec - t0.tv_sec) * 1e3 + static_cast<double>(t1.tv_nsec - t0.tv_nsec) / 1e6;
+    state.counters["length_ms"] = sound->get_length();
+    sound = nullptr;
+    platform::SoundStreamLoader::stopAll();
+    endChild(child);
+  }
+}
+BENCHMARK(BM_StreamTinyChunks)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_StreamStopDuringEndlessTag(benchmark::State& state) {
   for (auto _ : state) {
