@@ -15,7 +15,9 @@
 
 #include "core/Numbers.h"
 #include "platform/net/Address.h"
+#include "platform/net/NameLookup.h"
 #include "platform/net/Resolver.h"
+#include "platform/net/ServerText.h"
 
 namespace platform::net {
 
@@ -121,20 +123,20 @@ bool HttpConnection::open(const std::string& host, int port, bool tls, std::stri
   windowBytes_ = 0;
   if (!withinLimits(error)) return false;
   std::string why;
-  auto r = Resolver::resolve(host, &why);
+  auto r = NameLookup::resolve(host, [this](std::string* e) { return withinLimits(e); }, &why);
   if (!withinLimits(error)) return false;
   if (!r) {
     if (error) *error = why;
     return false;
   }
   if (!r->ipv4) {
-    if (error) *error = "no IPv4 address for " + host;
+    if (error) *error = "no IPv4 address for " + ServerText::cut(host);
     return false;
   }
   const Address to{*r->ipv4, port};
   if (!stream_.connect(to, [this](std::string* e) { return withinLimits(e); }, error)) {
     if (error && stream_.refusal() != 0)
-      *error = "cannot connect to " + host + ":" + std::to_string(port) + ": " + std::strerror(stream_.refusal());
+      *error = "cannot connect to " + ServerText::cut(host) + ":" + std::to_string(port) + ": " + std::strerror(stream_.refusal());
     return close(), false;
   }
   if (!tls) return true;

@@ -3,7 +3,7 @@
 // it runs on a fetch's worker thread. The socket is a TcpStream; this class adds the name lookup,
 // TLS and the fetch's bounds.
 //
-// Every wait (name lookup aside, which the system bounds) is cut into slices of at most 50 ms, at
+// Every wait (the name lookup's too: NameLookup) is cut into slices of at most 50 ms, at
 // each of which the connection checks its fetch's cancel flag and its FetchLimits (the stream's
 // watch): the progress window, the whole fetch's time and the bytes received in all. The first one
 // broken ends the connection with a reason ("cancelled", "timed out: nothing received for 20 s", ...).

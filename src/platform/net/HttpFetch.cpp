@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/net/ServerText.h"
+
 namespace platform::net {
 
 namespace {
@@ -17,13 +19,6 @@ std::string lower(std::string s) {
 std::string trim(const std::string& s) {
   size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
   return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
-
-// A server's text in a trace line: printable ASCII only, at most 100 characters.
-std::string printable(const std::string& s) {
-  std::string out;
-  for (char c : s.substr(0, 100)) out += (c >= 0x20 && c < 0x7F) ? c : '?';
-  return out;
 }
 
 bool isRedirect(int status) {
@@ -129,22 +124,22 @@ bool HttpFetch::request(const Url& url, std::optional<Url>& next, std::string* e
     return true;
   }
   if (code != 200) {
-    if (error) *error = "HTTP status " + printable(status.substr(9));
+    if (error) *error = "HTTP status " + ServerText::cut(status.substr(9));
     return close(), false;
   }
   if (encoding && *encoding != "identity") {
-    if (error) *error = "unsupported transfer encoding \"" + printable(*encoding) + "\"";
+    if (error) *error = "unsupported transfer encoding \"" + ServerText::cut(*encoding) + "\"";
     return close(), false;
   }
   if (contentLength) {
     const std::string& v = *contentLength;
     if (v.empty() || v.size() > 19 || !std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-      if (error) *error = "bad Content-Length \"" + printable(v) + "\"";
+      if (error) *error = "bad Content-Length \"" + ServerText::cut(v) + "\"";
       return close(), false;
     }
     length_ = std::stoull(v);
     if (*length_ > limits_.maxBytes) {
-      if (error) *error = "answer of " + v + " bytes, more than " + std::to_string(limits_.maxBytes);
+      if (error) *error = "answer of " + ServerText::cut(v) + " bytes, more than " + std::to_string(limits_.maxBytes);
       return close(), false;
     }
   }

@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+#include "platform/net/ServerText.h"
+
 namespace platform::net {
 
 std::optional<Resolved> Resolver::resolve(const std::string& name, std::string* error) {
@@ -22,7 +24,7 @@ std::optional<Resolved> Resolver::resolve(const std::string& name, std::string* 
   addrinfo* list = nullptr;
   int rc = ::getaddrinfo(name.c_str(), nullptr, &hints, &list);
   if (rc != 0) {
-    if (error) *error = std::string("Cannot resolve ") + name + ": " + ::gai_strerror(rc);
+    if (error) *error = "Cannot resolve " + ServerText::cut(name) + ": " + ::gai_strerror(rc);
     return std::nullopt;
   }
   for (addrinfo* p = list; p; p = p->ai_next) {
@@ -34,7 +36,7 @@ std::optional<Resolved> Resolver::resolve(const std::string& name, std::string* 
   }
   ::freeaddrinfo(list);
   if (!r.ipv4 && !r.hasIPv6) {
-    if (error) *error = "No address for " + name;
+    if (error) *error = "No address for " + ServerText::cut(name);
     return std::nullopt;
   }
   return r;

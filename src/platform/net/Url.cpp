@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/net/ServerText.h"
+
 namespace platform::net {
 
 namespace {
@@ -41,7 +43,7 @@ std::optional<Url> Url::parse(const std::string& text, std::string* error) {
   });
   if (!schemeLike) return fail(error, "not an http or https address");
   if (scheme != "http" && scheme != "https")
-    return fail(error, "unsupported scheme \"" + scheme + "\" (only http and https)");
+    return fail(error, "unsupported scheme \"" + ServerText::cut(scheme) + "\" (only http and https)");
   if (text.compare(colon + 1, 2, "//") != 0) return fail(error, "not an http or https address");
   Url u;
   u.scheme = scheme;
@@ -59,13 +61,13 @@ std::optional<Url> Url::parse(const std::string& text, std::string* error) {
     const std::string port = authority.substr(pc + 1);
     if (!port.empty()) {
       if (port.size() > 5 || !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return fail(error, "invalid port \"" + port + "\"");
+        return fail(error, "invalid port \"" + ServerText::cut(port) + "\"");
       u.port = std::stoi(port);
       if (u.port < 1 || u.port > 65535) return fail(error, "invalid port " + port);
     }
   }
   u.host = lower(host);
-  if (!validHost(u.host)) return fail(error, "invalid host \"" + host + "\"");
+  if (!validHost(u.host)) return fail(error, "invalid host \"" + ServerText::cut(host) + "\"");
   std::string rest = text.substr(authEnd);
   if (const size_t hash = rest.find('#'); hash != std::string::npos) rest.resize(hash);
   if (rest.empty() || rest[0] == '?') rest = "/" + rest;

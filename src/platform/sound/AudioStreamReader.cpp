@@ -10,6 +10,7 @@
 
 #include "core/Numbers.h"
 #include "core/Utf8.h"
+#include "platform/sound/OggCommentCutter.h"
 
 namespace platform {
 
@@ -17,9 +18,15 @@ namespace {
 
 constexpr size_t kTagMax = 256;
 constexpr size_t kChunk = 16384;
+// What the reader asks its source for at a time.
+constexpr size_t kBlock = 65536;
 
-uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t le32(const uint8_t* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t le16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 // A tag as the program shows it: valid UTF-8 (a malformed byte becomes U+FFFD), no control
 // characters, at most kTagMax characters, cut at the first NUL, blanks trimmed.
@@ -57,22 +64,32 @@ class Input {
   }
   const uint8_t* peeked() const { return _buf.data() + _at; }
 
-  // Up to `max` bytes: their count, 0 at the end, -1 on failure.
+  // Up to `max` bytes: their count, 0 at the end, -1 on failure. The source is read a block at a
+  // time (kBlock bytes asked for), however small the pieces the file is read in (a WAV file of
+  // tiny chunks costs one read of the source per block, not one per chunk).
   long read(uint8_t* out, size_t max) {
     if (max == 0) return 0;
-    long n;
-    if (_at < _buf.size()) {
-      n = static_cast<long>(std::min(max, _buf.size() - _at));
-      std::memcpy(out, _buf.data() + _at, static_cast<size_t>(n));
-      _at += static_cast<size_t>(n);
-      if (_at == _buf.size()) _buf.clear(), _at = 0;
-    } else {
+    if (_at == _buf.size()) {
+      _buf.clear(), _at = 0;
       if (_eof || failed) return failed ? -1 : 0;
-      n = _source.read(out, max);
-      if (n < 0) failed = true;
-      if (n == 0) _eof = true;
-      if (n <= 0) return n;
+      if (max >= kBlock) {
+        const long n = _source.read(out, max);
+        if (n < 0) failed = true;
+        if (n == 0) _eof = true;
+        if (n <= 0) return n;
+        consumed += static_cast<uint64_t>(n);
+        return n;
+      }
+      _buf.resize(kBlock);
+      const long r = _source.read(_buf.data(), kBlock);
+      _buf.resize(static_cast<size_t>(std::max(r, 0L)));
+      if (r < 0) failed = true;
+      if (r == 0) _eof = true;
+      if (r <= 0) return r;
     }
+    const long n = static_cast<long>(std::min(max, _buf.size() - _at));
+    std::memcpy(out, _buf.data() + _at, static_cast<size_t>(n));
+    _at += static_cast<size_t>(n);
     consumed += static_cast<uint64_t>(n);
     return n;
   }
@@ -109,7 +126,8 @@ class Input {
 // position i × rate / RATE and is made as soon as the source frame after that position is there.
 class Resampler {
  public:
-  Resampler(int rate, size_t channels) : _rate(rate), _ch(channels), _ratio(static_cast<double>(rate) / PcmBuffer::RATE) {}
+  Resampler(int rate, size_t channels)
+      : _rate(rate), _ch(channels), _ratio(static_cast<double>(rate) / PcmBuffer::RATE) {}
 
   void push(const float* in, size_t frames, std::vector<int16_t>& out) {
     if (frames == 0) return;
@@ -208,7 +226,7 @@ struct Run {
 // The decoder's reads, watched page by page: whether the last whole page ended the stream, and
 // whether the bytes ever lost the page structure (a broken page).
 struct OggIn {
-  Input* in;
+  ByteSource* in;
   ogg_sync_state sync;
   bool lastPageEnds = false;
   bool damaged = false;
@@ -223,8 +241,10 @@ struct OggIn {
     ogg_sync_wrote(&sync, static_cast<long>(n));
     ogg_page page;
     for (int r; (r = ogg_sync_pageout(&sync, &page)) != 0;) {
-      if (r < 0) damaged = true;
-      else lastPageEnds = ogg_page_eos(&page) != 0;
+      if (r < 0)
+        damaged = true;
+      else
+        lastPageEnds = ogg_page_eos(&page) != 0;
     }
   }
   bool partPageLeft() const { return sync.fill > sync.returned; }
@@ -241,8 +261,21 @@ size_t oggRead(void* ptr, size_t size, size_t nmemb, void* source) {
   return static_cast<size_t>(n) / size;
 }
 
+// The reader's input as a source (for the comment cutter).
+class InputSource : public ByteSource {
+ public:
+  explicit InputSource(Input& in) : _in(in) {}
+  long read(uint8_t* out, size_t max) override { return _in.read(out, max); }
+  std::string error() const override { return {}; }
+
+ private:
+  Input& _in;
+};
+
 bool readOgg(Run& run) {
-  OggIn o{&run.in, {}};
+  InputSource input(run.in);
+  OggCommentCutter cutter(input);
+  OggIn o{&cutter, {}};
   ogg_sync_init(&o.sync);
   struct SyncFree {
     ogg_sync_state* s;
@@ -250,7 +283,8 @@ bool readOgg(Run& run) {
   } syncFree{&o.sync};
   OggVorbis_File vf;
   ov_callbacks callbacks{oggRead, nullptr, nullptr, nullptr};
-  if (ov_open_callbacks(&o, &vf, nullptr, 0, callbacks) != 0) return run.fail("not a valid Ogg Vorbis stream");
+  if (ov_open_callbacks(&o, &vf, nullptr, 0, callbacks) != 0)
+    return run.fail(cutter.damaged() ? "damaged Ogg Vorbis stream" : "not a valid Ogg Vorbis stream");
   struct VfFree {
     OggVorbis_File* vf;
     ~VfFree() { ov_clear(vf); }
@@ -275,7 +309,7 @@ bool readOgg(Run& run) {
     int section = 0;
     const long n = ov_read_float(&vf, &pcm, 4096, &section);
     if (run.in.failed) return run.fail("");
-    if (o.damaged || n == OV_HOLE || n < 0) return run.fail("damaged Ogg Vorbis stream");
+    if (o.damaged || cutter.damaged() || n == OV_HOLE || n < 0) return run.fail("damaged Ogg Vorbis stream");
     if (n == 0) break;
     vorbis_info* cur = ov_info(&vf, section);
     const int curChannels = cur ? cur->channels : channels;
@@ -288,7 +322,7 @@ bool readOgg(Run& run) {
   }
   resampler.finish(run.out);
   if (!run.flush()) return false;
-  if (o.damaged) return run.fail("damaged Ogg Vorbis stream");
+  if (o.damaged || cutter.damaged()) return run.fail("damaged Ogg Vorbis stream");
   if (!o.lastPageEnds || o.partPageLeft()) return run.fail("truncated Ogg Vorbis stream");
   return true;
 }
@@ -311,13 +345,17 @@ float wavSample(const uint8_t* p, const WavFormat& f) {
     return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
   }
   switch (f.bits) {
-    case 8: return (static_cast<int>(p[0]) - 128) / 128.0f;
-    case 16: return static_cast<int16_t>(le16(p)) / 32768.0f;
+    case 8:
+      return (static_cast<int>(p[0]) - 128) / 128.0f;
+    case 16:
+      return static_cast<int16_t>(le16(p)) / 32768.0f;
     case 24: {
-      const auto s = static_cast<int32_t>((uint32_t(p[0]) << 8) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 24));
+      const auto s =
+          static_cast<int32_t>((uint32_t(p[0]) << 8) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 24));
       return static_cast<float>(s / 2147483648.0);
     }
-    default: return static_cast<float>(static_cast<int32_t>(le32(p)) / 2147483648.0);
+    default:
+      return static_cast<float>(static_cast<int32_t>(le32(p)) / 2147483648.0);
   }
 }
 
@@ -444,7 +482,8 @@ bool readWav(Run& run) {
 
 }  // namespace
 
-AudioStreamReader::AudioStreamReader(ByteSource& source, size_t maxFrames) : _source(source), _maxFrames(maxFrames) {}
+AudioStreamReader::AudioStreamReader(ByteSource& source, size_t maxFrames)
+    : _source(source), _maxFrames(maxFrames) {}
 
 std::string AudioStreamReader::lengthText(size_t maxFrames) {
   const size_t minute = size_t(PcmBuffer::RATE) * 60;

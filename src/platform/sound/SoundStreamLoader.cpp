@@ -1,6 +1,7 @@
 #include "platform/sound/SoundStreamLoader.h"
 
 #include <algorithm>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -15,9 +16,17 @@ namespace platform {
 
 namespace {
 
+// A stream that waits for a free place among the fetches.
+struct Waiting {
+  std::shared_ptr<SoundStreamLoader::Job> job;
+  net::Url url;
+  net::FetchLimits limits;
+};
+
 struct Workers {
   std::mutex mutex;
   std::vector<std::pair<std::thread, std::shared_ptr<SoundStreamLoader::Job>>> list;
+  std::deque<Waiting> waiting;
   net::FetchLimits limits;
 };
 
@@ -49,7 +58,8 @@ SoundStreamLoader::Result failed(const std::string& why) {
   return r;
 }
 
-void work(const std::shared_ptr<SoundStreamLoader::Job>& job, const net::Url& url, const net::FetchLimits& limits) {
+void work(const std::shared_ptr<SoundStreamLoader::Job>& job, const net::Url& url,
+          const net::FetchLimits& limits) {
   net::HttpFetch fetch(limits, &job->cancelled);
   std::string error;
   bool ok = fetch.open(url, &error);
@@ -72,10 +82,76 @@ void work(const std::shared_ptr<SoundStreamLoader::Job>& job, const net::Url& ur
     ok = reader.run(&error);
   }
   fetch.close();
-  if (!job->cancelled.load()) job->results.push(ok ? SoundStreamLoader::Result{} : failed(error));
+  if (job->cancelled.load())
+    job->sawCancel.store(true);
+  else
+    job->results.push(ok ? SoundStreamLoader::Result{} : failed(error));
+}
+
+// Starts the worker of a stream (registry's lock held).
+void launch(Workers& w, const std::shared_ptr<SoundStreamLoader::Job>& job, const net::Url& url,
+            const net::FetchLimits& limits) {
+  w.list.emplace_back(std::thread([job, url, limits] {
+                        work(job, url, limits);
+                        job->finished.store(true);
+                      }),
+                      job);
+}
+
+// Starts waiting streams while there is room, in order; a waiting stream that was stopped ends
+// without a fetch (registry's lock held).
+void startWaiting(Workers& w) {
+  std::erase_if(w.waiting, [](const Waiting& waiting) {
+    if (!waiting.job->cancelled.load()) return false;
+    waiting.job->sawCancel.store(true);
+    waiting.job->finished.store(true);
+    return true;
+  });
+  while (!w.waiting.empty() && static_cast<int>(w.list.size()) < SoundStreamLoader::MAX_FETCHES) {
+    launch(w, w.waiting.front().job, w.waiting.front().url, w.waiting.front().limits);
+    w.waiting.pop_front();
+  }
 }
 
 }  // namespace
+
+std::vector<SoundStreamResult> SoundStreamJob::take(size_t maxFrames, size_t maxResults) {
+  using Kind = SoundStreamResult::Kind;
+  std::vector<SoundStreamResult> out;
+  size_t frames = 0;
+  while (frames < maxFrames && out.size() < maxResults) {
+    if (restAt_ == rest_.size()) {
+      auto next = results.tryPop();
+      if (!next) break;
+      if (next->kind != Kind::Frames) {
+        out.push_back(std::move(*next));
+        continue;
+      }
+      rest_ = std::move(next->frames);
+      restAt_ = 0;
+      continue;
+    }
+    const size_t have = (rest_.size() - restAt_) / 2;
+    const size_t n = std::min(have, maxFrames - frames);
+    SoundStreamResult piece;
+    piece.kind = Kind::Frames;
+    if (restAt_ == 0 && n == have) {
+      piece.frames = std::move(rest_);
+      rest_.clear();
+    } else {
+      const auto from = rest_.begin() + static_cast<std::ptrdiff_t>(restAt_);
+      piece.frames.assign(from, from + static_cast<std::ptrdiff_t>(2 * n));
+      restAt_ += 2 * n;
+    }
+    if (restAt_ >= rest_.size()) {
+      rest_ = {};
+      restAt_ = 0;
+    }
+    frames += n;
+    out.push_back(std::move(piece));
+  }
+  return out;
+}
 
 std::shared_ptr<SoundStreamLoader::Job> SoundStreamLoader::start(const std::string& address) {
   auto job = std::make_shared<Job>();
@@ -96,12 +172,8 @@ std::shared_ptr<SoundStreamLoader::Job> SoundStreamLoader::start(const std::stri
   job->display = url->display();
   Workers& w = registry();
   std::lock_guard<std::mutex> lock(w.mutex);
-  const net::FetchLimits limits = w.limits;
-  w.list.emplace_back(std::thread([job, target = *url, limits] {
-                        work(job, target, limits);
-                        job->finished.store(true);
-                      }),
-                      job);
+  w.waiting.push_back(Waiting{job, *url, w.limits});
+  startWaiting(w);
   return job;
 }
 
@@ -116,6 +188,7 @@ void SoundStreamLoader::reap() {
       ++it;
     }
   }
+  startWaiting(w);
 }
 
 void SoundStreamLoader::stopAll() {
@@ -124,12 +197,24 @@ void SoundStreamLoader::stopAll() {
   {
     std::lock_guard<std::mutex> lock(w.mutex);
     all.swap(w.list);
+    for (Waiting& waiting : w.waiting) {
+      waiting.job->cancel();
+      waiting.job->sawCancel.store(true);
+      waiting.job->finished.store(true);
+    }
+    w.waiting.clear();
   }
   for (auto& [thread, job] : all) job->cancel();
   for (auto& [thread, job] : all) thread.join();
 }
 
 int SoundStreamLoader::workers() {
+  Workers& w = registry();
+  std::lock_guard<std::mutex> lock(w.mutex);
+  return static_cast<int>(w.list.size() + w.waiting.size());
+}
+
+int SoundStreamLoader::fetching() {
   Workers& w = registry();
   std::lock_guard<std::mutex> lock(w.mutex);
   return static_cast<int>(w.list.size());

@@ -1,11 +1,14 @@
 #pragma once
 // SoundStreamLoader: fetches and decodes the sounds streamed from http and https addresses
-// (Sound::load), each on a worker thread of its own, and hands what it gets to the main thread
-// through the job's pm::LockedQueue: the tags, decoded frames as they come (AudioStreamReader
-// over an HttpFetch), then the end or the reason of a failure. The main thread never waits on a
-// worker: cancel() only raises the job's flag, which the worker sees within 50 ms of any wait
-// (name lookup aside), and a finished worker is joined by reap(), which skips those still running.
-// stopAll() cancels every job and joins every worker (at the end of the run, and in tests).
+// (Sound::load), each on a worker thread of its own, at most MAX_FETCHES at once (the streams
+// started past it wait their turn, in order, and start as reap() finds room), and hands what it
+// gets to the main thread through the job's pm::LockedQueue: the tags, decoded frames as they come
+// (AudioStreamReader over an HttpFetch), then the end or the reason of a failure. The main thread
+// never waits on a worker: cancel() only raises the job's flag, which the worker sees within 50 ms
+// of any wait and of any block of the stream it reads (a name lookup is left to finish on its own:
+// see NameLookup), and a finished worker is joined by reap(), which skips those still running.
+// stopAll() cancels every job and joins every worker (at the end of the run, and in tests); it
+// waits so only for workers that end within moments.
 //
 // An address that is not http or https starts no worker: its job fails at once. The FetchLimits
 // in force when a job starts bound it (limits() / setLimits(), main thread only).
@@ -34,8 +37,20 @@ struct SoundStreamJob {
   std::string display;
   std::atomic<bool> cancelled{false};
   std::atomic<bool> finished{false};
+  // Set by the worker once it has seen the cancel flag (and so stops without another result).
+  std::atomic<bool> sawCancel{false};
   pm::LockedQueue<SoundStreamResult> results;
   void cancel() { cancelled.store(true); }
+
+  // The next results in order, holding at most `maxFrames` frames and `maxResults` results in all
+  // (main thread): a piece of frames past the budget is split, its rest comes first next time.
+  // What one mixer step takes over from a fast stream is bounded so; the rest waits its turn.
+  std::vector<SoundStreamResult> take(size_t maxFrames, size_t maxResults);
+
+ private:
+  // Main thread only: the frames of a piece that a take() left, from `restAt` (a sample index).
+  std::vector<int16_t> rest_;
+  size_t restAt_ = 0;
 };
 
 class SoundStreamLoader {
@@ -43,14 +58,23 @@ class SoundStreamLoader {
   using Result = SoundStreamResult;
   using Job = SoundStreamJob;
 
+  // What one mixer step hands a streamed sound at most: 16384 frames (0.37 s of audio for a step
+  // of 1/60 s, twenty-two times the rate it plays at) and 64 results.
+  static constexpr size_t FRAMES_PER_STEP = 16384;
+  static constexpr size_t RESULTS_PER_STEP = 64;
+  // Streams fetched at once; the streams started past it wait their turn, in order.
+  static constexpr int MAX_FETCHES = 4;
+
   // Starts fetching `url` (main thread).
   static std::shared_ptr<Job> start(const std::string& url);
   // Joins the workers that have finished; never waits.
   static void reap();
   // Cancels every job and waits for every worker.
   static void stopAll();
-  // Workers started and not yet joined.
+  // Streams started and not yet joined: those fetched and those waiting their turn.
   static int workers();
+  // Streams fetched now (at most MAX_FETCHES).
+  static int fetching();
 
   static net::FetchLimits limits();
   static void setLimits(const net::FetchLimits& limits);

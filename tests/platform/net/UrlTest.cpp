@@ -72,3 +72,24 @@ TEST(Url, RedirectsResolveAndTraceLinesHideTheQuery) {
   EXPECT_FALSE(base->resolve("file:///etc/passwd", &error));
   EXPECT_EQ(error, "unsupported scheme \"file\" (only http and https)");
 }
+
+// A redirect's Location is the server's text: however long its host, port or scheme, the reason
+// quotes at most ServerText::MAX characters of it.
+TEST(Url, ReasonsQuoteAtMostAHundredCharactersOfTheAddress) {
+  auto base = Url::parse("http://h.org/a.ogg");
+  ASSERT_TRUE(base);
+  const std::string longHost(15000, 'h'), longPort(15000, '7'), longScheme(15000, 'x');
+  const std::string cutHost = std::string(100, 'h') + "...";
+  const std::pair<std::string, std::string> cases[] = {
+      {"http://" + longHost + "/x.ogg", "invalid host \"" + cutHost + "\""},
+      {"http://" + longHost + ":80/x.ogg", "invalid host \"" + cutHost + "\""},
+      {"http://h.org:" + longPort + "/x.ogg", "invalid port \"" + std::string(100, '7') + "...\""},
+      {longScheme + "://h.org/",
+       "unsupported scheme \"" + std::string(100, 'x') + "...\" (only http and https)"},
+  };
+  for (auto& [location, expected] : cases) {
+    std::string error;
+    EXPECT_FALSE(base->resolve(location, &error));
+    EXPECT_EQ(error, expected);
+  }
+}

@@ -51,6 +51,8 @@ TEST(AudioStreamReader, GivesTheSamplesOfAWholeDecodeInAnyPieces) {
       {"wav 44.1 kHz stereo", wavBytes(44100, 2, 5000, 1234)},
       {"wav 8 kHz mono", wavBytes(8000, 1, 3001, -777)},
       {"wav 48 kHz stereo with tags after the data", wavWithChunk(wavBytes(48000, 2, 4801), infoChunk("t", "a"), false)},
+      {"ogg with a comment header over many pages",
+       oggTone(0.5, 44100, 2, {{"TITLE", std::string(300000, 't')}, {"COMMENT", std::string(200000, 'c')}})},
   };
   for (auto& [name, bytes] : files) {
     SCOPED_TRACE(name);
@@ -78,6 +80,7 @@ TEST(AudioStreamReader, TagsTable) {
     std::string title, artist;
   };
   const std::string longTitle(400, 'x');
+  const std::string hugeTitle(3 << 20, 'h');
   const Case cases[] = {
       {"vorbis comments", oggTone(0.2, 44100, 2, {{"TITLE", "Pebble Song"}, {"ARTIST", "The Glurbs"}}), 1,
        "Pebble Song", "The Glurbs"},
@@ -88,6 +91,11 @@ TEST(AudioStreamReader, TagsTable) {
       {"wav INFO after the data", wavWithChunk(wavBytes(44100, 2, 100), infoChunk("Late", ""), false), 1, "Late", ""},
       {"cleaned: control characters out, cut to 256", oggTone(0.2, 44100, 2, {{"TITLE", "a\tb\x01" + longTitle}}), 1,
        "ab" + std::string(254, 'x'), ""},
+      {"a title of 3 MB, cut while it is read", oggTone(0.2, 44100, 2, {{"TITLE", hugeTitle}, {"ARTIST", "Long"}}),
+       1, std::string(256, 'h'), "Long"},
+      {"the first of two titles, after a large comment",
+       oggTone(0.2, 44100, 2, {{"COMMENT", std::string(100000, 'c')}, {"Title", "First"}, {"TITLE", "Second"}}), 1,
+       "First", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

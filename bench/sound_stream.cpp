@@ -1,0 +1,252 @@
+// Streamed sounds against a hostile server on loopback, served by a child process (so that what
+// it builds and sends never counts in this process's memory):
+// - BM_StreamHugeTitle: an Ogg Vorbis stream with a 20 MB TITLE comment, played to its end; the
+//   counter peak_rss_mb is this process's peak resident memory (VmHWM) once it has arrived.
+// - BM_StreamEndlessWav: a WAV stream of unknown length, sent as fast as the loopback takes it,
+//   over 240 frames paced at 60 a second (one after a pause of two seconds, as after a load);
+//   max_frame_cpu_ms is the most main-thread CPU one mixer
+//   frame took (SoundMixer::frame(), which takes over what the stream's worker decoded).
+// - BM_StreamTinyChunks: a WAV file whose audio follows 32 MB of empty 8-byte chunks;
+//   process_cpu_ms is this process's CPU (the worker's above all) until it has all arrived.
+// - BM_StreamStopDuringEndlessTag: a comment header that never ends, stopped after a quarter of a
+//   second of reading it; stop_ms is how long stopAll() took.
+// Run one at a time (--benchmark_filter), since the peak memory is the whole process's.
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <ogg/ogg.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/Ref.h"
+#include "platform/net/URLRequest.h"
+#include "platform/sound/OggVorbisWriter.h"
+#include "platform/sound/Sound.h"
+#include "platform/sound/SoundMixer.h"
+#include "platform/sound/SoundStreamLoader.h"
+
+namespace {
+
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double peakRssMb() {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+bool sendAll(int fd, const std::string& data) {
+  for (size_t done = 0; done < data.size();) {
+    const ssize_t n = ::send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// A server on 127.0.0.1 in a child process: answers one request with a 200 head, then with what
+// `serve` sends (it gets the socket). Returns the port and the child.
+std::pair<int, pid_t> childServer(const std::function<void(int)>& serve) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  ::listen(listener, 1);
+  socklen_t len = sizeof a;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int c = ::accept(listener, nullptr, nullptr);
+    char buf[4096];
+    std::string request;
+    while (request.find("\r\n\r\n") == std::string::npos) {
+      const ssize_t n = ::recv(c, buf, sizeof buf, 0);
+      if (n <= 0) ::_exit(0);
+      request.append(buf, static_cast<size_t>(n));
+    }
+    if (sendAll(c, "HTTP/1.0 200 OK\r\nContent-Type: audio/ogg\r\n\r\n")) serve(c);
+    ::close(c);
+    ::_exit(0);
+  }
+  ::close(listener);
+  return {ntohs(a.sin_port), child};
+}
+
+std::vector<uint8_t> tone(double seconds, const platform::OggVorbisWriter::Comments& comments) {
+  std::vector<float> samples;
+  for (long i = 0; i < static_cast<long>(44100 * seconds); ++i)
+    for (int c = 0; c < 2; ++c) samples.push_back(0.4f * static_cast<float>(std::sin(i * 0.0627)));
+  return *platform::OggVorbisWriter::encode(samples, 44100, 2, 0.1f, comments, 99);
+}
+
+void endChild(pid_t child) {
+  ::kill(child, SIGTERM);
+  ::waitpid(child, nullptr, 0);
+}
+
+void BM_StreamHugeTitle(benchmark::State& state) {
+  for (auto _ : state) {
+    auto [port, child] = childServer([](int c) {
+      const std::vector<uint8_t> bytes = tone(3.0, {{"TITLE", std::string(20 << 20, 't')}});
+      sendAll(c, std::string(bytes.begin(), bytes.end()));
+    });
+    const double before = peakRssMb();
+    auto& mixer = platform::SoundMixer::instance();
+    auto sound = pm::make<platform::Sound>();
+    sound->load(platform::net::URLRequest("http://127.0.0.1:" + std::to_string(port) + "/huge.ogg"));
+    while (sound->loading()) {
+      mixer.frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    state.counters["peak_rss_mb"] = peakRssMb();
+    state.counters["peak_rss_before_mb"] = before;
+    state.counters["title_chars"] = static_cast<double>(sound->id3().songName.size());
+    state.counters["length_ms"] = sound->get_length();
+    sound = nullptr;
+    platform::SoundStreamLoader::stopAll();
+    endChild(child);
+  }
+}
+BENCHMARK(BM_StreamHugeTitle)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_StreamEndlessWav(benchmark::State& state) {
+  for (auto _ : state) {
+    auto [port, child] = childServer([](int c) {
+      std::string head = "RIFF\xff\xff\xff\xffWAVEfmt ";
+      const uint8_t fmt[20] = {16, 0, 0, 0, 1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0, 4, 0, 16, 0};
+      head.append(reinterpret_cast<const char*>(fmt), sizeof fmt);
+      head += "data\xff\xff\xff\xff";
+      std::string block(1 << 20, '\0');
+      for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>((i * 7) & 0xFF);
+      if (!sendAll(c, head)) return;
+      while (sendAll(c, block)) {
+      }
+    });
+    auto& mixer = platform::SoundMixer::instance();
+    auto sound = pm::make<platform::Sound>();
+    sound->load(platform::net::URLRequest("http://127.0.0.1:" + std::to_string(port) + "/endless.wav"));
+    double worst = 0, total = 0;
+    const int frames = 240;
+    for (int i = 0; i < frames; ++i) {
+      const double t0 = threadCpuMs();
+      mixer.frame();
+      const double spent = threadCpuMs() - t0;
+      worst = std::max(worst, spent);
+      total += spent;
+      // Frame 120 comes after two seconds in which the game was busy elsewhere (a load).
+      std::this_thread::sleep_for(std::chrono::microseconds(i == 119 ? 2000000 : 16667));
+    }
+    state.counters["max_frame_cpu_ms"] = worst;
+    state.counters["mean_frame_cpu_ms"] = total / frames;
+    state.counters["arrived_s"] = sound->get_length() / 1000.0;
+    sound->close();
+    sound = nullptr;
+    platform::SoundStreamLoader::stopAll();
+    endChild(child);
+  }
+}
+BENCHMARK(BM_StreamEndlessWav)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_StreamTinyChunks(benchmark::State& state) {
+  for (auto _ : state) {
+    auto [port, child] = childServer([](int c) {
+      std::string head = "RIFF\xff\xff\xff\xffWAVEfmt ";
+      const uint8_t fmt[20] = {16, 0, 0, 0, 1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0, 4, 0, 16, 0};
+      head.append(reinterpret_cast<const char*>(fmt), sizeof fmt);
+      if (!sendAll(c, head)) return;
+      std::string empties;
+      for (int i = 0; i < 8192; ++i) empties += std::string("junk\0\0\0\0", 8);
+      for (int i = 0; i < 512; ++i)  // 32 MB of empty chunks
+        if (!sendAll(c, empties)) return;
+      std::string data = "data";
+      data += std::string("\x10\xb1\x02\0", 4);  // 44,100 frames
+      data.append(176400, '\x01');
+      sendAll(c, data);
+    });
+    timespec t0{}, t1{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t0);
+    auto& mixer = platform::SoundMixer::instance();
+    auto sound = pm::make<platform::Sound>();
+    sound->load(platform::net::URLRequest("http://127.0.0.1:" + std::to_string(port) + "/chunks.wav"));
+    while (sound->loading()) {
+      mixer.frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t1);
+    state.counters["process_cpu_ms"] =
+        static_cast<double>(t1.tv_sec - t0.tv_sec) * 1e3 + static_cast<double>(t1.tv_nsec - t0.tv_nsec) / 1e6;
+    state.counters["length_ms"] = sound->get_length();
+    sound = nullptr;
+    platform::SoundStreamLoader::stopAll();
+    endChild(child);
+  }
+}
+BENCHMARK(BM_StreamTinyChunks)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_StreamStopDuringEndlessTag(benchmark::State& state) {
+  for (auto _ : state) {
+    auto [port, child] = childServer([](int c) {
+      std::vector<uint8_t> bytes = tone(0.2, {{"TITLE", "t"}});
+      // The identification page, then a comment header whose one comment says 2 GB, sent forever.
+      size_t first = 27 + bytes[26];
+      for (size_t k = 0; k < bytes[26]; ++k) first += bytes[27 + k];
+      auto page = [](uint8_t flags, uint32_t seq, const std::string& body) {
+        std::string h = "OggS";
+        h += '\0';
+        h += static_cast<char>(flags);
+        h.append(8, '\0');
+        h += std::string("\x63\0\0\0", 4);
+        for (int i = 0; i < 4; ++i) h += static_cast<char>(seq >> (8 * i));
+        h.append(4, '\0');
+        h += static_cast<char>(255);
+        h.append(255, static_cast<char>(255));
+        ogg_page p{reinterpret_cast<unsigned char*>(h.data()), static_cast<long>(h.size()),
+                   reinterpret_cast<unsigned char*>(const_cast<char*>(body.data())),
+                   static_cast<long>(body.size())};
+        ogg_page_checksum_set(&p);
+        return h + body;
+      };
+      std::string header = std::string("\x03vorbis", 7) + std::string(4, '\0') +
+                           std::string("\x01\0\0\0", 4) + std::string("\xff\xff\xff\x7f", 4) + "TITLE=";
+      header.resize(255 * 255, 'x');
+      if (!sendAll(c,
+                   std::string(bytes.begin(), bytes.begin() + static_cast<long>(first)) + page(0, 1, header)))
+        return;
+      const std::string more(255 * 255, 'x');
+      for (uint32_t seq = 2; sendAll(c, page(1, seq, more)); ++seq) {
+      }
+    });
+    auto& mixer = platform::SoundMixer::instance();
+    auto sound = pm::make<platform::Sound>();
+    sound->load(platform::net::URLRequest("http://127.0.0.1:" + std::to_string(port) + "/tag.ogg"));
+    for (int i = 0; i < 15; ++i) {
+      mixer.frame();
+      std::this_thread::sleep_for(std::chrono::microseconds(16667));
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    platform::SoundStreamLoader::stopAll();
+    state.counters["stop_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["peak_rss_mb"] = peakRssMb();
+    sound = nullptr;
+    endChild(child);
+  }
+}
+BENCHMARK(BM_StreamStopDuringEndlessTag)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

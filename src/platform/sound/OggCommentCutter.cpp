@@ -1,0 +1,298 @@
+#include "platform/sound/OggCommentCutter.h"
+
+#include <ogg/ogg.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr uint8_t kContinued = 1, kFirst = 2, kLast = 4;
+constexpr size_t kHeader = 27;
+const char kCommentMagic[] = "\x03vorbis";
+
+uint32_t le32(const uint8_t* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+void putLe32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+void appendLe32(std::vector<uint8_t>& out, uint32_t v) {
+  uint8_t b[4];
+  putLe32(b, v);
+  out.insert(out.end(), b, b + 4);
+}
+
+// Whether `comment` names the field `name` ("TITLE=" …, as the decoder's query compares).
+bool names(const std::string& comment, const char* name) {
+  const size_t n = std::strlen(name);
+  if (comment.size() < n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::toupper(static_cast<unsigned char>(comment[i])) != name[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+void OggCommentCutter::Comments::feed(const uint8_t* p, size_t n) {
+  while (n > 0) {
+    size_t take = 0;
+    switch (stage) {
+      case Stage::Magic:
+        take = std::min(n, size_t(7) - field.size());
+        field.append(reinterpret_cast<const char*>(p), take);
+        if (field.size() == 7) {
+          stage = field == std::string(kCommentMagic, 7) ? Stage::VendorLength : Stage::Bad;
+          field.clear();
+        }
+        break;
+      case Stage::VendorLength:
+      case Stage::Count:
+      case Stage::Length: {
+        take = std::min(n, size_t(4) - field.size());
+        field.append(reinterpret_cast<const char*>(p), take);
+        if (field.size() < 4) break;
+        const uint32_t v = le32(reinterpret_cast<const uint8_t*>(field.data()));
+        field.clear();
+        if (v >= 0x80000000u) {
+          stage = Stage::Bad;
+        } else if (stage == Stage::VendorLength) {
+          left = v;
+          stage = left > 0 ? Stage::Vendor : Stage::Count;
+        } else if (stage == Stage::Count) {
+          count = v;
+          stage = count > 0 ? Stage::Length : Stage::Framing;
+        } else {
+          left = v;
+          current.clear();
+          stage = Stage::Body;
+          if (left == 0) endComment();
+        }
+        break;
+      }
+      case Stage::Vendor:
+        take = static_cast<size_t>(std::min<uint64_t>(n, left));
+        left -= take;
+        if (left == 0) stage = Stage::Count;
+        break;
+      case Stage::Body:
+        take = static_cast<size_t>(std::min<uint64_t>(n, left));
+        if (current.size() < KEEP + 7)
+          current.append(reinterpret_cast<const char*>(p), std::min(take, KEEP + 7 - current.size()));
+        left -= take;
+        if (left == 0) endComment();
+        break;
+      case Stage::Framing:
+        take = 1;
+        stage = (p[0] & 1) ? Stage::Done : Stage::Bad;
+        break;
+      case Stage::Done:
+      case Stage::Bad:
+        return;
+    }
+    p += take;
+    n -= take;
+  }
+}
+
+void OggCommentCutter::Comments::endComment() {
+  const char* fields[2] = {"TITLE=", "ARTIST="};
+  for (int i = 0; i < 2; ++i) {
+    if (!found[i] && names(current, fields[i])) {
+      found[i] = true;
+      kept[i] = current.substr(0, std::strlen(fields[i]) + KEEP);
+    }
+  }
+  current.clear();
+  stage = --count > 0 ? Stage::Length : Stage::Framing;
+}
+
+std::vector<uint8_t> OggCommentCutter::Comments::packet() const {
+  std::vector<uint8_t> out(kCommentMagic, kCommentMagic + 7);
+  if (stage != Stage::Done) {
+    appendLe32(out, 0xFFFFFFFFu);  // a vendor longer than the packet: the decoder refuses it
+    return out;
+  }
+  appendLe32(out, 0);
+  appendLe32(out, static_cast<uint32_t>(found[0] + found[1]));
+  for (int i = 0; i < 2; ++i) {
+    if (!found[i]) continue;
+    appendLe32(out, static_cast<uint32_t>(kept[i].size()));
+    out.insert(out.end(), kept[i].begin(), kept[i].end());
+  }
+  out.push_back(1);
+  return out;
+}
+
+bool OggCommentCutter::fill(size_t n) {
+  while (_page.size() < n) {
+    const size_t old = _page.size();
+    _page.resize(n);
+    const long r = _source.read(_page.data() + old, n - old);
+    _page.resize(old + static_cast<size_t>(std::max(r, 0L)));
+    if (r < 0) _failed = true;
+    if (r == 0) _ended = true;
+    if (r <= 0) return false;
+  }
+  return true;
+}
+
+bool OggCommentCutter::nextPage() {
+  _page.clear();
+  if (!fill(kHeader)) return false;
+  if (std::memcmp(_page.data(), "OggS", 4) != 0) {
+    _damaged = true;
+    return false;
+  }
+  const size_t segments = _page[26];
+  if (!fill(kHeader + segments)) return false;
+  size_t body = 0;
+  for (size_t i = 0; i < segments; ++i) body += _page[kHeader + i];
+  if (!fill(kHeader + segments + body)) return false;
+  uint8_t sum[4];
+  std::memcpy(sum, &_page[22], 4);
+  ogg_page page{_page.data(), static_cast<long>(kHeader + segments), _page.data() + kHeader + segments,
+                static_cast<long>(body)};
+  ogg_page_checksum_set(&page);
+  if (std::memcmp(sum, &_page[22], 4) != 0) {
+    _damaged = true;
+    return false;
+  }
+  return true;
+}
+
+void OggCommentCutter::writePage(uint8_t flags, int64_t granule, uint32_t serial, uint32_t sequence,
+                                 const uint8_t* lacing, size_t segments, const uint8_t* body,
+                                 size_t bodySize) {
+  const size_t at = _out.size();
+  _out.resize(at + kHeader + segments + bodySize);
+  uint8_t* h = _out.data() + at;
+  std::memcpy(h, "OggS", 4);
+  h[4] = _page[4];
+  h[5] = flags;
+  for (int i = 0; i < 8; ++i) h[6 + i] = static_cast<uint8_t>(static_cast<uint64_t>(granule) >> (8 * i));
+  putLe32(h + 14, serial);
+  putLe32(h + 18, sequence);
+  putLe32(h + 22, 0);
+  h[26] = static_cast<uint8_t>(segments);
+  if (segments > 0) std::memcpy(h + kHeader, lacing, segments);
+  if (bodySize > 0) std::memcpy(h + kHeader + segments, body, bodySize);
+  ogg_page page{h, static_cast<long>(kHeader + segments), h + kHeader + segments,
+                static_cast<long>(bodySize)};
+  ogg_page_checksum_set(&page);
+}
+
+void OggCommentCutter::emit(Stream& s, const std::vector<uint8_t>& lacing, const std::vector<uint8_t>& body) {
+  const uint8_t flags = _page[5];
+  int64_t granule = 0;
+  for (int i = 7; i >= 0; --i)
+    granule = static_cast<int64_t>((static_cast<uint64_t>(granule) << 8) | _page[6 + i]);
+  const uint32_t serial = le32(&_page[14]);
+  const uint32_t sequence = le32(&_page[18]);
+  if (lacing.empty() && !(flags & (kFirst | kLast))) {
+    --s.renumber;  // a page of the comment header alone: nothing left of it
+    return;
+  }
+  const size_t pieces = std::max<size_t>(1, (lacing.size() + 254) / 255);
+  uint32_t next = static_cast<uint32_t>(sequence + s.renumber);
+  size_t bodyAt = 0;
+  for (size_t p = 0; p < pieces; ++p) {
+    const size_t from = p * 255, count = std::min<size_t>(255, lacing.size() - from);
+    size_t bytes = 0;
+    for (size_t i = 0; i < count; ++i) bytes += lacing[from + i];
+    const bool last = p + 1 == pieces;
+    uint8_t f = flags & static_cast<uint8_t>(~(kContinued | kFirst | kLast));
+    if (p == 0) f |= flags & kFirst;
+    if (last) f |= flags & kLast;
+    if (s.continued) f |= kContinued;
+    writePage(f, last ? granule : -1, serial, next++, lacing.data() + from, count, body.data() + bodyAt,
+              bytes);
+    bodyAt += bytes;
+    if (count > 0) s.continued = lacing[from + count - 1] == 255;
+  }
+  s.renumber += static_cast<int64_t>(pieces) - 1;
+}
+
+void OggCommentCutter::pass(uint32_t serial) {
+  const uint8_t flags = _page[5];
+  const size_t segments = _page[26];
+  const uint8_t* lacing = &_page[kHeader];
+  const uint8_t* body = lacing + segments;
+  size_t bodySize = 0;
+  for (size_t i = 0; i < segments; ++i) bodySize += lacing[i];
+  auto it = _streams.find(serial);
+  if (flags & kFirst) {
+    if (it != _streams.end()) it = _streams.erase(it);
+    if (bodySize >= 7 && std::memcmp(body, "\x01vorbis", 7) == 0) {
+      if (_streams.size() >= MAX_STREAMS) {
+        _damaged = true;
+        return;
+      }
+      it = _streams.emplace(serial, Stream{}).first;
+    }
+  }
+  if (it == _streams.end() || (it->second.packet >= 3 && it->second.renumber == 0)) {
+    _out.insert(_out.end(), _page.begin(), _page.end());
+  } else if (it->second.packet >= 3) {
+    const auto sequence = static_cast<uint32_t>(le32(&_page[18]) + it->second.renumber);
+    int64_t granule = 0;
+    for (int i = 7; i >= 0; --i)
+      granule = static_cast<int64_t>((static_cast<uint64_t>(granule) << 8) | _page[6 + i]);
+    writePage(flags, granule, serial, sequence, lacing, segments, body, bodySize);
+  } else {
+    Stream& s = it->second;
+    std::vector<uint8_t> outLacing, outBody;
+    size_t at = 0;
+    for (size_t i = 0; i < segments; ++i) {
+      const uint8_t size = lacing[i];
+      const uint8_t* seg = body + at;
+      at += size;
+      if (s.packet == 1) {
+        s.comments.feed(seg, size);
+        if (size == 255) continue;
+        const std::vector<uint8_t> cut = s.comments.packet();
+        size_t n = cut.size();
+        for (; n >= 255; n -= 255) outLacing.push_back(255);
+        outLacing.push_back(static_cast<uint8_t>(n));
+        outBody.insert(outBody.end(), cut.begin(), cut.end());
+        s.comments = Comments{};
+        s.packet = 2;
+      } else if ((s.headerBytes += size) > MAX_HEADERS) {
+        _damaged = true;
+        return;
+      } else {
+        outLacing.push_back(size);
+        outBody.insert(outBody.end(), seg, seg + size);
+        if (size < 255) ++s.packet;
+      }
+    }
+    emit(s, outLacing, outBody);
+  }
+  if (flags & kLast) _streams.erase(serial);
+}
+
+long OggCommentCutter::read(uint8_t* out, size_t max) {
+  if (max == 0) return 0;
+  while (_outAt == _out.size()) {
+    _out.clear();
+    _outAt = 0;
+    if (_damaged || _failed) return -1;
+    if (_ended) return 0;
+    if (!nextPage()) {
+      if (_damaged || _failed) return -1;
+      // The stream ended within a page: its bytes as they came.
+      _out.swap(_page);
+      continue;
+    }
+    pass(le32(&_page[14]));
+  }
+  const size_t n = std::min(max, _out.size() - _outAt);
+  std::memcpy(out, _out.data() + _outAt, n);
+  _outAt += n;
+  return static_cast<long>(n);
+}
+
+}  // namespace platform

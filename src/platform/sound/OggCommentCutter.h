@@ -1,0 +1,84 @@
+#pragma once
+// OggCommentCutter: the bytes of an Ogg stream as they arrive, with the comment header of every
+// Vorbis stream in it cut to what the program reads of it, while it is read: the comments TITLE
+// and ARTIST (the first of each, at most KEEP bytes of its value), no vendor, nothing else. A
+// comment header of any size thus costs a bounded amount of memory and time (it is read through
+// page by page and never held whole), and the decoder behind it only ever sees a small one. Every
+// other packet, and every page of any other stream, passes unchanged; the pages of a Vorbis stream
+// whose header pages were cut are renumbered (sequence numbers and checksums), so that the
+// decoder sees a whole stream, and a page lost before still shows as lost.
+//
+// A comment header that is not a valid one becomes an invalid one (the decoder refuses the stream
+// as before). Bytes that are not Ogg pages, a page whose checksum does not hold, or identification
+// and setup headers of more than MAX_HEADERS bytes end the reading
+// (read() gives -1 and damaged() is true); a stream that ends within a page hands its last bytes on
+// as they are (the decoder's reader tells it truncated). Runs on the stream reader's thread.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/sound/ByteSource.h"
+
+namespace platform {
+
+class OggCommentCutter : public ByteSource {
+ public:
+  static constexpr size_t KEEP = 16 * 1024;
+  // Vorbis streams whose headers are read at once (a grouped file has one a stream).
+  static constexpr size_t MAX_STREAMS = 16;
+  // The identification and setup headers together, at most (the encoders' are a few kilobytes);
+  // a stream whose headers are larger is damaged.
+  static constexpr uint64_t MAX_HEADERS = 1 << 20;
+
+  explicit OggCommentCutter(ByteSource& source) : _source(source) {}
+
+  long read(uint8_t* out, size_t max) override;
+  std::string error() const override { return _source.error(); }
+  bool damaged() const { return _damaged; }
+
+ private:
+  // The comment header of one stream, read piece by piece.
+  struct Comments {
+    enum class Stage { Magic, VendorLength, Vendor, Count, Length, Body, Framing, Done, Bad };
+    Stage stage = Stage::Magic;
+    std::string field;  // the bytes of the number or magic being read
+    uint64_t left = 0;  // of the vendor or the comment body
+    uint64_t count = 0;
+    std::string current;  // the comment being read, up to its name and KEEP bytes of its value
+    std::string kept[2];  // the first TITLE and ARTIST
+    bool found[2] = {false, false};
+
+    void feed(const uint8_t* p, size_t n);
+    void endComment();
+    std::vector<uint8_t> packet() const;
+  };
+  struct Stream {
+    int packet = 0;            // the header packet being read (0 identification, 1 comment, 2 setup)
+    int64_t renumber = 0;      // pages emitted less pages read
+    bool continued = false;    // the last page emitted ends within a packet
+    uint64_t headerBytes = 0;  // of the identification and setup headers
+    Comments comments;
+  };
+
+  // Reads the next page into _page; false at the end or on failure (partial bytes left in _page).
+  bool nextPage();
+  // Hands the page read on to _out: as it is, renumbered, or with its comment header cut.
+  void pass(uint32_t serial);
+  void emit(Stream& s, const std::vector<uint8_t>& lacing, const std::vector<uint8_t>& body);
+  void writePage(uint8_t flags, int64_t granule, uint32_t serial, uint32_t sequence, const uint8_t* lacing,
+                 size_t segments, const uint8_t* body, size_t bodySize);
+  bool fill(size_t n);
+
+  ByteSource& _source;
+  std::vector<uint8_t> _page;  // the page being read
+  std::vector<uint8_t> _out;   // bytes ready for the reader
+  size_t _outAt = 0;
+  std::map<uint32_t, Stream> _streams;  // the Vorbis streams in their headers or renumbered
+  bool _ended = false;
+  bool _failed = false;
+  bool _damaged = false;
+};
+
+}  // namespace platform
