@@ -71,6 +71,8 @@ class Session : public std::enable_shared_from_this<Session> {
 
   // The rate of the trace lines of this machine's player reports as the main thread takes them.
   TraceRate& processedTrace() { return _processedTrace; }
+  // The same for its menu actions.
+  TraceRate& menuTrace() { return _menuTrace; }
 
   // Reliable: queued and sent in order, each once acknowledged. Dropped while pending or disconnected.
   virtual void send(const NetworkEvent& event);
@@ -145,6 +147,9 @@ class Session : public std::enable_shared_from_this<Session> {
   // Main thread only.
   TraceRate _processedTrace{[this](uint64_t n) {
     return "Processed " + std::to_string(n) + " more player messages from " + name() + " without a trace line";
+  }};
+  TraceRate _menuTrace{[this](uint64_t n) {
+    return "Processed " + std::to_string(n) + " more menu actions from " + name() + " without a trace line";
   }};
 };
 
