@@ -351,12 +351,13 @@ void Networking::takeDatagram(const uint8_t* bytes, size_t length, const Address
   // Lobby messages and menu actions of the other machines within their budgets (the host's, at
   // index 0 of a client, are the lobby and the set-up screens themselves: a Kick must not be lost);
   // the first refused one of a burst is traced. A player's presses come far below the budget.
-  if ((inner->kind == K::LobbyAct || inner->kind == K::MenuAct) && session->index != 0 &&
-      !session->takeLobbyMessage(Session::monotonicNow())) {
+  const bool lobby = inner->kind == K::LobbyAct, menu = inner->kind == K::MenuAct;
+  const double now = Session::monotonicNow();
+  if (session->index != 0 && ((lobby && !session->takeLobbyMessage(now)) || (menu && !session->takeMenuAction(now)))) {
     _counts.refused.fetch_add(1);
-    if (session->lobbyRefusalsInBurst() == 1)
-      PM_TRACE("Lobby messages over the budget from " + from.toString() + " (session " +
-               std::to_string(session->index) + "): the rest of this burst is dropped");
+    if ((lobby ? session->lobbyRefusalsInBurst() : session->menuRefusalsInBurst()) == 1)
+      PM_TRACE(std::string(lobby ? "Lobby messages" : "Menu actions") + " over the budget from " + from.toString() +
+               " (session " + std::to_string(session->index) + "): the rest of this burst is dropped");
     // Not acknowledged: a reliable one comes again and is taken once the budget allows.
     return;
   }

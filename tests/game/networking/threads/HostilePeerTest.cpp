@@ -335,9 +335,15 @@ TEST(HostilePeer, MenuActionsFromAClientAreTakenWithinTheBudgetAndTracedWithinAR
   };
   // A flood of a client's own menu actions: about the budget's burst is queued, the rest refused
   // (a reliable one would come again), and what is queued is traced within a rate.
-  const int sent = 150;
+  const int sent = 200;
   const double start = Session::monotonicNow();
-  for (int i = 0; i < sent; ++i) p.send(NetworkEvent::MenuAct(MenuAction::CharSelect(i % 10)), host.addr());
+  // (In rounds the socket's buffer holds.)
+  for (int i = 0; i < sent; ++i) {
+    p.send(NetworkEvent::MenuAct(MenuAction::CharSelect(i % 10)), host.addr());
+    if (i % 100 == 99) {
+      ASSERT_TRUE(readAtLeast(host, static_cast<uint64_t>(i + 1)));
+    }
+  }
   ASSERT_TRUE(stepUntil({&host}, [&] {
     return static_cast<uint64_t>(menusFrom(1)) + host.net.listenerCounts().refused >= static_cast<uint64_t>(sent);
   }));
@@ -349,8 +355,12 @@ TEST(HostilePeer, MenuActionsFromAClientAreTakenWithinTheBudgetAndTracedWithinAR
   const double took = Session::monotonicNow() - start;
   const auto seconds = static_cast<int>(took) + 1;
   const auto taken = static_cast<double>(menusFrom(1));
-  EXPECT_GE(taken, Session::kLobbyBurst);
-  EXPECT_LE(taken, Session::kLobbyBurst + Session::kLobbyRate * took + 1);
+  EXPECT_GE(taken, Session::kMenuBurst);
+  EXPECT_LE(taken, Session::kMenuBurst + Session::kMenuRate * took + 1);
+  // One line a burst of refusals, from each flooding machine (a burst ends after a quiet second).
+  const int overBudget = traces.count("Menu actions over the budget from");
+  EXPECT_GE(overBudget, 2);
+  EXPECT_LE(overBudget, 2 * seconds);
   EXPECT_EQ(menusFrom(2), 0);
   const int menuLines = traces.count("Processing message: MenuAct(CharSelect(");
   EXPECT_GE(menuLines, TraceRate::kLinesPerSecond);
@@ -387,6 +397,12 @@ TEST(LobbyBudget, BurstsAndTheirRefusals) {
   EXPECT_EQ(s.lobbyRefusalsInBurst(), 0u);
   // An honest rate, half the budget's, is never refused.
   for (int i = 0; i < 1000; ++i) EXPECT_TRUE(s.takeLobbyMessage(t + i / (Session::kLobbyRate / 2)));
+  // Menu actions have a budget of their own, whatever is left of the lobby's: a client's fastest
+  // honest rate (20 a second) is never refused.
+  const double later = t + 1000;
+  for (int i = 0; i < 100; ++i) s.takeLobbyMessage(later);
+  for (int i = 0; i < 2000; ++i) EXPECT_TRUE(s.takeMenuAction(later + i / 20.0)) << i;
+  EXPECT_EQ(s.menuRefusalsInBurst(), 0u);
 }
 
 TEST(HostilePeer, AFloodBetweenMatchesGetsABoundedShareOfTheTrace) {
