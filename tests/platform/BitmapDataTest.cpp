@@ -2,10 +2,13 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "TestDirs.h"
 #include "core/Error.h"
@@ -76,6 +79,51 @@ TEST(BitmapData, DefaultsAndConstruction) {
   EXPECT_THROW(BitmapData::create(-1, 5), pm::Error);
   EXPECT_THROW(BitmapData::create(100000, 100000), pm::Error);
   EXPECT_EQ(BitmapData::create(0, 0)->width(), 0);
+}
+
+// A bitmap made for its size only keeps no pixels until they are written or their store is asked
+// for; before and after, it shows the same pixels (all 0).
+TEST(BitmapData, UnstoredBitmapsKeepNoPixelsUntilTouched) {
+  auto huge = BitmapData::createUnstored(8192, 8192);
+  EXPECT_EQ(huge->width(), 8192);
+  EXPECT_EQ(huge->height(), 8192);
+  EXPECT_TRUE(huge->transparent());
+  EXPECT_EQ(huge->getPixel32(8191, 8191), 0u);
+  auto copy = huge->clone();
+  EXPECT_FALSE(huge->pixelsStored());
+  EXPECT_FALSE(copy->pixelsStored());
+  EXPECT_EQ(copy->width(), 8192);
+  huge->dispose();
+  EXPECT_EQ(huge->width(), 0);
+  EXPECT_THROW(BitmapData::createUnstored(-1, 4), pm::Error);
+  EXPECT_THROW(BitmapData::createUnstored(1 << 14, 1 << 14), pm::Error);
+  struct Touch {
+    const char* what;
+    std::function<void(BitmapData&)> touch;
+    uint32_t at00;  // the pixel at (0, 0) afterwards; every other pixel stays 0
+  } touches[] = {
+      {"a pixel written", [](BitmapData& b) { b.setPixel32(0, 0, 0x11223344); }, 0x11223344},
+      {"a rectangle filled", [](BitmapData& b) { b.fillRect(Rectangle(0, 0, 1, 1), 0x55667788); }, 0x55667788},
+      {"the store asked for", [](BitmapData& b) { std::as_const(b).pixels(); }, 0},
+      {"read as a source", [](BitmapData& b) {
+         auto white = BitmapData::create(4, 4, true, 0xFFFFFFFF);
+         white->copyPixels(b, Rectangle(0, 0, 4, 4), Point(0, 0));
+         EXPECT_EQ(white->getPixel32(3, 3), 0u);
+       }, 0},
+      {"its bytes read", [](BitmapData& b) { EXPECT_EQ(b.getPixels(Rectangle(0, 0, 2, 1)), std::vector<uint8_t>(8, 0)); }, 0},
+  };
+  for (const Touch& t : touches) {
+    auto b = BitmapData::createUnstored(64, 48);
+    const uint64_t stamp = b->modificationCount();
+    t.touch(*b);
+    EXPECT_TRUE(b->pixelsStored()) << t.what;
+    EXPECT_EQ(b->getPixel32(0, 0), t.at00) << t.what;
+    const uint32_t* p = std::as_const(*b).pixels();
+    EXPECT_EQ(std::count(p, p + 64 * 48, 0u), 64 * 48 - (t.at00 ? 1 : 0)) << t.what;
+    if (!t.at00) {
+      EXPECT_EQ(b->modificationCount(), stamp) << t.what;  // storing changes no pixel
+    }
+  }
 }
 
 TEST(BitmapData, SetGetRoundTripsEveryBitIncludingAlphaZero) {

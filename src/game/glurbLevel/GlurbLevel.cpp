@@ -408,6 +408,9 @@ void GlurbLevel::check(const std::string& stageFolder, const XmlNode& level) {
     std::vector<std::string> ids;
     for (const auto& [id, t] : stage->prefabs) ids.push_back(id);
     for (const auto& id : ids) stage->spawnPrefab(id, nullptr, 0, 0, std::nullopt);
+    if (sizesOnly.picturePixels() > kMaxStagePixels)
+      throw pm::Error("its pictures have " + std::to_string(sizesOnly.picturePixels()) +
+                      " pixels together, more than a stage may have (" + std::to_string(kMaxStagePixels) + ")");
   } catch (...) {
     if (stage) stage->destroy();
     offline = wasOffline;

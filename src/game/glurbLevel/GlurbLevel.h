@@ -61,8 +61,11 @@ class GlurbLevel : public LevelObjectGroup {
   pm::Ref<PmSprite> parseNode(const platform::XmlNode& element, LevelObjectGroup* parent);
 
   // Builds the stage offline, then every prefab template once into it, so that every fault a
-  // match could meet shows now; raises pm::Error with the fault.
+  // match could meet shows now; raises pm::Error with the fault. A stage whose pictures together
+  // have more than kMaxStagePixels (far more than any stage of the game needs) is such a fault.
   static void check(const std::string& folder, const platform::XmlNode& level);
+  // (The shipped stages' pictures have at most 182,512 pixels together.)
+  static constexpr int64_t kMaxStagePixels = int64_t(8) << 20;
 
  private:
   pm::Ref<platform::XmlNode> _level;

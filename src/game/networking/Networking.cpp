@@ -348,18 +348,21 @@ void Networking::takeDatagram(const uint8_t* bytes, size_t length, const Address
     if (drops.admit()) PM_TRACE("Ignored a rendezvous line from " + from.toString() + ", which is no rendezvous server");
     return;
   }
-  // Lobby messages of the other machines within their budgets (the host's, at index 0 of a client,
-  // are the lobby itself: a Kick must not be lost); the first refused one of a burst is traced.
-  if (inner->kind == K::LobbyAct && session->index != 0 && !session->takeLobbyMessage(Session::monotonicNow())) {
+  // Lobby messages and menu actions of the other machines within their budgets (the host's, at
+  // index 0 of a client, are the lobby and the set-up screens themselves: a Kick must not be lost);
+  // the first refused one of a burst is traced. A player's presses come far below the budget.
+  const bool lobby = inner->kind == K::LobbyAct, menu = inner->kind == K::MenuAct;
+  const double now = Session::monotonicNow();
+  if (session->index != 0 && ((lobby && !session->takeLobbyMessage(now)) || (menu && !session->takeMenuAction(now)))) {
     _counts.refused.fetch_add(1);
-    if (session->lobbyRefusalsInBurst() == 1)
-      PM_TRACE("Lobby messages over the budget from " + from.toString() + " (session " +
-               std::to_string(session->index) + "): the rest of this burst is dropped");
+    if ((lobby ? session->lobbyRefusalsInBurst() : session->menuRefusalsInBurst()) == 1)
+      PM_TRACE(std::string(lobby ? "Lobby messages" : "Menu actions") + " over the budget from " + from.toString() +
+               " (session " + std::to_string(session->index) + "): the rest of this burst is dropped");
     // Not acknowledged: a reliable one comes again and is taken once the budget allows.
     return;
   }
   dropped = false;
-  processIncomingMessage(*event, session, from);
+  processIncomingMessage(*event, session, from, drops);
 }
 
 Networking::Received Networking::readDatagram(Session& session, const uint8_t* bytes, size_t length) {
@@ -399,7 +402,8 @@ void Networking::queueMessage(const NetworkEvent& event, const SessionPtr& sessi
   _recvQueue.push_back({event, session});
 }
 
-void Networking::processIncomingMessage(const NetworkEvent& event, const SessionPtr& session, const Address& src) {
+void Networking::processIncomingMessage(const NetworkEvent& event, const SessionPtr& session, const Address& src,
+                                        TraceRate& drops) {
   using K = NetworkEventKind;
   switch (event.kind) {
     case K::Connect: {
@@ -440,7 +444,7 @@ void Networking::processIncomingMessage(const NetworkEvent& event, const Session
     case K::KeepAlive:
       return;
     case K::Indexed:
-      if (event.inner && session->checkRecvIndex(event.index)) processIncomingMessage(*event.inner, session, src);
+      if (event.inner && session->checkRecvIndex(event.index)) processIncomingMessage(*event.inner, session, src, drops);
       session->sendImmediate(NetworkEvent::Ack(event.index));
       return;
     case K::Ack:
@@ -453,7 +457,8 @@ void Networking::processIncomingMessage(const NetworkEvent& event, const Session
       return;
     case K::MenuAct:
       if (event.menuAction.hostOnly() && session->index != 0) {
-        PM_TRACE("Ignored a host's menu action from session " + std::to_string(session->index));
+        if (drops.admit())
+          PM_TRACE("Ignored a host's menu action from session " + std::to_string(session->index));
         return;
       }
       queueMessage(event, session);
@@ -502,8 +507,15 @@ void Networking::processQueuedMessage(const NetworkEvent& event, const SessionPt
     // A player's reports (a match's stream, which a peer may keep sending on the result screen) get
     // at most TraceRate's lines a second for each machine, so that one peer's flood neither fills
     // the trace nor hides the others' messages; every other message (menus, lobby, the match's
-    // end: what players and scripts follow) is traced as it comes.
-    if (event.kind != NetworkEventKind::PlayerAct || (session ? session->processedTrace() : _processedTrace).admit())
+    // end: what players and scripts follow) is traced as it comes. Menu actions from a machine
+    // that is not the host get the same rate, on a count of their own: a player's presses stay far
+    // below it.
+    const bool rated = event.kind == NetworkEventKind::PlayerAct ||
+                       (event.kind == NetworkEventKind::MenuAct && session && session->index != 0);
+    TraceRate& rate = !session ? _processedTrace
+                      : event.kind == NetworkEventKind::MenuAct ? session->menuTrace()
+                                                                : session->processedTrace();
+    if (!rated || rate.admit())
       PM_TRACE("Processing message: " + WireReader::quote(event.toString()));
   }
   if (event.kind == NetworkEventKind::Connect) {

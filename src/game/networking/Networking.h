@@ -233,7 +233,10 @@ class Networking {
   // One datagram read by the listener: found, decoded, sorted. Throws nothing it can catch.
   void takeDatagram(const uint8_t* bytes, size_t length, const platform::net::Address& from,
                     const std::shared_ptr<std::atomic<bool>>& kill, TraceRate& drops, bool& dropped);
-  void processIncomingMessage(const NetworkEvent& event, const SessionPtr& session, const platform::net::Address& src);
+  // `drops`: the listener's rate of the lines of what it drops (a host's menu action from another
+  // machine is one).
+  void processIncomingMessage(const NetworkEvent& event, const SessionPtr& session, const platform::net::Address& src,
+                              TraceRate& drops);
   void queueMessage(const NetworkEvent& event, const SessionPtr& session);
   void processQueuedMessage(const NetworkEvent& event, const SessionPtr& session);
   void joinOldListeners();

@@ -128,18 +128,18 @@ void Session::sendImmediate(const NetworkEvent& event) {
   _lastSendTimer.store(0);
 }
 
-bool Session::takeLobbyMessage(double now) {
-  if (now > _lobbyAt) {
-    _lobbyTokens = std::min(kLobbyBurst, _lobbyTokens + (now - _lobbyAt) * kLobbyRate);
-    _lobbyAt = now;
+bool Session::Budget::take(double now, double burst, double rate) {
+  if (now > at) {
+    tokens = std::min(burst, tokens + (now - at) * rate);
+    at = now;
   }
-  if (now - _lobbyRefusedAt > 1.0) _lobbyRefusals = 0;
-  if (_lobbyTokens >= 1) {
-    _lobbyTokens -= 1;
+  if (now - refusedAt > 1.0) refusals = 0;
+  if (tokens >= 1) {
+    tokens -= 1;
     return true;
   }
-  _lobbyRefusedAt = now;
-  ++_lobbyRefusals;
+  refusedAt = now;
+  ++refusals;
   return false;
 }
 

@@ -66,11 +66,20 @@ class Session : public std::enable_shared_from_this<Session> {
   // refused one counts in the current burst of refusals, which ends after a second without one.
   static constexpr double kLobbyBurst = 30;
   static constexpr double kLobbyRate = 10;
-  bool takeLobbyMessage(double now);
-  uint64_t lobbyRefusalsInBurst() const { return _lobbyRefusals; }
+  bool takeLobbyMessage(double now) { return _lobbyBudget.take(now, kLobbyBurst, kLobbyRate); }
+  uint64_t lobbyRefusalsInBurst() const { return _lobbyBudget.refusals; }
+  // The same budget for its menu actions (MenuAct), on a count of their own: kMenuBurst at once,
+  // then kMenuRate a second, twice what the transport's honest soak client sends (20 a second, as
+  // fast as a cursor crosses the character grid) and far above a player's presses.
+  static constexpr double kMenuBurst = 60;
+  static constexpr double kMenuRate = 40;
+  bool takeMenuAction(double now) { return _menuBudget.take(now, kMenuBurst, kMenuRate); }
+  uint64_t menuRefusalsInBurst() const { return _menuBudget.refusals; }
 
   // The rate of the trace lines of this machine's player reports as the main thread takes them.
   TraceRate& processedTrace() { return _processedTrace; }
+  // The same for its menu actions.
+  TraceRate& menuTrace() { return _menuTrace; }
 
   // Reliable: queued and sent in order, each once acknowledged. Dropped while pending or disconnected.
   virtual void send(const NetworkEvent& event);
@@ -136,15 +145,23 @@ class Session : public std::enable_shared_from_this<Session> {
   std::atomic<bool> _pending{true};
   std::atomic<bool> _disconnected{false};
 
-  // The lobby message budget (listener thread only).
-  double _lobbyTokens = kLobbyBurst;
-  double _lobbyAt = 0;
-  double _lobbyRefusedAt = 0;
-  uint64_t _lobbyRefusals = 0;
+  // A message budget (listener thread only): `burst` at once, then `rate` a second.
+  struct Budget {
+    double tokens;
+    double at = 0;
+    double refusedAt = 0;
+    uint64_t refusals = 0;
+    bool take(double now, double burst, double rate);
+  };
+  Budget _lobbyBudget{kLobbyBurst};
+  Budget _menuBudget{kMenuBurst};
 
   // Main thread only.
   TraceRate _processedTrace{[this](uint64_t n) {
     return "Processed " + std::to_string(n) + " more player messages from " + name() + " without a trace line";
+  }};
+  TraceRate _menuTrace{[this](uint64_t n) {
+    return "Processed " + std::to_string(n) + " more menu actions from " + name() + " without a trace line";
   }};
 };
 

@@ -63,12 +63,13 @@ pm::Ref<PmGraphic> PmGraphic::createGraphic(const pm::Ref<platform::BitmapData>&
 
 namespace {
 // The library's bitmap of an asset (its own cache not used), blank of the picture's size while a
-// PmSizesOnlyScope lives; null with a trace line naming the id when the library has no such image.
+// PmSizesOnlyScope lives; null with a trace line naming the id when the library has no such image
+// (one that failed to be read has had its line from the library).
 pm::Ref<platform::BitmapData> loadAsset(const std::string& id) {
   pm::Ref<platform::BitmapData> bitmap;
   if (platform::Assets::exists(id))
     bitmap = PmSizesOnlyScope::active() ? PmSizesOnlyScope::blankBitmap(id) : platform::Assets::getBitmapData(id, false);
-  if (!bitmap) PM_TRACE("No image asset \"" + id + "\"");
+  if (!bitmap && !platform::Assets::cache.failed.count(id)) PM_TRACE("No image asset \"" + id + "\"");
   return bitmap;
 }
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "core/Trace.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/PngHeader.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/sound/PcmBuffer.h"
 #include "platform/sound/Sound.h"
@@ -169,7 +170,7 @@ pm::Ref<BitmapData> Assets::getBitmapData(const std::string& id, bool useCache) 
   }
   if (!hasType(id, AssetType::IMAGE) || cache.failed.count(id)) return nullptr;
   auto bytes = getBytes(id);
-  if (!bytes) return nullptr;
+  if (!bytes || refuseLargePicture(id, *bytes)) return nullptr;
   pm::Ref<BitmapData> bd;
   try {
     bd = BitmapData::decode(*bytes, id);
@@ -180,6 +181,20 @@ pm::Ref<BitmapData> Assets::getBitmapData(const std::string& id, bool useCache) 
   }
   if (useCache) cache.bitmaps[id] = bd;
   return bd;
+}
+
+bool Assets::refuseLargePicture(const std::string& id, const std::vector<uint8_t>& bytes) {
+  const auto size = PngHeader::claimedSize(bytes);
+  if (!size) return false;
+  const auto [width, height] = *size;
+  if (width <= uint32_t(kMaxPictureSide) && height <= uint32_t(kMaxPictureSide) &&
+      int64_t(width) * height <= kMaxPicturePixels)
+    return false;
+  if (cache.failed.insert(id).second)
+    PM_TRACE("Assets: " + id + " is not read: it claims " + std::to_string(width) + "x" + std::to_string(height) +
+             " pixels, more than a picture may have (" + std::to_string(kMaxPictureSide) + " a side, " +
+             std::to_string(kMaxPicturePixels) + " in all)");
+  return true;
 }
 
 EventDispatcher& Assets::events() {

@@ -43,7 +43,16 @@ class Assets {
   // The decoded image (PNG with alpha), or null when missing or not decodable (with a trace line).
   // With useCache the library keeps it (cache.removeBitmapData drops it). An id that failed to
   // decode is remembered (cache.failed) and not decoded again, whatever useCache says.
+  // A picture whose header claims more than kMaxPictureSide on a side or kMaxPicturePixels in all
+  // (far more than any picture of the game needs) is not decoded: it fails, with its trace line,
+  // as a damaged one does.
   static pm::Ref<BitmapData> getBitmapData(const std::string& id, bool useCache = true);
+  // (The largest shipped pictures: a 5083 x 18 strip, a 3840 x 1980 sheet of 7.6 million pixels.)
+  static constexpr int kMaxPictureSide = 16384;
+  static constexpr int64_t kMaxPicturePixels = int64_t(16) << 20;
+  // True when the bytes of image `id` claim a size over those limits; the first time, it is
+  // traced (one line naming the picture) and remembered as failed.
+  static bool refuseLargePicture(const std::string& id, const std::vector<uint8_t>& bytes);
   // The decoded sound (.ogg or .wav), or null when missing or not decodable (with a trace line):
   // sample rates outside 8–192 kHz and sounds over 15 minutes are not decodable. Failures are
   // remembered as for images.

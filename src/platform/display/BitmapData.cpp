@@ -136,6 +136,23 @@ pm::Ref<BitmapData> BitmapData::create(int width, int height, bool transparent, 
   return pm::make<BitmapData>(width, height, transparent, fillColor);
 }
 
+pm::Ref<BitmapData> BitmapData::createUnstored(int width, int height) {
+  if (width < 0 || height < 0 || int64_t(width) * height > kMaxPixels)
+    throw pm::Error("Invalid bitmap size " + std::to_string(width) + "x" + std::to_string(height));
+  auto b = pm::make<BitmapData>(0, 0, true, 0);
+  b->width_ = width;
+  b->height_ = height;
+  b->unstored_ = size_t(width) * height > 0;
+  return b;
+}
+
+void BitmapData::storeNow() const {
+  // Only the pixel store changes: the bitmap shows the same pixels (all 0) before and after.
+  auto* self = const_cast<BitmapData*>(this);
+  self->pixels_.assign(size_t(width_) * height_, 0);
+  unstored_ = false;
+}
+
 pm::Ref<BitmapData> BitmapData::loadFile(const std::string& path) {
   const std::string what = "\"" + path + "\"";
   std::ifstream in(path, std::ios::binary);
@@ -155,6 +172,7 @@ pm::Ref<BitmapData> BitmapData::decode(const std::vector<uint8_t>& bytes, const 
 }
 
 void BitmapData::savePng(const std::string& path) const {
+  store();
   std::vector<uint32_t> copy = pixels_;
   if (copy.empty()) copy.push_back(0);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), std::max(width_, 1), std::max(height_, 1), 32,
@@ -170,12 +188,14 @@ pm::Ref<BitmapData> BitmapData::clone() const {
   c->width_ = width_;
   c->height_ = height_;
   c->pixels_ = pixels_;
+  c->unstored_ = unstored_;
   c->disposed_ = disposed_;
   return c;
 }
 
 void BitmapData::dispose() {
   if (disposed_) return;
+  unstored_ = false;
   beforeWrite();
   disposed_ = true;
   width_ = height_ = 0;
@@ -201,6 +221,7 @@ void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect, con
   int sx = r.x, sy = r.y, w = r.w, h = r.h;
   int dx = pm::toInt32(destPoint.x), dy = pm::toInt32(destPoint.y);
   if (!clipCopy(sx, sy, dx, dy, w, h, src.width_, src.height_, width_, height_)) return;
+  src.store();
   // Source block first (a temporary when copying inside this bitmap).
   std::vector<uint32_t> tmp;
   const uint32_t* sp = src.pixels_.data() + size_t(sy) * src.width_ + sx;
@@ -247,6 +268,7 @@ void BitmapData::copyChannel(const BitmapData& src, const Rectangle& srcRect, co
   int sx = r.x, sy = r.y, w = r.w, h = r.h;
   int dx = pm::toInt32(destPoint.x), dy = pm::toInt32(destPoint.y);
   if (!clipCopy(sx, sy, dx, dy, w, h, src.width_, src.height_, width_, height_)) return;
+  src.store();
   std::vector<uint32_t> tmp(size_t(w) * h);
   for (int y = 0; y < h; ++y)
     std::memcpy(tmp.data() + size_t(y) * w, src.pixels_.data() + size_t(sy + y) * src.width_ + sx, size_t(w) * 4);
@@ -307,6 +329,7 @@ void BitmapData::draw(const BitmapData& source, const Matrix* m, const ColorTran
   if (width_ == 0 || height_ == 0 || source.width_ == 0 || source.height_ == 0) return;
   // Drawing a bitmap into itself reads a snapshot.
   std::vector<uint32_t> snapshot;
+  source.store();
   const uint32_t* sp = source.pixels_.data();
   if (&source == this) {
     snapshot = pixels_;
@@ -341,6 +364,7 @@ uint32_t BitmapData::threshold(const BitmapData& src, const Rectangle& srcRect, 
   int sx = r.x, sy = r.y, w = r.w, h = r.h;
   int dx = pm::toInt32(destPoint.x), dy = pm::toInt32(destPoint.y);
   if (!clipCopy(sx, sy, dx, dy, w, h, src.width_, src.height_, width_, height_)) return 0;
+  src.store();
   std::vector<uint32_t> tmp(size_t(w) * h);
   for (int y = 0; y < h; ++y)
     std::memcpy(tmp.data() + size_t(y) * w, src.pixels_.data() + size_t(sy + y) * src.width_ + sx, size_t(w) * 4);
@@ -379,6 +403,7 @@ std::vector<uint8_t> BitmapData::getPixels(const Rectangle& rect) const {
   int x1 = int(std::min<int64_t>(int64_t(s.x) + s.w, width_)), y1 = int(std::min<int64_t>(int64_t(s.y) + s.h, height_));
   std::vector<uint8_t> out;
   if (x1 <= x0 || y1 <= y0) return out;
+  store();
   out.reserve(size_t(x1 - x0) * (y1 - y0) * 4);
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {

@@ -8,6 +8,8 @@
 //   can tell when to refresh. Code that writes pixels() directly calls markModified().
 // - Reads outside the bitmap return 0; writes outside are ignored; rectangles are clipped, never
 //   an error. Rectangle coordinates are truncated toward zero.
+// - A bitmap made by createUnstored has its size but keeps no pixels (all 0) until something
+//   writes them or asks for the pixel store; getPixel32 answers 0 without storing them.
 // - dispose() frees the pixels; the object stays valid with size 0 × 0, and disposing twice does
 //   nothing.
 // - draw() renders a bitmap or a display object (in the display object's own local coordinates:
@@ -36,6 +38,12 @@ class BitmapData : public pm::Object {
   void construct(int width = 0, int height = 0, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
   static pm::Ref<BitmapData> create(int width, int height, bool transparent = true,
                                     uint32_t fillColor = 0xFFFFFFFF);
+  // A transparent bitmap of that size, every pixel 0, whose pixels take no memory until they are
+  // written or their store is asked for: for building things only to know their sizes. A negative
+  // or too large size raises an error.
+  static pm::Ref<BitmapData> createUnstored(int width, int height);
+  // Whether the pixels are in memory (false only for an unstored bitmap nothing has touched yet).
+  bool pixelsStored() const { return !unstored_; }
 
   // Decodes a PNG file into a transparent bitmap. Raises an error naming the file when it cannot be
   // read or decoded. Only PNG is read, whatever else the bytes look like; the signature, the size in
@@ -76,7 +84,7 @@ class BitmapData : public pm::Object {
 
   uint32_t getPixel(int x, int y) const { return getPixel32(x, y) & 0xFFFFFF; }
   uint32_t getPixel32(int x, int y) const {
-    return (x >= 0 && y >= 0 && x < width_ && y < height_) ? pixels_[size_t(y) * width_ + x] : 0;
+    return (x >= 0 && y >= 0 && x < width_ && y < height_ && !unstored_) ? pixels_[size_t(y) * width_ + x] : 0;
   }
   // Sets the colour and keeps the pixel's alpha.
   void setPixel(int x, int y, uint32_t rgb);
@@ -107,7 +115,10 @@ class BitmapData : public pm::Object {
     beforeWrite();
     return pixels_.data();
   }
-  const uint32_t* pixels() const { return pixels_.data(); }
+  const uint32_t* pixels() const {
+    store();
+    return pixels_.data();
+  }
   // A stamp that changes at every modification and is unique over the process: no two bitmaps
   // (even one made where a freed one was) ever share one, so a cache keyed by the bitmap's address
   // and stamp never shows stale pixels.
@@ -119,7 +130,13 @@ class BitmapData : public pm::Object {
   // A frame being drawn in bands that is still to read these pixels is drawn before they change.
   void beforeWrite() {
     if (readBy_) drawReader();
+    store();
   }
+  // Gives an unstored bitmap its pixels (all 0).
+  void store() const {
+    if (unstored_) storeNow();
+  }
+  void storeNow() const;
   void drawReader();
   uint32_t fixAlpha(uint32_t c) const { return transparent_ ? c : (c | 0xFF000000u); }
 
@@ -130,6 +147,7 @@ class BitmapData : public pm::Object {
   static uint64_t nextStamp();
   uint64_t modCount_ = nextStamp();
   std::vector<uint32_t> pixels_;
+  mutable bool unstored_ = false;
   // The queue (main thread only) holding calls that read this bitmap, until it draws them.
   mutable RasterQueue* readBy_ = nullptr;
 };

@@ -8,6 +8,8 @@ namespace platform {
 
 namespace {
 
+const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
 // BitmapData's limit on the pixels of one bitmap.
 constexpr int64_t kMaxPixels = int64_t(1) << 26;
 
@@ -17,8 +19,13 @@ uint32_t bigEndian32(const uint8_t* p) {
 
 }  // namespace
 
+std::optional<std::pair<uint32_t, uint32_t>> PngHeader::claimedSize(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < 8 + 8 + 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return std::nullopt;
+  if (std::memcmp(&bytes[12], "IHDR", 4) != 0) return std::nullopt;
+  return std::make_pair(bigEndian32(&bytes[16]), bigEndian32(&bytes[20]));
+}
+
 std::optional<std::pair<int, int>> PngHeader::size(const std::vector<uint8_t>& bytes) {
-  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   const size_t total = bytes.size();
   if (total < 8 + 8 + 13 + 4 || std::memcmp(bytes.data(), kSignature, 8) != 0) return std::nullopt;
   if (bigEndian32(&bytes[8]) != 13 || std::memcmp(&bytes[12], "IHDR", 4) != 0) return std::nullopt;

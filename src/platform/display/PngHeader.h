@@ -21,6 +21,10 @@ class PngHeader {
 
   // Width and height, or nullopt (see above).
   static std::optional<std::pair<int, int>> size(const std::vector<uint8_t>& bytes);
+  // The width and height the file's first chunk claims when the bytes begin as a PNG file does (the
+  // signature, then an IHDR chunk), whatever the rest holds and whether or not it could be decoded:
+  // what a decoder would size its pixels by. Nullopt when they do not begin so.
+  static std::optional<std::pair<uint32_t, uint32_t>> claimedSize(const std::vector<uint8_t>& bytes);
 };
 
 }  // namespace platform

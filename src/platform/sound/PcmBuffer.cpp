@@ -100,7 +100,11 @@ bool toFloats(const Uint8* raw, Uint32 len, SDL_AudioFormat format, std::vector<
 
 // What the page headers of an Ogg file say: the length in samples of its first logical stream
 // (the largest granule position among its pages), and whether the file is whole pages of that one
-// stream from start to end.
+// stream from start to end, with no page of another stream to be found anywhere in it. (The
+// decoder's seekable open looks for pages from places inside pages too, and takes a page it finds
+// there, inside a page whose checksum it refuses, as the start of another stream: when that
+// stream's headers fail, it loses the list of serial numbers it began for it. So "OggS" followed
+// by another serial number anywhere but at a page's start leaves the file to the whole decode.)
 struct OggPages {
   int64_t length = 0;
   bool oneStream = false;
@@ -112,6 +116,7 @@ OggPages readOggPages(const uint8_t* data, size_t size) {
     return v;
   };
   OggPages pages;
+  std::vector<size_t> starts;
   size_t at = 0;
   bool first = true, mixed = false;
   uint64_t serial = 0;
@@ -126,9 +131,18 @@ OggPages readOggPages(const uint8_t* data, size_t size) {
     first = false;
     if (pageSerial != serial) mixed = true;
     else if (granule > pages.length) pages.length = granule;
+    starts.push_back(at);
     at += 27 + segments + body;
   }
   pages.oneStream = !first && !mixed && at == size;
+  // Any other place that begins as a page of another stream would.
+  for (size_t next = 0, from = 0; pages.oneStream && from + 18 <= size; from = next + 1) {
+    const void* hit = memmem(data + from, size - from, "OggS", 4);
+    if (!hit) break;
+    next = static_cast<size_t>(static_cast<const uint8_t*>(hit) - data);
+    if (next + 18 > size) break;
+    if (!std::binary_search(starts.begin(), starts.end(), next) && le(next + 14, 4) != serial) pages.oneStream = false;
+  }
   return pages;
 }
 

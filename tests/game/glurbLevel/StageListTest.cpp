@@ -1,6 +1,6 @@
 // The stage list: listing and ordering, plain and packed records, faulty folders skipped with a
 // trace, the linter that checks every stage folder present, and the check's pictures read for
-// their size only.
+// their size only, within the bounds of a picture and of a stage.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +22,27 @@ using stagetest::StageTest;
 using coretest::TraceCapture;
 
 namespace {
+
+// The PNG checksum (CRC-32) of bytes.
+uint32_t stagePictureCrc(const uint8_t* p, size_t n) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = 0; i < n; ++i) {
+    c ^= p[i];
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+  }
+  return c ^ 0xFFFFFFFFu;
+}
+
+// A picture's bytes with a header that claims width x height, its checksum right.
+std::vector<uint8_t> stagePictureClaiming(std::vector<uint8_t> png, uint32_t width, uint32_t height) {
+  auto putBig = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) png[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
+  };
+  putBig(16, width);
+  putBig(20, height);
+  putBig(29, stagePictureCrc(&png[12], 17));
+  return png;
+}
 
 const char* MINIMAL = R"(<localizations><tl language="English" name="N" flavor="F"/></localizations>
 <music file="m.ogg"/><level><spawn x="0" y="100" width="320"/></level>)";
@@ -328,4 +349,64 @@ TEST_F(StageList, PicturesThatCannotBeReadGetTheErrorsOfADecode) {
     EXPECT_TRUE(std::any_of(atCheck.begin(), atCheck.end(),
                             [&](const std::string& l) { return l.find(std::string("meadow/") + name) != std::string::npos; }))
         << name;
+}
+
+// Pictures larger than any the game needs are refused by their header, at the check as a damaged
+// one is (one line naming the picture, the stage kept without it), and never decoded in a match;
+// a stage whose pictures together are too large is not listed. Reading sizes keeps no pixels.
+TEST_F(StageList, PicturesLargerThanTheGameNeedsAreRefusedByTheirHeader) {
+  using platform::Assets;
+  const auto sun = platform::FileSystem::readAllBytes(stagetest::fixtureDir() + "/meadow/sun.png");
+  ASSERT_EQ(sun.size(), 589u);
+  const auto side = static_cast<uint32_t>(Assets::kMaxPictureSide);
+  struct Case {
+    const char* folder;
+    const char* picture;
+    uint32_t width, height;
+    const char* line;  // the one line naming the picture, or the stage's refusal
+  } cases[] = {
+      {"longside", "sun.png", side + 1, 16, "Assets: assets/levels/longside/sun.png is not read: it claims 16385x16"},
+      {"huge", "sun.png", 8192, 8192, "Assets: assets/levels/huge/sun.png is not read: it claims 8192x8192"},
+      {"crowded", "sky.png", 3000, 3000, "crowded is not a valid level: its pictures have 90"},
+      {"roomy", "sky.png", 2000, 2000, nullptr},
+  };
+  for (const Case& c : cases) {
+    installFixture("meadow", c.folder);
+    platform::FileSystem::writeAllBytes(root + "/assets/levels/" + c.folder + "/" + c.picture,
+                                        stagePictureClaiming(sun, c.width, c.height));
+  }
+  TraceCatcher t;
+  LevelDataMap::loadLevelData();
+  EXPECT_EQ(folders(), (std::vector<std::string>{"assets/levels/huge/", "assets/levels/longside/", "assets/levels/roomy/"}));
+  for (const Case& c : cases) {
+    const std::string id = std::string("assets/levels/") + c.folder + "/" + c.picture;
+    int naming = 0;
+    for (const auto& l : t.lines) naming += l.find(id) != std::string::npos;
+    if (c.line) {
+      EXPECT_EQ(t.count(c.line), 1) << c.folder << ::testing::PrintToString(t.lines);
+    }
+    EXPECT_EQ(naming, c.line && c.line[0] == 'A' ? 1 : 0) << c.folder << ::testing::PrintToString(t.lines);
+  }
+  // In a match, with the check's failures forgotten: refused again by the header, never decoded.
+  Assets::cache.failed.clear();
+  for (const char* folder : {"huge", "longside"}) {
+    TraceCatcher match;
+    auto level = LevelDataMap::get_array()[folder == std::string("huge") ? 0 : 1]->makeLevel();
+    int naming = 0;
+    for (const auto& l : match.lines) naming += l.find("/sun.png") != std::string::npos;
+    EXPECT_EQ(naming, 1) << ::testing::PrintToString(match.lines);
+    EXPECT_EQ(match.count(std::string("Assets: assets/levels/") + folder + "/sun.png is not read"), 1);
+    level->destroy();
+  }
+  // Read for its size only, a picture keeps no pixels: 2000 x 2000 stays unstored.
+  {
+    PmSizesOnlyScope sizesOnly;
+    auto level = LevelDataMap::get_array()[2]->makeLevel();
+    auto sky = PmG::bitmap->get("assets/levels/roomy/sky.png");
+    ASSERT_TRUE(sky && sky->bitmap);
+    EXPECT_EQ(sky->bitmap->width(), 2000);
+    EXPECT_FALSE(sky->bitmap->pixelsStored());
+    EXPECT_GT(sizesOnly.picturePixels(), int64_t(2000) * 2000);
+    level->destroy();
+  }
 }

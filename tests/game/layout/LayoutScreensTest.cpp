@@ -22,6 +22,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -599,9 +600,13 @@ std::vector<LayoutScreensTest::Screen> LayoutScreensTest::screens() {
                     join(t)->showStatus("Unable to connect to master server.", false);
                     t.frames(10);
                   }});
+  // The last game's name is read from a list line as the server sends it, 5,000 wide characters
+  // long: the screen shows what the reading keeps of it.
   auto games = [] {
     std::vector<ServerListing::Info> list;
-    const char* names[] = {"Mushroom_Cellar", "Friday_night_glurbs", "x", "WWWWWWWWWWWWWWWW"};
+    const auto longest = ServerListing::parse("4|h|5003|h|5003|" + std::string(5000, 'W') + "|y|4|51|x|0",
+                                              [](const std::string&) { return std::optional<int32_t>(0x7F000001); });
+    const std::string names[] = {"Mushroom_Cellar", "Friday_night_glurbs", "x", longest ? longest->name : ""};
     for (int i = 0; i < 4; ++i) {
       ServerListing::Info g;
       g.index = i + 1;

@@ -70,6 +70,30 @@ TEST(GameList, NamesAreCleaned) {
   EXPECT_EQ(game->name, "a_b_c_");
 }
 
+TEST(GameList, NamesAreCutToWhatTheCreationScreenAllows) {
+  const auto most = static_cast<size_t>(ServerSetupState::FIELD_LENGTH);
+  std::string japanese;
+  for (int i = 0; i < 5000; ++i) japanese += "ロ";
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string shown;
+  } cases[] = {
+      {"5,000 characters", std::string(5000, 'W'), std::string(most, 'W')},
+      {"as long as allowed", std::string(most, 'a'), std::string(most, 'a')},
+      {"one more", std::string(most + 1, 'a'), std::string(most, 'a')},
+      {"cut by characters, not bytes", japanese, japanese.substr(0, most * 3)},
+      {"controls cleaned after the cut", std::string(most - 1, 'a') + "\t\t\t", std::string(most - 1, 'a') + "_"},
+  };
+  for (const Case& c : cases) {
+    auto game = ServerListing::parse(line("y", "0", c.name), fakeResolve);
+    ASSERT_TRUE(game) << c.what;
+    EXPECT_EQ(game->name, c.shown) << c.what;
+    EXPECT_TRUE(game->usePW) << c.what;  // the fields after the name are read as before
+    EXPECT_EQ(game->currentPlayers, 2) << c.what;
+  }
+}
+
 TEST(GameList, RoomNamesRegisteredAsOneWord) {
   EXPECT_EQ(ServerSetupState::cleanRoomName("My Room"), "My_Room");
   EXPECT_EQ(ServerSetupState::cleanRoomName("   "), "___");

@@ -392,6 +392,23 @@ TEST_F(SoundTest, StreamingRefusesBrokenHeadersBeforeTheSeekableOpen) {
   }
 }
 
+// A page of another stream hidden inside a page (whose checksum then fails) is found by the
+// decoder's seekable open, which takes it for a second stream and loses memory when that stream's
+// headers fail: a file with one is left to the whole decode, which gives its answer. The leak shows
+// in the sanitizer build (this file is also the sound and packed stage fuzz targets' input).
+TEST_F(SoundTest, StreamingLeavesFilesHidingAnotherStreamToTheWholeDecode) {
+  const auto hiding = readFile("fuzz/crashes/sound/music-hidden-page.ogg");
+  ASSERT_GT(hiding.size(), 1000u);
+  std::string error, wholeError;
+  auto music = PcmBuffer::stream(hiding, &error);
+  auto whole = PcmBuffer::decode(hiding.data(), hiding.size(), &wholeError);
+  EXPECT_EQ(static_cast<bool>(music), static_cast<bool>(whole));
+  if (music) {
+    EXPECT_FALSE(music->streamed());
+  }
+  EXPECT_EQ(error, wholeError);
+}
+
 // Sample rates outside 8–192 kHz and sounds longer than 15 minutes are refused before they are
 // converted, so a small file cannot become a sound of gigabytes. Each case runs in a child limited
 // to 20 s and 1 GB.

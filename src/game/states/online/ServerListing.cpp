@@ -1,9 +1,11 @@
 #include "game/states/online/ServerListing.h"
 
 #include "core/Trace.h"
+#include "core/Utf8.h"
 #include "game/glurbUI/GlurbUI.h"
 #include "game/glurbUI/LocalizedText.h"
 #include "game/networking/NATPunchSession.h"
+#include "game/states/online/ServerSetupState.h"
 #include "platform/net/Resolver.h"
 
 PM_CLASS_DEF(ServerListing, GlurbInteractable, "states.ServerListing")
@@ -56,7 +58,8 @@ std::optional<ServerListing::Info> ServerListing::parse(const std::string& line,
   }
   info.addr = platform::net::Address{*host, port};
   info.addr2 = platform::net::Address{*host2, port2};
-  info.name = cleanName(f[5]);
+  // No longer than the game creation screen lets a name be: a list server may send any length.
+  info.name = cleanName(pm::utf8Substr(f[5], 0, ServerSetupState::FIELD_LENGTH));
   info.usePW = f[6] == "y";
   info.currentPlayers = number(f[7]);
   info.maxPlayers = number(f[8]);

@@ -8,7 +8,8 @@
 // current players, maximum players, an unread field, and the joinable flag ("0" exactly). `parse`
 // reads one line (on the join screen's worker thread, which also resolves the host names): lines
 // with fewer than 11 fields, not joinable, with a port outside 1-65535 or a host that does not
-// resolve to IPv4 are skipped; integer fields without a number read as 0; the name's control
+// resolve to IPv4 are skipped; integer fields without a number read as 0; the name is cut to the
+// characters the game creation screen allows (ServerSetupState::FIELD_LENGTH) and its control
 // characters become "_". Main thread only, except `parse`.
 #include <functional>
 #include <optional>

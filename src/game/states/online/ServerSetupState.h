@@ -28,6 +28,7 @@
 class ServerSetupState : public PmState {
   PM_CLASS(ServerSetupState)
  public:
+  // The most characters of a room name or password; the join screen cuts listed names to it too.
   static constexpr int32_t FIELD_LENGTH = 16;
   static constexpr int32_t MIN_PLAYERS = 2;
   static constexpr int32_t MAX_PLAYERS = 51;

@@ -2,10 +2,11 @@
 // only the handshake through, the listener outlives amplifying, oversized and failing datagrams,
 // junk keeps no dead peer alive, a join takes its answer only from the host it asked and refuses
 // an unfit session table, and announced clients are capped. A peer cannot speak as the rendezvous
-// server, its lobby messages are taken within a budget, and between matches its flood is traced
-// within a rate.
+// server, its lobby messages and menu actions are taken within a budget, and between matches its
+// flood is traced within a rate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 #include <stdexcept>
@@ -315,6 +316,66 @@ TEST(HostilePeer, LobbyMessagesAreTakenWithinABudget) {
   EXPECT_TRUE(stepUntil({&host}, [&] { return host.events.back().first.kind == NetworkEventKind::PlayerAct; }));
 }
 
+TEST(HostilePeer, MenuActionsFromAClientAreTakenWithinTheBudgetAndTracedWithinARate) {
+  TraceCapture traces;
+  NetMachine host("Hosty");
+  host.host();
+  Peer p, q, r;
+  int index = 1;
+  for (Peer* peer : {&p, &q, &r}) {
+    auto s = std::make_shared<Session>(&host.net, index);
+    s->connect("P" + std::to_string(index++), peer->addr());
+    host.net.mapSession(peer->addr(), s);
+  }
+  // (Not fast sending: between matches, where messages are traced.)
+  auto menusFrom = [&](int session) {
+    return std::count_if(host.events.begin(), host.events.end(), [&](const auto& e) {
+      return e.second == session && e.first.kind == NetworkEventKind::MenuAct;
+    });
+  };
+  // A flood of a client's own menu actions: about the budget's burst is queued, the rest refused
+  // (a reliable one would come again), and what is queued is traced within a rate.
+  const int sent = 200;
+  const double start = Session::monotonicNow();
+  // (In rounds the socket's buffer holds.)
+  for (int i = 0; i < sent; ++i) {
+    p.send(NetworkEvent::MenuAct(MenuAction::CharSelect(i % 10)), host.addr());
+    if (i % 100 == 99) {
+      ASSERT_TRUE(readAtLeast(host, static_cast<uint64_t>(i + 1)));
+    }
+  }
+  ASSERT_TRUE(stepUntil({&host}, [&] {
+    return static_cast<uint64_t>(menusFrom(1)) + host.net.listenerCounts().refused >= static_cast<uint64_t>(sent);
+  }));
+  // A flood of a host's menu actions from another client: never queued, and its "ignored" lines
+  // within the listener's rate. A player's action after it shows the listener got past it.
+  for (int i = 0; i < sent; ++i) q.send(NetworkEvent::MenuAct(MenuAction::ModeSelect(GameMode::Swap)), host.addr());
+  q.send(NetworkEvent::PlayerAct(0, PlayerAction::Jump(), 1.0), host.addr());
+  ASSERT_TRUE(stepUntil({&host}, [&] { return !host.events.empty() && host.events.back().second == 2; }));
+  const double took = Session::monotonicNow() - start;
+  const auto seconds = static_cast<int>(took) + 1;
+  const auto taken = static_cast<double>(menusFrom(1));
+  EXPECT_GE(taken, Session::kMenuBurst);
+  EXPECT_LE(taken, Session::kMenuBurst + Session::kMenuRate * took + 1);
+  // One line a burst of refusals, from each flooding machine (a burst ends after a quiet second).
+  const int overBudget = traces.count("Menu actions over the budget from");
+  EXPECT_GE(overBudget, 2);
+  EXPECT_LE(overBudget, 2 * seconds);
+  EXPECT_EQ(menusFrom(2), 0);
+  const int menuLines = traces.count("Processing message: MenuAct(CharSelect(");
+  EXPECT_GE(menuLines, TraceRate::kLinesPerSecond);
+  EXPECT_LE(menuLines, TraceRate::kLinesPerSecond * seconds);
+  const int ignored = traces.count("Ignored a host's menu action from session 2");
+  EXPECT_GE(ignored, 1);
+  EXPECT_LE(ignored, TraceRate::kLinesPerSecond * seconds);
+  // A player's presses, a few at once, are taken and traced, every one.
+  const int presses = 5;
+  for (int i = 0; i < presses; ++i) r.send(NetworkEvent::MenuAct(MenuAction::ConfirmChar(i, 0)), host.addr());
+  ASSERT_TRUE(stepUntil({&host}, [&] { return menusFrom(3) >= presses; }));
+  for (int i = 0; i < presses; ++i)
+    EXPECT_EQ(traces.count("Processing message: MenuAct(ConfirmChar(" + std::to_string(i) + ","), 1) << i;
+}
+
 TEST(LobbyBudget, BurstsAndTheirRefusals) {
   Networking net;
   Session s(&net, 1);
@@ -336,6 +397,12 @@ TEST(LobbyBudget, BurstsAndTheirRefusals) {
   EXPECT_EQ(s.lobbyRefusalsInBurst(), 0u);
   // An honest rate, half the budget's, is never refused.
   for (int i = 0; i < 1000; ++i) EXPECT_TRUE(s.takeLobbyMessage(t + i / (Session::kLobbyRate / 2)));
+  // Menu actions have a budget of their own, whatever is left of the lobby's: a client's fastest
+  // honest rate (20 a second) is never refused.
+  const double later = t + 1000;
+  for (int i = 0; i < 100; ++i) s.takeLobbyMessage(later);
+  for (int i = 0; i < 2000; ++i) EXPECT_TRUE(s.takeMenuAction(later + i / 20.0)) << i;
+  EXPECT_EQ(s.menuRefusalsInBurst(), 0u);
 }
 
 TEST(HostilePeer, AFloodBetweenMatchesGetsABoundedShareOfTheTrace) {
@@ -350,7 +417,8 @@ TEST(HostilePeer, AFloodBetweenMatchesGetsABoundedShareOfTheTrace) {
   }
   // Between matches every message is traced as the listener waits for it and as it is taken: a
   // peer's flood of player messages is taken whole, but traced within a rate; another machine's
-  // message still gets its line, and so does each of a burst of menu actions.
+  // message still gets its line, and a burst of menu actions is taken whole (it is within the
+  // lobby budget) and traced within a rate of its own.
   const int sent = 400;
   const double start = Session::monotonicNow();
   // (In rounds the socket's buffer holds: what it cannot hold, the kernel drops.)
@@ -371,7 +439,9 @@ TEST(HostilePeer, AFloodBetweenMatchesGetsABoundedShareOfTheTrace) {
   EXPECT_LE(processed, most);
   EXPECT_LE(traces.count("Waiting for message..."), most + 1);
   EXPECT_EQ(traces.count("Processing message: MenuAct(CharSelect(2))"), 2);  // q's, and one of p's
-  EXPECT_EQ(traces.count("Processing message: MenuAct(CharSelect("), menus + 1);
+  const int menuLines = traces.count("Processing message: MenuAct(CharSelect(");
+  EXPECT_GE(menuLines, TraceRate::kLinesPerSecond + 1);
+  EXPECT_LE(menuLines, std::min(menus, most) + 1);
   // What was held back is told once a later second's line comes.
   host.net.setFastSend(false);
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
