@@ -141,7 +141,12 @@ void PmG::resetGame() {
 void PmG::resizeGame(int32_t w, int32_t h) { scaleMode->onMeasure(w, h); }
 
 void PmG::resizeWindow(int32_t w, int32_t h) {
-  if (platform::Stage* s = get_stage()) s->resize(w, h);
+  platform::Stage* s = get_stage();
+  if (!s) return;
+  s->resize(w, h);
+  // The game follows at once: the frame this step draws has the new size (a resize left for the
+  // next frame would show this frame's picture at the old scale in the larger window).
+  s->deliverPendingResize();
 }
 
 pm::Ref<BaseScaleMode> PmG::set_scaleMode(const pm::Ref<BaseScaleMode>& value) {
@@ -176,8 +181,10 @@ bool PmG::get_fullscreen() {
 }
 
 bool PmG::set_fullscreen(bool value) {
-  if (platform::Stage* s = get_stage())
+  if (platform::Stage* s = get_stage()) {
     s->setDisplayState(value ? platform::StageDisplayState::FULL_SCREEN : platform::StageDisplayState::NORMAL);
+    s->deliverPendingResize();  // as resizeWindow: this step's frame is drawn at the new size
+  }
   return value;
 }
 

@@ -2,8 +2,8 @@
 # The options screen from the game's test-scene program, driven by the first keyboard set (arrows,
 # jump SLASH): in English every page (the gameplay page after a few steps and a page turn, the
 # binding editor waiting for a pad, the audio/visual page after a volume and a language change,
-# the screen rebuilt in Japanese), then back, which writes the options files; in Japanese, Russian
-# and Chinese the three pages as they open.
+# the screen rebuilt in Japanese), then back, which writes the options files; the frame of a
+# resolution step; in Japanese, Russian and Chinese the three pages as they open.
 set -euo pipefail
 export GLURB_SCENE_PROGRAM=game_test_scene
 source "$(dirname "$0")/lib/scenes.sh" "$1"
@@ -46,13 +46,22 @@ if grep -q 'MasterVolume="1"' "$opts"; then echo "master volume not lowered:"; c
 [ "$(cat "$XDG_DATA_HOME/GlurbGame/options/vidoptions.xml")" = '<VideoOptions resolution="3" fullscreen="false"/>' ] ||
   { echo "unexpected video options"; exit 1; }
 
+# The resolution stepped up (960x540 to 1280x720): the frame of the step is drawn whole at the new
+# size, with no border around the picture of the old size.
+{
+  press 40 RIGHT; press 50 RIGHT      # Controls, then Audio/Visual
+  for f in 70 80 90 100; do press $f DOWN; done   # master, music and sound volume, resolution
+  press 120 RIGHT                     # the next size
+} > "$SHOTS/resolution.txt"
+run_scene options-en --input "$SHOTS/resolution.txt" 120 en/resolution-step.png
+
 { press 40 RIGHT; press 80 RIGHT; } > "$SHOTS/pages.txt"
 for lang in ja ru zh; do
   run_scene "options-$lang" --input "$SHOTS/pages.txt" 30 "$lang/gameplay.png" 70 "$lang/controls.png" 110 "$lang/av.png"
 done
 
 for shot in en/gameplay en/gameplay-edited en/gameplay-turned en/controls en/controls-waiting en/av en/av-language \
-             en/av-rebuilt-ja en/back ja/gameplay ja/controls ja/av ru/gameplay ru/controls ru/av zh/gameplay \
+             en/av-rebuilt-ja en/back en/resolution-step ja/gameplay ja/controls ja/av ru/gameplay ru/controls ru/av zh/gameplay \
              zh/controls zh/av; do
   check_golden "$shot.png" "options/$shot.png"
 done

@@ -366,11 +366,11 @@ pm::Ref<PmTypedSpriteGroup> CreditsState::makeHeaderLine(const std::string& key,
   auto underline = pm::make<PmSprite>((cursor.room - w) * 0.5, underlineY);  // in the header, which stands at the room's left
   underline->makeGraphic(pm::toInt32(w), 1, PmColor(0xFFFFFFFFu));
   header->add(underline);
-  // The header stands on its line and grows upward, but not into the credit line before it: where
-  // it would (a header right under a credit line, or one of two lines a blank under it), it moves
-  // down, and the lines after it with it.
+  // The header stands on its line and grows upward, but not into the credit line before it nor
+  // right against it: where it would come closer than HEADER_GAP (a header right under a credit
+  // line, or one of two lines a blank under it), it moves down, and the lines after it with it.
   const double top = cursor.y + CREDIT_LINE_HEIGHT - height;
-  if (top < cursor.clear) cursor.y += cursor.clear - top;
+  if (top < cursor.clear + HEADER_GAP) cursor.y += cursor.clear + HEADER_GAP - top;
   header->set_y(cursor.y + CREDIT_LINE_HEIGHT - height);
   // The line after a header starts 4 pixels lower, so that the underline clears it (the Cyrillic
   // large font is as tall as the others).

@@ -45,6 +45,9 @@ class CreditsState : public PmState {
   static constexpr int32_t CREDIT_LINE_WIDTH = 160;
   // How far a header's letters keep from the screen's edge.
   static constexpr double HEADER_MARGIN = 2;
+  // The least room between a header and the credit line above it (a header of two lines grows up
+  // towards it).
+  static constexpr double HEADER_GAP = 4;
   // Blocks scroll up at this speed (pixels a second).
   static constexpr double BLOCK_SPEED = 20;
   // The English name of the stage whose music the credits play.

@@ -84,7 +84,8 @@ class GameOverState : public PmSubState {
   static constexpr double AWARD_LANES[] = {0, 133};
   static constexpr double AWARD_EDGE = 2;
   static constexpr double AWARD_GAP = 12;
-  static constexpr double AWARD_ICON_OFFSET = 15;  // the icon's left, before the text's
+  // The icon's left, before the text's: its 18 pixels and a gap of 2 before the text's outline.
+  static constexpr double AWARD_ICON_OFFSET = 20;
   static constexpr double AWARD_SPEED = 55;
   int32_t nextAwardLane = 0;
   pm::Ref<LocalizedText> laneLast[std::size(AWARD_LANES)];

@@ -35,7 +35,9 @@ const char* RunOptions::usage() {
          "  --screenshot FRAME:PATH  write a PNG of the stage as drawn at frame FRAME (repeatable)\n"
          "  --seed N                 seed the random sources with N, so that a run repeats exactly\n"
          "  --draw gl|software       draw frames with OpenGL or with the software rasteriser (default:\n"
-         "                           OpenGL in a window, software headless; also GLURB_DRAW=...)\n"
+         "                           in a window, OpenGL where its driver runs on a graphics processor,\n"
+         "                           the rasteriser where the driver draws on the processor itself or\n"
+         "                           there is no OpenGL; headless, the rasteriser; also GLURB_DRAW=...)\n"
          "  --help                   show this help\n";
 }
 

@@ -260,6 +260,18 @@ void LayoutCheck::checkScreen(const std::string& screen, const std::string& lang
   };
   const long screenArea = static_cast<long>(width_) * height_;
   auto area = [](const Box& b) { return static_cast<long>(b.x1 - b.x0) * (b.y1 - b.y0); };
+  // Pictures of the texts' widgets with their drawn pixels, measured once.
+  std::unordered_map<PmBasic*, MeasuredText> pictures;
+  auto pictureOf = [&](PmBasic* o) -> const MeasuredText& {
+    auto it = pictures.find(o);
+    if (it != pictures.end()) return it->second;
+    MeasuredText m;
+    m.text = o->getClass().simpleName();
+    m.box = diffBox(full, o, &m.mask);
+    boxes[o] = m.box;
+    return pictures.emplace(o, std::move(m)).first->second;
+  };
+  auto shrink = [](const Box& c, int rimX, int rimY) { return Box{c.x0 + rimX, c.y0 + rimY, c.x1 - rimX, c.y1 - rimY}; };
 
   for (size_t i = 0; i < texts.size(); ++i) {
     current = i;
@@ -330,6 +342,8 @@ void LayoutCheck::checkScreen(const std::string& screen, const std::string& lang
       if (holds(c) && (container.empty() || area(c) < area(container))) container = c, containerName = n.name;
     }
     bool inside = !container.empty() && b.inside(container);
+    // The pictures of its groups that hold it (its frames): no pictures it crosses.
+    std::vector<PmBasic*> frames;
     if (container.empty()) {
       // The nearest group holding pictures under the text: the text must lie inside one of them
       // (a button's face, its shadow and its outline are pictures of one group).
@@ -343,6 +357,7 @@ void LayoutCheck::checkScreen(const std::string& screen, const std::string& lang
           if (c.empty() || area(c) * 10 >= screenArea * 6 || !holds(c)) continue;
           // An icon or mark beside or under the text, not its frame: narrower and lower than it.
           if (c.x1 - c.x0 < b.x1 - b.x0 && c.y1 - c.y0 < b.y1 - b.y0) continue;
+          frames.push_back(m);
           inside = inside || b.inside(c);
           if (container.empty() || area(c) > area(container)) {
             container = c;
@@ -352,6 +367,40 @@ void LayoutCheck::checkScreen(const std::string& screen, const std::string& lang
       }
     }
     if (!container.empty() && !inside && !moving) fail("leaves its container", t, containerName + " " + container.str());
+    // The frames the screen names, less their rims.
+    for (const CheckExtra::Frame& f : extra.frames) {
+      if (!shown(f.object) || moving) continue;
+      Box face = shrink(boxOf(f.object), f.rimX, f.rimY);
+      if (f.sidesOnly) face.y0 = std::min(face.y0, b.y0), face.y1 = std::max(face.y1, b.y1);
+      if (holds(boxOf(f.object)) && !b.inside(face))
+        fail("crosses a frame edge", t, "the rim of " + f.object->getClass().simpleName() + " " + face.str());
+    }
+    // The pictures of its own widget no wider than it on its line (an icon, a knob; not a frame,
+    // bar or strip it stands on or beside, nor a picture above or under it): their pixels and its
+    // own do not meet.
+    {
+      std::vector<PmBasic*> mine;
+      const auto& holders = pathOf[i]->holders;
+      for (size_t k = 1; k < holders.size(); ++k)
+        for (PmBasic* m : membersOf(holders[k]))
+          if (shown(m) && !isText(m) && dynamic_cast<PmSprite*>(m) && !dynamic_cast<PmTypedSpriteGroup*>(m) &&
+              std::find(frames.begin(), frames.end(), m) == frames.end())
+            mine.push_back(m);
+      // A named group stands for each of its pictures (one award's icon at a time).
+      for (PmBasic* m : extra.widgetPictures) {
+        if (!shown(m)) continue;
+        std::vector<PmBasic*> members = membersOf(m);
+        if (members.empty()) mine.push_back(m);
+        for (PmBasic* p : members)
+          if (shown(p) && !isText(p)) mine.push_back(p);
+      }
+      for (PmBasic* m : mine) {
+        const MeasuredText& p = pictureOf(m);
+        if (p.box.empty() || p.box.x1 - p.box.x0 > b.x1 - b.x0 || cy < p.box.y0 || cy >= p.box.y1) continue;
+        if (!Box{b.x0 - 1, b.y0 - 1, b.x1 + 1, b.y1 + 1}.intersects(p.box)) continue;
+        if (touches(t, p)) fail("crosses a picture", t, "of its widget, " + p.text + " at " + p.box.str());
+      }
+    }
 
     // A travelling text keeps clear of the pictures the screen names over its whole way.
     if (moving)

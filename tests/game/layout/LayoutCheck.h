@@ -18,6 +18,16 @@
 // Pictures of lettering (a banner drawn as a picture, `LocalizedSprite`) count as texts for the
 // overlap rule: no text may be drawn over their letters.
 //
+// A text stands clear of the pictures of its own widget no wider than it on its line (an award's
+// icon, a row's knob or mute icon; not the frame, bar or strip it stands on or beside, nor a
+// picture above or under it whose box leaves its middle row): their drawn pixels and
+// its own do not meet ("crosses a picture"). The pictures of its widget are the plain sprites
+// directly in the groups that hold it below the screen, and those the screen names with it
+// (`CheckExtra::widgetPictures`: the award icons, kept in a group of their own beside the awards).
+// It keeps inside the face of each frame the screen names (`CheckExtra::frames`, with the width of
+// its rim: a window's frame, a button's outline, the selection band's rims) whose box holds its
+// centre: its box lies inside the frame's box less the rim ("crosses a frame edge").
+//
 // A text drawn into a camera that another camera drawn after it covers (a window onto a live scene
 // opening over a scrolling list) is "hidden" where the later camera's view meets it.
 //
@@ -57,7 +67,7 @@ struct Box {
 struct Finding {
   std::string screen;
   std::string language;
-  std::string rule;   // "off screen", "leaves its container", "overlap", "contrast"
+  std::string rule;   // "off screen", "leaves its container", "crosses a frame edge", "crosses a picture", ...
   std::string text;   // the text as shown
   Box box;
   std::string detail;  // the other text, the container's box, the ratio
@@ -82,6 +92,17 @@ struct CheckExtra {
   // Kept in the contact sheet and the screen pictures even without faults (a sampled moment of a
   // run is kept only with faults).
   bool inSheet = true;
+  // Pictures that belong to the widgets of the texts near them though no group holds both (the
+  // award icons beside their awards): no text may meet them.
+  std::vector<PmBasic*> widgetPictures;
+  // Frames the screen names, with the width of their rim: a text whose centre a frame's box holds
+  // lies inside the frame less its rim (a window's frame, a selection band's edges).
+  struct Frame {
+    PmBasic* object = nullptr;
+    int rimX = 0, rimY = 0;  // at the left and right, at the top and bottom
+    bool sidesOnly = false;  // only its sides hold the text (a label's shadow may hang below its plate)
+  };
+  std::vector<Frame> frames;
 };
 // A text as one moment of a run saw it: readable when it drew, whole inside the screen, not
 // hidden, and without any fault.

@@ -192,3 +192,49 @@ TEST_F(LayoutCheckTest, TextsUnderALaterCameraTickersInTheWayOfPicturesAndCutTic
     }
   }
 }
+
+TEST_F(LayoutCheckTest, TextsMeetingPicturesOfTheirWidgetAndCrossingTheRimOfANamedFrame) {
+  PmState* screen = game->_state.get();
+  screen->add(box(0, 0, 320, 180, 0xFF303040u));
+  // A row: an icon over the first letter of one label, another icon clear of its label.
+  auto row = pm::make<PmTypedSpriteGroup>(0, 0);
+  row->add(text(24, 20, "Covered", 0xFFFFFFFFu));
+  row->add(box(20, 20, 8, 8, 0xFF80C080u));
+  row->add(box(88, 20, 8, 8, 0xFF80C080u));
+  row->add(text(102, 20, "Clear", 0xFFFFFFFFu));
+  screen->add(row);
+  // An award and its icon in groups of their own (the screen names the icons as its widget's).
+  auto awards = pm::make<PmTypedSpriteGroup>(0, 0);
+  awards->add(text(204, 20, "Award", 0xFFFFFFFFu));
+  screen->add(awards);
+  auto icons = pm::make<PmTypedSpriteGroup>(0, 0);
+  icons->add(box(200, 20, 8, 8, 0xFF80C080u));
+  screen->add(icons);
+  // Two bands with a rim of 2 pixels: one text stands too high on its band, one inside its face.
+  auto high = box(20, 100, 100, 16, 0xFF202060u);
+  auto fine = box(160, 100, 100, 16, 0xFF202060u);
+  screen->add(high);
+  screen->add(fine);
+  screen->add(text(30, 95, "Too high", 0xFFFFFFFFu));
+  screen->add(text(170, 103, "On its face", 0xFFFFFFFFu));
+  frame();
+
+  layoutcheck::CheckExtra named;
+  named.widgetPictures = {icons.get()};
+  named.frames = {{high.get(), 2, 2}, {fine.get(), 2, 2}};
+  struct Case {
+    layoutcheck::CheckExtra extra;
+    std::vector<std::string> faults;
+  };
+  const Case cases[] = {
+      // The pictures of its own group only; the bands are the screen's own pictures, no frames.
+      {{}, {"crosses a picture: Covered"}},
+      {named, {"crosses a frame edge: Too high", "crosses a picture: Award", "crosses a picture: Covered"}},
+  };
+  for (const Case& c : cases) {
+    LayoutCheck check(stage.get(), game.get());
+    std::vector<Finding> findings;
+    check.checkScreen("widgets", "English", {}, findings, false, {}, c.extra);
+    EXPECT_EQ(faults(findings), c.faults);
+  }
+}

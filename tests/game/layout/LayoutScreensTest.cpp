@@ -67,6 +67,9 @@
 #include "game/states/online/NetplayMenuState.h"
 #include "game/states/online/ServerSetupState.h"
 #include "game/states/online/ServerLobbyState.h"
+#include "game/glurbUI/GlurbWindow.h"
+#include "game/states/optionMenu/OptionButton.h"
+#include "game/states/optionMenu/OptionSelectBackground.h"
 #include "game/states/optionMenu/OptionState.h"
 #include "game/substates/GameModeNetplayPopover.h"
 #include "game/substates/GameOverState.h"
@@ -311,6 +314,27 @@ class LayoutScreensTest : public ::testing::TestWithParam<int> {
     // The last moment of a run whose every text must have been readable at one of its moments.
     bool runEnd = false;
   };
+  // What the screen the game shows says of its texts' widgets and frames: the award icons belong
+  // to the awards beside them (a group of their own); on the options' pages (`optionPage`: no
+  // dialog open) the window has a rim of 5 pixels (its outline, its pink frame and its inner line),
+  // the selection band one of a pixel at its top and bottom and each row's label plate its outline
+  // of a pixel at its sides (its label's letters and shadow may reach its top and bottom rows and
+  // a row beyond), which the rows' texts keep inside.
+  void widgetsAndFrames(layoutcheck::CheckExtra& extra, bool optionPage) {
+    if (auto* m = dynamic_cast<GameState*>(current()))
+      if (auto* over = dynamic_cast<GameOverState*>(m->subState.get()); over && over->awardIcons)
+        extra.widgetPictures.push_back(over->awardIcons.get());
+    if (auto* o = dynamic_cast<OptionState*>(current()); o && optionPage) {
+      if (o->_window && o->_window->_window) extra.frames.push_back({o->_window->_window.get(), 5, 5});
+      if (OptionState::SelectionBackground) extra.frames.push_back({OptionState::SelectionBackground.get(), 0, 1});
+      o->forEach(
+          [&](PmBasic* b) {
+            if (auto* button = dynamic_cast<OptionButton*>(b); button && button->_background)
+              extra.frames.push_back({button->_background.get(), 1, 0, true});
+          },
+          true);
+    }
+  }
   // The tags over the glurbs of the match the game shows (they meet when the glurbs do).
   std::vector<PmBasic*> glurbTags() {
     std::vector<PmBasic*> tags;
@@ -345,6 +369,12 @@ std::vector<LayoutScreensTest::Screen> LayoutScreensTest::screens() {
   list.push_back({"options gameplay", [options](LayoutScreensTest& t) { options(t, 0); }});
   list.push_back({"options controls", [options](LayoutScreensTest& t) { options(t, 1); }});
   list.push_back({"options audio/visual", [options](LayoutScreensTest& t) { options(t, 2); }});
+  // Its resolution row selected: a value in the selection band.
+  list.push_back({"options audio/visual resolution", [options](LayoutScreensTest& t) {
+                    options(t, 2);
+                    for (int i = 0; i < 3; ++i) t.tapAction(0, 7, 10);
+                    t.frames(30);
+                  }});
   // The binding editor's dialogs on the controls page: waiting for a pad, the editor of a set,
   // the name keyboard, a refused press.
   auto controls = [options](LayoutScreensTest& t) {
@@ -716,6 +746,7 @@ TEST_P(LayoutScreensTest, EveryTextIsReadable) {
     if (s.keepClear) extra.keepClear = s.keepClear(*this);
     extra.travelWhole = s.travelWhole;
     extra.inSheet = !s.sampled;
+    widgetsAndFrames(extra, s.name.rfind("options ", 0) == 0);
     check.checkScreen(s.name, language, named, findings, s.overlayOnly, glurbTags(), extra, &run);
     if (s.continues || s.runEnd) {
       std::set<const void*> hiddenNow;

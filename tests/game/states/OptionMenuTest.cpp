@@ -233,7 +233,8 @@ TEST_F(OptionMenuTest, AStepPressSelectsTheRowAgain) {
   EXPECT_EQ(elim._options->Gravity, 1.5);
 }
 
-TEST_F(OptionMenuTest, LabelsWiderThan74PixelsWidenEveryLabelOfThePageOtherwiseTheyAreCentred) {
+// A label plate is the widest label plus 8 pixels (its outline and a pixel of room each side).
+TEST_F(OptionMenuTest, LabelsWiderThan70PixelsWidenEveryLabelOfThePageOtherwiseTheyAreCentred) {
   for (int32_t language : {0, 2, 7}) {  // English, Russian, German
     screen->destroy();
     LocalizationStrings::set_language(language);
@@ -242,7 +243,7 @@ TEST_F(OptionMenuTest, LabelsWiderThan74PixelsWidenEveryLabelOfThePageOtherwiseT
     double widest = 0;
     for (const char* key : {"Stock", "Glurb Select", "Gravity", "Friction", "Speed"})
       widest = std::max(widest, GlurbUI::makeLocTextSmall(0, 0, 0, key)->get_textSpriteWidth());
-    const int w = static_cast<int>(widest) + 4 > 78 ? static_cast<int>(widest) + 4 : 78;
+    const int w = static_cast<int>(widest) + 8 > 78 ? static_cast<int>(widest) + 8 : 78;
     for (OptionButton* label : {static_cast<OptionButton*>(elim._stockTimeRow->_splitButton.get()),
                                 elim._draftSetRow->labelButton.get(), elim._speedRow->labelButton.get()}) {
       EXPECT_EQ(static_cast<int>(label->_background->width), w) << language;

@@ -1,9 +1,10 @@
 #pragma once
 // IOptionRow: what the option pages need of each of their rows (option, split and slider rows):
 // the label button, whose text gives the label's drawn width, and the two ways of fitting the
-// labels. `fitLabels` is the pages' one fitting pass: the widest label text's whole pixels plus 4;
-// above the rows' 78-pixel default every label is widened to it, otherwise every label text is
-// centred in its 78 pixels.
+// labels. `fitLabels` is the pages' one fitting pass: the widest label text's whole pixels plus
+// LABEL_MARGIN (the plate's outline and a pixel of room on each side, so that no glyph stands on
+// the outline); above the rows' 78-pixel default every label is widened to it, otherwise every
+// label text is centred in its 78 pixels.
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,7 @@ class OptionButton;
 class IOptionRow {
  public:
   static constexpr int32_t DEFAULT_LABEL_WIDTH = 78;
+  static constexpr int32_t LABEL_MARGIN = 8;
 
   virtual ~IOptionRow() = default;
   virtual OptionButton* get_labelButton() = 0;

@@ -13,18 +13,20 @@
 PM_CLASS_DEF(OptionRow, GlurbInteractable, "OptionRow")
 
 pm::Ref<PmText> OptionRow::makeArrow(double x, const char* text, const char* alignment) {
-  auto arrow = pm::make<PmText>(x, -4, 20, std::string(text));
+  auto arrow = pm::make<PmText>(x, ARROW_Y, 20, std::string(text));
   GlurbTextUtil::gelatinous(arrow.get(), VALUE_COLOR, alignment, PmTextBorderStyle::SHADOW, VALUE_SHADOW);
   return arrow;
 }
 
 pm::Ref<LocalizedText> OptionRow::makeValue(double x, double width, const std::string& text, bool raw) {
-  auto value = GlurbUI::makeLocTextLarge(x, -4, static_cast<int32_t>(width), text, raw);
+  auto value = GlurbUI::makeLocTextLarge(x, valueTop(), static_cast<int32_t>(width), text, raw);
   value->set_alignment("center");
   value->set_textColor(VALUE_COLOR);
   value->setBorderStyle(PmTextBorderStyle::SHADOW, VALUE_SHADOW, 1, 1);
   return value;
 }
+
+double OptionRow::valueTop() { return GlurbUI::textOffsetLarge() == 0 ? -2 : -4; }
 
 pm::Ref<GlurbInteractable> OptionRow::makeStepTarget(std::function<void()> step) {
   auto target = pm::make<GlurbInteractable>();
@@ -42,7 +44,7 @@ void OptionRow::construct(int32_t x, int32_t y, int32_t width, const std::string
   add(_leftArrow);
   _displayValue = makeValue(100, width - 120, value, raw);
   add(_displayValue);
-  _rightArrow = makeArrow(width - 20, ">", "right");
+  _rightArrow = makeArrow(width - RIGHT_ARROW_INSET, ">", "right");
   add(_rightArrow);
   setPosition(x, y);
   // The step targets know the row by a plain pointer: the row holds them.

@@ -26,6 +26,12 @@ class OptionRow : public GlurbInteractable, public IOptionRow {
   // Values and arrows: dark plum with a light shadow, readable on the pale window.
   static constexpr uint32_t VALUE_COLOR = 0xFF4A2F54;
   static constexpr uint32_t VALUE_SHADOW = 0x66FFFFFF;
+  // The right arrow's field ends this far inside the row, so that its point keeps clear of the
+  // window's frame beside the rows.
+  static constexpr int32_t RIGHT_ARROW_INSET = 23;
+  // The arrows' top: their points stand inside the selection band (a pixel above the row to a
+  // pixel under it), clear of its rims, level with the label.
+  static constexpr double ARROW_Y = -2;
 
   pm::Ref<OptionButton> labelButton;
   pm::Ref<PmText> _leftArrow;
@@ -49,6 +55,11 @@ class OptionRow : public GlurbInteractable, public IOptionRow {
   // The arrows and value texts shared by option and split rows.
   static pm::Ref<PmText> makeArrow(double x, const char* text, const char* alignment);
   static pm::Ref<LocalizedText> makeValue(double x, double width, const std::string& text, bool raw);
+  // The top of a value's field: the Latin and Cyrillic large fonts draw their capitals at the
+  // field's top, so their field starts 2 pixels above the row (inside the selection band, clear of
+  // its rim); the Japanese and Chinese faces stand lower in their field (their text offset) and
+  // their field starts 4 pixels above it.
+  static double valueTop();
   // A hidden step target whose selection runs `step` (the row selects itself again in it).
   static pm::Ref<GlurbInteractable> makeStepTarget(std::function<void()> step);
   // Moves the value texts right of a label `width` wide: the rule both rows follow.

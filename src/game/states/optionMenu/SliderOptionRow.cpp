@@ -37,11 +37,12 @@ void SliderOptionRow::construct(int32_t x, int32_t y, int32_t width, const std::
   placeKnob();
   add(_slider);
   // Right-aligned, ending clear of the mute icon after the row.
-  _display = pm::make<PmText>(width - 86, -4, 52, std::to_string(_val) + "%");
+  // Its digits' tops two pixels under the selection band's rim (the band starts a pixel above the row).
+  _display = pm::make<PmText>(width - 86, VALUE_Y, 52, std::to_string(_val) + "%");
   GlurbTextUtil::gelatinous(_display.get(), OptionRow::VALUE_COLOR, "right", PmTextBorderStyle::SHADOW,
                             OptionRow::VALUE_SHADOW);
   add(_display);
-  _rightArrow = makeAdjustArrow(width - 20, ">", "right");
+  _rightArrow = makeAdjustArrow(width - OptionRow::RIGHT_ARROW_INSET, ">", "right");
   add(_rightArrow);
   setPosition(x, y);
   left = _leftArrow;

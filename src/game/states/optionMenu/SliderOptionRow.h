@@ -20,6 +20,8 @@ class SliderOptionRow : public GlurbInteractable, public IOptionRow {
   PM_CLASS(SliderOptionRow)
  public:
   static constexpr const char* KNOB = "assets/ui/Options/slider_horizontal.png";
+  // The percentage's top: its digits stand inside the selection band, clear of its rim.
+  static constexpr double VALUE_Y = -1;
   using Change = std::function<void(int32_t)>;
 
   pm::Ref<OptionButton> labelButton;

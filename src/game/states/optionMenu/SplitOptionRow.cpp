@@ -30,7 +30,7 @@ void SplitOptionRow::construct(int32_t x, int32_t y, int32_t width, const std::s
   _rDisplayValue = OptionRow::makeValue(100, width - 120, secondValue, raw);
   _rDisplayValue->set_visible(!_lSelected);
   add(_rDisplayValue);
-  _rightArrow = OptionRow::makeArrow(width - 20, ">", "right");
+  _rightArrow = OptionRow::makeArrow(width - OptionRow::RIGHT_ARROW_INSET, ">", "right");
   add(_rightArrow);
   setPosition(x, y);
   left = OptionRow::makeStepTarget([this] { step(false); });
