@@ -375,26 +375,26 @@ TEST_F(StageList, PicturesLargerThanTheGameNeedsAreRefusedByTheirHeader) {
     platform::FileSystem::writeAllBytes(root + "/assets/levels/" + c.folder + "/" + c.picture,
                                         stagePictureClaiming(sun, c.width, c.height));
   }
-  TraceCatcher t;
+  TraceCapture t;
   LevelDataMap::loadLevelData();
   EXPECT_EQ(folders(), (std::vector<std::string>{"assets/levels/huge/", "assets/levels/longside/", "assets/levels/roomy/"}));
   for (const Case& c : cases) {
     const std::string id = std::string("assets/levels/") + c.folder + "/" + c.picture;
     int naming = 0;
-    for (const auto& l : t.lines) naming += l.find(id) != std::string::npos;
+    for (const auto& l : t.lines()) naming += l.find(id) != std::string::npos;
     if (c.line) {
-      EXPECT_EQ(t.count(c.line), 1) << c.folder << ::testing::PrintToString(t.lines);
+      EXPECT_EQ(t.count(c.line), 1) << c.folder << ::testing::PrintToString(t.lines());
     }
-    EXPECT_EQ(naming, c.line && c.line[0] == 'A' ? 1 : 0) << c.folder << ::testing::PrintToString(t.lines);
+    EXPECT_EQ(naming, c.line && c.line[0] == 'A' ? 1 : 0) << c.folder << ::testing::PrintToString(t.lines());
   }
   // In a match, with the check's failures forgotten: refused again by the header, never decoded.
   Assets::cache.failed.clear();
   for (const char* folder : {"huge", "longside"}) {
-    TraceCatcher match;
+    TraceCapture match;
     auto level = LevelDataMap::get_array()[folder == std::string("huge") ? 0 : 1]->makeLevel();
     int naming = 0;
-    for (const auto& l : match.lines) naming += l.find("/sun.png") != std::string::npos;
-    EXPECT_EQ(naming, 1) << ::testing::PrintToString(match.lines);
+    for (const auto& l : match.lines()) naming += l.find("/sun.png") != std::string::npos;
+    EXPECT_EQ(naming, 1) << ::testing::PrintToString(match.lines());
     EXPECT_EQ(match.count(std::string("Assets: assets/levels/") + folder + "/sun.png is not read"), 1);
     level->destroy();
   }
