@@ -169,13 +169,15 @@ TEST(ColorTable, DrawnImagesAsTheFormula) {
           if (got[p] != referenceBlend(before[p], src, mode, opaque))
             FAIL() << "pixel " << p << " transform " << i << " mode " << int(mode) << " opaque " << opaque;
         }
-        // Scaled by three (each texel a run of pixels) and turned a quarter (the general path), and
+        // Scaled by three and by 8/3 (each texel a run of pixels, each texel row several rows),
+        // mirrored, and turned a quarter (the general path), and
         // as a fill of contours: as the image transformed first by the formula, then drawn plainly
         // (the nearest texel's colour is the same either way).
         std::vector<uint32_t> pre(image.size());
         for (size_t p = 0; p < image.size(); ++p) pre[p] = ct ? referenceTransform(image[p], *ct) : image[p];
         const RasterImage preImg{pre.data(), 256, 256, 256};
-        const Matrix placements[] = {Matrix(3, 0, 0, 3, -100, -50), Matrix(0, 1, -1, 0, 250, 3)};
+        const Matrix placements[] = {Matrix(3, 0, 0, 3, -100, -50), Matrix(8.0 / 3, 0, 0, 8.0 / 3, -7.5, -20),
+                                     Matrix(-1.25, 0, 0, 0.75, 290, 10), Matrix(0, 1, -1, 0, 250, 3)};
         for (const Matrix& m : placements) {
           std::vector<uint32_t> a = destinationPixels(300, opaque), b = a;
           const IntRect all{0, 0, 300, 300};

@@ -55,8 +55,8 @@ namespace raster {
 namespace {
 
 // blendPixel, inline for the drawing loops. Over an opaque destination pixel (alpha 255, every pixel
-// of the stage's frame) the composition's divisor is the constant 255·255, which the compiler turns
-// into a multiplication: the same integer formula, so the same bytes.
+// of the stage's frame) the composition's divisor is the constant 255·255: a multiplication and a
+// shift that give the same quotients, so the same bytes.
 inline uint32_t compose(uint32_t dst, uint32_t src, BlendMode mode, bool opaque) {
   uint32_t sa = src >> 24;
   if (sa == 0) return dst;
@@ -75,12 +75,15 @@ inline uint32_t compose(uint32_t dst, uint32_t src, BlendMode mode, bool opaque)
     return (a << 24) | (sr << 16) | (sg << 8) | sb;
   }
   if (da == 255) {
-    // As below with da = 255: k = 255·(255 − sa), outA255 = 255·255, and an out alpha of 255.
+    // As below with da = 255: k = 255·(255 − sa), outA255 = 255·255, and an out alpha of 255. The
+    // numerators stay below 255·255·255 + 255·255 / 2 < 2^24, where n / (255·255) is exactly
+    // n · 16909061 >> 40 (for every such n; the unit tests go through every one that arises).
     constexpr uint32_t kOut = 255 * 255, kHalf = kOut / 2;
+    auto divide = [](uint32_t n) { return uint32_t((uint64_t(n) * 16909061u) >> 40); };
     uint32_t k = 255 * (255 - sa), s255 = sa * 255;
-    uint32_t r = (sr * s255 + dr * k + kHalf) / kOut;
-    uint32_t g = (sg * s255 + dg * k + kHalf) / kOut;
-    uint32_t b = (sb * s255 + db * k + kHalf) / kOut;
+    uint32_t r = divide(sr * s255 + dr * k + kHalf);
+    uint32_t g = divide(sg * s255 + dg * k + kHalf);
+    uint32_t b = divide(sb * s255 + db * k + kHalf);
     return 0xFF000000u | (r << 16) | (g << 8) | b;
   }
   // Straight-alpha source-over: outA = sa + da(1 - sa); outC = (sC·sa + dC·da(1 - sa)) / outA.
@@ -335,27 +338,39 @@ void drawImage(const RasterTarget& t, const IntRect& clipIn, const RasterImage& 
   // Draws the image's pixels with `colour` giving each texel's colour under the transform.
   auto draw = [&](auto&& colour) {
     if (inv.b == 0 && inv.c == 0 && !smooth) {
-      // Axis-aligned: the texel column depends only on px, the row only on py.
+      // Axis-aligned: the texel column depends only on px, the row only on py. The colours of a row
+      // of texels under the transform are worked out once, for every target row showing it (an
+      // image drawn enlarged shows each row several times); a pixel outside the image gets the
+      // transparent colour, which leaves it as it is.
       thread_local std::vector<int> cols;
-      cols.resize(size_t(box.x1 - box.x0));
+      thread_local std::vector<uint32_t> line;
+      const size_t width = size_t(box.x1 - box.x0);
+      cols.resize(width);
+      line.resize(width);
       for (int px = box.x0; px < box.x1; ++px) {
         double u = inv.a * (px + 0.5) + inv.tx;
         cols[size_t(px - box.x0)] = (u >= 0 && u < W) ? static_cast<int>(u) : -1;
       }
-      const int* col = cols.data() - box.x0;
+      const int* col = cols.data();
+      uint32_t* colours = line.data();
+      int lineRow = -1;
       for (int py = box.y0; py < box.y1; ++py) {
         double v = inv.d * (py + 0.5) + inv.ty;
         if (!(v >= 0 && v < H)) continue;
-        const uint32_t* srow = img.pixels + size_t(static_cast<int>(v)) * img.stride;
-        uint32_t* drow = t.pixels + size_t(py) * t.width;
-        for (int px = box.x0; px < box.x1; ++px) {
-          int u = col[px];
-          if (u < 0 || (mask && !mask->covers(px, py))) continue;
-          uint32_t s = colour(srow[u]);
+        const int row = static_cast<int>(v);
+        if (row != lineRow) {
+          lineRow = row;
+          const uint32_t* srow = img.pixels + size_t(row) * img.stride;
+          for (size_t i = 0; i < width; ++i) colours[i] = col[i] < 0 ? 0 : colour(srow[col[i]]);
+        }
+        uint32_t* drow = t.pixels + size_t(py) * t.width + box.x0;
+        for (size_t i = 0; i < width; ++i) {
+          uint32_t s = colours[i];
           uint32_t sa = s >> 24;
           if (sa == 0) continue;  // a transparent source leaves the pixel as it is
+          if (mask && !mask->covers(box.x0 + int(i), py)) continue;
           // An opaque source replaces the pixel under NORMAL (what compose gives).
-          drow[px] = sa == 255 && mode == BlendMode::NORMAL ? s : compose(drow[px], s, mode, opaque);
+          drow[i] = sa == 255 && mode == BlendMode::NORMAL ? s : compose(drow[i], s, mode, opaque);
         }
       }
       return;
