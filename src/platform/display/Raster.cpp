@@ -54,18 +54,35 @@ namespace raster {
 
 namespace {
 
-// blendPixel, inline for the drawing loops. Over an opaque destination pixel (alpha 255, every pixel
-// of the stage's frame) the composition's divisor is the constant 255·255: a multiplication and a
-// shift that give the same quotients, so the same bytes.
+// Whether the mode mixes the source's colour with the destination's before composing.
+inline bool mixes(BlendMode mode) {
+  return mode == BlendMode::ADD || mode == BlendMode::MULTIPLY || mode == BlendMode::SCREEN ||
+         mode == BlendMode::SUBTRACT;
+}
+
+// Source-over of a straight-alpha colour onto a pixel of alpha 255 (blendPixel's formula below with
+// da = 255: each channel (sC·sa·255 + dC·255·(255 − sa) + 255·255 / 2) / (255·255), alpha 255),
+// which is the rounded (sC·sa + dC·(255 − sa)) / 255, here (t + 127) · 0x8081 >> 23: the same
+// quotient for every t up to 255·255 (the unit tests go through every one that arises). It gives
+// the pixel back for a transparent source and the source for an opaque one, so it needs no branch.
+inline uint32_t overOpaque(uint32_t dst, uint32_t src) {
+  uint32_t sa = src >> 24, ia = 255 - sa;
+  auto channel = [&](int shift) {
+    uint32_t t = ((src >> shift) & 0xFF) * sa + ((dst >> shift) & 0xFF) * ia;
+    return ((t + 127) * 0x8081u) >> 23;
+  };
+  return 0xFF000000u | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+}
+
+// blendPixel, inline for the drawing loops; over a pixel of alpha 255 (every pixel of the stage's
+// frame) by overOpaque, without divisions.
 inline uint32_t compose(uint32_t dst, uint32_t src, BlendMode mode, bool opaque) {
   uint32_t sa = src >> 24;
   if (sa == 0) return dst;
   uint32_t sr = (src >> 16) & 0xFF, sg = (src >> 8) & 0xFF, sb = src & 0xFF;
   uint32_t da = dst >> 24;
   uint32_t dr = (dst >> 16) & 0xFF, dg = (dst >> 8) & 0xFF, db = dst & 0xFF;
-  bool mixing = mode == BlendMode::ADD || mode == BlendMode::MULTIPLY || mode == BlendMode::SCREEN ||
-                mode == BlendMode::SUBTRACT;
-  if (mixing && da != 0) {
+  if (mixes(mode) && da != 0) {
     sr = mixColour(sr, dr, mode);
     sg = mixColour(sg, dg, mode);
     sb = mixColour(sb, db, mode);
@@ -74,18 +91,7 @@ inline uint32_t compose(uint32_t dst, uint32_t src, BlendMode mode, bool opaque)
     uint32_t a = opaque ? 255 : sa;
     return (a << 24) | (sr << 16) | (sg << 8) | sb;
   }
-  if (da == 255) {
-    // As below with da = 255: k = 255·(255 − sa), outA255 = 255·255, and an out alpha of 255. The
-    // numerators stay below 255·255·255 + 255·255 / 2 < 2^24, where n / (255·255) is exactly
-    // n · 16909061 >> 40 (for every such n; the unit tests go through every one that arises).
-    constexpr uint32_t kOut = 255 * 255, kHalf = kOut / 2;
-    auto divide = [](uint32_t n) { return uint32_t((uint64_t(n) * 16909061u) >> 40); };
-    uint32_t k = 255 * (255 - sa), s255 = sa * 255;
-    uint32_t r = divide(sr * s255 + dr * k + kHalf);
-    uint32_t g = divide(sg * s255 + dg * k + kHalf);
-    uint32_t b = divide(sb * s255 + db * k + kHalf);
-    return 0xFF000000u | (r << 16) | (g << 8) | b;
-  }
+  if (da == 255) return overOpaque(dst, (sa << 24) | (sr << 16) | (sg << 8) | sb);
   // Straight-alpha source-over: outA = sa + da(1 - sa); outC = (sC·sa + dC·da(1 - sa)) / outA.
   uint32_t k = da * (255 - sa);       // destination weight, scaled by 255
   uint32_t outA255 = sa * 255 + k;    // out alpha scaled by 255
@@ -364,6 +370,15 @@ void drawImage(const RasterTarget& t, const IntRect& clipIn, const RasterImage& 
           for (size_t i = 0; i < width; ++i) colours[i] = col[i] < 0 ? 0 : colour(srow[col[i]]);
         }
         uint32_t* drow = t.pixels + size_t(py) * t.width + box.x0;
+        if (!mask && !mixes(mode)) {
+          // Over a row of pixels of alpha 255 (the stage's frame), every pixel by overOpaque.
+          uint32_t all = 0xFFFFFFFFu;
+          for (size_t i = 0; i < width; ++i) all &= drow[i];
+          if ((all >> 24) == 0xFF) {
+            for (size_t i = 0; i < width; ++i) drow[i] = overOpaque(drow[i], colours[i]);
+            continue;
+          }
+        }
         for (size_t i = 0; i < width; ++i) {
           uint32_t s = colours[i];
           uint32_t sa = s >> 24;
