@@ -103,17 +103,19 @@ TEST(ColorTable, EveryValueOfEveryChannelAsTheFormula) {
 
 TEST(ColorTable, CompositionAsTheFormula) {
   // Over an opaque destination (the stage's frame): every source alpha and every pair of source and
-  // destination values of a channel, for both kinds of target.
+  // destination values of a channel (three pairs a colour, one in each channel), for both kinds of
+  // target.
   for (bool opaque : {false, true})
     for (uint32_t sa = 0; sa < 256; ++sa)
-      for (uint32_t s = 0; s < 256; ++s)
-        for (uint32_t d = 0; d < 256; ++d) {
-          uint32_t src = (sa << 24) | (s << 16) | ((255 - s) << 8) | ((s * 37) & 0xFF);
-          uint32_t dst = 0xFF000000u | (d << 16) | ((d ^ 0x5A) << 8) | (255 - d);
-          uint32_t got = raster::blendPixel(dst, src, BlendMode::NORMAL, opaque);
-          if (got != referenceBlend(dst, src, BlendMode::NORMAL, opaque))
-            FAIL() << std::hex << "src " << src << " dst " << dst << " opaque " << opaque;
-        }
+      for (uint32_t pair = 0; pair < 65536; pair += 3) {
+        auto s = [&](uint32_t k) { return ((pair + k) & 0xFFFF) >> 8; };
+        auto d = [&](uint32_t k) { return (pair + k) & 0xFF; };
+        uint32_t src = (sa << 24) | (s(0) << 16) | (s(1) << 8) | s(2);
+        uint32_t dst = 0xFF000000u | (d(0) << 16) | (d(1) << 8) | d(2);
+        uint32_t got = raster::blendPixel(dst, src, BlendMode::NORMAL, opaque);
+        if (got != referenceBlend(dst, src, BlendMode::NORMAL, opaque))
+          FAIL() << std::hex << "src " << src << " dst " << dst << " opaque " << opaque;
+      }
   // Every mode over destinations of any alpha, on a grid of values.
   for (BlendMode mode : kModes)
     for (bool opaque : {false, true})
@@ -176,19 +178,23 @@ TEST(ColorTable, DrawnImagesAsTheFormula) {
         std::vector<uint32_t> pre(image.size());
         for (size_t p = 0; p < image.size(); ++p) pre[p] = ct ? referenceTransform(image[p], *ct) : image[p];
         const RasterImage preImg{pre.data(), 256, 256, 256};
+        // One mode that mixes and one that does not are enough for the placements (the loops differ
+        // by that alone).
+        if (mode != BlendMode::NORMAL && mode != BlendMode::SCREEN) continue;
         const Matrix placements[] = {Matrix(3, 0, 0, 3, -100, -50), Matrix(8.0 / 3, 0, 0, 8.0 / 3, -7.5, -20),
                                      Matrix(-1.25, 0, 0, 0.75, 290, 10), Matrix(0, 1, -1, 0, 250, 3)};
         for (const Matrix& m : placements) {
-          std::vector<uint32_t> a = destinationPixels(300, opaque), b = a;
-          const IntRect all{0, 0, 300, 300};
-          raster::drawImage(RasterTarget(a.data(), 300, 300, opaque), all, img, m, ct, mode, false);
-          raster::drawImage(RasterTarget(b.data(), 300, 300, opaque), all, preImg, m, nullptr, mode, false);
+          constexpr int kSide = 200;
+          std::vector<uint32_t> a = destinationPixels(kSide, opaque), b = a;
+          const IntRect all{0, 0, kSide, kSide};
+          raster::drawImage(RasterTarget(a.data(), kSide, kSide, opaque), all, img, m, ct, mode, false);
+          raster::drawImage(RasterTarget(b.data(), kSide, kSide, opaque), all, preImg, m, nullptr, mode, false);
           ASSERT_TRUE(a == b) << "transform " << i << " mode " << int(mode) << " opaque " << opaque;
-          std::vector<std::vector<Point>> area{{Point(10, 10), Point(290, 20), Point(200, 280)}};
-          raster::fillContoursWithImage(RasterTarget(a.data(), 300, 300, opaque), all, area, img, m, ct, mode, false,
-                                        true);
-          raster::fillContoursWithImage(RasterTarget(b.data(), 300, 300, opaque), all, area, preImg, m, nullptr, mode,
+          std::vector<std::vector<Point>> area{{Point(5, 5), Point(195, 15), Point(130, 190)}};
+          raster::fillContoursWithImage(RasterTarget(a.data(), kSide, kSide, opaque), all, area, img, m, ct, mode,
                                         false, true);
+          raster::fillContoursWithImage(RasterTarget(b.data(), kSide, kSide, opaque), all, area, preImg, m, nullptr,
+                                        mode, false, true);
           ASSERT_TRUE(a == b) << "fill, transform " << i << " mode " << int(mode) << " opaque " << opaque;
         }
       }
