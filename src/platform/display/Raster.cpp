@@ -63,8 +63,7 @@ inline bool mixes(BlendMode mode) {
 // Source-over of a straight-alpha colour onto a pixel of alpha 255 (blendPixel's formula below with
 // da = 255: each channel (sC·sa·255 + dC·255·(255 − sa) + 255·255 / 2) / (255·255), alpha 255),
 // which is the rounded (sC·sa + dC·(255 − sa)) / 255, here (t + 127) · 0x8081 >> 23: the same
-// quotient for every t up to 255·255 (the unit tests go through every one that arises). It gives
-// the pixel back for a transparent source and the source for an opaque one, so it needs no branch.
+// quotient for every t up to 255·255 (the unit tests go through every one that arises).
 inline uint32_t overOpaque(uint32_t dst, uint32_t src) {
   uint32_t sa = src >> 24, ia = 255 - sa;
   auto channel = [&](int shift) {
@@ -370,15 +369,6 @@ void drawImage(const RasterTarget& t, const IntRect& clipIn, const RasterImage& 
           for (size_t i = 0; i < width; ++i) colours[i] = col[i] < 0 ? 0 : colour(srow[col[i]]);
         }
         uint32_t* drow = t.pixels + size_t(py) * t.width + box.x0;
-        if (!mask && !mixes(mode)) {
-          // Over a row of pixels of alpha 255 (the stage's frame), every pixel by overOpaque.
-          uint32_t all = 0xFFFFFFFFu;
-          for (size_t i = 0; i < width; ++i) all &= drow[i];
-          if ((all >> 24) == 0xFF) {
-            for (size_t i = 0; i < width; ++i) drow[i] = overOpaque(drow[i], colours[i]);
-            continue;
-          }
-        }
         for (size_t i = 0; i < width; ++i) {
           uint32_t s = colours[i];
           uint32_t sa = s >> 24;
