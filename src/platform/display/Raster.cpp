@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/display/ColorTable.h"
 #include "platform/display/RasterQueue.h"
 
 namespace platform {
@@ -51,15 +52,36 @@ IntRect IntRect::covering(const Rectangle& r) {
 
 namespace raster {
 
-uint32_t blendPixel(uint32_t dst, uint32_t src, BlendMode mode, bool opaque) {
+namespace {
+
+// Whether the mode mixes the source's colour with the destination's before composing.
+inline bool mixes(BlendMode mode) {
+  return mode == BlendMode::ADD || mode == BlendMode::MULTIPLY || mode == BlendMode::SCREEN ||
+         mode == BlendMode::SUBTRACT;
+}
+
+// Source-over of a straight-alpha colour onto a pixel of alpha 255 (blendPixel's formula below with
+// da = 255: each channel (sC·sa·255 + dC·255·(255 − sa) + 255·255 / 2) / (255·255), alpha 255),
+// which is the rounded (sC·sa + dC·(255 − sa)) / 255, here (t + 127) · 0x8081 >> 23: the same
+// quotient for every t up to 255·255 (the unit tests go through every one that arises).
+inline uint32_t overOpaque(uint32_t dst, uint32_t src) {
+  uint32_t sa = src >> 24, ia = 255 - sa;
+  auto channel = [&](int shift) {
+    uint32_t t = ((src >> shift) & 0xFF) * sa + ((dst >> shift) & 0xFF) * ia;
+    return ((t + 127) * 0x8081u) >> 23;
+  };
+  return 0xFF000000u | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+}
+
+// blendPixel, inline for the drawing loops; over a pixel of alpha 255 (every pixel of the stage's
+// frame) by overOpaque, without divisions.
+inline uint32_t compose(uint32_t dst, uint32_t src, BlendMode mode, bool opaque) {
   uint32_t sa = src >> 24;
   if (sa == 0) return dst;
   uint32_t sr = (src >> 16) & 0xFF, sg = (src >> 8) & 0xFF, sb = src & 0xFF;
   uint32_t da = dst >> 24;
   uint32_t dr = (dst >> 16) & 0xFF, dg = (dst >> 8) & 0xFF, db = dst & 0xFF;
-  bool mixing = mode == BlendMode::ADD || mode == BlendMode::MULTIPLY || mode == BlendMode::SCREEN ||
-                mode == BlendMode::SUBTRACT;
-  if (mixing && da != 0) {
+  if (mixes(mode) && da != 0) {
     sr = mixColour(sr, dr, mode);
     sg = mixColour(sg, dg, mode);
     sb = mixColour(sb, db, mode);
@@ -68,6 +90,7 @@ uint32_t blendPixel(uint32_t dst, uint32_t src, BlendMode mode, bool opaque) {
     uint32_t a = opaque ? 255 : sa;
     return (a << 24) | (sr << 16) | (sg << 8) | sb;
   }
+  if (da == 255) return overOpaque(dst, (sa << 24) | (sr << 16) | (sg << 8) | sb);
   // Straight-alpha source-over: outA = sa + da(1 - sa); outC = (sC·sa + dC·da(1 - sa)) / outA.
   uint32_t k = da * (255 - sa);       // destination weight, scaled by 255
   uint32_t outA255 = sa * 255 + k;    // out alpha scaled by 255
@@ -77,6 +100,12 @@ uint32_t blendPixel(uint32_t dst, uint32_t src, BlendMode mode, bool opaque) {
   uint32_t b = (sb * sa * 255 + db * k + half) / outA255;
   uint32_t a = opaque ? 255 : (outA255 + 127) / 255;
   return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+}  // namespace
+
+uint32_t blendPixel(uint32_t dst, uint32_t src, BlendMode mode, bool opaque) {
+  return compose(dst, src, mode, opaque);
 }
 
 uint32_t transformColor(uint32_t c, const ColorTransform& ct) {
@@ -201,11 +230,11 @@ void fillContours(const RasterTarget& t, const IntRect& clipIn, const std::vecto
         uint32_t* row = t.pixels + size_t(py) * t.width;
         if (mask) {
           for (int px = xa; px < xb; ++px)
-            if (mask->covers(px, py)) row[px] = fast ? argb : blendPixel(row[px], argb, mode, t.opaque);
+            if (mask->covers(px, py)) row[px] = fast ? argb : compose(row[px], argb, mode, t.opaque);
         } else if (fast) {
           std::fill(row + xa, row + xb, argb);
         } else {
-          for (int px = xa; px < xb; ++px) row[px] = blendPixel(row[px], argb, mode, t.opaque);
+          for (int px = xa; px < xb; ++px) row[px] = compose(row[px], argb, mode, t.opaque);
         }
       },
       rule);
@@ -263,6 +292,26 @@ inline bool sampleAt(const RasterImage& img, const Matrix& inv, double xc, doubl
   return true;
 }
 
+// Whether a drawing call under a colour transform reaching the pixels of `box` builds a ColorTable
+// (1,024 channel values) rather than transforming each pixel: both give the same bytes.
+inline bool worthATable(const IntRect& box) {
+  return int64_t(box.x1 - box.x0) * int64_t(box.y1 - box.y0) >= 512;
+}
+
+// The pixels of clip that the contours' bounding box covers (what forEachSpan may visit).
+IntRect boxOf(const IntRect& clip, const std::vector<std::vector<Point>>& contours) {
+  IntRect rows = rowsOf(clip, contours);
+  if (rows.empty()) return IntRect{};
+  double minX = 0, maxX = 0;
+  bool any = false;
+  for (auto& c : contours)
+    for (auto& p : c) {
+      if (!any) minX = maxX = p.x, any = true;
+      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    }
+  return rows.intersect(IntRect{pixelEdge(minX), rows.y0, pixelEdge(maxX), rows.y1});
+}
+
 }  // namespace
 
 void drawImage(const RasterTarget& t, const IntRect& clipIn, const RasterImage& img, const Matrix& m,
@@ -288,52 +337,67 @@ void drawImage(const RasterTarget& t, const IntRect& clipIn, const RasterImage& 
   if (t.queue && t.queue->drawImage(t, clip, box, img, m, ct, mode, smooth)) return;
   Matrix inv = m.inverted();
   const double W = img.width, H = img.height;
-  bool plain = !ct && mode == BlendMode::NORMAL && !smooth;
   const ClipMask* mask = t.mask.get();
+  const bool opaque = t.opaque;
 
-  if (inv.b == 0 && inv.c == 0 && !smooth) {
-    // Axis-aligned: the texel column depends only on px, the row only on py.
-    thread_local std::vector<int> cols;
-    cols.resize(size_t(box.x1 - box.x0));
-    for (int px = box.x0; px < box.x1; ++px) {
-      double u = inv.a * (px + 0.5) + inv.tx;
-      cols[size_t(px - box.x0)] = (u >= 0 && u < W) ? static_cast<int>(u) : -1;
+  // Draws the image's pixels with `colour` giving each texel's colour under the transform.
+  auto draw = [&](auto&& colour) {
+    if (inv.b == 0 && inv.c == 0 && !smooth) {
+      // Axis-aligned: the texel column depends only on px, the row only on py. The colours of a row
+      // of texels under the transform are worked out once, for every target row showing it (an
+      // image drawn enlarged shows each row several times); a pixel outside the image gets the
+      // transparent colour, which leaves it as it is.
+      thread_local std::vector<int> cols;
+      thread_local std::vector<uint32_t> line;
+      const size_t width = size_t(box.x1 - box.x0);
+      cols.resize(width);
+      line.resize(width);
+      for (int px = box.x0; px < box.x1; ++px) {
+        double u = inv.a * (px + 0.5) + inv.tx;
+        cols[size_t(px - box.x0)] = (u >= 0 && u < W) ? static_cast<int>(u) : -1;
+      }
+      const int* col = cols.data();
+      uint32_t* colours = line.data();
+      int lineRow = -1;
+      for (int py = box.y0; py < box.y1; ++py) {
+        double v = inv.d * (py + 0.5) + inv.ty;
+        if (!(v >= 0 && v < H)) continue;
+        const int row = static_cast<int>(v);
+        if (row != lineRow) {
+          lineRow = row;
+          const uint32_t* srow = img.pixels + size_t(row) * img.stride;
+          for (size_t i = 0; i < width; ++i) colours[i] = col[i] < 0 ? 0 : colour(srow[col[i]]);
+        }
+        uint32_t* drow = t.pixels + size_t(py) * t.width + box.x0;
+        for (size_t i = 0; i < width; ++i) {
+          uint32_t s = colours[i];
+          uint32_t sa = s >> 24;
+          if (sa == 0) continue;  // a transparent source leaves the pixel as it is
+          if (mask && !mask->covers(box.x0 + int(i), py)) continue;
+          // An opaque source replaces the pixel under NORMAL (what compose gives).
+          drow[i] = sa == 255 && mode == BlendMode::NORMAL ? s : compose(drow[i], s, mode, opaque);
+        }
+      }
+      return;
     }
     for (int py = box.y0; py < box.y1; ++py) {
-      double v = inv.d * (py + 0.5) + inv.ty;
-      if (!(v >= 0 && v < H)) continue;
-      const uint32_t* srow = img.pixels + size_t(static_cast<int>(v)) * img.stride;
       uint32_t* drow = t.pixels + size_t(py) * t.width;
+      double yc = py + 0.5;
       for (int px = box.x0; px < box.x1; ++px) {
-        int u = cols[size_t(px - box.x0)];
-        if (u < 0 || (mask && !mask->covers(px, py))) continue;
-        uint32_t s = srow[u];
-        if (plain) {
-          uint32_t sa = s >> 24;
-          if (sa == 255) {
-            drow[px] = s;
-            continue;
-          }
-          if (sa == 0) continue;
-        } else if (ct) {
-          s = transformColor(s, *ct);
-        }
-        drow[px] = blendPixel(drow[px], s, mode, t.opaque);
+        if (mask && !mask->covers(px, py)) continue;
+        uint32_t s = 0;
+        if (!sampleAt(img, inv, px + 0.5, yc, smooth, false, s)) continue;
+        drow[px] = compose(drow[px], colour(s), mode, opaque);
       }
     }
-    return;
-  }
-
-  for (int py = box.y0; py < box.y1; ++py) {
-    uint32_t* drow = t.pixels + size_t(py) * t.width;
-    double yc = py + 0.5;
-    for (int px = box.x0; px < box.x1; ++px) {
-      if (mask && !mask->covers(px, py)) continue;
-      uint32_t s = 0;
-      if (!sampleAt(img, inv, px + 0.5, yc, smooth, false, s)) continue;
-      if (ct) s = transformColor(s, *ct);
-      drow[px] = blendPixel(drow[px], s, mode, t.opaque);
-    }
+  };
+  if (!ct) {
+    draw([](uint32_t s) { return s; });
+  } else if (worthATable(box)) {
+    const ColorTable table(*ct);
+    draw([&table](uint32_t s) { return table.apply(s); });
+  } else {
+    draw([ct](uint32_t s) { return transformColor(s, *ct); });
   }
 }
 
@@ -351,12 +415,21 @@ void fillContoursWithImage(const RasterTarget& t, const IntRect& clipIn, const s
       }))
     return;
   const Matrix inv = m.inverted();
-  forEachCoveredPixel(t, clip, contours, [&](uint32_t& dst, double xc, double yc) {
-    uint32_t s = 0;
-    if (!sampleAt(img, inv, xc, yc, smooth, repeat, s)) return;
-    if (ct) s = transformColor(s, *ct);
-    dst = blendPixel(dst, s, mode, t.opaque);
-  });
+  auto fill = [&](auto&& colour) {
+    forEachCoveredPixel(t, clip, contours, [&](uint32_t& dst, double xc, double yc) {
+      uint32_t s = 0;
+      if (!sampleAt(img, inv, xc, yc, smooth, repeat, s)) return;
+      dst = compose(dst, colour(s), mode, t.opaque);
+    });
+  };
+  if (!ct) {
+    fill([](uint32_t s) { return s; });
+  } else if (worthATable(boxOf(clip, contours))) {
+    const ColorTable table(*ct);
+    fill([&table](uint32_t s) { return table.apply(s); });
+  } else {
+    fill([ct](uint32_t s) { return transformColor(s, *ct); });
+  }
 }
 
 void fillShadedTriangle(const RasterTarget& t, const IntRect& clipIn, const Point (&dev)[3],
@@ -398,7 +471,7 @@ void fillShadedTriangle(const RasterTarget& t, const IntRect& clipIn, const Poin
                         mixed(w0, w1, w2, &ColorTransform::greenOffset),
                         mixed(w0, w1, w2, &ColorTransform::blueOffset),
                         mixed(w0, w1, w2, &ColorTransform::alphaOffset));
-    dst = blendPixel(dst, transformColor(s, outer.after(here)), mode, t.opaque);
+    dst = compose(dst, transformColor(s, outer.after(here)), mode, t.opaque);
   });
 }
 
