@@ -1,7 +1,8 @@
 #pragma once
 // GlurbUtil: small helpers shared by the match, the match set-up screens and the options menu:
 // the local players among a list of input sources, a game mode's display name, whether a mode
-// lets players pick their glurbs, and the minutes-and-seconds text of the match clock.
+// lets players pick their glurbs, the minutes-and-seconds text of the match clock, and the text
+// helpers that the game's readers of lists and tables share.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,4 +31,6 @@ class GlurbUtil {
   // The text with every occurrence of `what` replaced by `with` (the placeholders of translated
   // result and award texts).
   static std::string replaceAll(std::string text, const std::string& what, const std::string& with);
+  // The pieces of `text` between the separators, empty ones kept: "a,,b" -> "a", "", "b"; "" -> "".
+  static std::vector<std::string> split(const std::string& text, char sep);
 };

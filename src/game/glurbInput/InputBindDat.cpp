@@ -8,6 +8,7 @@
 #include "core/Error.h"
 #include "core/Numbers.h"
 #include "core/Trace.h"
+#include "game/GlurbUtil.h"
 #include "game/glurbInput/AxisMapping.h"
 #include "game/glurbInput/ButtonMapping.h"
 #include "game/glurbInput/HatMapping.h"
@@ -26,17 +27,6 @@ std::string InputBindDat::customBindingsFile = std::string("assets/controllers/"
 namespace {
 
 int readInt(const std::string& text) { return pm::parseInt(text).value_or(0); }
-
-std::vector<std::string> split(const std::string& s, char sep) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (;;) {
-    size_t at = s.find(sep, start);
-    out.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return out;
-    start = at + 1;
-  }
-}
 
 // The first element named `name` at or under `node`, depth first in document order.
 pm::Ref<platform::XmlNode> findElement(const platform::XmlNode& node, const std::string& name) {
@@ -82,7 +72,7 @@ void InputBindDat::construct(const pm::Ref<platform::XmlNode>& element) {
   vendors.clear();
   for (const auto& usb : e.elements("usbdata")) {
     std::vector<std::string> products;
-    for (const std::string& p : split(attribute(*usb, "product"), ',')) products.push_back(lowerCase(p));
+    for (const std::string& p : GlurbUtil::split(attribute(*usb, "product"), ',')) products.push_back(lowerCase(p));
     vendors[lowerCase(attribute(*usb, "vendor"))] = products;
   }
   MappingList* lists[] = {&jumpBinds, &attackBinds, &swapBinds, &startBinds,
@@ -110,7 +100,7 @@ pm::Ref<ActionMapping> InputBindDat::readActionMapping(const platform::XmlNode& 
   if (t == "multibutton") {
     const int delay = e.has("delay") ? readInt(*e.get("delay")) : 3;
     std::vector<int> ids;
-    for (const std::string& piece : split(attribute(e, "ids"), ' ')) ids.push_back(readInt(piece));
+    for (const std::string& piece : GlurbUtil::split(attribute(e, "ids"), ' ')) ids.push_back(readInt(piece));
     return pm::make<MultiButtonMapping>(ids, delay);
   }
   throw pm::Error("invalid controller mapping type: " + t);

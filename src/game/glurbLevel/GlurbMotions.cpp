@@ -44,7 +44,7 @@ pm::Ref<GlurbMotion> makeTrack(const XmlNode& e) {
   return pm::make<TrackMotion>(points, runLength, isDuration, type, loop != "repeat");
 }
 
-std::map<std::string, GlurbMotions::Maker> builtIn() {
+std::map<std::string, GlurbMotions::Maker> builtInMotions() {
   std::map<std::string, GlurbMotions::Maker> m;
   m["circle"] = [](const XmlNode& e) -> pm::Ref<GlurbMotion> {
     double radius = num(e, "radius");
@@ -81,7 +81,7 @@ std::map<std::string, GlurbMotions::Maker> builtIn() {
 }  // namespace
 
 std::map<std::string, GlurbMotions::Maker>& GlurbMotions::registry() {
-  static std::map<std::string, Maker> r = builtIn();
+  static std::map<std::string, Maker> r = builtInMotions();
   return r;
 }
 

@@ -145,23 +145,25 @@ namespace {
 using Maker = LevelEvent::Maker;
 
 double dec(const XmlNode& n, const std::string& name) { return LevelUtil::parseActionDecimal(LevelXml::att(n, name)); }
-int32_t integer(const XmlNode& n, const std::string& name) { return LevelUtil::tryParseInt(LevelXml::att(n, name)); }
+int32_t intAttribute(const XmlNode& n, const std::string& name) {
+  return LevelUtil::tryParseInt(LevelXml::att(n, name));
+}
 std::string text(const XmlNode& n, const std::string& name) { return LevelXml::att(n, name); }
 
 pm::Ref<EventAction> parsePlayAnim(const XmlNode& n, GlurbLevel* level) {
   auto a = pm::make<PlayAnimAction>(text(n, "name"));
   for (const auto& f : n.elements("onframe")) {
-    int32_t frame = integer(*f, "frame");
+    int32_t frame = intAttribute(*f, "frame");
     a->addOnFrame(frame, LevelEvent::getActions(*f, level));
   }
   if (auto c = n.firstElement("oncomplete")) a->addComplete(LevelEvent::getActions(*c, level));
   return a;
 }
 
-std::map<std::string, Maker> builtIn() {
+std::map<std::string, Maker> builtInActions() {
   std::map<std::string, Maker> m;
   m["achievement"] = [](const XmlNode& n, GlurbLevel*) -> pm::Ref<EventAction> {
-    return pm::make<AchievementUnlockAction>(integer(n, "achievementID"));
+    return pm::make<AchievementUnlockAction>(intAttribute(n, "achievementID"));
   };
   m["addmotion"] = [](const XmlNode& n, GlurbLevel*) -> pm::Ref<EventAction> {
     return pm::make<AddMotionAction>(GlurbMotions::parseMotion(*LevelXml::node(n, "motion")));
@@ -176,7 +178,7 @@ std::map<std::string, Maker> builtIn() {
   };
   m["multi"] = [](const XmlNode& n, GlurbLevel* l) -> pm::Ref<EventAction> {
     auto [lo, hi] = LevelEvent::parseDecimalRange(text(n, "delay"));
-    int32_t reps = integer(n, "repetitions");
+    int32_t reps = intAttribute(n, "repetitions");
     return pm::make<MultiAction>(lo, hi, reps, LevelEvent::getActions(n, l));
   };
   m["namedtrigger"] = [](const XmlNode& n, GlurbLevel* l) -> pm::Ref<EventAction> {
@@ -207,7 +209,7 @@ std::map<std::string, Maker> builtIn() {
     return pm::make<ReverseMotionAction>(text(n, "id"));
   };
   m["setframe"] = [](const XmlNode& n, GlurbLevel*) -> pm::Ref<EventAction> {
-    return pm::make<SetFrameAction>(integer(n, "frame"));
+    return pm::make<SetFrameAction>(intAttribute(n, "frame"));
   };
   m["glurbsun"] = [](const XmlNode&, GlurbLevel*) -> pm::Ref<EventAction> { return pm::make<GlurbSunAction>(); };
   m["slotspin"] = [](const XmlNode&, GlurbLevel*) -> pm::Ref<EventAction> {
@@ -249,6 +251,6 @@ std::map<std::string, Maker> builtIn() {
 }  // namespace
 
 std::map<std::string, LevelEvent::Maker>& LevelEvent::registry() {
-  static std::map<std::string, Maker> r = builtIn();
+  static std::map<std::string, Maker> r = builtInActions();
   return r;
 }

@@ -6,24 +6,10 @@
 #include <limits>
 
 #include "core/Trace.h"
+#include "game/GlurbUtil.h"
 #include "pebblemint/math/PmPoint.h"
 
 namespace {
-
-std::vector<std::string> split(const std::string& text, char sep) {
-  std::vector<std::string> parts;
-  std::string cur;
-  for (char c : text) {
-    if (c == sep) {
-      parts.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  parts.push_back(cur);
-  return parts;
-}
 
 // Longer ranges and repetitions are refused (a stage file cannot make the game allocate without
 // bound); no animation has nearly that many frames.
@@ -114,14 +100,14 @@ PmPoint* LevelUtil::getPoint(const platform::XmlNode& element) {
 std::vector<int32_t> LevelUtil::parseFrames(const std::string& text) {
   std::vector<int32_t> frames;
   if (text.find(',') != std::string::npos) {
-    for (const auto& piece : split(text, ',')) {
+    for (const auto& piece : GlurbUtil::split(text, ',')) {
       auto part = parseFrames(piece);
       frames.insert(frames.end(), part.begin(), part.end());
     }
     return frames;
   }
   if (text.find('-') != std::string::npos) {
-    auto pieces = split(text, '-');
+    auto pieces = GlurbUtil::split(text, '-');
     auto a = readInteger(pieces[0]);
     auto b = pieces.size() > 1 ? readInteger(pieces[1]) : std::nullopt;
     if (!a || !b) {
@@ -140,7 +126,7 @@ std::vector<int32_t> LevelUtil::parseFrames(const std::string& text) {
     return frames;
   }
   if (text.find('*') != std::string::npos) {
-    auto pieces = split(text, '*');
+    auto pieces = GlurbUtil::split(text, '*');
     auto n = readInteger(pieces[0]);
     auto k = pieces.size() > 1 ? readInteger(pieces[1]) : std::nullopt;
     if (!n || !k) {

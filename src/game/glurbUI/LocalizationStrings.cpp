@@ -6,6 +6,7 @@
 #include "core/Numbers.h"
 #include "core/Trace.h"
 #include "core/Utf8.h"
+#include "game/GlurbUtil.h"
 #include "platform/assets/Assets.h"
 #include "platform/csv/Csv.h"
 #include "platform/system/Capabilities.h"
@@ -21,17 +22,6 @@ std::string lower(std::string s) {
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
-}
-
-std::vector<std::string> split(const std::string& s, char sep) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    size_t at = s.find(sep, start);
-    parts.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return parts;
-    start = at + 1;
-  }
 }
 
 }  // namespace
@@ -147,7 +137,7 @@ void LocalizationStrings::autoDetectLanguageFrom(std::string code) {
       if (lower((*codes)[i]) != lang) continue;
       codeMatch = static_cast<int32_t>(i);
       const std::string entries = i < countries->size() ? (*countries)[i] : std::string();
-      for (const std::string& entry : split(entries, '|')) {
+      for (const std::string& entry : GlurbUtil::split(entries, '|')) {
         if (upper(entry) != country) continue;
         set_language(static_cast<int32_t>(i));
         PM_TRACE("Language set to " + languageName() + " (exact math for " + code + ")");

@@ -3,65 +3,65 @@
 #include "game/networking/WireArgs.h"
 
 using namespace wireargs;
-using K = LobbyActionKind;
+using LobbyKind = LobbyActionKind;
 
-constexpr auto of = withKind<LobbyAction, K>;
+constexpr auto lobbyActionOf = withKind<LobbyAction, LobbyKind>;
 
-LobbyAction LobbyAction::AddPlayer() { return of(K::AddPlayer); }
-LobbyAction LobbyAction::RemovePlayer() { return of(K::RemovePlayer); }
-LobbyAction LobbyAction::Disconnect() { return of(K::Disconnect); }
+LobbyAction LobbyAction::AddPlayer() { return lobbyActionOf(LobbyKind::AddPlayer); }
+LobbyAction LobbyAction::RemovePlayer() { return lobbyActionOf(LobbyKind::RemovePlayer); }
+LobbyAction LobbyAction::Disconnect() { return lobbyActionOf(LobbyKind::Disconnect); }
 LobbyAction LobbyAction::ClientAdded(int32_t index, std::string name, platform::net::Address address) {
-  LobbyAction a = of(K::ClientAdded);
+  LobbyAction a = lobbyActionOf(LobbyKind::ClientAdded);
   a.index = index;
   a.name = std::move(name);
   a.address = address;
   return a;
 }
 LobbyAction LobbyAction::ClientRemoved(int32_t index) {
-  LobbyAction a = of(K::ClientRemoved);
+  LobbyAction a = lobbyActionOf(LobbyKind::ClientRemoved);
   a.index = index;
   return a;
 }
 LobbyAction LobbyAction::PlayerCountChange(int32_t index, int32_t count) {
-  LobbyAction a = of(K::PlayerCountChange);
+  LobbyAction a = lobbyActionOf(LobbyKind::PlayerCountChange);
   a.index = index;
   a.count = count;
   return a;
 }
-LobbyAction LobbyAction::DenyPlayer() { return of(K::DenyPlayer); }
-LobbyAction LobbyAction::Kick() { return of(K::Kick); }
-LobbyAction LobbyAction::DisbandServer() { return of(K::DisbandServer); }
-LobbyAction LobbyAction::StartGame() { return of(K::StartGame); }
+LobbyAction LobbyAction::DenyPlayer() { return lobbyActionOf(LobbyKind::DenyPlayer); }
+LobbyAction LobbyAction::Kick() { return lobbyActionOf(LobbyKind::Kick); }
+LobbyAction LobbyAction::DisbandServer() { return lobbyActionOf(LobbyKind::DisbandServer); }
+LobbyAction LobbyAction::StartGame() { return lobbyActionOf(LobbyKind::StartGame); }
 
 WireValue LobbyAction::toWire() const {
   std::vector<WireValue> args;
   switch (kind) {
-    case K::ClientAdded:
+    case LobbyKind::ClientAdded:
       args = {WireValue::integer(index), WireValue::string(name), fromAddress(address)};
       break;
-    case K::ClientRemoved:
+    case LobbyKind::ClientRemoved:
       args = {WireValue::integer(index)};
       break;
-    case K::PlayerCountChange:
+    case LobbyKind::PlayerCountChange:
       args = {WireValue::integer(index), WireValue::integer(count)};
       break;
     default:
       break;
   }
-  return WireValue::enumValue(pm::EnumTraits<K>::fullName, pm::enumName(kind), std::move(args));
+  return WireValue::enumValue(pm::EnumTraits<LobbyKind>::fullName, pm::enumName(kind), std::move(args));
 }
 
 std::optional<LobbyAction> LobbyAction::fromWire(const WireValue& v) {
-  auto k = kindOf<K>(v, {0, 0, 0, 3, 1, 2, 0, 0, 0, 0});
+  auto k = kindOf<LobbyKind>(v, {0, 0, 0, 3, 1, 2, 0, 0, 0, 0});
   if (!k) return std::nullopt;
   switch (*k) {
-    case K::ClientAdded:
+    case LobbyKind::ClientAdded:
       return ClientAdded(asInt(arg(v, 0)), asString(arg(v, 1)), asAddress(arg(v, 2)));
-    case K::ClientRemoved:
+    case LobbyKind::ClientRemoved:
       return ClientRemoved(asInt(arg(v, 0)));
-    case K::PlayerCountChange:
+    case LobbyKind::PlayerCountChange:
       return PlayerCountChange(asInt(arg(v, 0)), asInt(arg(v, 1)));
     default:
-      return of(*k);
+      return lobbyActionOf(*k);
   }
 }

@@ -7,86 +7,94 @@
 #include "game/networking/WireWriter.h"
 
 using namespace wireargs;
-using K = NetworkEventKind;
+using EventKind = NetworkEventKind;
 
-constexpr auto of = withKind<NetworkEvent, K>;
+constexpr auto networkEventOf = withKind<NetworkEvent, EventKind>;
 
 NetworkEvent NetworkEvent::PlayerAct(int32_t player, PlayerAction action, double time) {
-  NetworkEvent e = of(K::PlayerAct);
+  NetworkEvent e = networkEventOf(EventKind::PlayerAct);
   e.player = player;
   e.playerAction = action;
   e.time = time;
   return e;
 }
 NetworkEvent NetworkEvent::LobbyAct(LobbyAction action) {
-  NetworkEvent e = of(K::LobbyAct);
+  NetworkEvent e = networkEventOf(EventKind::LobbyAct);
   e.lobbyAction = std::move(action);
   return e;
 }
 NetworkEvent NetworkEvent::MenuAct(MenuAction action) {
-  NetworkEvent e = of(K::MenuAct);
+  NetworkEvent e = networkEventOf(EventKind::MenuAct);
   e.menuAction = std::move(action);
   return e;
 }
 NetworkEvent NetworkEvent::GameEndAct(GameEndAction action) {
-  NetworkEvent e = of(K::GameEndAct);
+  NetworkEvent e = networkEventOf(EventKind::GameEndAct);
   e.gameEndAction = action;
   return e;
 }
 NetworkEvent NetworkEvent::NATPunchMsg(std::string text) {
-  NetworkEvent e = of(K::NATPunchMsg);
+  NetworkEvent e = networkEventOf(EventKind::NATPunchMsg);
   e.text = std::move(text);
   return e;
 }
 NetworkEvent NetworkEvent::Connect(std::string name, std::string password) {
-  NetworkEvent e = of(K::Connect);
+  NetworkEvent e = networkEventOf(EventKind::Connect);
   e.text = std::move(name);
   e.password = std::move(password);
   return e;
 }
 NetworkEvent NetworkEvent::EstablishConnection(std::vector<SessionEntry> entries) {
-  NetworkEvent e = of(K::EstablishConnection);
+  NetworkEvent e = networkEventOf(EventKind::EstablishConnection);
   e.entries = std::move(entries);
   return e;
 }
-NetworkEvent NetworkEvent::RefuseConnection() { return of(K::RefuseConnection); }
-NetworkEvent NetworkEvent::PunchThru() { return of(K::PunchThru); }
+NetworkEvent NetworkEvent::RefuseConnection() {
+  return networkEventOf(EventKind::RefuseConnection);
+}
+NetworkEvent NetworkEvent::PunchThru() {
+  return networkEventOf(EventKind::PunchThru);
+}
 NetworkEvent NetworkEvent::Indexed(NetworkEvent event, int32_t index) {
-  NetworkEvent e = of(K::Indexed);
+  NetworkEvent e = networkEventOf(EventKind::Indexed);
   e.inner = std::make_shared<const NetworkEvent>(std::move(event));
   e.index = index;
   return e;
 }
 NetworkEvent NetworkEvent::Ack(int32_t index) {
-  NetworkEvent e = of(K::Ack);
+  NetworkEvent e = networkEventOf(EventKind::Ack);
   e.index = index;
   return e;
 }
-NetworkEvent NetworkEvent::KeepAlive() { return of(K::KeepAlive); }
-NetworkEvent NetworkEvent::AbruptDisconnect() { return of(K::AbruptDisconnect); }
+NetworkEvent NetworkEvent::KeepAlive() {
+  return networkEventOf(EventKind::KeepAlive);
+}
+NetworkEvent NetworkEvent::AbruptDisconnect() {
+  return networkEventOf(EventKind::AbruptDisconnect);
+}
 
 WireValue NetworkEvent::toWire() const {
   std::vector<WireValue> args;
   switch (kind) {
-    case K::PlayerAct:
+    case EventKind::PlayerAct:
       args = {WireValue::integer(player), playerAction.toWire(), WireValue::number(time)};
       break;
-    case K::LobbyAct:
+    case EventKind::LobbyAct:
       args = {lobbyAction.toWire()};
       break;
-    case K::MenuAct:
+    case EventKind::MenuAct:
       args = {menuAction.toWire()};
       break;
-    case K::GameEndAct:
+    case EventKind::GameEndAct:
       args = {gameEndAction.toWire()};
       break;
-    case K::NATPunchMsg:
+    case EventKind::NATPunchMsg:
       args = {WireValue::string(text)};
       break;
-    case K::Connect:
+    case EventKind::Connect:
       args = {WireValue::string(text), WireValue::string(password)};
       break;
-    case K::EstablishConnection: {
+    case EventKind::EstablishConnection: {
       std::vector<WireValue> list;
       for (auto& en : entries)
         list.push_back(WireValue::record({{"addr", fromAddress(en.addr)},
@@ -95,47 +103,47 @@ WireValue NetworkEvent::toWire() const {
       args = {WireValue::array(std::move(list))};
       break;
     }
-    case K::Indexed:
+    case EventKind::Indexed:
       args = {inner ? inner->toWire() : KeepAlive().toWire(), WireValue::integer(index)};
       break;
-    case K::Ack:
+    case EventKind::Ack:
       args = {WireValue::integer(index)};
       break;
     default:
       break;
   }
-  return WireValue::enumValue(pm::EnumTraits<K>::fullName, pm::enumName(kind), std::move(args));
+  return WireValue::enumValue(pm::EnumTraits<EventKind>::fullName, pm::enumName(kind), std::move(args));
 }
 
 std::optional<NetworkEvent> NetworkEvent::fromWire(const WireValue& v) {
-  auto k = kindOf<K>(v, {3, 1, 1, 1, 1, 2, 1, 0, 0, 2, 1, 0, 0});
+  auto k = kindOf<EventKind>(v, {3, 1, 1, 1, 1, 2, 1, 0, 0, 2, 1, 0, 0});
   if (!k) return std::nullopt;
   switch (*k) {
-    case K::PlayerAct: {
+    case EventKind::PlayerAct: {
       auto a = PlayerAction::fromWire(arg(v, 1));
       if (!a) return std::nullopt;
       return PlayerAct(asInt(arg(v, 0)), *a, asFloat(arg(v, 2)));
     }
-    case K::LobbyAct: {
+    case EventKind::LobbyAct: {
       auto a = LobbyAction::fromWire(arg(v, 0));
       if (!a) return std::nullopt;
       return LobbyAct(*a);
     }
-    case K::MenuAct: {
+    case EventKind::MenuAct: {
       auto a = MenuAction::fromWire(arg(v, 0));
       if (!a) return std::nullopt;
       return MenuAct(*a);
     }
-    case K::GameEndAct: {
+    case EventKind::GameEndAct: {
       auto a = GameEndAction::fromWire(arg(v, 0));
       if (!a) return std::nullopt;
       return GameEndAct(*a);
     }
-    case K::NATPunchMsg:
+    case EventKind::NATPunchMsg:
       return NATPunchMsg(asString(arg(v, 0)));
-    case K::Connect:
+    case EventKind::Connect:
       return Connect(asString(arg(v, 0)), asString(arg(v, 1)));
-    case K::EstablishConnection: {
+    case EventKind::EstablishConnection: {
       const WireValue& list = arg(v, 0);
       if (list.kind != WireValue::Kind::Array) return std::nullopt;
       std::vector<SessionEntry> entries;
@@ -148,15 +156,15 @@ std::optional<NetworkEvent> NetworkEvent::fromWire(const WireValue& v) {
       }
       return EstablishConnection(std::move(entries));
     }
-    case K::Indexed: {
+    case EventKind::Indexed: {
       auto innerEvent = fromWire(arg(v, 0));
       if (!innerEvent) return std::nullopt;
       return Indexed(std::move(*innerEvent), asInt(arg(v, 1)));
     }
-    case K::Ack:
+    case EventKind::Ack:
       return Ack(asInt(arg(v, 0)));
     default:
-      return of(*k);
+      return networkEventOf(*k);
   }
 }
 
@@ -196,8 +204,9 @@ std::optional<NetworkEventKind> NetworkEvent::peekKind(std::string_view text) {
 }
 
 std::string NetworkEvent::toString() const {
-  if (kind == K::Connect) return "Connect(" + text + ",******)";
-  if (kind == K::Indexed && inner) return "Indexed(" + inner->toString() + "," + std::to_string(index) + ")";
+  if (kind == EventKind::Connect) return "Connect(" + text + ",******)";
+  if (kind == EventKind::Indexed && inner)
+    return "Indexed(" + inner->toString() + "," + std::to_string(index) + ")";
   return toWire().toText();
 }
 

@@ -17,7 +17,7 @@
 PM_CLASS_DEF(MainMenuButton, GlurbInteractable, "states.MainMenuButton")
 
 namespace {
-const std::vector<int32_t> kSlices{7, 0, 8, 17};
+const std::vector<int32_t> kMainMenuSlices{7, 0, 8, 17};
 
 double drawBlinkPause() { return PmG::random ? PmG::random->float_(2, 4) : 3; }
 }  // namespace
@@ -41,10 +41,10 @@ void MainMenuButton::construct(double x, double y, int32_t width, const std::str
   _text->set_fieldWidth(width);
 
   const platform::Rectangle size(0, 0, width, HEIGHT);
-  _background = pm::make<GlurbUI9SliceSprite>(0, 0, BACKGROUND, size, kSlices);
+  _background = pm::make<GlurbUI9SliceSprite>(0, 0, BACKGROUND, size, kMainMenuSlices);
   _background->set_color(PmColor(tint & 0xFFFFFFu));
   add(_background);
-  _border = pm::make<GlurbUI9SliceSprite>(0, 0, BORDER, size, kSlices);
+  _border = pm::make<GlurbUI9SliceSprite>(0, 0, BORDER, size, kMainMenuSlices);
   _border->set_visible(false);
   add(_border);
 

@@ -28,7 +28,7 @@ namespace {
 constexpr uint32_t kOutline = 0xFF4D1B51u;
 constexpr uint32_t kPink = 0xFFF79DF8u;
 constexpr uint32_t kMagenta = 0xFFD95DEAu;
-constexpr double kSlideSpeed = 160;
+constexpr double kPlayerNumSlideSpeed = 160;
 
 pm::Ref<LocalizedText> outlinedText(double y, const std::string& key, uint32_t color) {
   auto text = GlurbUI::makeLocTextSmall(0, y, 320, key);
@@ -246,11 +246,12 @@ void PlayerNumState::onStart() {
   const double bottom = PmG::height + 5;
   for (PmObject* item : std::initializer_list<PmObject*>{cauldronBack.get(), cauldronFront.get(),
                                                           explainControls.get(), waitForEnter.get()})
-    PmTween::linearMotion(item, item->x, item->y, item->x, bottom, kSlideSpeed, false, PmTweenOptions(PmEase::cubeIn));
+    PmTween::linearMotion(item, item->x, item->y, item->x, bottom, kPlayerNumSlideSpeed, false,
+                          PmTweenOptions(PmEase::cubeIn));
   PmTweenOptions last(PmEase::cubeIn, [next](PmTween*) { PmG::switchState(next); });
   last.startDelay = 0.05;
-  PmTween::linearMotion(becomeGlurb.get(), becomeGlurb->x, becomeGlurb->y, becomeGlurb->x, bottom, kSlideSpeed, false,
-                        last);
+  PmTween::linearMotion(becomeGlurb.get(), becomeGlurb->x, becomeGlurb->y, becomeGlurb->x, bottom,
+                        kPlayerNumSlideSpeed, false, last);
 }
 
 void PlayerNumState::onBack() { ScreenRoutes::goToTitle(); }

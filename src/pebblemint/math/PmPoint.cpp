@@ -256,3 +256,6 @@ double PmPoint::set_y(double value) {
   y = value;
   return value;
 }
+
+#undef CHECK
+#undef CHECK_ARG

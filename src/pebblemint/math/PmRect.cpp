@@ -270,3 +270,8 @@ bool PmRect::equals(PmRect* rect) {
   rect->putWeak();
   return result;
 }
+
+
+#undef CHECK
+#undef CHECK_ARG
+#undef CHECK_POINT

@@ -8,6 +8,7 @@
 
 #include "core/Numbers.h"
 #include "pebblemint/math/PmMath.h"
+#include "pebblemint/util/PmStringUtil.h"
 
 namespace {
 
@@ -26,8 +27,6 @@ const ColorRegex& colorRegex() {
   static const ColorRegex re;
   return re;
 }
-
-bool isBlank(char c) { return c == ' ' || (c >= 9 && c <= 13); }
 
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -131,8 +130,8 @@ PmColor PmColor::fromHSL(double hue, double saturation, double lightness, double
 
 std::optional<PmColor> PmColor::fromString(const std::string& str) {
   size_t b = 0, e = str.size();
-  while (b < e && isBlank(str[b])) ++b;
-  while (e > b && isBlank(str[e - 1])) --e;
+  while (b < e && PmStringUtil::isBlank(str[b])) ++b;
+  while (e > b && PmStringUtil::isBlank(str[e - 1])) --e;
   std::string s = str.substr(b, e - b);
 
   const ColorRegex& re = colorRegex();

@@ -72,12 +72,10 @@ std::string urlDecode(const std::string& s) {
   return out;
 }
 
-bool isBlank(char c) { return c == ' ' || (c >= 9 && c <= 13); }
-
 std::string trim(const std::string& s) {
   size_t b = 0, e = s.size();
-  while (b < e && isBlank(s[b])) ++b;
-  while (e > b && isBlank(s[e - 1])) --e;
+  while (b < e && PmStringUtil::isBlank(s[b])) ++b;
+  while (e > b && PmStringUtil::isBlank(s[e - 1])) --e;
   return s.substr(b, e - b);
 }
 

@@ -19,6 +19,9 @@ class PmStringUtil {
  public:
   PmStringUtil() = delete;
 
+  // Space, tab, line feed, vertical tab, form feed or carriage return.
+  static bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
   static std::string formatTicks(int32_t startTicks, int32_t endTicks);
   static std::string formatTime(double seconds, bool showMS = false);
   static std::string formatArray(const std::vector<pm::Dynamic>* anyArray);

@@ -11,9 +11,9 @@ namespace {
 const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 // BitmapData's limit on the pixels of one bitmap.
-constexpr int64_t kMaxPixels = int64_t(1) << 26;
+constexpr int64_t kMaxBitmapPixels = int64_t(1) << 26;
 
-uint32_t bigEndian32(const uint8_t* p) {
+uint32_t pngUint32(const uint8_t* p) {
   return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
@@ -28,13 +28,13 @@ std::optional<std::pair<uint32_t, uint32_t>> PngHeader::claimedSize(const std::v
 std::optional<std::pair<int, int>> PngHeader::size(const std::vector<uint8_t>& bytes) {
   const size_t total = bytes.size();
   if (total < 8 + 8 + 13 + 4 || std::memcmp(bytes.data(), kSignature, 8) != 0) return std::nullopt;
-  if (bigEndian32(&bytes[8]) != 13 || std::memcmp(&bytes[12], "IHDR", 4) != 0) return std::nullopt;
-  const uint32_t width = bigEndian32(&bytes[16]), height = bigEndian32(&bytes[20]);
+  if (pngUint32(&bytes[8]) != 13 || std::memcmp(&bytes[12], "IHDR", 4) != 0) return std::nullopt;
+  const uint32_t width = pngUint32(&bytes[16]), height = pngUint32(&bytes[20]);
   const uint8_t depth = bytes[24], colour = bytes[25], compression = bytes[26], filter = bytes[27],
                 interlace = bytes[28];
   // The decoder's own limit on each side is a million pixels.
   if (width == 0 || height == 0 || width > 1000000 || height > 1000000 ||
-      uint64_t(width) * height > uint64_t(kMaxPixels))
+      uint64_t(width) * height > uint64_t(kMaxBitmapPixels))
     return std::nullopt;
   bool depthFits = false;
   switch (colour) {
@@ -50,13 +50,13 @@ std::optional<std::pair<int, int>> PngHeader::size(const std::vector<uint8_t>& b
   size_t pos = 8;
   for (bool first = true;; first = false) {
     if (total - pos < 12) return std::nullopt;
-    const uint32_t length = bigEndian32(&bytes[pos]);
+    const uint32_t length = pngUint32(&bytes[pos]);
     if (length > 0x7FFFFFFFu || length > total - pos - 12) return std::nullopt;
     const uint8_t* type = &bytes[pos + 4];
     for (int i = 0; i < 4; ++i)
       if (!((type[i] >= 'A' && type[i] <= 'Z') || (type[i] >= 'a' && type[i] <= 'z'))) return std::nullopt;
     const uLong crc = crc32(crc32(0L, Z_NULL, 0), type, static_cast<uInt>(4 + length));
-    if (crc != bigEndian32(type + 4 + length)) return std::nullopt;
+    if (crc != pngUint32(type + 4 + length)) return std::nullopt;
     const bool isIdat = std::memcmp(type, "IDAT", 4) == 0;
     if (data && !isIdat) dataEnded = true;
     if (first != (std::memcmp(type, "IHDR", 4) == 0)) return std::nullopt;

@@ -6,12 +6,12 @@ namespace platform {
 
 namespace {
 
-const char* const kVertex =
+const char* const kBlitVertexShader =
     "attribute vec2 aVertex;\n"
     "attribute vec2 aTexCoord;\n"
     "varying vec2 vTexCoord;\n"
     "void main() { vTexCoord = aTexCoord; gl_Position = vec4(aVertex, 0.0, 1.0); }\n";
-const char* const kFragment =
+const char* const kBlitFragmentShader =
     "#ifdef GL_ES\nprecision mediump float;\n#endif\n"
     "varying vec2 vTexCoord;\n"
     "uniform sampler2D uImage0;\n"
@@ -46,7 +46,8 @@ void GLBlitter::forget() {
 void GLBlitter::prepare() {
   if (program_) return;
   program_ = glCreateProgram();
-  GLuint vs = compileShader(GL_VERTEX_SHADER, kVertex), fs = compileShader(GL_FRAGMENT_SHADER, kFragment);
+  GLuint vs = compileShader(GL_VERTEX_SHADER, kBlitVertexShader),
+         fs = compileShader(GL_FRAGMENT_SHADER, kBlitFragmentShader);
   glAttachShader(program_, vs);
   glAttachShader(program_, fs);
   glLinkProgram(program_);

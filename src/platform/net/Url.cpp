@@ -9,7 +9,7 @@ namespace platform::net {
 
 namespace {
 
-std::string lower(std::string s) {
+std::string lowerAscii(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
@@ -20,7 +20,7 @@ std::optional<Url> fail(std::string* error, const std::string& why) {
 }
 
 // Printable ASCII without blanks: nothing that could end a request line or a header.
-bool printable(const std::string& s) {
+bool allPrintable(const std::string& s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c > 0x20 && c < 0x7F; });
 }
 
@@ -35,9 +35,9 @@ bool validHost(const std::string& h) {
 
 std::optional<Url> Url::parse(const std::string& text, std::string* error) {
   if (text.empty()) return fail(error, "empty address");
-  if (!printable(text)) return fail(error, "address with blanks or control characters");
+  if (!allPrintable(text)) return fail(error, "address with blanks or control characters");
   const size_t colon = text.find(':');
-  std::string scheme = colon == std::string::npos ? "" : lower(text.substr(0, colon));
+  std::string scheme = colon == std::string::npos ? "" : lowerAscii(text.substr(0, colon));
   const bool schemeLike = !scheme.empty() && std::all_of(scheme.begin(), scheme.end(), [](char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
   });
@@ -66,7 +66,7 @@ std::optional<Url> Url::parse(const std::string& text, std::string* error) {
       if (u.port < 1 || u.port > 65535) return fail(error, "invalid port " + port);
     }
   }
-  u.host = lower(host);
+  u.host = lowerAscii(host);
   if (!validHost(u.host)) return fail(error, "invalid host \"" + ServerText::cut(host) + "\"");
   std::string rest = text.substr(authEnd);
   if (const size_t hash = rest.find('#'); hash != std::string::npos) rest.resize(hash);

@@ -23,11 +23,11 @@ namespace {
 
 const char* const kHeader = "glurb-store 1";
 
-std::string& directoryOverride() {
+std::string& storeDirectoryOverride() {
   static std::string dir;
   return dir;
 }
-std::map<std::string, pm::Ref<SharedObject>>& registry() {
+std::map<std::string, pm::Ref<SharedObject>>& openStores() {
   static std::map<std::string, pm::Ref<SharedObject>> objects;
   return objects;
 }
@@ -69,19 +69,19 @@ bool unescape(const std::string& s, std::string& out) {
 
 void SharedObject::setPackageFileName(const std::string& name) { UserData::setPackageName(name); }
 
-void SharedObject::setStoreDirectory(const std::string& dir) { directoryOverride() = dir; }
+void SharedObject::setStoreDirectory(const std::string& dir) { storeDirectoryOverride() = dir; }
 
 std::string SharedObject::storeDirectory() {
-  return directoryOverride().empty() ? UserData::directory() : directoryOverride();
+  return storeDirectoryOverride().empty() ? UserData::directory() : storeDirectoryOverride();
 }
 
-void SharedObject::resetForTests() { registry().clear(); }
+void SharedObject::resetForTests() { openStores().clear(); }
 
 pm::Ref<SharedObject> SharedObject::getLocal(const std::string& name, const std::string* localPath, bool secure) {
   (void)localPath;
   (void)secure;
   if (!FileSystem::isPlainFileName(name)) throw pm::Error("SharedObject: invalid store name \"" + name + "\"");
-  auto& objects = registry();
+  auto& objects = openStores();
   auto it = objects.find(name);
   if (it != objects.end()) return it->second;
   auto so = pm::make<SharedObject>(name, storeDirectory() + "/" + name + ".store");

@@ -2,6 +2,7 @@
 
 #include "core/Trace.h"
 #include "core/Utf8.h"
+#include "game/GlurbUtil.h"
 #include "game/glurbUI/GlurbUI.h"
 #include "game/glurbUI/LocalizedText.h"
 #include "game/networking/NATPunchSession.h"
@@ -11,17 +12,6 @@
 PM_CLASS_DEF(ServerListing, GlurbInteractable, "states.ServerListing")
 
 namespace {
-
-std::vector<std::string> split(const std::string& text, char sep) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (;;) {
-    size_t at = text.find(sep, start);
-    out.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return out;
-    start = at + 1;
-  }
-}
 
 int32_t number(const std::string& field) { return NATPunchSession::readPortField(field); }
 
@@ -41,7 +31,7 @@ std::optional<int32_t> ServerListing::systemResolve(const std::string& host) {
 }
 
 std::optional<ServerListing::Info> ServerListing::parse(const std::string& line, const HostResolver& resolve) {
-  auto f = split(line, '|');
+  auto f = GlurbUtil::split(line, '|');
   if (f.size() < 11 || f[10] != "0") return std::nullopt;
   Info info;
   info.index = number(f[0]);

@@ -10,6 +10,7 @@
 #include "pebblemint/math/PmPoint.h"
 #include "pebblemint/math/PmRect.h"
 #include "pebblemint/system/frontEnds/BitmapFrontEnd.h"
+#include "pebblemint/util/PmStringUtil.h"
 #include "platform/assets/Assets.h"
 #include "platform/json/Json.h"
 #include "platform/xml/Xml.h"
@@ -18,15 +19,10 @@ PM_CLASS_DEF(PmAtlasFrames, PmFramesCollection, "pebblemint.graphics.frames.PmAt
 
 namespace {
 
-// Tab, line feed, vertical tab, form feed, carriage return and space.
-bool isBlank(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 std::string trim(std::string_view s) {
   size_t b = 0, e = s.size();
-  while (b < e && isBlank(s[b])) ++b;
-  while (e > b && isBlank(s[e - 1])) --e;
+  while (b < e && PmStringUtil::isBlank(s[b])) ++b;
+  while (e > b && PmStringUtil::isBlank(s[e - 1])) --e;
   return std::string(s.substr(b, e - b));
 }
 
@@ -48,10 +44,6 @@ int32_t intField(std::string_view text) {
 }
 int32_t intField(const std::optional<std::string>& text) {
   return text ? intField(std::string_view(*text)) : 0;
-}
-
-bool near(double a, double b) {
-  return std::fabs(a - b) <= 0.0000001;
 }
 
 // A number member of a parsed JSON object; 0 when the member is missing or not a number.
@@ -99,7 +91,9 @@ PmAtlasFrames* PmAtlasFrames::findFrame(PmGraphic* graphic, PmPoint* border) {
   for (auto& c : graphic->getFramesCollections(PmFrameCollectionType::ATLAS)) {
     auto* atlas = dynamic_cast<PmAtlasFrames*>(c.get());
     // A destroyed collection has no border and is never found.
-    if (atlas && atlas->border && near(atlas->border->x, x) && near(atlas->border->y, y)) return atlas;
+    if (atlas && atlas->border && PmFrame::sameCoordinate(atlas->border->x, x) &&
+        PmFrame::sameCoordinate(atlas->border->y, y))
+      return atlas;
   }
   return nullptr;
 }

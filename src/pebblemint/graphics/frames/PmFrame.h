@@ -6,6 +6,7 @@
 //
 // sourceSize, offset, frame and uv are pooled values owned by the frame; destroy() returns them.
 // The parent graphic is only referenced (PmGraphic::Weak).
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,10 @@ class PmFrame : public pm::Object, public IPmDestroyable {
  public:
   static constexpr int32_t REGULAR = 0;
   static constexpr int32_t EMPTY = 2;
+
+  // Whether two frame coordinates are the same within 1e-7 (the frame collections compare
+  // regions, sizes and borders with it).
+  static bool sameCoordinate(double a, double b) { return std::fabs(a - b) <= 1e-7; }
 
   platform::Point point1;
   platform::Point point2;

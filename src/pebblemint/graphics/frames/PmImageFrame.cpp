@@ -12,12 +12,6 @@
 
 PM_CLASS_DEF(PmImageFrame, PmFramesCollection, "pebblemint.graphics.frames.PmImageFrame")
 
-namespace {
-bool near(double a, double b) {
-  return std::fabs(a - b) <= 1e-7;
-}
-}  // namespace
-
 void PmImageFrame::construct(PmGraphic* parent, PmPoint* border) {
   PmFramesCollection::construct(parent, PmFrameCollectionType::IMAGE, border);
 }
@@ -30,8 +24,9 @@ bool PmImageFrame::equals(PmRect* rect, PmPoint* b) {
   PmFrame* f = get_frame();
   if (!f || !f->frame || !border) return false;
   PmRect* r = f->frame;
-  return near(r->x, rect->x) && near(r->y, rect->y) && near(r->width, rect->width) &&
-         near(r->height, rect->height) && near(border->x, b->x) && near(border->y, b->y);
+  return PmFrame::sameCoordinate(r->x, rect->x) && PmFrame::sameCoordinate(r->y, rect->y) &&
+         PmFrame::sameCoordinate(r->width, rect->width) && PmFrame::sameCoordinate(r->height, rect->height) &&
+         PmFrame::sameCoordinate(border->x, b->x) && PmFrame::sameCoordinate(border->y, b->y);
 }
 
 PmImageFrame* PmImageFrame::findFrame(PmGraphic* graphic, PmRect* rect, PmPoint* border) {

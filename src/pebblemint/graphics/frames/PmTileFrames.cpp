@@ -14,12 +14,6 @@
 
 PM_CLASS_DEF(PmTileFrames, PmFramesCollection, "pebblemint.graphics.frames.PmTileFrames")
 
-namespace {
-bool near(double a, double b) {
-  return std::fabs(a - b) <= 1e-7;
-}
-}  // namespace
-
 void PmTileFrames::construct(PmGraphic* parent, PmPoint* border) {
   numRows = 0;
   numCols = 0;
@@ -50,13 +44,16 @@ bool PmTileFrames::equals(PmPoint* size, PmRect* reg, PmFrame* frame, PmPoint* s
   if (!b) b = ownBorder = PmPoint::get(0, 0);
   bool result = atlasFrame == frame;
   if (result && region)
-    result = near(region->x, reg->x) && near(region->y, reg->y) && near(region->width, reg->width) &&
-             near(region->height, reg->height);
+    result = PmFrame::sameCoordinate(region->x, reg->x) && PmFrame::sameCoordinate(region->y, reg->y) &&
+             PmFrame::sameCoordinate(region->width, reg->width) &&
+             PmFrame::sameCoordinate(region->height, reg->height);
   else if (result)
     result = false;
-  result = result && near(tileSize->x, size->x) && near(tileSize->y, size->y);
-  result = result && near(tileSpacing->x, spacing->x) && near(tileSpacing->y, spacing->y);
-  result = result && near(border->x, b->x) && near(border->y, b->y);
+  result = result && PmFrame::sameCoordinate(tileSize->x, size->x) &&
+           PmFrame::sameCoordinate(tileSize->y, size->y);
+  result = result && PmFrame::sameCoordinate(tileSpacing->x, spacing->x) &&
+           PmFrame::sameCoordinate(tileSpacing->y, spacing->y);
+  result = result && PmFrame::sameCoordinate(border->x, b->x) && PmFrame::sameCoordinate(border->y, b->y);
   PmDestroyUtil::put(ownRegion);
   PmDestroyUtil::put(ownSpacing);
   PmDestroyUtil::put(ownBorder);
@@ -177,7 +174,8 @@ pm::Ref<PmTileFrames> PmTileFrames::fromFrames(const std::vector<pm::Ref<PmFrame
   PmGraphic* graphic = first->parent.get();
   for (auto& f : frameList) {
     if (!f || f->parent.get() != graphic || !f->sourceSize) return nullptr;
-    if (!near(f->sourceSize->x, first->sourceSize->x) || !near(f->sourceSize->y, first->sourceSize->y))
+    if (!PmFrame::sameCoordinate(f->sourceSize->x, first->sourceSize->x) ||
+        !PmFrame::sameCoordinate(f->sourceSize->y, first->sourceSize->y))
       return nullptr;
   }
   auto tiles = pm::make<PmTileFrames>(graphic);

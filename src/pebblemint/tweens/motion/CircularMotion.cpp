@@ -9,7 +9,7 @@ PM_CLASS_DEF(CircularMotion, Motion, "pebblemint.tweens.motion.CircularMotion", 
              PM_FIELD(_angleFinish), PM_PROP_RO(circumference, get_circumference))
 
 namespace {
-constexpr double PI = 3.141592653589793;
+constexpr double kPi = 3.141592653589793;
 }
 
 CircularMotion* CircularMotion::setMotion(double centerX, double centerY, double radius, double degrees,
@@ -17,11 +17,11 @@ CircularMotion* CircularMotion::setMotion(double centerX, double centerY, double
   _centerX = centerX;
   _centerY = centerY;
   _radius = radius;
-  angle = _angleStart = degrees * PI / -180;
-  _angleFinish = clockwise ? PI * 2 : -PI * 2;
+  angle = _angleStart = degrees * kPi / -180;
+  _angleFinish = clockwise ? kPi * 2 : -kPi * 2;
   x = _centerX + std::cos(angle) * _radius;
   y = _centerY + std::sin(angle) * _radius;
-  duration = useDuration ? durationOrSpeed : PI * 2 * radius / durationOrSpeed;
+  duration = useDuration ? durationOrSpeed : kPi * 2 * radius / durationOrSpeed;
   start();
   return this;
 }
@@ -35,4 +35,4 @@ void CircularMotion::update(double elapsed) {
   if (finished) postUpdate();
 }
 
-double CircularMotion::get_circumference() const { return PI * 2 * _radius; }
+double CircularMotion::get_circumference() const { return kPi * 2 * _radius; }

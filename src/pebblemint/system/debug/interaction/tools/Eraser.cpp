@@ -8,7 +8,6 @@
 PM_CLASS_DEF(Eraser, Tool, "pebblemint.system.debug.interaction.tools.Eraser")
 
 namespace {
-constexpr int KEY_SHIFT = 16;
 constexpr int KEY_DELETE = 46;
 }  // namespace
 

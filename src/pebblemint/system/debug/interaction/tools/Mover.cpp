@@ -8,10 +8,6 @@
 
 PM_CLASS_DEF(Mover, Tool, "pebblemint.system.debug.interaction.tools.Mover")
 
-namespace {
-constexpr int KEY_SHIFT = 16;
-}
-
 Tool* Mover::init(Interaction* brain) {
   Tool::init(brain);
   _lastCursorPosition = brain->pebblemintPointer;
