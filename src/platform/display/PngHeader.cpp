@@ -22,7 +22,7 @@ uint32_t pngUint32(const uint8_t* p) {
 std::optional<std::pair<uint32_t, uint32_t>> PngHeader::claimedSize(const std::vector<uint8_t>& bytes) {
   if (bytes.size() < 8 + 8 + 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return std::nullopt;
   if (std::memcmp(&bytes[12], "IHDR", 4) != 0) return std::nullopt;
-  return std::make_pair(bigEndian32(&bytes[16]), bigEndian32(&bytes[20]));
+  return std::make_pair(pngUint32(&bytes[16]), pngUint32(&bytes[20]));
 }
 
 std::optional<std::pair<int, int>> PngHeader::size(const std::vector<uint8_t>& bytes) {

@@ -1,5 +1,7 @@
 #include "platform/sound/AudioStreamReader.h"
 
+#include "platform/sound/LittleEndian.h"
+
 #include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
 
@@ -21,12 +23,6 @@ constexpr size_t kChunk = 16384;
 // What the reader asks its source for at a time.
 constexpr size_t kBlock = 65536;
 
-uint32_t le32(const uint8_t* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-uint16_t le16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
 
 // A tag as the program shows it: valid UTF-8 (a malformed byte becomes U+FFFD), no control
 // characters, at most kTagMax characters, cut at the first NUL, blanks trimmed.
@@ -348,23 +344,23 @@ float wavSample(const uint8_t* p, const WavFormat& f) {
     case 8:
       return (static_cast<int>(p[0]) - 128) / 128.0f;
     case 16:
-      return static_cast<int16_t>(le16(p)) / 32768.0f;
+      return static_cast<int16_t>(littleEndian::read16(p)) / 32768.0f;
     case 24: {
       const auto s =
           static_cast<int32_t>((uint32_t(p[0]) << 8) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 24));
       return static_cast<float>(s / 2147483648.0);
     }
     default:
-      return static_cast<float>(static_cast<int32_t>(le32(p)) / 2147483648.0);
+      return static_cast<float>(static_cast<int32_t>(littleEndian::read32(p)) / 2147483648.0);
   }
 }
 
 bool parseFormat(const std::vector<uint8_t>& body, WavFormat& f, Run& run) {
-  f.tag = le16(&body[0]);
-  f.channels = le16(&body[2]);
-  f.rate = static_cast<int>(std::min<uint32_t>(le32(&body[4]), 0x7FFFFFFF));
-  f.bits = le16(&body[14]);
-  if (f.tag == 0xFFFE && body.size() >= 26) f.tag = le16(&body[24]);  // the extensible format's sub-format
+  f.tag = littleEndian::read16(&body[0]);
+  f.channels = littleEndian::read16(&body[2]);
+  f.rate = static_cast<int>(std::min<uint32_t>(littleEndian::read32(&body[4]), 0x7FFFFFFF));
+  f.bits = littleEndian::read16(&body[14]);
+  if (f.tag == 0xFFFE && body.size() >= 26) f.tag = littleEndian::read16(&body[24]);  // the extensible format's sub-format
   const bool known = (f.tag == 1 && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32)) ||
                      (f.tag == 3 && f.bits == 32);
   if (!known || f.channels < 1 || f.channels > 8) return run.fail("unsupported WAV sample format");
@@ -377,7 +373,7 @@ void parseInfo(const std::vector<uint8_t>& body, Run& run) {
   if (body.size() < 4 || std::memcmp(body.data(), "INFO", 4) != 0) return;
   std::string title, artist;
   for (uint64_t at = 4; at + 8 <= body.size();) {
-    const uint32_t size = le32(&body[at + 4]);
+    const uint32_t size = littleEndian::read32(&body[at + 4]);
     const uint64_t from = at + 8;
     const std::string value(reinterpret_cast<const char*>(&body[from]),
                             static_cast<size_t>(std::min<uint64_t>(size, body.size() - from)));
@@ -430,7 +426,7 @@ bool readWavData(Run& run, const WavFormat& f, uint32_t size) {
 bool readWav(Run& run) {
   uint8_t head[12];
   run.in.exact(head, 12);
-  const uint32_t riffSize = le32(head + 4);
+  const uint32_t riffSize = littleEndian::read32(head + 4);
   const bool bounded = riffSize != 0xFFFFFFFF && riffSize >= 4;
   const uint64_t riffEnd = 8 + uint64_t(riffSize);
   WavFormat format;
@@ -445,7 +441,7 @@ bool readWav(Run& run) {
       if (haveData) break;
       return run.fail("truncated WAV stream");
     }
-    const uint32_t size = le32(chunk + 4);
+    const uint32_t size = littleEndian::read32(chunk + 4);
     const uint64_t padded = uint64_t(size) + (size & 1);
     bool whole = true;
     if (std::memcmp(chunk, "fmt ", 4) == 0 && !haveFormat) {

@@ -1,5 +1,7 @@
 #include "platform/sound/OggCommentCutter.h"
 
+#include "platform/sound/LittleEndian.h"
+
 #include <ogg/ogg.h>
 
 #include <algorithm>
@@ -14,16 +16,8 @@ constexpr uint8_t kContinued = 1, kFirst = 2, kLast = 4;
 constexpr size_t kHeader = 27;
 const char kCommentMagic[] = "\x03vorbis";
 
-uint32_t le32(const uint8_t* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-void putLe32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 void appendLe32(std::vector<uint8_t>& out, uint32_t v) {
-  uint8_t b[4];
-  putLe32(b, v);
-  out.insert(out.end(), b, b + 4);
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
 // Whether `comment` names the field `name` ("TITLE=" …, as the decoder's query compares).
@@ -55,7 +49,7 @@ void OggCommentCutter::Comments::feed(const uint8_t* p, size_t n) {
         take = std::min(n, size_t(4) - field.size());
         field.append(reinterpret_cast<const char*>(p), take);
         if (field.size() < 4) break;
-        const uint32_t v = le32(reinterpret_cast<const uint8_t*>(field.data()));
+        const uint32_t v = littleEndian::read32(reinterpret_cast<const uint8_t*>(field.data()));
         field.clear();
         if (v >= 0x80000000u) {
           stage = Stage::Bad;
@@ -174,9 +168,9 @@ void OggCommentCutter::writePage(uint8_t flags, int64_t granule, uint32_t serial
   h[4] = _page[4];
   h[5] = flags;
   for (int i = 0; i < 8; ++i) h[6 + i] = static_cast<uint8_t>(static_cast<uint64_t>(granule) >> (8 * i));
-  putLe32(h + 14, serial);
-  putLe32(h + 18, sequence);
-  putLe32(h + 22, 0);
+  littleEndian::write32(h + 14, serial);
+  littleEndian::write32(h + 18, sequence);
+  littleEndian::write32(h + 22, 0);
   h[26] = static_cast<uint8_t>(segments);
   if (segments > 0) std::memcpy(h + kHeader, lacing, segments);
   if (bodySize > 0) std::memcpy(h + kHeader + segments, body, bodySize);
@@ -190,8 +184,8 @@ void OggCommentCutter::emit(Stream& s, const std::vector<uint8_t>& lacing, const
   int64_t granule = 0;
   for (int i = 7; i >= 0; --i)
     granule = static_cast<int64_t>((static_cast<uint64_t>(granule) << 8) | _page[6 + i]);
-  const uint32_t serial = le32(&_page[14]);
-  const uint32_t sequence = le32(&_page[18]);
+  const uint32_t serial = littleEndian::read32(&_page[14]);
+  const uint32_t sequence = littleEndian::read32(&_page[18]);
   if (lacing.empty() && !(flags & (kFirst | kLast))) {
     --s.renumber;  // a page of the comment header alone: nothing left of it
     return;
@@ -237,7 +231,7 @@ void OggCommentCutter::pass(uint32_t serial) {
   if (it == _streams.end() || (it->second.packet >= 3 && it->second.renumber == 0)) {
     _out.insert(_out.end(), _page.begin(), _page.end());
   } else if (it->second.packet >= 3) {
-    const auto sequence = static_cast<uint32_t>(le32(&_page[18]) + it->second.renumber);
+    const auto sequence = static_cast<uint32_t>(littleEndian::read32(&_page[18]) + it->second.renumber);
     int64_t granule = 0;
     for (int i = 7; i >= 0; --i)
       granule = static_cast<int64_t>((static_cast<uint64_t>(granule) << 8) | _page[6 + i]);
@@ -287,7 +281,7 @@ long OggCommentCutter::read(uint8_t* out, size_t max) {
       _out.swap(_page);
       continue;
     }
-    pass(le32(&_page[14]));
+    pass(littleEndian::read32(&_page[14]));
   }
   const size_t n = std::min(max, _out.size() - _outAt);
   std::memcpy(out, _out.data() + _outAt, n);
