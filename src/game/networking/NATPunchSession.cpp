@@ -4,6 +4,7 @@
 
 #include "core/Error.h"
 #include "core/Trace.h"
+#include "game/GlurbUtil.h"
 #include "game/networking/Networking.h"
 #include "game/networking/WireReader.h"
 #include "platform/fs/FileSystem.h"
@@ -12,19 +13,6 @@
 
 using platform::net::Address;
 using platform::net::UdpSocket;
-
-namespace {
-std::vector<std::string> splitAt(const std::string& text, char sep) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (;;) {
-    size_t at = text.find(sep, start);
-    out.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return out;
-    start = at + 1;
-  }
-}
-}  // namespace
 
 NATPunchSession::NATPunchSession(Networking* net) : Session(net, -1) {}
 
@@ -170,7 +158,7 @@ int32_t NATPunchSession::readPortField(const std::string& f, bool* hadDigits) {
 }
 
 std::optional<int32_t> NATPunchSession::ParseRegisterResponse(const std::string& text) {
-  auto f = splitAt(text, ' ');
+  auto f = GlurbUtil::split(text, ' ');
   if (f.size() < 2 || f[0] != "register" || f[1] != "success" || f.size() < 3) return std::nullopt;
   bool digits = false;
   int32_t id = readPortField(f[2], &digits);
@@ -213,7 +201,7 @@ void NATPunchSession::dropPendingRenewals() {
 }
 
 bool NATPunchSession::parseConnString(const std::string& text) {
-  auto f = splitAt(text, '|');
+  auto f = GlurbUtil::split(text, '|');
   if (f.size() != 3 || f[0].empty()) return false;
   std::lock_guard<std::mutex> lock(_addrMutex);
   _url = f[0];
@@ -249,7 +237,7 @@ bool NATPunchSession::LoadNATPunchAddress(bool forceWeb) {
 }
 
 void NATPunchSession::connectClientFromLine(const std::string& line) {
-  auto f = splitAt(line, ' ');
+  auto f = GlurbUtil::split(line, ' ');
   if (f.size() < 5 || f[0] != "connect") {
     PM_TRACE("NAT Server sent us a bad message");
     return;
