@@ -55,7 +55,6 @@ void open(Bench& b, int screen) {
     b.start(4);
     return;
   }
-  PmG::random->set_currentSeed(99);
   std::vector<pm::Ref<PlayerInputObject>> players;
   auto settings = matchbench::stockMatch(players, 2, Bench::stageNamed(Bench::benchStage()));
   if (screen == 0) PmG::switchState(ScreenRoutes::playerJoin());

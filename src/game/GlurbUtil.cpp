@@ -40,13 +40,3 @@ std::string GlurbUtil::replaceAll(std::string text, const std::string& what, con
   return text;
 }
 
-std::vector<std::string> GlurbUtil::split(const std::string& text, char sep) {
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  for (;;) {
-    size_t at = text.find(sep, start);
-    pieces.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return pieces;
-    start = at + 1;
-  }
-}

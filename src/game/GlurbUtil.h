@@ -31,6 +31,4 @@ class GlurbUtil {
   // The text with every occurrence of `what` replaced by `with` (the placeholders of translated
   // result and award texts).
   static std::string replaceAll(std::string text, const std::string& what, const std::string& with);
-  // The pieces of `text` between the separators, empty ones kept: "a,,b" -> "a", "", "b"; "" -> "".
-  static std::vector<std::string> split(const std::string& text, char sep);
 };

@@ -8,7 +8,7 @@
 #include "core/Error.h"
 #include "core/Numbers.h"
 #include "core/Trace.h"
-#include "game/GlurbUtil.h"
+#include "pebblemint/util/PmStringUtil.h"
 #include "game/glurbInput/AxisMapping.h"
 #include "game/glurbInput/ButtonMapping.h"
 #include "game/glurbInput/HatMapping.h"
@@ -72,7 +72,7 @@ void InputBindDat::construct(const pm::Ref<platform::XmlNode>& element) {
   vendors.clear();
   for (const auto& usb : e.elements("usbdata")) {
     std::vector<std::string> products;
-    for (const std::string& p : GlurbUtil::split(attribute(*usb, "product"), ',')) products.push_back(lowerCase(p));
+    for (const std::string& p : PmStringUtil::split(attribute(*usb, "product"), ',')) products.push_back(lowerCase(p));
     vendors[lowerCase(attribute(*usb, "vendor"))] = products;
   }
   MappingList* lists[] = {&jumpBinds, &attackBinds, &swapBinds, &startBinds,
@@ -100,7 +100,7 @@ pm::Ref<ActionMapping> InputBindDat::readActionMapping(const platform::XmlNode& 
   if (t == "multibutton") {
     const int delay = e.has("delay") ? readInt(*e.get("delay")) : 3;
     std::vector<int> ids;
-    for (const std::string& piece : GlurbUtil::split(attribute(e, "ids"), ' ')) ids.push_back(readInt(piece));
+    for (const std::string& piece : PmStringUtil::split(attribute(e, "ids"), ' ')) ids.push_back(readInt(piece));
     return pm::make<MultiButtonMapping>(ids, delay);
   }
   throw pm::Error("invalid controller mapping type: " + t);

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "core/Trace.h"
-#include "game/GlurbUtil.h"
+#include "pebblemint/util/PmStringUtil.h"
 #include "pebblemint/math/PmPoint.h"
 
 namespace {
@@ -100,14 +100,14 @@ PmPoint* LevelUtil::getPoint(const platform::XmlNode& element) {
 std::vector<int32_t> LevelUtil::parseFrames(const std::string& text) {
   std::vector<int32_t> frames;
   if (text.find(',') != std::string::npos) {
-    for (const auto& piece : GlurbUtil::split(text, ',')) {
+    for (const auto& piece : PmStringUtil::split(text, ',')) {
       auto part = parseFrames(piece);
       frames.insert(frames.end(), part.begin(), part.end());
     }
     return frames;
   }
   if (text.find('-') != std::string::npos) {
-    auto pieces = GlurbUtil::split(text, '-');
+    auto pieces = PmStringUtil::split(text, '-');
     auto a = readInteger(pieces[0]);
     auto b = pieces.size() > 1 ? readInteger(pieces[1]) : std::nullopt;
     if (!a || !b) {
@@ -126,7 +126,7 @@ std::vector<int32_t> LevelUtil::parseFrames(const std::string& text) {
     return frames;
   }
   if (text.find('*') != std::string::npos) {
-    auto pieces = GlurbUtil::split(text, '*');
+    auto pieces = PmStringUtil::split(text, '*');
     auto n = readInteger(pieces[0]);
     auto k = pieces.size() > 1 ? readInteger(pieces[1]) : std::nullopt;
     if (!n || !k) {

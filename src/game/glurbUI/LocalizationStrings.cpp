@@ -6,7 +6,7 @@
 #include "core/Numbers.h"
 #include "core/Trace.h"
 #include "core/Utf8.h"
-#include "game/GlurbUtil.h"
+#include "pebblemint/util/PmStringUtil.h"
 #include "platform/assets/Assets.h"
 #include "platform/csv/Csv.h"
 #include "platform/system/Capabilities.h"
@@ -137,7 +137,7 @@ void LocalizationStrings::autoDetectLanguageFrom(std::string code) {
       if (lower((*codes)[i]) != lang) continue;
       codeMatch = static_cast<int32_t>(i);
       const std::string entries = i < countries->size() ? (*countries)[i] : std::string();
-      for (const std::string& entry : GlurbUtil::split(entries, '|')) {
+      for (const std::string& entry : PmStringUtil::split(entries, '|')) {
         if (upper(entry) != country) continue;
         set_language(static_cast<int32_t>(i));
         PM_TRACE("Language set to " + languageName() + " (exact math for " + code + ")");

@@ -4,7 +4,7 @@
 
 #include "core/Error.h"
 #include "core/Trace.h"
-#include "game/GlurbUtil.h"
+#include "pebblemint/util/PmStringUtil.h"
 #include "game/networking/Networking.h"
 #include "game/networking/WireReader.h"
 #include "platform/fs/FileSystem.h"
@@ -158,7 +158,7 @@ int32_t NATPunchSession::readPortField(const std::string& f, bool* hadDigits) {
 }
 
 std::optional<int32_t> NATPunchSession::ParseRegisterResponse(const std::string& text) {
-  auto f = GlurbUtil::split(text, ' ');
+  auto f = PmStringUtil::split(text, ' ');
   if (f.size() < 2 || f[0] != "register" || f[1] != "success" || f.size() < 3) return std::nullopt;
   bool digits = false;
   int32_t id = readPortField(f[2], &digits);
@@ -201,7 +201,7 @@ void NATPunchSession::dropPendingRenewals() {
 }
 
 bool NATPunchSession::parseConnString(const std::string& text) {
-  auto f = GlurbUtil::split(text, '|');
+  auto f = PmStringUtil::split(text, '|');
   if (f.size() != 3 || f[0].empty()) return false;
   std::lock_guard<std::mutex> lock(_addrMutex);
   _url = f[0];
@@ -237,7 +237,7 @@ bool NATPunchSession::LoadNATPunchAddress(bool forceWeb) {
 }
 
 void NATPunchSession::connectClientFromLine(const std::string& line) {
-  auto f = GlurbUtil::split(line, ' ');
+  auto f = PmStringUtil::split(line, ' ');
   if (f.size() < 5 || f[0] != "connect") {
     PM_TRACE("NAT Server sent us a bad message");
     return;

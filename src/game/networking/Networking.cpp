@@ -351,13 +351,12 @@ void Networking::takeDatagram(const uint8_t* bytes, size_t length, const Address
   // Lobby messages and menu actions of the other machines within their budgets (the host's, at
   // index 0 of a client, are the lobby and the set-up screens themselves: a Kick must not be lost);
   // the first refused one of a burst is traced. A player's presses come far below the budget.
-  const bool lobby = inner->kind == K::LobbyAct, menu = inner->kind == K::MenuAct;
-  const double now = Session::monotonicNow();
-  if (session->index != 0 && ((lobby && !session->takeLobbyMessage(now)) || (menu && !session->takeMenuAction(now)))) {
+  Session::Budget* budget = session->index != 0 ? session->budgetFor(inner->kind) : nullptr;
+  if (budget && !budget->take(Session::monotonicNow())) {
     _counts.refused.fetch_add(1);
-    if ((lobby ? session->lobbyRefusalsInBurst() : session->menuRefusalsInBurst()) == 1)
-      PM_TRACE(std::string(lobby ? "Lobby messages" : "Menu actions") + " over the budget from " + from.toString() +
-               " (session " + std::to_string(session->index) + "): the rest of this burst is dropped");
+    if (budget->refusals == 1)
+      PM_TRACE(std::string(budget->what) + " over the budget from " + from.toString() + " (session " +
+               std::to_string(session->index) + "): the rest of this burst is dropped");
     // Not acknowledged: a reliable one comes again and is taken once the budget allows.
     return;
   }
@@ -510,12 +509,12 @@ void Networking::processQueuedMessage(const NetworkEvent& event, const SessionPt
     // end: what players and scripts follow) is traced as it comes. Menu actions from a machine
     // that is not the host get the same rate, on a count of their own: a player's presses stay far
     // below it.
-    const bool rated = event.kind == NetworkEventKind::PlayerAct ||
-                       (event.kind == NetworkEventKind::MenuAct && session && session->index != 0);
-    TraceRate& rate = !session ? _processedTrace
-                      : event.kind == NetworkEventKind::MenuAct ? session->menuTrace()
-                                                                : session->processedTrace();
-    if (!rated || rate.admit())
+    TraceRate* rate = nullptr;
+    if (event.kind == NetworkEventKind::PlayerAct)
+      rate = session ? &session->processedTrace() : &_processedTrace;
+    else if (event.kind == NetworkEventKind::MenuAct && session && session->index != 0)
+      rate = &session->menuTrace();
+    if (!rate || rate->admit())
       PM_TRACE("Processing message: " + WireReader::quote(event.toString()));
   }
   if (event.kind == NetworkEventKind::Connect) {

@@ -128,7 +128,7 @@ void Session::sendImmediate(const NetworkEvent& event) {
   _lastSendTimer.store(0);
 }
 
-bool Session::Budget::take(double now, double burst, double rate) {
+bool Session::Budget::take(double now) {
   if (now > at) {
     tokens = std::min(burst, tokens + (now - at) * rate);
     at = now;

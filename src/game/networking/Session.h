@@ -66,15 +66,31 @@ class Session : public std::enable_shared_from_this<Session> {
   // refused one counts in the current burst of refusals, which ends after a second without one.
   static constexpr double kLobbyBurst = 30;
   static constexpr double kLobbyRate = 10;
-  bool takeLobbyMessage(double now) { return _lobbyBudget.take(now, kLobbyBurst, kLobbyRate); }
+  bool takeLobbyMessage(double now) { return _lobbyBudget.take(now); }
   uint64_t lobbyRefusalsInBurst() const { return _lobbyBudget.refusals; }
   // The same budget for its menu actions (MenuAct), on a count of their own: kMenuBurst at once,
   // then kMenuRate a second, twice what the transport's honest soak client sends (20 a second, as
   // fast as a cursor crosses the character grid) and far above a player's presses.
   static constexpr double kMenuBurst = 60;
   static constexpr double kMenuRate = 40;
-  bool takeMenuAction(double now) { return _menuBudget.take(now, kMenuBurst, kMenuRate); }
+  bool takeMenuAction(double now) { return _menuBudget.take(now); }
   uint64_t menuRefusalsInBurst() const { return _menuBudget.refusals; }
+
+  // A message budget (listener thread only): `burst` at once, then `rate` a second; `refusals`
+  // counts the current burst of refused messages, which ends after a second without one.
+  struct Budget {
+    const char* what;  // the messages it holds, for the trace ("Lobby messages")
+    double burst, rate;
+    double tokens = burst;
+    double at = 0;
+    double refusedAt = 0;
+    uint64_t refusals = 0;
+    bool take(double now);
+  };
+  // The budget that messages of `kind` from this machine are held to; null for kinds without one.
+  Budget* budgetFor(NetworkEventKind kind) {
+    return kind == NetworkEventKind::LobbyAct ? &_lobbyBudget : kind == NetworkEventKind::MenuAct ? &_menuBudget : nullptr;
+  }
 
   // The rate of the trace lines of this machine's player reports as the main thread takes them.
   TraceRate& processedTrace() { return _processedTrace; }
@@ -145,16 +161,9 @@ class Session : public std::enable_shared_from_this<Session> {
   std::atomic<bool> _pending{true};
   std::atomic<bool> _disconnected{false};
 
-  // A message budget (listener thread only): `burst` at once, then `rate` a second.
-  struct Budget {
-    double tokens;
-    double at = 0;
-    double refusedAt = 0;
-    uint64_t refusals = 0;
-    bool take(double now, double burst, double rate);
-  };
-  Budget _lobbyBudget{kLobbyBurst};
-  Budget _menuBudget{kMenuBurst};
+  // The budgets of its lobby messages and menu actions (listener thread only).
+  Budget _lobbyBudget{"Lobby messages", kLobbyBurst, kLobbyRate};
+  Budget _menuBudget{"Menu actions", kMenuBurst, kMenuRate};
 
   // Main thread only.
   TraceRate _processedTrace{[this](uint64_t n) {

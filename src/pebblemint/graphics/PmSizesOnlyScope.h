@@ -31,7 +31,9 @@ class PmSizesOnlyScope {
   // (null, traced by the library, when it cannot be decoded either).
   static pm::Ref<platform::BitmapData> blankBitmap(const std::string& id);
   // The pixels of the different pictures made since this scope began, in all (a picture made
-  // under an outer scope before counts there only).
+  // under an outer scope before counts there only). Only pictures this scope makes count: one the
+  // graphics cache already held as a real graphic is not made again (the stages' check runs at
+  // start-up, before any is cached).
   int64_t picturePixels() const;
   // Records a cached graphic made under the scope, for the cache to drop at its end.
   static void madeBlank(PmGraphic* graphic);

@@ -210,8 +210,7 @@ std::string PmStringUtil::getDomain(const std::string& url) {
   return g ? lower(*g) : "";
 }
 
-namespace {
-std::vector<std::string> split(const std::string& s, char sep) {
+std::vector<std::string> PmStringUtil::split(const std::string& s, char sep) {
   std::vector<std::string> out;
   size_t start = 0;
   for (;;) {
@@ -224,7 +223,6 @@ std::vector<std::string> split(const std::string& s, char sep) {
     start = p + 1;
   }
 }
-}  // namespace
 
 std::optional<std::vector<int32_t>> PmStringUtil::toIntArray(const std::optional<std::string>& data) {
   if (!data || data->empty()) return std::nullopt;

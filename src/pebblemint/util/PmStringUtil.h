@@ -21,6 +21,8 @@ class PmStringUtil {
 
   // Space, tab, line feed, vertical tab, form feed or carriage return.
   static bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+  // The pieces of `text` between the separators, empty ones kept: "a,,b" -> "a", "", "b"; "" -> "".
+  static std::vector<std::string> split(const std::string& text, char sep);
 
   static std::string formatTicks(int32_t startTicks, int32_t endTicks);
   static std::string formatTime(double seconds, bool showMS = false);

@@ -122,10 +122,15 @@ uint64_t BitmapData::nextStamp() {
 
 void BitmapData::drawReader() { readBy_->flush(); }
 
-void BitmapData::construct(int width, int height, bool transparent, uint32_t fillColor) {
-  pm::Object::construct();
+// Raises the error of a bitmap size that is negative or over the limit.
+static void checkBitmapSize(int width, int height) {
   if (width < 0 || height < 0 || int64_t(width) * height > kMaxPixels)
     throw pm::Error("Invalid bitmap size " + std::to_string(width) + "x" + std::to_string(height));
+}
+
+void BitmapData::construct(int width, int height, bool transparent, uint32_t fillColor) {
+  pm::Object::construct();
+  checkBitmapSize(width, height);
   width_ = width;
   height_ = height;
   transparent_ = transparent;
@@ -137,20 +142,16 @@ pm::Ref<BitmapData> BitmapData::create(int width, int height, bool transparent, 
 }
 
 pm::Ref<BitmapData> BitmapData::createUnstored(int width, int height) {
-  if (width < 0 || height < 0 || int64_t(width) * height > kMaxPixels)
-    throw pm::Error("Invalid bitmap size " + std::to_string(width) + "x" + std::to_string(height));
+  checkBitmapSize(width, height);
   auto b = pm::make<BitmapData>(0, 0, true, 0);
   b->width_ = width;
   b->height_ = height;
-  b->unstored_ = size_t(width) * height > 0;
   return b;
 }
 
 void BitmapData::storeNow() const {
   // Only the pixel store changes: the bitmap shows the same pixels (all 0) before and after.
-  auto* self = const_cast<BitmapData*>(this);
-  self->pixels_.assign(size_t(width_) * height_, 0);
-  unstored_ = false;
+  pixels_.assign(size_t(width_) * height_, 0);
 }
 
 pm::Ref<BitmapData> BitmapData::loadFile(const std::string& path) {
@@ -188,14 +189,13 @@ pm::Ref<BitmapData> BitmapData::clone() const {
   c->width_ = width_;
   c->height_ = height_;
   c->pixels_ = pixels_;
-  c->unstored_ = unstored_;
   c->disposed_ = disposed_;
   return c;
 }
 
 void BitmapData::dispose() {
   if (disposed_) return;
-  unstored_ = false;
+  if (unstored()) width_ = height_ = 0;  // no pixels to make only to free them
   beforeWrite();
   disposed_ = true;
   width_ = height_ = 0;

@@ -43,7 +43,7 @@ class BitmapData : public pm::Object {
   // or too large size raises an error.
   static pm::Ref<BitmapData> createUnstored(int width, int height);
   // Whether the pixels are in memory (false only for an unstored bitmap nothing has touched yet).
-  bool pixelsStored() const { return !unstored_; }
+  bool pixelsStored() const { return !unstored(); }
 
   // Decodes a PNG file into a transparent bitmap. Raises an error naming the file when it cannot be
   // read or decoded. Only PNG is read, whatever else the bytes look like; the signature, the size in
@@ -84,7 +84,7 @@ class BitmapData : public pm::Object {
 
   uint32_t getPixel(int x, int y) const { return getPixel32(x, y) & 0xFFFFFF; }
   uint32_t getPixel32(int x, int y) const {
-    return (x >= 0 && y >= 0 && x < width_ && y < height_ && !unstored_) ? pixels_[size_t(y) * width_ + x] : 0;
+    return (x >= 0 && y >= 0 && x < width_ && y < height_ && !pixels_.empty()) ? pixels_[size_t(y) * width_ + x] : 0;
   }
   // Sets the colour and keeps the pixel's alpha.
   void setPixel(int x, int y, uint32_t rgb);
@@ -134,9 +134,11 @@ class BitmapData : public pm::Object {
   }
   // Gives an unstored bitmap its pixels (all 0).
   void store() const {
-    if (unstored_) storeNow();
+    if (unstored()) storeNow();
   }
   void storeNow() const;
+  // A size but no pixels in memory yet: only an unstored bitmap nothing has touched.
+  bool unstored() const { return pixels_.empty() && width_ > 0 && height_ > 0; }
   void drawReader();
   uint32_t fixAlpha(uint32_t c) const { return transparent_ ? c : (c | 0xFF000000u); }
 
@@ -146,8 +148,8 @@ class BitmapData : public pm::Object {
   bool disposed_ = false;
   static uint64_t nextStamp();
   uint64_t modCount_ = nextStamp();
-  std::vector<uint32_t> pixels_;
-  mutable bool unstored_ = false;
+  // Empty for an unstored bitmap until its pixels are written or asked for (storeNow).
+  mutable std::vector<uint32_t> pixels_;
   // The queue (main thread only) holding calls that read this bitmap, until it draws them.
   mutable RasterQueue* readBy_ = nullptr;
 };

@@ -2,7 +2,7 @@
 
 #include "core/Trace.h"
 #include "core/Utf8.h"
-#include "game/GlurbUtil.h"
+#include "pebblemint/util/PmStringUtil.h"
 #include "game/glurbUI/GlurbUI.h"
 #include "game/glurbUI/LocalizedText.h"
 #include "game/networking/NATPunchSession.h"
@@ -31,7 +31,7 @@ std::optional<int32_t> ServerListing::systemResolve(const std::string& host) {
 }
 
 std::optional<ServerListing::Info> ServerListing::parse(const std::string& line, const HostResolver& resolve) {
-  auto f = GlurbUtil::split(line, '|');
+  auto f = PmStringUtil::split(line, '|');
   if (f.size() < 11 || f[10] != "0") return std::nullopt;
   Info info;
   info.index = number(f[0]);

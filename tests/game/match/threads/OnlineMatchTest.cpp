@@ -206,13 +206,15 @@ TEST_F(OnlineMatchTest, WhileTheResultShowsAPeersReportsAreTracedAtABoundedRate)
   coretest::TraceCapture traces;
   // The third machine keeps sending reports, as fast as it can, after the match has ended, in
   // rounds until it has sent more than the rate lets through in the time the flood has lasted:
-  // however slowly the machine runs, a limit that does not hold shows.
+  // however slowly the machine runs, a limit that does not hold shows. Each round is twice the one
+  // before, so that the reports outgrow the allowance even when a round takes seconds.
   const uint64_t before = me->net.listenerCounts().received;
   const double start = Session::monotonicNow();
-  const int round = 3 * TraceRate::kLinesPerSecond;
+  int round = 3 * TraceRate::kLinesPerSecond;
   int sent = 0;
   size_t bound = 0;
   do {
+    ASSERT_LT(round, (3 * TraceRate::kLinesPerSecond) << 12) << "the reports never outgrew the allowance";
     for (int i = 0; i < round; ++i, ++sent)
       for (const auto& s : third->net.getSessions())
         s->sendImmediate(NetworkEvent::PlayerAct(2, PlayerAction::Move(5, 5, false, false, false), 1.0 + sent));
@@ -222,6 +224,7 @@ TEST_F(OnlineMatchTest, WhileTheResultShowsAPeersReportsAreTracedAtABoundedRate)
     // under way when it began.
     const auto seconds = static_cast<size_t>(Session::monotonicNow() - start);
     bound = static_cast<size_t>(TraceRate::kLinesPerSecond) * (seconds + 2);
+    round *= 2;
   } while (static_cast<size_t>(sent) <= bound);
   const auto traced = traces.matching("wasn't a Game End action").size();
   EXPECT_GE(traced, 1u);
