@@ -94,6 +94,14 @@ std::vector<uint8_t> tone(double seconds, const platform::OggVorbisWriter::Comme
   return *platform::OggVorbisWriter::encode(samples, 44100, 2, 0.1f, comments, 99);
 }
 
+// The start of an endless WAV file up to its first chunk: 44.1 kHz, 16-bit stereo, sizes unknown.
+std::string wavHead() {
+  std::string head = "RIFF\xff\xff\xff\xffWAVEfmt ";
+  const uint8_t fmt[20] = {16, 0, 0, 0, 1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0, 4, 0, 16, 0};
+  head.append(reinterpret_cast<const char*>(fmt), sizeof fmt);
+  return head;
+}
+
 void endChild(pid_t child) {
   ::kill(child, SIGTERM);
   ::waitpid(child, nullptr, 0);
@@ -127,9 +135,7 @@ BENCHMARK(BM_StreamHugeTitle)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_StreamEndlessWav(benchmark::State& state) {
   for (auto _ : state) {
     auto [port, child] = childServer([](int c) {
-      std::string head = "RIFF\xff\xff\xff\xffWAVEfmt ";
-      const uint8_t fmt[20] = {16, 0, 0, 0, 1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0, 4, 0, 16, 0};
-      head.append(reinterpret_cast<const char*>(fmt), sizeof fmt);
+      std::string head = wavHead();
       head += "data\xff\xff\xff\xff";
       std::string block(1 << 20, '\0');
       for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>((i * 7) & 0xFF);
@@ -165,9 +171,7 @@ BENCHMARK(BM_StreamEndlessWav)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_StreamTinyChunks(benchmark::State& state) {
   for (auto _ : state) {
     auto [port, child] = childServer([](int c) {
-      std::string head = "RIFF\xff\xff\xff\xffWAVEfmt ";
-      const uint8_t fmt[20] = {16, 0, 0, 0, 1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0, 4, 0, 16, 0};
-      head.append(reinterpret_cast<const char*>(fmt), sizeof fmt);
+      std::string head = wavHead();
       if (!sendAll(c, head)) return;
       std::string empties;
       for (int i = 0; i < 8192; ++i) empties += std::string("junk\0\0\0\0", 8);

@@ -121,16 +121,26 @@ namespace {
 // Calls span(py, xa, xb) for every pixel run inside the contours (even-odd), clipped.
 // Crossings are kept with their edge direction (+1 down, -1 up) for the non-zero rule.
 // The rows forEachSpan visits for these contours within clip (empty when none).
-IntRect rowsOf(const IntRect& clip, const std::vector<std::vector<Point>>& contours) {
-  double minY = 0, maxY = 0;
+// The contours' bounding box in points; false when they hold none.
+bool boundsOf(const std::vector<std::vector<Point>>& contours, Point& min, Point& max) {
   bool any = false;
   for (auto& c : contours)
     for (auto& p : c) {
-      if (!any) minY = maxY = p.y, any = true;
-      minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+      if (!any) min = max = p, any = true;
+      min.x = std::min(min.x, p.x), max.x = std::max(max.x, p.x);
+      min.y = std::min(min.y, p.y), max.y = std::max(max.y, p.y);
     }
-  if (!any) return IntRect{};
+  return any;
+}
+
+IntRect rowsBetween(const IntRect& clip, double minY, double maxY) {
   return IntRect{clip.x0, std::max(clip.y0, pixelEdge(minY)), clip.x1, std::min(clip.y1, pixelEdge(maxY))};
+}
+
+IntRect rowsOf(const IntRect& clip, const std::vector<std::vector<Point>>& contours) {
+  Point min, max;
+  if (!boundsOf(contours, min, max)) return IntRect{};
+  return rowsBetween(clip, min.y, max.y);
 }
 
 template <class F>
@@ -300,16 +310,11 @@ inline bool worthATable(const IntRect& box) {
 
 // The pixels of clip that the contours' bounding box covers (what forEachSpan may visit).
 IntRect boxOf(const IntRect& clip, const std::vector<std::vector<Point>>& contours) {
-  IntRect rows = rowsOf(clip, contours);
+  Point min, max;
+  if (!boundsOf(contours, min, max)) return IntRect{};
+  IntRect rows = rowsBetween(clip, min.y, max.y);
   if (rows.empty()) return IntRect{};
-  double minX = 0, maxX = 0;
-  bool any = false;
-  for (auto& c : contours)
-    for (auto& p : c) {
-      if (!any) minX = maxX = p.x, any = true;
-      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-    }
-  return rows.intersect(IntRect{pixelEdge(minX), rows.y0, pixelEdge(maxX), rows.y1});
+  return rows.intersect(IntRect{pixelEdge(min.x), rows.y0, pixelEdge(max.x), rows.y1});
 }
 
 }  // namespace
