@@ -199,3 +199,34 @@ TEST(ColorTable, DrawnImagesAsTheFormula) {
         }
       }
 }
+
+TEST(ColorTable, RowsComposedAsEachPixel) {
+  // Rows of every length up to 4 groups of four and a tail, at every alignment, where a group of four
+  // sources is all transparent, all opaque or mixed, over destinations all opaque or with one pixel
+  // of another alpha among them (which an opaque target can hold where something else wrote it).
+  const uint32_t alphas[] = {0, 255, 1, 128, 254, 77};
+  for (bool opaque : {true, false})
+    for (int pattern = 0; pattern < 4; ++pattern)
+      for (size_t n = 0; n <= 19; ++n)
+        for (size_t offset = 0; offset < 4; ++offset) {
+          std::vector<uint32_t> src(n + offset), dst(n + offset);
+          for (size_t i = 0; i < src.size(); ++i) {
+            const uint32_t v = uint32_t(i * 2654435761u + n * 40503u + uint32_t(pattern) * 977u);
+            const size_t group = i / 4;
+            uint32_t sa = alphas[(v >> 7) % std::size(alphas)];
+            if (pattern == 1) sa = group % 2 ? 255 : 0;   // whole groups transparent or opaque
+            if (pattern == 2 && group % 3 == 0) sa = 0;  // transparent groups among mixed ones
+            src[i] = (sa << 24) | (v & 0xFFFFFF);
+            uint32_t da = 255;
+            if (pattern == 3 && i % 7 == 3) da = alphas[(v >> 11) % std::size(alphas)];
+            dst[i] = (da << 24) | ((v * 31) & 0xFFFFFF);
+          }
+          std::vector<uint32_t> got = dst;
+          raster::composeRow(got.data() + offset, src.data() + offset, n, opaque);
+          for (size_t i = 0; i < got.size(); ++i) {
+            const uint32_t want = i < offset ? dst[i] : referenceBlend(dst[i], src[i], BlendMode::NORMAL, opaque);
+            ASSERT_EQ(got[i], want) << "pixel " << i << " of " << n << " after " << offset << ", pattern " << pattern
+                                    << " opaque " << opaque;
+          }
+        }
+}

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/Error.h"
+#include "platform/display/RasterWorkers.h"
 #include "platform/gl/GLBlitter.h"
 #include "platform/system/System.h"
 
@@ -310,7 +311,19 @@ void SdlWindow::presentSurface(const BitmapData& frame) {
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
     const uint32_t* from = frame.pixels() + size_t(in.y - placeY_) * frame.width() + (in.x - placeX_);
     uint8_t* to = static_cast<uint8_t*>(s->pixels) + size_t(in.y) * s->pitch + size_t(in.x) * s->format->BytesPerPixel;
-    SDL_ConvertPixels(in.w, in.h, SDL_PIXELFORMAT_ARGB8888, from, frame.width() * 4, s->format->format, to, s->pitch);
+    const Uint32 format = s->format->format;
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+      // The window's pixels hold the frame's as they are (the unused byte of RGB888 is ignored): rows
+      // copied by the drawing threads, a band each, rather than converted pixel by pixel.
+      const size_t rowBytes = size_t(in.w) * 4, fromPitch = size_t(frame.width()), toPitch = size_t(s->pitch);
+      const int rows = in.h, bands = std::max(1, std::min(RasterWorkers::threads(), rows / 64));
+      RasterWorkers::instance().run(bands, [&](int b) {
+        for (int y = int(int64_t(rows) * b / bands), end = int(int64_t(rows) * (b + 1) / bands); y < end; ++y)
+          std::memcpy(to + size_t(y) * toPitch, from + size_t(y) * fromPitch, rowBytes);
+      });
+    } else {
+      SDL_ConvertPixels(in.w, in.h, SDL_PIXELFORMAT_ARGB8888, from, frame.width() * 4, format, to, s->pitch);
+    }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   }
   SDL_UpdateWindowSurfaceRects(window_, &area, 1);

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/display/ColorTable.h"
 #include "platform/display/RasterQueue.h"
 
@@ -106,6 +110,52 @@ inline uint32_t compose(uint32_t dst, uint32_t src, BlendMode mode, bool opaque)
 
 uint32_t blendPixel(uint32_t dst, uint32_t src, BlendMode mode, bool opaque) {
   return compose(dst, src, mode, opaque);
+}
+
+void composeRow(uint32_t* dst, const uint32_t* src, size_t n, bool opaque) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time. Over pixels of alpha 255 (every pixel of the stage's frame), source-over
+  // is overOpaque for every source alpha, 0 and 255 included, so the four are composed together: each
+  // channel's t = sC·sa + dC·(255 − sa) in 16-bit lanes (at most 255·255), then (t + 127)·0x8081 >> 23
+  // as the high half of the 16-bit product shifted by 7, which is the same integer. Four sources all
+  // transparent leave the pixels; four all opaque replace them; four over any other destination
+  // alpha go through compose one by one.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
+  const __m128i bytes255 = _mm_set1_epi16(255);
+  const __m128i round = _mm_set1_epi16(127);
+  const __m128i divisor = _mm_set1_epi16(short(0x8081));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i sAlpha = _mm_and_si128(s, alphaBits);
+    const int transparent = _mm_movemask_epi8(_mm_cmpeq_epi32(sAlpha, zero));
+    if (transparent == 0xFFFF) continue;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sAlpha, alphaBits)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+      continue;
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaBits), alphaBits)) != 0xFFFF) {
+      for (size_t k = i; k < i + 4; ++k) dst[k] = compose(dst[k], src[k], BlendMode::NORMAL, opaque);
+      continue;
+    }
+    auto half = [&](__m128i s16, __m128i d16) {
+      // Each pixel's alpha in its four lanes (lane 3 of the pixel's four is its alpha).
+      __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+      __m128i t = _mm_add_epi16(_mm_mullo_epi16(s16, sa), _mm_mullo_epi16(d16, _mm_sub_epi16(bytes255, sa)));
+      return _mm_srli_epi16(_mm_mulhi_epu16(_mm_add_epi16(t, round), divisor), 7);
+    };
+    const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_packus_epi16(lo, hi), alphaBits));
+  }
+#endif
+  for (; i < n; ++i) {
+    const uint32_t sa = src[i] >> 24;
+    if (sa == 0) continue;
+    dst[i] = sa == 255 ? src[i] : compose(dst[i], src[i], BlendMode::NORMAL, opaque);
+  }
 }
 
 uint32_t transformColor(uint32_t c, const ColorTransform& ct) {
@@ -371,9 +421,22 @@ void drawImage(const RasterTarget& t, const IntRect& clipIn, const RasterImage& 
         if (row != lineRow) {
           lineRow = row;
           const uint32_t* srow = img.pixels + size_t(row) * img.stride;
-          for (size_t i = 0; i < width; ++i) colours[i] = col[i] < 0 ? 0 : colour(srow[col[i]]);
+          // Neighbours showing one texel (an enlarged image) take its colour once.
+          int texel = -2;
+          uint32_t c = 0;
+          for (size_t i = 0; i < width; ++i) {
+            if (col[i] != texel) {
+              texel = col[i];
+              c = texel < 0 ? 0 : colour(srow[texel]);
+            }
+            colours[i] = c;
+          }
         }
         uint32_t* drow = t.pixels + size_t(py) * t.width + box.x0;
+        if (!mask && mode == BlendMode::NORMAL) {
+          composeRow(drow, colours, width, opaque);
+          continue;
+        }
         for (size_t i = 0; i < width; ++i) {
           uint32_t s = colours[i];
           uint32_t sa = s >> 24;

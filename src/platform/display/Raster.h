@@ -82,6 +82,9 @@ namespace raster {
 
 // Composes one straight-alpha source colour over a destination pixel.
 uint32_t blendPixel(uint32_t dst, uint32_t src, BlendMode mode, bool opaque);
+// Composes n straight-alpha source colours over n pixels under NORMAL: each pixel becomes
+// blendPixel(dst[i], src[i], NORMAL, opaque), four at a time where the destination is opaque.
+void composeRow(uint32_t* dst, const uint32_t* src, size_t n, bool opaque);
 // Applies a colour transform to a straight ARGB colour (rounded, clamped to 0..255).
 uint32_t transformColor(uint32_t argb, const ColorTransform& ct);
 

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sched.h>
+
 namespace platform {
 
 namespace {
@@ -34,8 +36,13 @@ int RasterWorkers::defaultThreads() {
       long v = std::strtol(env, &end, 10);
       if (end != env && *end == '\0' && v >= 1 && v <= kMaxThreads) return int(v);
     }
-    unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? 1 : std::min<int>(int(cores), kMaxDefaultThreads);
+    // The processors this process may run on (a container's or taskset's share), else the machine's.
+    int cores = 0;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) cores = CPU_COUNT(&set);
+    if (cores <= 0) cores = int(std::thread::hardware_concurrency());
+    return cores <= 0 ? 1 : std::min(cores, kMaxDefaultThreads);
   }();
   return n;
 }

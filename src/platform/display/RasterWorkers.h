@@ -35,8 +35,9 @@ class RasterWorkers {
   static int threads();
   // Sets the number of drawing threads (clamped to 1 … 64); 0 goes back to the default.
   static void setThreads(int n);
-  // The default: GLURB_DRAW_THREADS when it holds a number from 1 to 64, otherwise the machine's
-  // cores, at most 8 (1 when they are unknown).
+  // The default: GLURB_DRAW_THREADS when it holds a number from 1 to 64, otherwise the processors
+  // the process may run on (its affinity: a container's or taskset's share of the machine), at most
+  // 8 (1 when they are unknown).
   static int defaultThreads();
 
   // Calls task(i) for every i in [0, count) across the drawing threads; returns when all returned.
