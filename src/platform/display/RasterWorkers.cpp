@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include <sched.h>
 
@@ -89,7 +90,13 @@ void RasterWorkers::takeTasks(const Job& job) {
     const int index = int(t & 0xFFFFFFFFu);
     if (index >= job.count) return;
     if (!ticket_.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel, std::memory_order_acquire)) continue;
-    (*job.task)(index);
+    try {
+      (*job.task)(index);
+    } catch (...) {
+      // Counted as ended like any other, so that run waits for the rest and then throws it.
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!error_) error_ = std::current_exception();
+    }
     if (remaining_.fetch_sub(1, std::memory_order_acq_rel) == 1) remaining_.notify_all();
     t = ticket_.load(std::memory_order_acquire);
   }
@@ -138,6 +145,12 @@ void RasterWorkers::run(int count, const Task& task) {
   // The tasks other threads took: wait for the last to finish (a short spin, then sleep).
   for (int i = 0; i < 1000 && remaining_.load(std::memory_order_acquire) != 0; ++i) relax();
   for (int r; (r = remaining_.load(std::memory_order_acquire)) != 0;) remaining_.wait(r, std::memory_order_acquire);
+  std::exception_ptr error;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    error = std::exchange(error_, nullptr);
+  }
+  if (error) std::rethrow_exception(error);
 }
 
 }  // namespace platform

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -41,6 +42,8 @@ class RasterWorkers {
   static int defaultThreads();
 
   // Calls task(i) for every i in [0, count) across the drawing threads; returns when all returned.
+  // A task that throws does not stop the others: once every task has ended, run throws the first
+  // exception again on the caller (with one drawing thread, or one task, it throws at once).
   void run(int count, const Task& task);
 
   ~RasterWorkers();
@@ -71,6 +74,8 @@ class RasterWorkers {
   std::atomic<uint64_t> ticket_{0};
   // Tasks of the current job not yet finished.
   std::atomic<int> remaining_{0};
+  // The first exception a task of the current job threw; under mutex_.
+  std::exception_ptr error_;
 };
 
 }  // namespace platform

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/display/Bitmap.h"
@@ -298,6 +301,44 @@ TEST(RasterWorkersTest, RunsEveryTaskOnceWhateverTheThreads) {
   }
   RasterWorkers::setThreads(0);
   EXPECT_EQ(RasterWorkers::threads(), RasterWorkers::defaultThreads());
+}
+
+TEST(RasterWorkersTest, ATaskThatThrowsLeavesTheOthersToFinishBeforeRunThrows) {
+  // The caller's first task throws at once while the workers' tasks are still running: run must not
+  // return (and drop the task they call) before they end. Then one of a worker's tasks throws.
+  RasterWorkers::setThreads(4);
+  const std::thread::id caller = std::this_thread::get_id();
+  for (bool onCaller : {true, false}) {
+    constexpr int kTasks = 64;
+    std::vector<std::atomic<int>> calls(kTasks);
+    std::atomic<int> running{0}, thrown{0};
+    bool threw = false;
+    try {
+      RasterWorkers::instance().run(kTasks, [&](int i) {
+        running.fetch_add(1);
+        calls[size_t(i)].fetch_add(1);
+        const bool mine = std::this_thread::get_id() == caller;
+        if (mine == onCaller && thrown.fetch_add(1) == 0) {
+          running.fetch_sub(1);
+          throw std::runtime_error("task " + std::to_string(i));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        running.fetch_sub(1);
+      });
+    } catch (const std::runtime_error&) {
+      threw = true;
+      EXPECT_EQ(running.load(), 0) << "run returned while tasks still ran";
+    }
+    EXPECT_EQ(threw, thrown.load() > 0) << "a task's exception lost, or one thrown by none";
+    int wrong = 0;
+    for (auto& c : calls) wrong += c.load() != 1;
+    EXPECT_EQ(wrong, 0) << (onCaller ? "caller" : "worker") << " threw";
+  }
+  // The pool goes on as before.
+  std::atomic<int> ran{0};
+  RasterWorkers::instance().run(100, [&](int) { ran.fetch_add(1); });
+  EXPECT_EQ(ran.load(), 100);
+  RasterWorkers::setThreads(0);
 }
 
 TEST(RasterWorkersTest, ThreadCountsAreClamped) {
