@@ -9,6 +9,7 @@
 #include "core/Error.h"
 #include "game/AttackDataMap.h"
 #include "game/AttackFunctions.h"
+#include "pebblemint/util/PmStringUtil.h"
 #include "platform/assets/Assets.h"
 #include "platform/xml/Xml.h"
 #include "platform/xml/XmlNode.h"
@@ -31,7 +32,6 @@ std::string att(const platform::XmlNode& node, const std::string& attr) {
   return *v;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -51,7 +51,7 @@ int32_t CharacterDataMap::readInt(std::string_view t) {
     return static_cast<int32_t>(v);
   }
   size_t i = 0;
-  while (i < t.size() && isBlank(t[i])) ++i;
+  while (i < t.size() && PmStringUtil::isBlank(t[i])) ++i;
   bool negative = false;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
   for (; i < t.size() && isDigit(t[i]); ++i) v = v * 10u + uint32_t(t[i] - '0');
@@ -61,7 +61,7 @@ int32_t CharacterDataMap::readInt(std::string_view t) {
 
 double CharacterDataMap::readFloat(std::string_view t) {
   size_t i = 0;
-  while (i < t.size() && isBlank(t[i])) ++i;
+  while (i < t.size() && PmStringUtil::isBlank(t[i])) ++i;
   size_t start = i;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
   size_t digits = 0;

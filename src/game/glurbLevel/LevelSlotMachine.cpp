@@ -10,6 +10,7 @@
 #include "pebblemint/animation/PmAnimationController.h"
 #include "pebblemint/math/PmRandom.h"
 #include "pebblemint/system/frontEnds/SoundFrontEnd.h"
+#include "pebblemint/util/PmStringUtil.h"
 
 PM_CLASS_DEF(LevelSlotMachine, LevelObjectGroup, "glurbLevel.LevelSlotMachine")
 
@@ -29,15 +30,7 @@ void LevelSlotMachine::parse(const platform::XmlNode& node, const std::string& f
   iconChances = LevelUtil::parseFrames(LevelXml::att(node, "iconChances"));
   clickSound = folder + LevelXml::att(node, "clickSound");
   stopSound = folder + LevelXml::att(node, "stopSound");
-  slotEvents.clear();
-  std::string prizes = LevelXml::att(node, "prizes");
-  size_t start = 0;
-  for (;;) {
-    size_t comma = prizes.find(',', start);
-    slotEvents.push_back(prizes.substr(start, comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
+  slotEvents = PmStringUtil::split(LevelXml::att(node, "prizes"), ',');
   if (reels < 1) throw pm::Error("slotMachine needs at least one reel");
   if (reelPattern.empty()) throw pm::Error("slotMachine needs a reel pattern");
 

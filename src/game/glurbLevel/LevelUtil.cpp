@@ -15,8 +15,6 @@ namespace {
 // bound); no animation has nearly that many frames.
 constexpr int64_t MAX_FRAMES = 65536;
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
 }  // namespace
 
 std::optional<double> LevelUtil::readDecimal(const std::string& text) {
@@ -42,7 +40,7 @@ std::optional<int32_t> LevelUtil::readInteger(const std::string& text) {
     return static_cast<int32_t>(static_cast<uint32_t>(acc));
   }
   size_t i = 0;
-  while (i < text.size() && isSpace(text[i])) ++i;
+  while (i < text.size() && PmStringUtil::isBlank(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   size_t digits = 0;
@@ -70,7 +68,7 @@ double LevelUtil::parseFloatOrNaN(const std::string& text) {
 
 double LevelUtil::parseActionDecimal(const std::string& text) {
   size_t i = 0;
-  while (i < text.size() && isSpace(text[i])) ++i;
+  while (i < text.size() && PmStringUtil::isBlank(text[i])) ++i;
   size_t start = i;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   size_t digits = 0;

@@ -129,10 +129,7 @@ PmColor PmColor::fromHSL(double hue, double saturation, double lightness, double
 }
 
 std::optional<PmColor> PmColor::fromString(const std::string& str) {
-  size_t b = 0, e = str.size();
-  while (b < e && PmStringUtil::isBlank(str[b])) ++b;
-  while (e > b && PmStringUtil::isBlank(str[e - 1])) --e;
-  std::string s = str.substr(b, e - b);
+  std::string s = PmStringUtil::trim(str);
 
   const ColorRegex& re = colorRegex();
   if (re.code) {

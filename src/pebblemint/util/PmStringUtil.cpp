@@ -72,13 +72,6 @@ std::string urlDecode(const std::string& s) {
   return out;
 }
 
-std::string trim(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && PmStringUtil::isBlank(s[b])) ++b;
-  while (e > b && PmStringUtil::isBlank(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
-
 std::string pad2(int32_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
 }  // namespace
@@ -210,6 +203,13 @@ std::string PmStringUtil::getDomain(const std::string& url) {
   return g ? lower(*g) : "";
 }
 
+std::string PmStringUtil::trim(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && isBlank(s[b])) ++b;
+  while (e > b && isBlank(s[e - 1])) --e;
+  return std::string(s.substr(b, e - b));
+}
+
 std::vector<std::string> PmStringUtil::split(const std::string& s, char sep) {
   std::vector<std::string> out;
   size_t start = 0;
@@ -315,7 +315,7 @@ std::string PmStringUtil::getDebugString(const std::vector<LabelValuePair*>& lab
     out += value.toString() + " | ";
     pair->put();
   }
-  out = trim(out.substr(0, out.size() - 2));
+  out = PmStringUtil::trim(out.substr(0, out.size() - 2));
   return out + ")";
 }
 

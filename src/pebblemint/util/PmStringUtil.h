@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,8 @@ class PmStringUtil {
   static bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
   // The pieces of `text` between the separators, empty ones kept: "a,,b" -> "a", "", "b"; "" -> "".
   static std::vector<std::string> split(const std::string& text, char sep);
+  // The text without the blanks (isBlank) at either end.
+  static std::string trim(std::string_view text);
 
   static std::string formatTicks(int32_t startTicks, int32_t endTicks);
   static std::string formatTime(double seconds, bool showMS = false);

@@ -13,6 +13,7 @@
 #include "core/Error.h"
 #include "core/Numbers.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/PngHeader.h"
 #include "platform/display/Raster.h"
 #include "platform/display/RasterQueue.h"
 #include "platform/display/RenderContext.h"
@@ -22,8 +23,6 @@ namespace platform {
 PM_CLASS_DEF(BitmapData, pm::Object, "platform.display.BitmapData")
 
 namespace {
-
-constexpr int64_t kMaxPixels = int64_t(1) << 26;
 
 // A rectangle of pixels, truncated toward zero.
 struct Span {
@@ -83,29 +82,24 @@ pm::Ref<BitmapData> fromSurface(SDL_Surface* loaded, const std::string& what) {
   return bd;
 }
 
-uint32_t bigEndian32(const uint8_t* p) {
-  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-
 // Checks what can be checked before any pixel is decoded: the PNG signature, a first IHDR chunk
 // whose size is neither zero nor over the bitmap limit, and chunks that all lie inside the bytes
 // (up to IEND). Raises the usual "Cannot decode" error otherwise, so a file that only claims to be
 // huge costs nothing.
 void checkPng(const std::vector<uint8_t>& bytes, const std::string& what) {
-  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   auto fail = [&](const std::string& why) { throw pm::Error("Cannot decode " + what + ": " + why); };
-  if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) fail("not a PNG file");
-  if (bytes.size() < 8 + 8 + 13 + 4 || bigEndian32(&bytes[8]) != 13 || std::memcmp(&bytes[12], "IHDR", 4) != 0)
+  if (!PngHeader::hasSignature(bytes)) fail("not a PNG file");
+  if (bytes.size() < 8 + 8 + 13 + 4 || PngHeader::uint32At(&bytes[8]) != 13 || std::memcmp(&bytes[12], "IHDR", 4) != 0)
     fail("no PNG header");
-  const uint32_t width = bigEndian32(&bytes[16]);
-  const uint32_t height = bigEndian32(&bytes[20]);
+  const uint32_t width = PngHeader::uint32At(&bytes[16]);
+  const uint32_t height = PngHeader::uint32At(&bytes[20]);
   if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu ||
-      uint64_t(width) * height > uint64_t(kMaxPixels))
+      uint64_t(width) * height > uint64_t(BitmapData::MAX_PIXELS))
     fail("unsupported image size " + std::to_string(width) + "x" + std::to_string(height));
   size_t pos = 8;
   for (;;) {
     if (bytes.size() - pos < 12) fail("truncated PNG chunk");
-    const uint32_t length = bigEndian32(&bytes[pos]);
+    const uint32_t length = PngHeader::uint32At(&bytes[pos]);
     if (length > 0x7FFFFFFFu || length > bytes.size() - pos - 12) fail("PNG chunk longer than the file");
     const bool end = std::memcmp(&bytes[pos + 4], "IEND", 4) == 0;
     pos += 12 + size_t(length);
@@ -124,7 +118,7 @@ void BitmapData::drawReader() { readBy_->flush(); }
 
 // Raises the error of a bitmap size that is negative or over the limit.
 static void checkBitmapSize(int width, int height) {
-  if (width < 0 || height < 0 || int64_t(width) * height > kMaxPixels)
+  if (width < 0 || height < 0 || int64_t(width) * height > BitmapData::MAX_PIXELS)
     throw pm::Error("Invalid bitmap size " + std::to_string(width) + "x" + std::to_string(height));
 }
 

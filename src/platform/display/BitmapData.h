@@ -34,6 +34,8 @@ class RasterQueue;
 class BitmapData : public pm::Object {
   PM_CLASS(BitmapData)
  public:
+  // The most pixels a bitmap holds (2^26: 8,192 × 8,192); a larger size is refused.
+  static constexpr int64_t MAX_PIXELS = int64_t(1) << 26;
   // Every pixel starts as fillColor. A negative or too large size raises an error.
   void construct(int width = 0, int height = 0, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
   static pm::Ref<BitmapData> create(int width, int height, bool transparent = true,

@@ -19,6 +19,12 @@ class PngHeader {
  public:
   PngHeader() = delete;
 
+  // Whether the bytes begin with the PNG signature.
+  static bool hasSignature(const std::vector<uint8_t>& bytes);
+  // The big-endian 32-bit number at p (PNG's byte order).
+  static uint32_t uint32At(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+  }
   // Width and height, or nullopt (see above).
   static std::optional<std::pair<int, int>> size(const std::vector<uint8_t>& bytes);
   // The width and height the file's first chunk claims when the bytes begin as a PNG file does (the

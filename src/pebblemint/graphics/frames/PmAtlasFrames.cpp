@@ -19,26 +19,6 @@ PM_CLASS_DEF(PmAtlasFrames, PmFramesCollection, "pebblemint.graphics.frames.PmAt
 
 namespace {
 
-std::string trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && PmStringUtil::isBlank(s[b])) ++b;
-  while (e > b && PmStringUtil::isBlank(s[e - 1])) --e;
-  return std::string(s.substr(b, e - b));
-}
-
-// Cut at every separator; empty parts are kept ("" gives one empty part).
-std::vector<std::string> split(std::string_view s, char separator) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (size_t i = 0; i <= s.size(); ++i) {
-    if (i == s.size() || s[i] == separator) {
-      parts.emplace_back(s.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  return parts;
-}
-
 int32_t intField(std::string_view text) {
   return pm::parseInt(text).value_or(0);
 }
@@ -211,7 +191,7 @@ pm::Ref<PmAtlasFrames> PmAtlasFrames::fromLibGdx(const pm::Dynamic& source,
   bool made = false;
   auto frames = begin(source, description.has_value(), made);
   if (!made) return frames;
-  std::vector<std::string> lines = split(trim(resolveText(*description)), '\n');
+  std::vector<std::string> lines = PmStringUtil::split(PmStringUtil::trim(resolveText(*description)), '\n');
   if (lines.size() < 4) return frames;
   // Image file name, ["size:",] "format:", "filter:", "repeat:".
   size_t header = lines[3].find("repeat:") != std::string::npos ? 4 : 5;
@@ -241,13 +221,13 @@ pm::Ref<PmAtlasFrames> PmAtlasFrames::fromSpriteSheetPacker(const pm::Dynamic& s
   bool made = false;
   auto frames = begin(source, description.has_value(), made);
   if (!made) return frames;
-  for (const std::string& line : split(trim(resolveText(*description)), '\n')) {
-    std::vector<std::string> parts = split(line, '=');
+  for (const std::string& line : PmStringUtil::split(PmStringUtil::trim(resolveText(*description)), '\n')) {
+    std::vector<std::string> parts = PmStringUtil::split(line, '=');
     std::vector<std::string> numbers;
-    if (parts.size() > 1) numbers = split(trim(parts[1]), ' ');
+    if (parts.size() > 1) numbers = PmStringUtil::split(PmStringUtil::trim(parts[1]), ' ');
     auto field = [&](size_t i) { return i < numbers.size() ? intField(std::string_view(numbers[i])) : 0; };
     double x = field(0), y = field(1), w = field(2), h = field(3);
-    addRegion(frames.get(), PmRect::get(x, y, w, h), PmPoint::get(w, h), PmPoint::get(0, 0), trim(parts[0]));
+    addRegion(frames.get(), PmRect::get(x, y, w, h), PmPoint::get(w, h), PmPoint::get(0, 0), PmStringUtil::trim(parts[0]));
   }
   return frames;
 }
