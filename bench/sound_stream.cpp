@@ -102,6 +102,21 @@ std::string wavHead() {
   return head;
 }
 
+// A sound streamed from the child server's `name`.
+pm::Ref<platform::Sound> streamFrom(int port, const std::string& name) {
+  auto sound = pm::make<platform::Sound>();
+  sound->load(platform::net::URLRequest("http://127.0.0.1:" + std::to_string(port) + "/" + name));
+  return sound;
+}
+
+// Runs the mixer's frames, a millisecond apart, until the sound has loaded.
+void mixWhileLoading(const platform::Sound& sound) {
+  while (sound.loading()) {
+    platform::SoundMixer::instance().frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 void endChild(pid_t child) {
   ::kill(child, SIGTERM);
   ::waitpid(child, nullptr, 0);
@@ -114,13 +129,8 @@ void BM_StreamHugeTitle(benchmark::State& state) {
       sendAll(c, std::string(bytes.begin(), bytes.end()));
     });
     const double before = peakRssMb();
-    auto& mixer = platform::SoundMixer::instance();
-    auto sound = pm::make<platform::Sound>();
-    sound->load(platform::net::URLRequest("http://127.0.0.1:" + std::to_string(port) + "/huge.ogg"));
-    while (sound->loading()) {
-      mixer.frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    auto sound = streamFrom(port, "huge.ogg");
+    mixWhileLoading(*sound);
     state.counters["peak_rss_mb"] = peakRssMb();
     state.counters["peak_rss_before_mb"] = before;
     state.counters["title_chars"] = static_cast<double>(sound->id3().songName.size());
@@ -144,8 +154,7 @@ void BM_StreamEndlessWav(benchmark::State& state) {
       }
     });
     auto& mixer = platform::SoundMixer::instance();
-    auto sound = pm::make<platform::Sound>();
-    sound->load(platform::net::URLRequest("http://127.0.0.1:" + std::to_string(port) + "/endless.wav"));
+    auto sound = streamFrom(port, "endless.wav");
     double worst = 0, total = 0;
     const int frames = 240;
     for (int i = 0; i < frames; ++i) {
@@ -184,13 +193,8 @@ void BM_StreamTinyChunks(benchmark::State& state) {
     });
     timespec t0{}, t1{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t0);
-    auto& mixer = platform::SoundMixer::instance();
-    auto sound = pm::make<platform::Sound>();
-    sound->load(platform::net::URLRequest("http://127.0.0.1:" + std::to_string(port) + "/chunks.wav"));
-    while (sound->loading()) {
-      mixer.frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    auto sound = streamFrom(port, "chunks.wav");
+    mixWhileLoading(*sound);
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t1);
     state.counters["process_cpu_ms"] =
         static_cast<double>(t1.tv_sec - t0.tv_sec) * 1e3 + static_cast<double>(t1.tv_nsec - t0.tv_nsec) / 1e6;
@@ -236,8 +240,7 @@ void BM_StreamStopDuringEndlessTag(benchmark::State& state) {
       }
     });
     auto& mixer = platform::SoundMixer::instance();
-    auto sound = pm::make<platform::Sound>();
-    sound->load(platform::net::URLRequest("http://127.0.0.1:" + std::to_string(port) + "/tag.ogg"));
+    auto sound = streamFrom(port, "tag.ogg");
     for (int i = 0; i < 15; ++i) {
       mixer.frame();
       std::this_thread::sleep_for(std::chrono::microseconds(16667));

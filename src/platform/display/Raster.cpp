@@ -168,9 +168,6 @@ uint32_t transformColor(uint32_t c, const ColorTransform& ct) {
 
 namespace {
 
-// Calls span(py, xa, xb) for every pixel run inside the contours (even-odd), clipped.
-// Crossings are kept with their edge direction (+1 down, -1 up) for the non-zero rule.
-// The rows forEachSpan visits for these contours within clip (empty when none).
 // The contours' bounding box in points; false when they hold none.
 bool boundsOf(const std::vector<std::vector<Point>>& contours, Point& min, Point& max) {
   bool any = false;
@@ -187,12 +184,15 @@ IntRect rowsBetween(const IntRect& clip, double minY, double maxY) {
   return IntRect{clip.x0, std::max(clip.y0, pixelEdge(minY)), clip.x1, std::min(clip.y1, pixelEdge(maxY))};
 }
 
+// The rows forEachSpan visits for these contours within clip (empty when none).
 IntRect rowsOf(const IntRect& clip, const std::vector<std::vector<Point>>& contours) {
   Point min, max;
   if (!boundsOf(contours, min, max)) return IntRect{};
   return rowsBetween(clip, min.y, max.y);
 }
 
+// Calls span(py, xa, xb) for every pixel run inside the contours (even-odd), clipped.
+// Crossings are kept with their edge direction (+1 down, -1 up) for the non-zero rule.
 template <class F>
 void forEachSpan(const IntRect& clip, const std::vector<std::vector<Point>>& contours, F&& span,
                  FillRule rule = FillRule::EVEN_ODD) {
@@ -352,10 +352,19 @@ inline bool sampleAt(const RasterImage& img, const Matrix& inv, double xc, doubl
   return true;
 }
 
-// Whether a drawing call under a colour transform reaching the pixels of `box` builds a ColorTable
-// (1,024 channel values) rather than transforming each pixel: both give the same bytes.
-inline bool worthATable(const IntRect& box) {
-  return int64_t(box.x1 - box.x0) * int64_t(box.y1 - box.y0) >= 512;
+// Calls draw(colour) with `colour` giving a source pixel's colour under the transform ct (null: the
+// pixel as it is). A call reaching the 512 pixels or more of `box` makes ct a ColorTable (1,024
+// channel values) rather than transforming each pixel: both give the same bytes.
+template <class F>
+void withColour(const ColorTransform* ct, const IntRect& box, F&& draw) {
+  if (!ct) {
+    draw([](uint32_t s) { return s; });
+  } else if (int64_t(box.x1 - box.x0) * int64_t(box.y1 - box.y0) >= 512) {
+    const ColorTable table(*ct);
+    draw([&table](uint32_t s) { return table.apply(s); });
+  } else {
+    draw([ct](uint32_t s) { return transformColor(s, *ct); });
+  }
 }
 
 // The pixels of clip that the contours' bounding box covers (what forEachSpan may visit).
@@ -459,14 +468,7 @@ void drawImage(const RasterTarget& t, const IntRect& clipIn, const RasterImage& 
       }
     }
   };
-  if (!ct) {
-    draw([](uint32_t s) { return s; });
-  } else if (worthATable(box)) {
-    const ColorTable table(*ct);
-    draw([&table](uint32_t s) { return table.apply(s); });
-  } else {
-    draw([ct](uint32_t s) { return transformColor(s, *ct); });
-  }
+  withColour(ct, box, draw);
 }
 
 void fillContoursWithImage(const RasterTarget& t, const IntRect& clipIn, const std::vector<std::vector<Point>>& contours,
@@ -490,14 +492,7 @@ void fillContoursWithImage(const RasterTarget& t, const IntRect& clipIn, const s
       dst = compose(dst, colour(s), mode, t.opaque);
     });
   };
-  if (!ct) {
-    fill([](uint32_t s) { return s; });
-  } else if (worthATable(boxOf(clip, contours))) {
-    const ColorTable table(*ct);
-    fill([&table](uint32_t s) { return table.apply(s); });
-  } else {
-    fill([ct](uint32_t s) { return transformColor(s, *ct); });
-  }
+  withColour(ct, ct ? boxOf(clip, contours) : IntRect{}, fill);
 }
 
 void fillShadedTriangle(const RasterTarget& t, const IntRect& clipIn, const Point (&dev)[3],
