@@ -9,7 +9,7 @@
 #include "core/Error.h"
 #include "game/AttackDataMap.h"
 #include "game/AttackFunctions.h"
-#include "pebblemint/util/PmStringUtil.h"
+#include "game/glurbLevel/LevelUtil.h"
 #include "platform/assets/Assets.h"
 #include "platform/xml/Xml.h"
 #include "platform/xml/XmlNode.h"
@@ -32,56 +32,12 @@ std::string att(const platform::XmlNode& node, const std::string& attr) {
   return *v;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-int32_t CharacterDataMap::readInt(std::string_view t) {
-  uint32_t v = 0;
-  if (t.size() >= 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
-    for (size_t i = 2; i < t.size(); ++i) {
-      char c = t[i];
-      uint32_t d;
-      if (isDigit(c)) d = uint32_t(c - '0');
-      else if (c >= 'a' && c <= 'f') d = uint32_t(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F') d = uint32_t(c - 'A' + 10);
-      else break;
-      v = v * 16u + d;
-    }
-    return static_cast<int32_t>(v);
-  }
-  size_t i = 0;
-  while (i < t.size() && PmStringUtil::isBlank(t[i])) ++i;
-  bool negative = false;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
-  for (; i < t.size() && isDigit(t[i]); ++i) v = v * 10u + uint32_t(t[i] - '0');
-  if (negative) v = 0u - v;
-  return static_cast<int32_t>(v);
-}
+int32_t CharacterDataMap::readInt(std::string_view t) { return LevelUtil::tryParseInt(std::string(t)); }
 
-double CharacterDataMap::readFloat(std::string_view t) {
-  size_t i = 0;
-  while (i < t.size() && PmStringUtil::isBlank(t[i])) ++i;
-  size_t start = i;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-  size_t digits = 0;
-  while (i < t.size() && isDigit(t[i])) ++i, ++digits;
-  if (i < t.size() && t[i] == '.') {
-    ++i;
-    while (i < t.size() && isDigit(t[i])) ++i, ++digits;
-  }
-  if (digits == 0) return std::numeric_limits<double>::quiet_NaN();
-  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-    size_t j = i + 1;
-    if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
-    if (j < t.size() && isDigit(t[j])) {
-      while (j < t.size() && isDigit(t[j])) ++j;
-      i = j;
-    }
-  }
-  std::string number(t.substr(start, i - start));
-  return std::strtod(number.c_str(), nullptr);
-}
+double CharacterDataMap::readFloat(std::string_view t) { return LevelUtil::parseActionDecimal(std::string(t)); }
 
 void CharacterDataMap::construct(const std::optional<std::string>& xml) {
   if (xml) {

@@ -55,7 +55,8 @@ class CharacterDataMap : public pm::Object {
 
   // Lenient number reading of the data files: an integer is "0x" + hex digits or the leading
   // decimal integer (optional blanks and sign), kept to 32 bits, 0 when there is none; a decimal
-  // is the leading floating-point number, not-a-number when there is none.
+  // is the leading floating-point number, not-a-number when there is none (LevelUtil's tryParseInt
+  // and parseActionDecimal: the stage files read numbers by the same rules).
   static int32_t readInt(std::string_view text);
   static double readFloat(std::string_view text);
 

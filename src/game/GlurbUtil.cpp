@@ -39,4 +39,3 @@ std::string GlurbUtil::replaceAll(std::string text, const std::string& what, con
     text.replace(at, what.size(), with);
   return text;
 }
-

@@ -1,8 +1,7 @@
 #pragma once
 // GlurbUtil: small helpers shared by the match, the match set-up screens and the options menu:
 // the local players among a list of input sources, a game mode's display name, whether a mode
-// lets players pick their glurbs, the minutes-and-seconds text of the match clock, and the text
-// helpers that the game's readers of lists and tables share.
+// lets players pick their glurbs, and the minutes-and-seconds text of the match clock.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -60,24 +60,20 @@ class Session : public std::enable_shared_from_this<Session> {
   // Whether this is the rendezvous server's session (whose datagrams are its plain text lines).
   virtual bool isRendezvous() const { return false; }
 
-  // The budget for lobby messages from this machine (listener thread): kLobbyBurst at once, then
+  // The budget for lobby messages from this machine (LobbyAct): kLobbyBurst at once, then
   // kLobbyRate a second (a player adds and removes players by hand; every request the host takes
-  // goes on to every machine). True when the message at `now` (monotonic seconds) is within it; a
-  // refused one counts in the current burst of refusals, which ends after a second without one.
+  // goes on to every machine).
   static constexpr double kLobbyBurst = 30;
   static constexpr double kLobbyRate = 10;
-  bool takeLobbyMessage(double now) { return _lobbyBudget.take(now); }
-  uint64_t lobbyRefusalsInBurst() const { return _lobbyBudget.refusals; }
-  // The same budget for its menu actions (MenuAct), on a count of their own: kMenuBurst at once,
-  // then kMenuRate a second, twice what the transport's honest soak client sends (20 a second, as
-  // fast as a cursor crosses the character grid) and far above a player's presses.
+  // The budget for its menu actions (MenuAct), on a count of their own: kMenuBurst at once, then
+  // kMenuRate a second, twice what the transport's honest soak client sends (20 a second, as fast
+  // as a cursor crosses the character grid) and far above a player's presses.
   static constexpr double kMenuBurst = 60;
   static constexpr double kMenuRate = 40;
-  bool takeMenuAction(double now) { return _menuBudget.take(now); }
-  uint64_t menuRefusalsInBurst() const { return _menuBudget.refusals; }
 
-  // A message budget (listener thread only): `burst` at once, then `rate` a second; `refusals`
-  // counts the current burst of refused messages, which ends after a second without one.
+  // A message budget (listener thread only): `burst` at once, then `rate` a second. take(now) is
+  // true when a message at `now` (monotonic seconds) is within it; `refusals` counts the current
+  // burst of refused messages, which ends after a second without one.
   struct Budget {
     const char* what;  // the messages it holds, for the trace ("Lobby messages")
     double burst, rate;

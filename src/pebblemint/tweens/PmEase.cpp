@@ -1,13 +1,10 @@
 #include "pebblemint/tweens/PmEase.h"
 
 #include <cmath>
+#include <numbers>
 
-namespace {
-constexpr double PI = 3.141592653589793;
-}
-
-double PmEase::PI2 = PI * 0.5;
-double PmEase::EL = 2 * PI / 0.45;
+double PmEase::PI2 = std::numbers::pi * 0.5;
+double PmEase::EL = 2 * std::numbers::pi / 0.45;
 double PmEase::B1 = 1 / 2.75;
 double PmEase::B2 = 2 / 2.75;
 double PmEase::B3 = 1.5 / 2.75;
@@ -71,7 +68,7 @@ double PmEase::smootherStepInOut(double t) { return t * t * t * ((6 * t - 15) * 
 
 double PmEase::sineIn(double t) { return 1 - std::cos(t * PI2); }
 double PmEase::sineOut(double t) { return std::sin(t * PI2); }
-double PmEase::sineInOut(double t) { return 0.5 - std::cos(t * PI) * 0.5; }
+double PmEase::sineInOut(double t) { return 0.5 - std::cos(t * std::numbers::pi) * 0.5; }
 
 double PmEase::bounceIn(double t) { return 1 - bounce(1 - t); }
 double PmEase::bounceOut(double t) { return bounce(t); }
@@ -115,21 +112,21 @@ double PmEase::backInOut(double t) {
 
 // The elastic phase s = asin(1 / A) * (P / 2pi), worked out on every call from the constants.
 static double elasticPhase() {
-  return std::asin(1 / PmEase::ELASTIC_AMPLITUDE) * (PmEase::ELASTIC_PERIOD / (2 * PI));
+  return std::asin(1 / PmEase::ELASTIC_AMPLITUDE) * (PmEase::ELASTIC_PERIOD / (2 * std::numbers::pi));
 }
 
 double PmEase::elasticIn(double t) {
   double s = elasticPhase();
   double u = t - 1;
-  return -(ELASTIC_AMPLITUDE * std::pow(2.0, 10 * u) * std::sin(2 * PI * (u - s) / ELASTIC_PERIOD));
+  return -(ELASTIC_AMPLITUDE * std::pow(2.0, 10 * u) * std::sin(2 * std::numbers::pi * (u - s) / ELASTIC_PERIOD));
 }
 double PmEase::elasticOut(double t) {
   double s = elasticPhase();
-  return ELASTIC_AMPLITUDE * std::pow(2.0, -10 * t) * std::sin(2 * PI * (t - s) / ELASTIC_PERIOD) + 1;
+  return ELASTIC_AMPLITUDE * std::pow(2.0, -10 * t) * std::sin(2 * std::numbers::pi * (t - s) / ELASTIC_PERIOD) + 1;
 }
 double PmEase::elasticInOut(double t) {
   double u = t - 0.5;
   double p = ELASTIC_PERIOD;
-  if (t < 0.5) return std::pow(2.0, 10 * u) * std::sin(2 * PI * (u - p * 0.25) / p) * (-0.5);
-  return std::pow(2.0, -10 * u) * std::sin(2 * PI * (u - p * 0.25) / p) * 0.5 + 1;
+  if (t < 0.5) return std::pow(2.0, 10 * u) * std::sin(2 * std::numbers::pi * (u - p * 0.25) / p) * (-0.5);
+  return std::pow(2.0, -10 * u) * std::sin(2 * std::numbers::pi * (u - p * 0.25) / p) * 0.5 + 1;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "core/Numbers.h"
 #include "platform/display/DisplayObject.h"
@@ -12,8 +13,6 @@
 namespace platform {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 BlendMode blendOfFlags(int flags) {
   if (flags & Tilesheet::TILE_BLEND_ADD) return BlendMode::ADD;
@@ -52,7 +51,7 @@ void addPiece(std::vector<std::vector<Point>>& out, std::vector<Point> poly) {
 void addDisc(std::vector<std::vector<Point>>& out, const Point& c, double r) {
   std::vector<Point> pts;
   int n = arcSteps(r, r);
-  arc(pts, c.x, c.y, r, r, 0, 2 * kPi, n);
+  arc(pts, c.x, c.y, r, r, 0, 2 * std::numbers::pi, n);
   pts.pop_back();  // the closing point repeats the first
   addPiece(out, std::move(pts));
 }
@@ -243,10 +242,10 @@ void Graphics::drawRoundRect(double x, double y, double w, double h, double ew, 
   if (rx <= 0 || ry <= 0) return drawRect(x, y, w, h);
   std::vector<Point> pts;
   int n = arcSteps(rx, ry) / 4 + 2;
-  arc(pts, x + w - rx, y + ry, rx, ry, -kPi / 2, 0, n);
-  arc(pts, x + w - rx, y + h - ry, rx, ry, 0, kPi / 2, n);
-  arc(pts, x + rx, y + h - ry, rx, ry, kPi / 2, kPi, n);
-  arc(pts, x + rx, y + ry, rx, ry, kPi, 1.5 * kPi, n);
+  arc(pts, x + w - rx, y + ry, rx, ry, -std::numbers::pi / 2, 0, n);
+  arc(pts, x + w - rx, y + h - ry, rx, ry, 0, std::numbers::pi / 2, n);
+  arc(pts, x + rx, y + h - ry, rx, ry, std::numbers::pi / 2, std::numbers::pi, n);
+  arc(pts, x + rx, y + ry, rx, ry, std::numbers::pi, 1.5 * std::numbers::pi, n);
   moveTo(pts[0].x, pts[0].y);
   for (size_t i = 1; i < pts.size(); ++i) lineTo(pts[i].x, pts[i].y);
   lineTo(pts[0].x, pts[0].y);
@@ -255,7 +254,7 @@ void Graphics::drawRoundRect(double x, double y, double w, double h, double ew, 
 void Graphics::drawEllipse(double x, double y, double w, double h) {
   std::vector<Point> pts;
   double rx = w / 2, ry = h / 2;
-  arc(pts, x + rx, y + ry, rx, ry, 0, 2 * kPi, arcSteps(rx, ry));
+  arc(pts, x + rx, y + ry, rx, ry, 0, 2 * std::numbers::pi, arcSteps(rx, ry));
   moveTo(pts[0].x, pts[0].y);
   for (size_t i = 1; i < pts.size(); ++i) lineTo(pts[i].x, pts[i].y);
 }

@@ -55,10 +55,10 @@ class OptionRow : public GlurbInteractable, public IOptionRow {
   // The arrows and value texts shared by option and split rows.
   static pm::Ref<PmText> makeArrow(double x, const char* text, const char* alignment);
   static pm::Ref<LocalizedText> makeValue(double x, double width, const std::string& text, bool raw);
-  // The top of a value's field: the Latin and Cyrillic large fonts draw their capitals at the
-  // field's top, so their field starts 2 pixels above the row (inside the selection band, clear of
-  // its rim); the Japanese and Chinese faces stand lower in their field (their text offset) and
-  // their field starts 4 pixels above it.
+  // The top of a value's field: 2 pixels above the row for the Latin and Cyrillic large fonts
+  // (their capitals start 2 and 3 rows below the field's top: GlurbUI::largeLetterBand), so that
+  // they stand inside the selection band, clear of its rim; 4 pixels above it for the Japanese and
+  // Chinese faces, which stand lower in their field (they have a text offset).
   static double valueTop();
   // A hidden step target whose selection runs `step` (the row selects itself again in it).
   static pm::Ref<GlurbInteractable> makeStepTarget(std::function<void()> step);

@@ -379,30 +379,32 @@ TEST(HostilePeer, MenuActionsFromAClientAreTakenWithinTheBudgetAndTracedWithinAR
 TEST(LobbyBudget, BurstsAndTheirRefusals) {
   Networking net;
   Session s(&net, 1);
+  Session::Budget& lobby = *s.budgetFor(NetworkEventKind::LobbyAct);
+  Session::Budget& menu = *s.budgetFor(NetworkEventKind::MenuAct);
   double t = 100;
   int taken = 0;
-  for (int i = 0; i < 100; ++i) taken += s.takeLobbyMessage(t) ? 1 : 0;
+  for (int i = 0; i < 100; ++i) taken += lobby.take(t) ? 1 : 0;
   const auto burst = static_cast<int>(Session::kLobbyBurst), rate = static_cast<int>(Session::kLobbyRate);
   EXPECT_EQ(taken, burst);
-  EXPECT_EQ(s.lobbyRefusalsInBurst(), static_cast<uint64_t>(100 - burst));
+  EXPECT_EQ(lobby.refusals, static_cast<uint64_t>(100 - burst));
   // The budget comes back at its rate; refusals less than a second apart are one burst.
   t += 0.5;
   taken = 0;
-  for (int i = 0; i < 100; ++i) taken += s.takeLobbyMessage(t) ? 1 : 0;
+  for (int i = 0; i < 100; ++i) taken += lobby.take(t) ? 1 : 0;
   EXPECT_EQ(taken, rate / 2);
-  EXPECT_EQ(s.lobbyRefusalsInBurst(), static_cast<uint64_t>(200 - burst - rate / 2));
+  EXPECT_EQ(lobby.refusals, static_cast<uint64_t>(200 - burst - rate / 2));
   // A second without a refusal ends the burst: the next refusal starts a new one.
   t += 1.5;
-  EXPECT_TRUE(s.takeLobbyMessage(t));
-  EXPECT_EQ(s.lobbyRefusalsInBurst(), 0u);
+  EXPECT_TRUE(lobby.take(t));
+  EXPECT_EQ(lobby.refusals, 0u);
   // An honest rate, half the budget's, is never refused.
-  for (int i = 0; i < 1000; ++i) EXPECT_TRUE(s.takeLobbyMessage(t + i / (Session::kLobbyRate / 2)));
+  for (int i = 0; i < 1000; ++i) EXPECT_TRUE(lobby.take(t + i / (Session::kLobbyRate / 2)));
   // Menu actions have a budget of their own, whatever is left of the lobby's: a client's fastest
   // honest rate (20 a second) is never refused.
   const double later = t + 1000;
-  for (int i = 0; i < 100; ++i) s.takeLobbyMessage(later);
-  for (int i = 0; i < 2000; ++i) EXPECT_TRUE(s.takeMenuAction(later + i / 20.0)) << i;
-  EXPECT_EQ(s.menuRefusalsInBurst(), 0u);
+  for (int i = 0; i < 100; ++i) lobby.take(later);
+  for (int i = 0; i < 2000; ++i) EXPECT_TRUE(menu.take(later + i / 20.0)) << i;
+  EXPECT_EQ(menu.refusals, 0u);
 }
 
 TEST(HostilePeer, AFloodBetweenMatchesGetsABoundedShareOfTheTrace) {

@@ -3,13 +3,10 @@
 #include "pebblemint/PmG.h"
 #include "pebblemint/PmState.h"
 #include "pebblemint/group/PmTypedGroup.h"
+#include "pebblemint/input/keyboard/PmKey.h"
 #include "pebblemint/system/debug/interaction/Interaction.h"
 
 PM_CLASS_DEF(Eraser, Tool, "pebblemint.system.debug.interaction.tools.Eraser")
-
-namespace {
-constexpr int KEY_DELETE = 46;
-}  // namespace
 
 Tool* Eraser::init(Interaction* brain) {
   Tool::init(brain);
@@ -18,11 +15,11 @@ Tool* Eraser::init(Interaction* brain) {
 }
 
 void Eraser::update() {
-  if (_brain->keyJustPressed(KEY_DELETE)) doDeletion(_brain->keyPressed(KEY_SHIFT));
+  if (_brain->keyJustPressed(PmKey::DELETE)) doDeletion(_brain->keyPressed(PmKey::SHIFT));
 }
 
 void Eraser::activate() {
-  doDeletion(_brain->keyPressed(KEY_SHIFT));
+  doDeletion(_brain->keyPressed(PmKey::SHIFT));
   _brain->setActiveTool(nullptr);
 }
 

@@ -2,6 +2,7 @@
 
 #include "pebblemint/PmObject.h"
 #include "pebblemint/group/PmTypedGroup.h"
+#include "pebblemint/input/keyboard/PmKey.h"
 #include "pebblemint/system/debug/interaction/Interaction.h"
 #include "pebblemint/system/debug/interaction/tools/GraphicMoverTool.h"
 #include "pebblemint/system/debug/interaction/tools/Pointer.h"
@@ -19,7 +20,7 @@ Tool* Mover::init(Interaction* brain) {
 }
 
 void Mover::update() {
-  if (!isActive() && !_brain->keyPressed(KEY_SHIFT)) return;
+  if (!isActive() && !_brain->keyPressed(PmKey::SHIFT)) return;
   if (_brain->pointerPressed) {
     if (!_dragging)
       startDragging();

@@ -3,15 +3,12 @@
 #include "pebblemint/PmCamera.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/group/PmTypedGroup.h"
+#include "pebblemint/input/keyboard/PmKey.h"
 #include "pebblemint/math/PmPoint.h"
 #include "pebblemint/system/debug/interaction/Interaction.h"
 #include "pebblemint/system/debug/interaction/tools/GraphicCursorCross.h"
 
 PM_CLASS_DEF(Pointer, Tool, "pebblemint.system.debug.interaction.tools.Pointer")
-
-namespace {
-constexpr int KEY_CONTROL = 17;
-}
 
 Tool* Pointer::init(Interaction* brain) {
   Tool::init(brain);
@@ -32,7 +29,7 @@ void Pointer::update() {
     if (_selectionHappening) stopSelection(true);
     if (!_itemsInSelectionArea.empty())
       handleItemAddition(_itemsInSelectionArea);
-    else if (!_brain->keyPressed(KEY_CONTROL) && !_selectionCancelled)
+    else if (!_brain->keyPressed(PmKey::CONTROL) && !_selectionCancelled)
       _brain->clearSelection();
   }
 }
@@ -75,7 +72,7 @@ void Pointer::cancelSelection() {
 }
 
 void Pointer::handleItemAddition(const std::vector<pm::Ref<PmBasic>>& items) {
-  bool adding = _brain->keyPressed(KEY_CONTROL);
+  bool adding = _brain->keyPressed(PmKey::CONTROL);
   if (items.empty()) return;
   if (!adding) _brain->clearSelection();
   PmTypedGroup& selection = *_brain->selectedItems;

@@ -27,9 +27,6 @@ class Tool : public platform::Sprite, public IPmDestroyable {
   // The window the tool belongs to (it owns the tool).
   Interaction* _brain = nullptr;
 
-  // The key code of the shift key, which changes what the eraser and the mover act on.
-  static constexpr int KEY_SHIFT = 16;
-
   void construct() { platform::Sprite::construct(); }
 
   virtual Tool* init(Interaction* brain);
