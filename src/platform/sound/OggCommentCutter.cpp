@@ -265,7 +265,12 @@ void OggCommentCutter::pass(uint32_t serial) {
     }
     emit(s, outLacing, outBody);
   }
-  if (flags & kLast) _streams.erase(serial);
+  // A stream past its headers that needs no renumbering passes as if it had no entry: dropped now,
+  // so that links without an end page do not pile up against MAX_STREAMS.
+  if (flags & kLast)
+    _streams.erase(serial);
+  else if (it != _streams.end() && it->second.packet >= 3 && it->second.renumber == 0)
+    _streams.erase(it);
 }
 
 long OggCommentCutter::read(uint8_t* out, size_t max) {
