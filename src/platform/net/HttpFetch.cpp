@@ -11,11 +11,6 @@ namespace platform::net {
 
 namespace {
 
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
 std::string trim(const std::string& s) {
   size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
   return a == std::string::npos ? "" : s.substr(a, b - a + 1);
@@ -103,11 +98,11 @@ bool HttpFetch::request(const Url& url, std::optional<Url>& next, std::string* e
   for (size_t i = 1; i < lines.size(); ++i) {
     const size_t colon = lines[i].find(':');
     if (colon == std::string::npos) continue;
-    const std::string name = lower(trim(lines[i].substr(0, colon)));
+    const std::string name = Url::lowerAscii(trim(lines[i].substr(0, colon)));
     const std::string value = trim(lines[i].substr(colon + 1));
     if (name == "location") location = value;
     else if (name == "content-length") contentLength = value;
-    else if (name == "transfer-encoding") encoding = lower(value);
+    else if (name == "transfer-encoding") encoding = Url::lowerAscii(value);
   }
   if (isRedirect(code)) {
     if (!location) {

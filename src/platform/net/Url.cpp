@@ -9,11 +9,6 @@ namespace platform::net {
 
 namespace {
 
-std::string lowerAscii(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
 std::optional<Url> fail(std::string* error, const std::string& why) {
   if (error) *error = why;
   return std::nullopt;
@@ -32,6 +27,11 @@ bool validHost(const std::string& h) {
 }
 
 }  // namespace
+
+std::string Url::lowerAscii(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
 
 std::optional<Url> Url::parse(const std::string& text, std::string* error) {
   if (text.empty()) return fail(error, "empty address");

@@ -23,6 +23,9 @@ class Url {
   // host-relative ("/path") or relative to this address's folder.
   std::optional<Url> resolve(const std::string& location, std::string* error = nullptr) const;
 
+  // `s` with the ASCII letters in lower case (schemes, host names, header names and values).
+  static std::string lowerAscii(std::string s);
+
   bool secure() const { return scheme == "https"; }
   // "host" or "host:port" when the port is not the scheme's own (the Host header).
   std::string hostHeader() const;

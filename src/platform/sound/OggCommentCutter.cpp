@@ -17,7 +17,9 @@ constexpr size_t kHeader = 27;
 const char kCommentMagic[] = "\x03vorbis";
 
 void appendLe32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  const size_t at = out.size();
+  out.resize(at + 4);
+  littleEndian::write32(&out[at], v);
 }
 
 // Whether `comment` names the field `name` ("TITLE=" …, as the decoder's query compares).
@@ -167,7 +169,7 @@ void OggCommentCutter::writePage(uint8_t flags, int64_t granule, uint32_t serial
   std::memcpy(h, "OggS", 4);
   h[4] = _page[4];
   h[5] = flags;
-  for (int i = 0; i < 8; ++i) h[6 + i] = static_cast<uint8_t>(static_cast<uint64_t>(granule) >> (8 * i));
+  littleEndian::write64(h + 6, static_cast<uint64_t>(granule));
   littleEndian::write32(h + 14, serial);
   littleEndian::write32(h + 18, sequence);
   littleEndian::write32(h + 22, 0);
@@ -181,9 +183,7 @@ void OggCommentCutter::writePage(uint8_t flags, int64_t granule, uint32_t serial
 
 void OggCommentCutter::emit(Stream& s, const std::vector<uint8_t>& lacing, const std::vector<uint8_t>& body) {
   const uint8_t flags = _page[5];
-  int64_t granule = 0;
-  for (int i = 7; i >= 0; --i)
-    granule = static_cast<int64_t>((static_cast<uint64_t>(granule) << 8) | _page[6 + i]);
+  const auto granule = static_cast<int64_t>(littleEndian::read64(&_page[6]));
   const uint32_t serial = littleEndian::read32(&_page[14]);
   const uint32_t sequence = littleEndian::read32(&_page[18]);
   if (lacing.empty() && !(flags & (kFirst | kLast))) {
@@ -232,9 +232,7 @@ void OggCommentCutter::pass(uint32_t serial) {
     _out.insert(_out.end(), _page.begin(), _page.end());
   } else if (it->second.packet >= 3) {
     const auto sequence = static_cast<uint32_t>(littleEndian::read32(&_page[18]) + it->second.renumber);
-    int64_t granule = 0;
-    for (int i = 7; i >= 0; --i)
-      granule = static_cast<int64_t>((static_cast<uint64_t>(granule) << 8) | _page[6 + i]);
+    const auto granule = static_cast<int64_t>(littleEndian::read64(&_page[6]));
     writePage(flags, granule, serial, sequence, lacing, segments, body, bodySize);
   } else {
     Stream& s = it->second;
@@ -265,7 +263,12 @@ void OggCommentCutter::pass(uint32_t serial) {
     }
     emit(s, outLacing, outBody);
   }
-  if (flags & kLast) _streams.erase(serial);
+  // A stream past its headers that needs no renumbering passes as if it had no entry: dropped now,
+  // so that links without an end page do not pile up against MAX_STREAMS.
+  if (flags & kLast)
+    _streams.erase(serial);
+  else if (it != _streams.end() && it->second.packet >= 3 && it->second.renumber == 0)
+    _streams.erase(it);
 }
 
 long OggCommentCutter::read(uint8_t* out, size_t max) {

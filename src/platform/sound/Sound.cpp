@@ -83,7 +83,7 @@ void Sound::deliver() {
   auto guard = pm::self(this);
   const std::shared_ptr<SoundStreamJob> job = _job;
   if (!job) return;
-  for (auto& r : job->take(SoundStreamLoader::FRAMES_PER_STEP, SoundStreamLoader::RESULTS_PER_STEP)) {
+  for (auto& r : job->take(SoundStreamLoader::MAX_FRAMES_TAKEN, SoundStreamLoader::RESULTS_PER_STEP)) {
     // A listener may have closed the sound, or loaded another stream into it.
     if (_job != job) return;
     using Kind = SoundStreamResult::Kind;

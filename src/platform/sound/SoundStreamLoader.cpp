@@ -100,11 +100,16 @@ void launch(Workers& w, const std::shared_ptr<SoundStreamLoader::Job>& job, cons
 
 // Starts waiting streams while there is room, in order; a waiting stream that was stopped ends
 // without a fetch (registry's lock held).
+// A waiting job that is cancelled ends where it stands: it never had a worker, so it says nothing.
+void endWaiting(const Waiting& waiting) {
+  waiting.job->sawCancel.store(true);
+  waiting.job->finished.store(true);
+}
+
 void startWaiting(Workers& w) {
   std::erase_if(w.waiting, [](const Waiting& waiting) {
     if (!waiting.job->cancelled.load()) return false;
-    waiting.job->sawCancel.store(true);
-    waiting.job->finished.store(true);
+    endWaiting(waiting);
     return true;
   });
   while (!w.waiting.empty() && static_cast<int>(w.list.size()) < SoundStreamLoader::MAX_FETCHES) {
@@ -199,8 +204,7 @@ void SoundStreamLoader::stopAll() {
     all.swap(w.list);
     for (Waiting& waiting : w.waiting) {
       waiting.job->cancel();
-      waiting.job->sawCancel.store(true);
-      waiting.job->finished.store(true);
+      endWaiting(waiting);
     }
     w.waiting.clear();
   }

@@ -58,9 +58,10 @@ class SoundStreamLoader {
   using Result = SoundStreamResult;
   using Job = SoundStreamJob;
 
-  // What one mixer step hands a streamed sound at most: 16384 frames (0.37 s of audio for a step
-  // of 1/60 s, twenty-two times the rate it plays at) and 64 results.
-  static constexpr size_t FRAMES_PER_STEP = 16384;
+  // What one mixer step takes from a stream for its sound at most: 16384 frames (0.37 s of audio
+  // for a step of 1/60 s, twenty-two times the rate it plays at; not the length of a step, which
+  // is SoundMixer::FRAMES_PER_STEP) and 64 results.
+  static constexpr size_t MAX_FRAMES_TAKEN = 16384;
   static constexpr size_t RESULTS_PER_STEP = 64;
   // Streams fetched at once; the streams started past it wait their turn, in order.
   static constexpr int MAX_FETCHES = 4;

@@ -152,3 +152,28 @@ TEST(OggCommentCutter, InvalidHeadersStayInvalidAndDamageEndsTheRead) {
     }
   }
 }
+
+TEST(OggCommentCutter, ChainedLinksWithoutEndPagesAreNotCountedAgainstTheStreamLimit) {
+  // Links past their headers need no renumbering: none may stay counted until an end page that
+  // never comes, so a chain of more links than MAX_STREAMS reads through.
+  const std::vector<uint8_t> link = oggTone(0.05, 44100, 2, {{"TITLE", "Pebble Song"}});
+  std::vector<uint8_t> chain;
+  const uint32_t links = OggCommentCutter::MAX_STREAMS + 4;
+  for (uint32_t serial = 1; serial <= links; ++serial) {
+    std::vector<uint8_t> one = link;
+    for (size_t at : oggPages(one)) {
+      one[at + 5] &= static_cast<uint8_t>(~4);  // no end-of-stream page
+      for (int i = 0; i < 4; ++i) one[at + 14 + static_cast<size_t>(i)] = static_cast<uint8_t>(serial >> (8 * i));
+    }
+    chain.insert(chain.end(), one.begin(), one.end());
+  }
+  resum(chain);
+  const CutOutcome o = cutAll(chain, 4096);
+  EXPECT_FALSE(o.damaged);
+  EXPECT_FALSE(o.failed);
+  const auto whole = PcmBuffer::decode(chain.data(), chain.size());
+  const auto cut = PcmBuffer::decode(o.bytes.data(), o.bytes.size());
+  ASSERT_TRUE(whole);
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->frames(), whole->frames());
+}

@@ -110,6 +110,12 @@ TEST(SoundStreamStop, ACancelEndsAWorkerBusyWithAnEndlessTag) {
 
 TEST(SoundStreamStop, ACancelDoesNotWaitForANameLookup) {
   auto go = std::make_shared<std::atomic<bool>>(false);
+  // Releases the lookup however the test leaves (a failed ASSERT too): it must not loop on and
+  // leave NameLookup::running() at 1 for the tests after this one.
+  struct Release {
+    std::shared_ptr<std::atomic<bool>> go;
+    ~Release() { go->store(true); }
+  } release{go};
   NameLookup::setResolverForTests([go](const std::string&, std::string* error) {
     while (!go->load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (error) *error = "looked up too late";
