@@ -228,7 +228,7 @@ void OggCommentCutter::pass(uint32_t serial) {
       it = _streams.emplace(serial, Stream{}).first;
     }
   }
-  if (it == _streams.end() || (it->second.packet >= 3 && it->second.renumber == 0)) {
+  if (it == _streams.end()) {
     _out.insert(_out.end(), _page.begin(), _page.end());
   } else if (it->second.packet >= 3) {
     const auto sequence = static_cast<uint32_t>(littleEndian::read32(&_page[18]) + it->second.renumber);
