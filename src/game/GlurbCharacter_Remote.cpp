@@ -7,6 +7,8 @@
 #include "game/AttackFunctions.h"
 #include "game/CharacterDataMap.h"
 #include "game/GlurbSound.h"
+#include "game/GameSettings.h"
+#include "game/GlurbOptions.h"
 #include "game/networking/PlayerAction.h"
 #include "game/states/GameState.h"
 #include "pebblemint/group/PmTypedGroup.h"
@@ -100,10 +102,12 @@ bool GlurbCharacter_Remote::recieveAction(const PlayerAction& action, double tim
       if (action.index != currentChar) SwitchCharacter(action.index);
       break;
     case PlayerActionKind::Hit:
+      if (action.source != -2 && !takeDeath(action, time)) return false;
       if (GlurbCharacter* by = scorer(action.source)) by->scoreKill(this);
       netHit(action.character, action.source);
       break;
     case PlayerActionKind::Die:
+      if (!takeDeath(action, time)) return false;
       if (GlurbCharacter* by = scorer(action.source)) by->scoreKill(this);
       kill();
       PM_TRACE(tag() + ": eliminated, as its machine reported");
@@ -113,6 +117,45 @@ bool GlurbCharacter_Remote::recieveAction(const PlayerAction& action, double tim
       break;
   }
   return true;
+}
+
+bool GlurbCharacter_Remote::takeDeath(const PlayerAction& action, double time) {
+  if (!alive) {
+    refuseDeath(action, "out of the match");
+    return false;
+  }
+  const bool stocks = gameMode != GameMode::GlurbRush && !(settings && settings->options && settings->options->Match == MatchType::Time);
+  if (action.kind == PlayerActionKind::Hit && stocks && health <= 1) {
+    refuseDeath(action, "its last stock is lost only by an elimination");
+    return false;
+  }
+  if (_lifeReported) {
+    if (_heldDeath) {
+      refuseDeath(action, "a second death in one life");
+    } else {
+      _heldDeath.emplace(action, time);
+    }
+    return false;
+  }
+  _lifeReported = true;
+  return true;
+}
+
+void GlurbCharacter_Remote::refuseDeath(const PlayerAction& action, const char* why) {
+  if (refusedDeaths++ % 100 == 0)
+    PM_TRACE(tag() + ": refused a death report " + action.toString() + ": " + why + " (" + std::to_string(refusedDeaths) +
+             " so far)");
+}
+
+void GlurbCharacter_Remote::respawnUpdate(double elapsed) {
+  GlurbCharacter::respawnUpdate(elapsed);
+  if (!_lifeReported || isRespawning || !alive) return;
+  // Back in play here: the next life begins, and a death that waited for it is taken now.
+  _lifeReported = false;
+  if (!_heldDeath) return;
+  const auto [action, time] = *_heldDeath;
+  _heldDeath.reset();
+  recieveAction(action, time);
 }
 
 void GlurbCharacter_Remote::netHit(int32_t nextChar, int32_t attacker) {

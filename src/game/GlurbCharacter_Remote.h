@@ -13,17 +13,26 @@
 //   it reports them (`Hit`, `Die`, `Score`); an attack striking the glurb here does nothing but the
 //   match's own knock-out (`hit(-1)`) still starts the ghost phase.
 //
+// A death its machine reports (`Hit`, but for the GlurbRush hand-over, and `Die`) counts only for a
+// glurb in play here: not out, and back from the death reported before (its respawn here is over),
+// at most once a life; a `Hit` in a match of stocks never takes the last stock (that is a `Die`).
+// A death that comes while the glurb is still coming back from the one before waits for its
+// respawn here (one at most: the messages' delays differ, so its machine's next life may begin
+// first); any other is refused (`refusedDeaths`, a trace line every 100). So the knock-outs
+// credited for a glurb stay within its stocks (its lives in a timed match) on every machine.
+//
 // Reports come from another machine and are checked: an action naming a player slot or a roster
 // index that does not exist, carrying numbers that are not finite, or a position farther than
 // kMaxCoordinate from the stage's origin, is dropped with a trace line. Two reports closer in time
 // than kMinReportGap give no velocity (as two with the same time), so a glurb's speed stays finite.
 // Main thread only (the match hands the actions over before its step).
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "core/Ref.h"
 #include "game/GlurbCharacter.h"
-
-class PlayerAction;
+#include "game/networking/PlayerAction.h"
 
 class GlurbCharacter_Remote : public GlurbCharacter {
   PM_CLASS(GlurbCharacter_Remote)
@@ -63,6 +72,10 @@ class GlurbCharacter_Remote : public GlurbCharacter {
 
   // Reports dropped as malformed so far.
   int32_t droppedActions = 0;
+  // Death reports refused so far (the glurb out, its life's death taken already, its last stock).
+  int32_t refusedDeaths = 0;
+
+  void respawnUpdate(double elapsed) override;
 
  private:
   bool validRoster(int32_t index) const;
@@ -70,4 +83,12 @@ class GlurbCharacter_Remote : public GlurbCharacter {
   bool validAttacker(int32_t attacker) const;
   // The glurb of that slot when the scorer is a real player of the match.
   GlurbCharacter* scorer(int32_t attacker) const;
+  // Whether a reported death counts now; a death that must wait for the respawn is held.
+  bool takeDeath(const PlayerAction& action, double time);
+  void refuseDeath(const PlayerAction& action, const char* why);
+
+  // The death of the current life was taken (until the glurb is back in play here).
+  bool _lifeReported = false;
+  // A death that came before the respawn of the one before was over here.
+  std::optional<std::pair<PlayerAction, double>> _heldDeath;
 };

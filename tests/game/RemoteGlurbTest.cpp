@@ -127,8 +127,11 @@ TEST_F(RemoteGlurbTest, KnockOutsComeFromTheGlurbsOwnMachine) {
   EXPECT_EQ(a->health, stock - 1);
   EXPECT_EQ(a->currentChar, 1);
   EXPECT_EQ(b->statsOf(2)->KOs, 1);
-  // By nobody: still a stock, nobody credited.
-  a->recieveAction(PlayerAction::Hit(1, -1), 2);
+  // By nobody: still a stock, nobody credited. It comes before the glurb is back from the one
+  // before here: it waits for the respawn.
+  EXPECT_FALSE(a->recieveAction(PlayerAction::Hit(1, -1), 2));
+  EXPECT_EQ(a->health, stock - 1);
+  for (int i = 0; i < 200 && a->isRespawning; ++i) match.step();
   EXPECT_EQ(a->health, stock - 2);
   EXPECT_EQ(b->statsOf(2)->KOs, 1);
   // The last one: out, the hitter credited.

@@ -24,6 +24,19 @@
 //       SECONDS of the match it reports its glurb eliminated, and goes on until SIGTERM. Exit code 1
 //       when it never saw the mode choice, did not make all its picks of a draft, sent no report or
 //       was never eliminated
+//   hostile_peer watcher ADDRESS_FILE PASSWORD
+//       joins with the password (an empty one for a game without), gives up its only player
+//       (RemovePlayer to the host) and stays in the game as the player machine does (below); through
+//       the draft it sends CharSelect to every machine five times a second and, once a second, a
+//       pick for the panel its player would have had; in the match it reports that player's glurb
+//       dead (Die) five times a second; until SIGTERM. Exit code 1 when it never heard the host
+//       count it without players or never saw the draft
+//   hostile_peer rogue ADDRESS_FILE PASSWORD
+//       joins with the password and keeps its player: it takes its turns in the draft as the player
+//       machine does, sends CharSelect of one grid slot to every machine five times a second through
+//       the draft, and in the match reports its own glurb dead (Die) five times a second, naming
+//       the host's player as the one who knocked it out; until SIGTERM. Exit code 1 when it did not
+//       make all its picks or sent no report
 //   hostile_peer listserver ADDRESS_FILE ROWS OUT_FILE
 //       serves a list port that answers with the rendezvous server's own list followed by ROWS
 //       rows of made-up games (at most the 1 MiB a list may hold); writes to OUT_FILE the address
@@ -342,6 +355,64 @@ class MatchPlayer {
     return _sawModeChoice && drafted && _reports > 0 && died ? 0 : 1;
   }
 
+  // The rules attacks (watcher, rogue; see the top of this file): the game's messages a machine
+  // may not send, five a second. `watcher`: it gives up its player first.
+  int runRules(bool watcher) {
+    std::vector<uint8_t> buffer(UdpSocket::kMaxDatagram);
+    const auto fifth = std::chrono::milliseconds(200);
+    auto lastKeepAlive = Clock::now(), lastResend = Clock::now(), nextSteer = Clock::now(), nextDeath = Clock::now();
+    if (watcher) {
+      Peer& host = _peers[0];
+      const int32_t index = host.nextIndex++;
+      std::string text = NetworkEvent::Indexed(NetworkEvent::LobbyAct(LobbyAction::RemovePlayer()), index).encode();
+      if (host.unacknowledged.empty()) sendText(*_sock, text, host.addr);
+      host.unacknowledged.push_back({index, std::move(text)});
+      std::printf("gave up its only player\n");
+    }
+    long steers = 0, picks = 0, deaths = 0;
+    while (!stopRequested.load()) {
+      while (_sock->waitForRead(0.002)) {
+        Address from;
+        long n = _sock->recvFrom(buffer.data(), buffer.size(), from);
+        if (n > 0) take(std::string(reinterpret_cast<char*>(buffer.data()), static_cast<size_t>(n)), from);
+      }
+      const auto now = Clock::now();
+      if (now - lastKeepAlive > std::chrono::seconds(1)) {
+        everyone([&](Peer& p) { sendText(*_sock, NetworkEvent::KeepAlive().encode(), p.addr); });
+        lastKeepAlive = now;
+      }
+      if (now - lastResend > std::chrono::milliseconds(500)) {
+        everyone([&](Peer& p) {
+          if (!p.unacknowledged.empty()) sendText(*_sock, p.unacknowledged.front().second, p.addr);
+        });
+        lastResend = now;
+      }
+      if (_draftOpen && now >= nextSteer) {
+        // A highlight on every machine, whoever holds the turn there.
+        const std::string text = NetworkEvent::MenuAct(MenuAction::CharSelect(kSteerSlot)).encode();
+        everyone([&](Peer& p) { sendText(*_sock, text, p.addr); });
+        ++steers;
+        if (watcher && steers % 5 == 1) {
+          // A pick for the panel this machine's player would have had.
+          reliably(NetworkEvent::MenuAct(MenuAction::ConfirmChar(kPicks[0], slot())));
+          ++picks;
+        }
+        nextSteer = std::max(nextSteer + fifth, now - fifth);
+      }
+      if (_inMatch && now >= nextDeath) {
+        reliably(NetworkEvent::PlayerAct(slot(), PlayerAction::Die(0), wallClock()));
+        if (deaths++ == 0) std::printf("the match started: reporting slot %d dead\n", slot());
+        nextDeath = std::max(nextDeath + fifth, now - fifth);
+      }
+    }
+    const bool countedOut = _peers[static_cast<size_t>(_me)].count == 0;
+    std::printf("%s: %ld highlights, %ld picks for a panel it has not, %ld death reports, %d picks of its own\n",
+                watcher ? (countedOut ? "watched" : "was never counted without players") : "played", steers, picks, deaths,
+                _turns);
+    if (watcher) return countedOut && _sawModeChoice && deaths > 0 ? 0 : 1;
+    return _sawModeChoice && _turns == _draft.slots && deaths > 0 ? 0 : 1;
+  }
+
  private:
   struct Peer {
     Address addr;
@@ -362,6 +433,8 @@ class MatchPlayer {
   };
   // The glurbs this machine picks, one after another.
   static constexpr int32_t kPicks[] = {2, 3, 4, 6, 8};
+  // The grid slot whose highlight the rules attacks send (the third row's first).
+  static constexpr int32_t kSteerSlot = 18;
 
   static double wallClock() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -406,7 +479,9 @@ class MatchPlayer {
     _draft = Draft{};
     _draft.slots = GameModeState::eliminationSlots(*settings);
     _draft.inTurns = settings->options->Draft;
-    _draft.mine = slot();
+    // A machine without players has no panel.
+    _draft.mine = _peers[static_cast<size_t>(_me)].count > 0 ? slot() : -1;
+    _draftOpen = true;
     _draft.counts.assign(static_cast<size_t>(std::max(panels, 1)), 0);
     _draft.waiting.assign(_draft.counts.size(), {});
     std::printf("the draft started: %d panels of %d picks, this machine's panel %d\n", panels, _draft.slots, _draft.mine);
@@ -486,8 +561,9 @@ class MatchPlayer {
         if (Peer* p = peerAt(a.index)) *p = Peer{a.address, 1, 1, {}};
       } else if (a.kind == LobbyActionKind::ClientRemoved && a.index != _me) {
         if (Peer* p = peerAt(a.index)) *p = Peer{};
-      } else if (a.kind == LobbyActionKind::PlayerCountChange && a.index != _me) {
+      } else if (a.kind == LobbyActionKind::PlayerCountChange) {
         if (Peer* p = peerAt(a.index)) p->count = a.count;
+        if (a.index == _me) std::printf("the host counts %d players on this machine\n", a.count);
       }
     } else if (m.kind == NetworkEventKind::MenuAct) {
       const MenuAction& a = m.menuAction;
@@ -501,6 +577,7 @@ class MatchPlayer {
         startDraft();
       } else if (a.kind == MenuActionKind::ConfirmStage) {
         _inMatch = true;
+        _draftOpen = false;
       }
     }
   }
@@ -570,6 +647,7 @@ class MatchPlayer {
   int32_t _me = -1;
   bool _sawModeChoice = false;
   bool _inMatch = false;
+  bool _draftOpen = false;
   bool _last = false;
   Draft _draft;
   int32_t _turns = 0;
@@ -587,6 +665,16 @@ int matchPlayer(const Rendezvous& r, const std::string& password, double rate, d
   if (!game || !join(game->addr, *sock, "MalloryPlayer", password, &table)) return 1;
   MatchPlayer player(std::move(sock), game->addr, table);
   return player.run(rate, seconds);
+}
+
+int rules(const Rendezvous& r, const std::string& password, bool watcher) {
+  signal(SIGTERM, onTerm);
+  auto sock = UdpSocket::create();
+  auto game = announce(r, *sock);
+  std::vector<SessionEntry> table;
+  if (!game || !join(game->addr, *sock, watcher ? "MalloryWatcher" : "MalloryRogue", password, &table)) return 1;
+  MatchPlayer player(std::move(sock), game->addr, table);
+  return player.runRules(watcher);
 }
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -647,6 +735,7 @@ int usage() {
                "       hostile_peer lobby ADDRESS_FILE PASSWORD RATE SECONDS\n"
                "       hostile_peer silent|deaf ADDRESS_FILE PASSWORD SECONDS\n"
                "       hostile_peer player ADDRESS_FILE PASSWORD RATE SECONDS\n"
+               "       hostile_peer watcher|rogue ADDRESS_FILE PASSWORD\n"
                "       hostile_peer listserver ADDRESS_FILE ROWS OUT_FILE\n");
   return 2;
 }
@@ -667,6 +756,7 @@ int main(int argc, char** argv) {
   if (mode == "lobby" && argc == 6 && positive(argv[4])) return lobbyFlood(*r, argv[3], std::atof(argv[4]), std::atof(argv[5]));
   if ((mode == "silent" || mode == "deaf") && argc == 5) return silent(*r, argv[3], std::atof(argv[4]), mode == "silent");
   if (mode == "player" && argc == 6 && positive(argv[4])) return matchPlayer(*r, argv[3], std::atof(argv[4]), std::atof(argv[5]));
+  if ((mode == "watcher" || mode == "rogue") && argc == 4) return rules(*r, argv[3], mode == "watcher");
   if (mode == "listserver" && argc == 5) return listServer(*r, std::atol(argv[3]), argv[4]);
   return usage();
 }

@@ -544,6 +544,11 @@ double Networking::wallClock() {
   return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6;
 }
 
+void Networking::traceRefused(const SessionPtr& from, const std::string& line) {
+  TraceRate& rate = from ? from->refusedTrace() : _refusedTrace;
+  if (rate.admit()) PM_TRACE(line);
+}
+
 void Networking::broadcastPlayerAction(int32_t player, const PlayerAction& action, bool reliable) {
   if (!_networking.load()) return;
   broadcast(NetworkEvent::PlayerAct(player, action, wallClock()), reliable);
@@ -767,7 +772,9 @@ void Networking::syncState(const std::vector<SessionEntry>& table, SessionPtr ho
       s = std::make_shared<Session>(this, static_cast<int32_t>(i));
       if (en.playerCount == -1) {
         s->disconnect();
-      } else if (en.playerCount > 0) {
+      } else if (en.playerCount > 0 || en.addr.isUsablePeer()) {
+        // A count of 0 with an address is a machine that gave up its players and watches (one
+        // still connecting carries no address).
         s->connect(en.name, en.addr);
         s->setPlayerCount(en.playerCount);
         punch.push_back(s);

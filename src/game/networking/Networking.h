@@ -169,6 +169,11 @@ class Networking {
   // Seconds since 1970 with microsecond resolution; 0 when the clock cannot be read.
   static double wallClock();
 
+  // A screen refused a message `from` a machine that may not send it there (docs/NETWORKING.md,
+  // "Who can do what"): `line` is traced at most TraceRate's lines a second for each machine (a
+  // flood of refused messages becomes a counted line a second). Main thread.
+  void traceRefused(const SessionPtr& from, const std::string& line);
+
   // --- single datagrams (any thread)
   bool send(const NetworkEvent& event, const platform::net::Address& to);
   bool sendPlaintext(const std::string& text, const platform::net::Address& to);
@@ -255,6 +260,8 @@ class Networking {
   // The trace lines of player reports taken without a session (main thread).
   TraceRate _processedTrace{
       [](uint64_t n) { return "Processed " + std::to_string(n) + " more player messages without a trace line"; }};
+  // The refused messages' lines without a session (main thread).
+  TraceRate _refusedTrace{[](uint64_t n) { return "Refused " + std::to_string(n) + " more messages without a trace line"; }};
   std::atomic<bool> _refuseConnections{false};
   std::atomic<int32_t> _sessionLimit{kMaxSessionIndex};
   struct ListenerCounters {

@@ -190,7 +190,7 @@ void Session::removePlayer() {
 }
 
 int32_t Session::setPlayerCount(int32_t count) {
-  if (count > 0 && count <= kMaxPlayers) {
+  if (count >= 0 && count <= kMaxPlayers) {
     setPlayerCountRaw(count);
     return count;
   }

@@ -30,7 +30,7 @@ class Session : public std::enable_shared_from_this<Session> {
   static constexpr double DISCONNECT_TIME = 10.0;
   static constexpr double KEEP_ALIVE_TIME = 2.0;
   static constexpr double RESEND_TIME = 0.5;
-  // The most players one game holds; a larger count is refused like a count below 1.
+  // The most players one game holds; a larger count is refused like a count below 0.
   static constexpr int32_t kMaxPlayers = 51;
 
   // A pending session at that place of the session list, sending through `net`.
@@ -92,6 +92,8 @@ class Session : public std::enable_shared_from_this<Session> {
   TraceRate& processedTrace() { return _processedTrace; }
   // The same for its menu actions.
   TraceRate& menuTrace() { return _menuTrace; }
+  // The same for the messages of this machine that a screen refused (what it may not send there).
+  TraceRate& refusedTrace() { return _refusedTrace; }
 
   // Reliable: queued and sent in order, each once acknowledged. Dropped while pending or disconnected.
   virtual void send(const NetworkEvent& event);
@@ -109,8 +111,9 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void addPlayer();
   void removePlayer();
-  // Stores a count of 1 to kMaxPlayers and gives it back; any other count is traced and the old
-  // count kept and given back.
+  // Stores a count of 0 to kMaxPlayers and gives it back; any other count is traced and the old
+  // count kept and given back. A machine with no players watches: it stays in the game, owns no
+  // panel or slot, and is awaited by nobody.
   virtual int32_t setPlayerCount(int32_t count);
   // "Ann"; "Ann (1)", "Ann (2)"; nothing when disconnected or without players.
   std::vector<std::string> getPlayers() const;
@@ -167,6 +170,9 @@ class Session : public std::enable_shared_from_this<Session> {
   }};
   TraceRate _menuTrace{[this](uint64_t n) {
     return "Processed " + std::to_string(n) + " more menu actions from " + name() + " without a trace line";
+  }};
+  TraceRate _refusedTrace{[this](uint64_t n) {
+    return "Refused " + std::to_string(n) + " more messages from " + name() + " without a trace line";
   }};
 };
 

@@ -2,7 +2,8 @@
 // One entry of the session table the host sends a joining machine (inside EstablishConnection):
 // the peer's address as the host knows it, its name and its player count, or a marker count:
 // -2 the receiver itself, -1 a disconnected slot, 0 a slot still connecting (markers carry the
-// empty address and name).
+// empty address and name). A connected machine without players (a watcher) has the count 0 with
+// its address and name.
 #include <cstdint>
 #include <string>
 

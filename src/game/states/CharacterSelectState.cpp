@@ -286,7 +286,16 @@ void CharacterSelectState::restoreInputs() {
 void CharacterSelectState::onPlay() {
   if (_leaving) return;
   GameSettings::Picks picks;
-  for (const auto& panel : playerPanels) picks.push_back(panel->picks);
+  for (size_t i = 0; i < playerPanels.size(); ++i) {
+    picks.push_back(playerPanels[i]->picks);
+    // The picks as every machine took them (scripts and players compare the machines' lines).
+    std::string line = "Picks of P" + std::to_string(i + 1) + ":";
+    for (int32_t character : playerPanels[i]->picks) {
+      CharacterData* data = CharacterDataMap::get_Instance()->at(character);
+      line += " " + (data ? data->name : std::to_string(character));
+    }
+    PM_TRACE(line);
+  }
   gameSettings->picks = picks;
   restoreInputs();
   tweenOut(ScreenRoutes::stageSelect(gameSettings));
@@ -326,10 +335,25 @@ void CharacterSelectState::tweenOut(const pm::Ref<PmState>& next) {
     leave(nullptr);
 }
 
+PlayerPanel* CharacterSelectState::turnHolder() const {
+  if (!draftPick) return nullptr;
+  for (const auto& panel : playerPanels)
+    if (panel->_active) return panel.get();
+  return nullptr;
+}
+
 void CharacterSelectState::processMenuAction(const MenuAction& action, SessionPtr session) {
   switch (action.kind) {
     case MenuActionKind::CharSelect: {
-      if (!MenuAction::inRange(action.button, SLOTS) || _leaving) return;
+      if (_leaving) return;
+      // Only the highlight of a player at the sending machine who holds the draft's turn is shown
+      // (no local player navigates then); it never moves a local player's selection. Without
+      // draft every machine's players pick at once, and no other machine's highlight is shown.
+      PlayerPanel* turn = turnHolder();
+      if (!MenuAction::inRange(action.button, SLOTS) || !turn || !session || turn->sess != session) {
+        refuse(session, "Ignored a highlight from a machine whose player does not hold the turn");
+        return;
+      }
       const auto& row = charButtons[action.button / ROW_LENGTH];
       const int32_t column = action.button % ROW_LENGTH;
       if (MenuAction::inRange(column, row.size())) row[column]->fauxSelect();
@@ -339,13 +363,14 @@ void CharacterSelectState::processMenuAction(const MenuAction& action, SessionPt
       // Only the machine a panel's player sits at picks for it.
       if (!MenuAction::inRange(action.panel, playerPanels.size()) || !session ||
           playerPanels[action.panel]->sess != session) {
-        PM_TRACE("Ignored a pick for a panel whose player is not at the sending machine");
+        refuse(session, "Ignored a pick for a panel whose player is not at the sending machine");
         return;
       }
       netConfirm(action.character, action.panel);
       return;
     case MenuActionKind::Back:
       if (fromHost(session)) onBack();
+      else refuse(session, "Ignored a host's menu action from another machine");
       return;
     default:
       SetupState::processMenuAction(action, session);

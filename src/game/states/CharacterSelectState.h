@@ -12,7 +12,10 @@
 // menu actions, so that every machine applies the same picks to the same panels. A pick travels
 // only once its own machine took it (a press out of turn or on a full panel goes nowhere). A
 // panel or slot a message names that does not exist here is ignored, and so is a pick for a panel
-// whose player sits at another machine than the sender's; Back is taken from the host alone. Each
+// whose player sits at another machine than the sender's; Back is taken from the host alone. A
+// highlight is shown only from the machine whose player holds the draft's turn (no local player
+// navigates then), so no other machine moves what a local player's confirm picks; without draft
+// other machines' highlights are not shown. Each
 // remote panel knows the session of its player, so a lost peer's panels are removed. With draft,
 // a pick that arrives before its panel's turn (another machine's pick for the turn before is still
 // on its way) is held and taken when the turn comes, up to the picks the panel still lacks.
@@ -80,6 +83,8 @@ class CharacterSelectState : public SetupState {
   void onBack();
   void tweenOut(const pm::Ref<PmState>& next);
   void processMenuAction(const MenuAction& action, SessionPtr session) override;
+  // The panel holding the draft's turn; null without draft or once no panel holds it.
+  PlayerPanel* turnHolder() const;
   void onNetDisconnect(SessionPtr session);
   void inputDisconnectListener(pm::Ref<PlayerInputObject> input);
 

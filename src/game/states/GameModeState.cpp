@@ -22,6 +22,7 @@
 #include "game/networking/Networking.h"
 #include "game/states/ScreenRoutes.h"
 #include "game/states/optionMenu/OptionState.h"
+#include "game/states/SetupState.h"
 #include "game/substates/GameModeNetplayPopover.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/math/PmRandom.h"
@@ -447,25 +448,36 @@ GlurbFancyButton* GameModeState::enumToButton(std::optional<GameMode> mode) cons
 }
 
 void GameModeState::processEvent(const NetworkEvent& event, SessionPtr session) {
-  PM_TRACE("Handling message " + event.toString() + " from source " + (session ? session->name() : std::string("?")));
+  auto& n = net();
+  // Only the host chooses the mode: the other machines' messages are traced at the transport's
+  // refusal rate, the host's as they come.
+  if (SetupState::fromHost(session))
+    PM_TRACE("Handling message " + event.toString() + " from source " + session->name());
   if (event.kind != NetworkEventKind::MenuAct) {
-    PM_TRACE("Got a message that wasn't a menu action");
+    n.traceRefused(session, "Got a message that wasn't a menu action");
     return;
   }
-  if (event.menuAction.hostOnly() && (!session || session->index != 0)) {
-    PM_TRACE("Ignored a host's menu action from another machine");
+  if (event.menuAction.hostOnly() && !SetupState::fromHost(session)) {
+    n.traceRefused(session, "Ignored a host's menu action from another machine");
     return;
   }
   if (event.menuAction.kind == MenuActionKind::ModeCharacters) {
     // Another client's Shuffle announcement may come before the host's ConfirmMode: kept for the
-    // waiting popover.
-    if (session && !subState) _earlyModeCharacters.emplace_back(session->index, event.menuAction.list.value_or(std::vector<int32_t>{}));
+    // waiting popover, once a machine, when it is the machine's to make.
+    const auto firsts = event.menuAction.list.value_or(std::vector<int32_t>{});
+    const bool known = session && std::any_of(_earlyModeCharacters.begin(), _earlyModeCharacters.end(),
+                                              [&](const auto& e) { return e.first == session->index; });
+    if (!session || subState || known || !GameModeNetplayPopover::fitsSender(*session, firsts)) {
+      n.traceRefused(session, "Refused a glurb announcement that is not the sending machine's to make");
+      return;
+    }
+    _earlyModeCharacters.emplace_back(session->index, firsts);
     return;
   }
-  processMenuAction(event.menuAction);
+  processMenuAction(event.menuAction, session);
 }
 
-void GameModeState::processMenuAction(const MenuAction& action) {
+void GameModeState::processMenuAction(const MenuAction& action, SessionPtr session) {
   switch (action.kind) {
     case MenuActionKind::ModeSelect:
       if (auto* b = enumToButton(action.mode)) b->select();
@@ -477,7 +489,7 @@ void GameModeState::processMenuAction(const MenuAction& action) {
       netTweenOut([] { PmG::switchState(lobby(std::nullopt)); });
       return;
     default:
-      PM_TRACE("We're not in the right state for this menu action");
+      net().traceRefused(session, SetupState::WRONG_STATE);
   }
 }
 

@@ -99,7 +99,7 @@ class GameModeState : public PmState {
   void netTweenOut(std::function<void()> onDone);
   GlurbFancyButton* enumToButton(std::optional<GameMode> mode) const;
   void processEvent(const NetworkEvent& event, SessionPtr session);
-  void processMenuAction(const MenuAction& action);
+  void processMenuAction(const MenuAction& action, SessionPtr session = nullptr);
   void processConfirm(GameMode mode, const std::optional<std::vector<int32_t>>& order);
   void onNetDisconnect(SessionPtr session);
   void processRegResponse(std::optional<int32_t> response);

@@ -707,7 +707,7 @@ void GameState::dropNetHandlers() {
 
 void GameState::processEvent(const NetworkEvent& event, SessionPtr from) {
   if (event.kind != NetworkEventKind::PlayerAct) {
-    PM_TRACE("Got a message that wasn't a menu action");
+    (_net ? *_net : Networking::get()).traceRefused(from, "Got a message that wasn't a menu action");
     return;
   }
   // Only the machine a player sits at drives that player's glurb.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Trace.h"
 #include "game/GlurbCharacter.h"
 #include "game/states/CharacterSelectState.h"
 #include "pebblemint/PmG.h"
@@ -18,7 +19,8 @@ void PlayerPanel::construct(int32_t position, CharacterSelectState* state, const
   _bg = pm::make<PmSprite>(0, 0, pm::Dynamic(std::string(PLATE)));
   _bg->set_color(PmColor(static_cast<uint32_t>(GlurbCharacter::choosePlayerColor(position))));
   add(_bg);
-  _text = pm::make<PmText>(2, -1, 0, "P" + std::to_string(static_cast<int64_t>(position) + 1));
+  _label = "P" + std::to_string(static_cast<int64_t>(position) + 1);
+  _text = pm::make<PmText>(2, -1, 0, _label);
   // White on the player's colour, outlined so that it reads on the light colours too.
   _text->setFormat(std::string(FONT), 14, PmColor(0xFFFFFFFFu), std::nullopt, PmTextBorderStyle::OUTLINE,
                    PmColor(0xFF000000u));
@@ -56,6 +58,8 @@ bool PlayerPanel::selectChar(int32_t character) {
   if (draft() && !_active) return false;
   if (isFull()) return false;
   picks.push_back(character);
+  // Scripts follow a draft by these lines (each machine's take of each pick).
+  PM_TRACE("Pick taken: " + _label + " " + std::to_string(character));
   addIcon(character);
   if (draft())
     draftNext();

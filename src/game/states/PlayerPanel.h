@@ -42,6 +42,8 @@ class PlayerPanel : public PmTypedSpriteGroup {
 
   pm::Ref<PmSprite> _bg;
   pm::Ref<PmText> _text;
+  // "P1", "P2" ...: the panel's label, from its place when it was made.
+  std::string _label;
   std::vector<pm::Ref<PmSprite>> _icons;
   std::vector<int32_t> picks;
   int32_t _targetX = 0;

@@ -31,15 +31,17 @@ void SetupState::broadcastAsHost(const MenuAction& action) {
   if (isHost()) net().broadcastMenuAction(action);
 }
 
+void SetupState::refuse(const SessionPtr& from, const std::string& line) { net().traceRefused(from, line); }
+
 void SetupState::processEvent(const NetworkEvent& event, SessionPtr session) {
   if (event.kind != NetworkEventKind::MenuAct) {
-    PM_TRACE(NOT_MENU_ACTION);
+    refuse(session, NOT_MENU_ACTION);
     return;
   }
   processMenuAction(event.menuAction, session);
 }
 
-void SetupState::processMenuAction(const MenuAction&, SessionPtr) { PM_TRACE(WRONG_STATE); }
+void SetupState::processMenuAction(const MenuAction&, SessionPtr session) { refuse(session, WRONG_STATE); }
 
 void SetupState::onHostLost() {
   net().disconnect();

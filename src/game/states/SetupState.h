@@ -9,9 +9,12 @@
 //   removes and destroys the members of the build before, so a second build leaves one screen.
 //   Shared members (the menu background, the players' cursors) are added with a plain `add`.
 // - Messages: `processEvent` hands a menu action to `processMenuAction` and traces any other event;
-//   `fromHost` tells whether a message came from the host's session.
+//   `fromHost` tells whether a message came from the host's session. A message the sending machine
+//   may not send on the screen (docs/NETWORKING.md, "Who can do what") changes nothing and is
+//   traced through `refuse`, at the transport's refusal rate.
 // - A lost host: `onHostLost` stops online play and shows "Lost connection to server" with one OK,
 //   which leads to the online menu.
+#include <string>
 #include <vector>
 
 #include "core/Ref.h"
@@ -48,6 +51,8 @@ class SetupState : public PmState {
   // Sends the action to the other machines when this machine is the host.
   static void broadcastAsHost(const MenuAction& action);
   static bool fromHost(const SessionPtr& session) { return session && session->index == 0; }
+  // Traces a refused message of `from` at the transport's refusal rate.
+  static void refuse(const SessionPtr& from, const std::string& line);
 
  protected:
   template <typename T>

@@ -215,7 +215,10 @@ void StageSelectState::processMenuAction(const MenuAction& action, SessionPtr se
     SetupState::processMenuAction(action, session);
     return;
   }
-  if (!fromHost(session)) return;  // only the host chooses
+  if (!fromHost(session)) {  // only the host chooses
+    refuse(session, "Ignored a host's menu action from another machine");
+    return;
+  }
   switch (action.kind) {
     case MenuActionKind::ConfirmStage:
       // The host always sends the stage it drew, never the random button.

@@ -1,6 +1,9 @@
 #include "game/substates/GameModeNetplayPopover.h"
 
+#include <algorithm>
+
 #include "core/Trace.h"
+#include "game/CharacterDataMap.h"
 #include "game/GameSettings.h"
 #include "game/glurbUI/GlurbPopoverOptions.h"
 #include "game/networking/Networking.h"
@@ -40,8 +43,10 @@ void GameModeNetplayPopover::construct(const Lists& localChars, const std::optio
   const auto& sessions = n.getSessions();
   glurbPicks.assign(sessions.size(), std::nullopt);
   for (size_t i = 0; i < sessions.size(); ++i)
-    if (!sessions[i] || sessions[i]->connectionPending() || sessions[i]->disconnected()) glurbPicks[i] = Lists{};
-  // Announcements that came before the popover opened (another client's, ahead of the host's).
+    if (!sessions[i] || sessions[i]->connectionPending() || sessions[i]->disconnected() || sessions[i]->playerCount() <= 0)
+      glurbPicks[i] = Lists{};
+  // Announcements that came before the popover opened (another client's, ahead of the host's);
+  // the mode select kept only those that fit their machine.
   for (const auto& [index, chars] : early)
     if (index >= 0 && size_t(index) < glurbPicks.size() && !glurbPicks[size_t(index)]) glurbPicks[size_t(index)] = wrap(chars);
   if (n.localSession && n.localSession->index >= 0 && size_t(n.localSession->index) < glurbPicks.size())
@@ -49,17 +54,29 @@ void GameModeNetplayPopover::construct(const Lists& localChars, const std::optio
   if (serverChars && !glurbPicks.empty()) glurbPicks[0] = wrap(*serverChars);
 }
 
+bool GameModeNetplayPopover::fitsSender(const Session& from, const std::vector<int32_t>& firsts) {
+  const size_t roster = static_cast<size_t>(std::max<int32_t>(0, CharacterDataMap::get_Count()));
+  return static_cast<int64_t>(firsts.size()) == from.playerCount() &&
+         std::all_of(firsts.begin(), firsts.end(), [roster](int32_t i) { return MenuAction::inRange(i, roster); });
+}
+
 void GameModeNetplayPopover::processEvent(const NetworkEvent& event, SessionPtr session) {
   if (event.kind != NetworkEventKind::MenuAct) {
-    PM_TRACE("Got a non menu action");
+    net().traceRefused(session, "Got a non menu action");
     return;
   }
   if (event.menuAction.kind != MenuActionKind::ModeCharacters) {
-    PM_TRACE("Got a non character listing action");
+    net().traceRefused(session, "Got a non character listing action");
     return;
   }
-  if (!session || session->index < 0 || size_t(session->index) >= glurbPicks.size()) return;
-  glurbPicks[size_t(session->index)] = wrap(event.menuAction.list.value_or(std::vector<int32_t>{}));
+  // A machine announces its own players' first glurbs, once.
+  const std::vector<int32_t> firsts = event.menuAction.list.value_or(std::vector<int32_t>{});
+  if (!session || session->index < 0 || size_t(session->index) >= glurbPicks.size() ||
+      glurbPicks[size_t(session->index)] || !fitsSender(*session, firsts)) {
+    net().traceRefused(session, "Refused a glurb announcement that is not the sending machine's to make");
+    return;
+  }
+  glurbPicks[size_t(session->index)] = wrap(firsts);
 }
 
 bool GameModeNetplayPopover::complete() const {

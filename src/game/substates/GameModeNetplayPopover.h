@@ -5,8 +5,11 @@
 // comes with its ConfirmMode) and, once every connected machine has been heard from, opens the
 // stage select with the Shuffle settings whose picks are the machines' lists in session order
 // (this machine's players with their whole orders, the others with their announced first glurb).
-// Machines still connecting or gone are not awaited; a machine lost meanwhile drops out. Losing
-// the host ends online play behind a "Lost connection to server." popover. Main thread only.
+// Machines still connecting or gone, and machines without players (watchers), are not awaited; a
+// machine lost meanwhile drops out. Each machine announces for its own entry only, once, one glurb
+// of the roster for each of its players (`fitsSender`); anything else is refused (a trace line at
+// the transport's refusal rate), so every machine builds the same picks. Losing the host ends
+// online play behind a "Lost connection to server." popover. Main thread only.
 #include <optional>
 #include <utility>
 #include <vector>
@@ -37,6 +40,9 @@ class GameModeNetplayPopover : public GlurbPopover {
   static Lists wrap(const std::vector<int32_t>& chars);
   // Whether every machine has been heard from.
   bool complete() const;
+  // Whether `firsts` is an announcement `from` may make: one glurb of the roster for each of its
+  // players.
+  static bool fitsSender(const Session& from, const std::vector<int32_t>& firsts);
 
 
  private:

@@ -304,9 +304,11 @@ TEST_F(CharacterSelectTest, PeerMessagesAreCheckedBeforeUse) {
   EXPECT_EQ(counts(), (std::vector<size_t>{0, 0}));
   EXPECT_TRUE(screen->charButtons[0][0]->get_selected());
 
+  // Without draft every machine's players pick at once: another machine's highlight is not shown
+  // (it would move what this machine's player confirms).
   screen->processMenuAction(MenuAction::CharSelect(29), peer);
-  EXPECT_TRUE(screen->charButtons[3][2]->get_selected());
-  EXPECT_FALSE(screen->charButtons[0][0]->get_selected());
+  EXPECT_FALSE(screen->charButtons[3][2]->get_selected());
+  EXPECT_TRUE(screen->charButtons[0][0]->get_selected());
   // A pick is taken only from the machine its panel's player sits at.
   screen->playerPanels[1]->sess = peer;
   const int ignored = traced("Ignored a pick for a panel whose player is not at the sending machine");

@@ -150,8 +150,13 @@ TEST_F(SessionFixture, PlayersInputsAndCounts) {
   EXPECT_EQ(s->getPlayers(), (std::vector<std::string>{"Ann (1)", "Ann (2)", "Ann (3)"}));
   EXPECT_EQ(s->getInputs().size(), 3u);
   EXPECT_FALSE(s->getInputs()[0].isLocal());
-  EXPECT_EQ(s->setPlayerCount(0), 3);
-  EXPECT_TRUE(traces.any("Invalid player count: 0"));
+  EXPECT_EQ(s->setPlayerCount(-1), 3);
+  EXPECT_TRUE(traces.any("Invalid player count: -1"));
+  // No players: the machine watches, with no inputs (every machine counts it so).
+  EXPECT_EQ(s->setPlayerCount(0), 0);
+  EXPECT_TRUE(s->getPlayers().empty());
+  EXPECT_TRUE(s->getInputs().empty());
+  EXPECT_FALSE(s->connectionLost());
   s->disconnect();
   EXPECT_TRUE(s->getPlayers().empty());
   EXPECT_TRUE(s->getInputs().empty());

@@ -63,14 +63,19 @@ void ClientLobbyState::removePlayer(const PlayerInputSource& source) {
 }
 
 void ClientLobbyState::processEvent(const NetworkEvent& event, SessionPtr session) {
-  // The trace form of a Connect masks its password.
-  PM_TRACE("Handling message " + event.toString() + " from source " + (session ? session->name() : std::string("?")));
-  if (event.kind == NetworkEventKind::LobbyAct) {
-    if (session && session->index == 0) processServerMsg(event.lobbyAction);
-    else PM_TRACE("Nobody other than the server should be sending us messages right now");
+  // Only the host speaks to a client's lobby: what other machines send is refused (at the
+  // transport's rate of refusal lines).
+  if (!session || session->index != 0) {
+    net().traceRefused(session, "Nobody other than the server should be sending us messages right now");
     return;
   }
-  PM_TRACE("Got a message the Client Lobby isn't prepared for");
+  // The trace form of a Connect masks its password.
+  PM_TRACE("Handling message " + event.toString() + " from source " + session->name());
+  if (event.kind == NetworkEventKind::LobbyAct) {
+    processServerMsg(event.lobbyAction);
+    return;
+  }
+  net().traceRefused(session, "Got a message the Client Lobby isn't prepared for");
 }
 
 void ClientLobbyState::processServerMsg(const LobbyAction& action) {

@@ -1,5 +1,6 @@
 #include "game/states/online/ServerLobbyState.h"
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -116,7 +117,7 @@ void ServerLobbyState::processEvent(const NetworkEvent& event, SessionPtr sessio
   // no other through, and neither does the lobby.
   else if (event.kind == NetworkEventKind::NATPunchMsg && session && session->isRendezvous())
     processNATServMsg(event.text);
-  else PM_TRACE("Got a message the Server Lobby isn't prepared for");
+  else net().traceRefused(session, "Got a message the Server Lobby isn't prepared for");
 }
 
 void ServerLobbyState::processNATServMsg(const std::string& text) {
@@ -135,28 +136,45 @@ void ServerLobbyState::processNATServMsg(const std::string& text) {
   }
 }
 
+int32_t ServerLobbyState::fairShare() {
+  int32_t machines = 0;
+  for (const auto& s : net().getSessions())
+    if (s && !s->connectionPending() && !s->disconnected() && !s->isRendezvous()) ++machines;
+  if (machines <= 0 || _maxPlayerCount <= 0) return 1;
+  return std::max(1, (_maxPlayerCount + machines - 1) / machines);
+}
+
 void ServerLobbyState::processClientMsg(const LobbyAction& action, SessionPtr session) {
   PM_TRACE("Got a message from a client");
   if (!session) return;
+  auto& n = net();
   switch (action.kind) {
     case LobbyActionKind::AddPlayer:
-      if (full()) {
+      if (full() || session->playerCount() >= fairShare()) {
+        if (!full())
+          n.traceRefused(session, "Refused a player of " + session->name() + ": the machine holds its share of the places");
         session->send(NetworkEvent::LobbyAct(LobbyAction::DenyPlayer()));
       } else {
         session->addPlayer();
-        net().broadcastLobbyAction(LobbyAction::PlayerCountChange(session->index, session->playerCount()));
+        n.broadcastLobbyAction(LobbyAction::PlayerCountChange(session->index, session->playerCount()));
       }
       break;
     case LobbyActionKind::RemovePlayer:
+      // Down to none: the machine then watches (every machine counts it so).
+      if (session->playerCount() <= 0) {
+        n.traceRefused(session, "Refused to remove a player of " + session->name() + ", which has none");
+        return;
+      }
       session->removePlayer();
-      net().broadcastLobbyAction(LobbyAction::PlayerCountChange(session->index, session->playerCount()));
+      n.broadcastLobbyAction(LobbyAction::PlayerCountChange(session->index, session->playerCount()));
       break;
     case LobbyActionKind::Disconnect:
       session->disconnect();
-      net().broadcastLobbyAction(LobbyAction::ClientRemoved(session->index));
+      n.broadcastLobbyAction(LobbyAction::ClientRemoved(session->index));
       break;
     default:
-      PM_TRACE("Got a message from the client we weren't prepared for");
+      n.traceRefused(session, "Got a message from the client we weren't prepared for");
+      return;
   }
   refreshGrid();
 }

@@ -7,7 +7,11 @@
 // machine who joined and left, refuses players beyond the lobby's maximum (DenyPlayer), lets the
 // host kick a client (pressing its row) and has Back (disband, after a confirmation: online play
 // ends, back to the game creation screen) and Start Game (everybody to the game mode select). A
-// lobby index of -1 means the game is not listed. Main thread only.
+// lobby index of -1 means the game is not listed. A client's lobby messages change only its own
+// machine's players: AddPlayer within its fair share of the places (`fairShare`), RemovePlayer down
+// to none (the machine then watches), Disconnect; every other lobby message comes from the host
+// alone and is refused from a client (a trace line at the transport's refusal rate). Main thread
+// only.
 #include <cstdint>
 #include <string>
 
@@ -47,6 +51,9 @@ class ServerLobbyState : public NetplayLobbyState {
   void onDisconnect(SessionPtr session);
   // Whether the lobby holds its maximum of players (or more).
   bool full() const { return _playerCount >= _maxPlayerCount; }
+  // The most players one client machine may hold: the lobby's places shared equally among the
+  // machines in the game (the host's included), rounded up, at least 1.
+  int32_t fairShare();
 
  private:
   void sendToRendezvous(const std::string& text);

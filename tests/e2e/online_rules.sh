@@ -1,0 +1,223 @@
+#!/usr/bin/env bash
+# Who may send what, end to end: a rendezvous server on loopback, a host game process whose game
+# has no password, an honest client game process that joins it from the list, and then a third
+# machine of our own (build/hostile_peer) that joins with the game's own handshake and sends only
+# what it may not, five times a second. Two sessions, one after the other:
+#
+# - watcher: the third machine gives up its only player in the lobby (RemovePlayer) and stays.
+#   Through the draft it sends highlights (CharSelect) to every machine and once a second a pick for
+#   the panel its player would have had; in the match it reports that player's glurb dead. Judged:
+#   every machine counts it without players (two panels on both: the host's "Picks of P1/P2" lines
+#   and no P3), the draft completes, the match is played to its result and both machines log the
+#   same result (the host's player wins with six knock-outs).
+# - rogue: the third machine keeps its player and takes its turns in the draft, but sends the
+#   highlight of one grid slot to every machine five times a second all through the draft; in the
+#   match it reports its own glurb dead five times a second, naming the host's player as the one
+#   who knocked it out. Judged: the host's five picks are the glurbs its player chose (the bomb
+#   glurb, then the first four of the last row, reached from wherever the highlight stood), the same
+#   on both machines; the rogue's glurb is out after its first report on both machines; the host's
+#   player ends with seven knock-outs (the client's six stocks and the rogue's one report that
+#   counts; at most 12 were possible), and both machines log the same result.
+#
+# Both game processes are paced (--pace 120) and kept in step (--lockstep); each honest machine
+# picks only once its trace shows the pick of the turn before taken there ("Pick taken: P2 "), and
+# the scripts meet at `wait`/`signal` points: nothing is judged by time. RULES_CASES picks the
+# sessions (default "watcher rogue"); RULES_KEEP=1 keeps the logs and pictures in $SHOTS (printed).
+set -euo pipefail
+source "$(dirname "$0")/lib/scenes.sh" "$1"
+source "$(dirname "$0")/lib/online.sh" "$1"
+peer="$bin_dir/hostile_peer"
+order_file="$bin_dir/assets/ui/Character Select/select_order.txt"
+[ -s "$order_file" ] || { echo "no select order file at $order_file"; exit 1; }
+[ "${RULES_KEEP:-0}" = 1 ] && echo "logs in $SHOTS"
+# Frames that bound a run whose partner never signals (a stalled draft ends there, and fails).
+FRAMES=16000
+FIGHT_FRAMES=6000
+
+# draft ME PANELS FRAME: the keys of one machine's player (panel ME of PANELS) in the Elimination
+# draft from FRAME: five picks each in snake order. Before each pick of another panel an `until`
+# waits for that pick taken here, so that each pick comes in its panel's turn on every machine.
+# The host (panel 0) goes to the bomb glurb first (second row, fourth), then each time from wherever
+# the highlight stands to the last row's first glurb (three times down, five times left) and right
+# of it by its pick's number; the client goes up first, then right of the highlight.
+draft() {
+  local me="$1" panels="$2" f="$3" round order at key own=0 k
+  for ((round = 0; round < 5; round++)); do
+    if ((round % 2 == 0)); then order=$(seq 0 $((panels - 1))); else order=$(seq $((panels - 1)) -1 0); fi
+    for at in $order; do
+      if [ "$at" = "$me" ]; then
+        if [ "$me" = 0 ] && [ "$own" = 0 ]; then keys="DOWN RIGHT RIGHT RIGHT"
+        elif [ "$me" = 0 ]; then
+          keys="DOWN DOWN DOWN LEFT LEFT LEFT LEFT LEFT"
+          for ((k = 1; k < own; k++)); do keys="$keys RIGHT"; done
+        elif [ "$own" = 0 ]; then keys="UP"
+        else keys="RIGHT"; fi
+        for key in $keys; do press "$f" "$key"; f=$((f + 15)); done
+        f=$((f + 15))
+        press "$f" Z; f=$((f + 25))
+        own=$((own + 1))
+      else
+        echo "$f until Pick taken: P$((at + 1)) "
+        f=$((f + 20))
+      fi
+    done
+  done
+  next=$f
+}
+host_fight() { wall_fight "$(($1 + 20))" "$(($1 + FIGHT_FRAMES))" "$(($1 + 140))"; }
+client_fight() { wall_fight "$(($1 + 20))" "$(($1 + FIGHT_FRAMES))"; }
+# fight_to_result SIDE OTHER F: SIDE's match from frame F to its result, its picture, then both
+# sides meet before quitting. With the rogue, the fight starts once its glurb is out here.
+fight_to_result() {
+  local side="$1" other="$2" f="$3"
+  [ "$case" != rogue ] || echo "$f until eliminated, as its machine reported"
+  echo "$((f + 10)) screenshot $SHOTS/$case/$side-match.png"
+  local end=$((f + 20 + FIGHT_FRAMES + 10))
+  echo "$((f + 20)) jump $end Match over: Player"
+  "${side}_fight" $((f + 20))
+  echo "$end up LEFT"
+  [ "$side" = client ] || echo "$end up X"
+  echo "$((end + 190)) screenshot $SHOTS/$case/$side-over.png"
+  echo "$((end + 200)) signal $sig/$side-match-done"
+  echo "$((end + 210)) wait $sig/$other-match-done"
+  echo "$((end + 220)) quit"
+}
+host_script() {
+  to_online_menu
+  press 720 Z                                   # Create Game
+  press 840 Z; press 870 ALT; type_word 880 RULE; press 910 ENTER   # the room's name
+  press 940 DOWN; press 960 DOWN; press 980 DOWN; press 1010 Z       # no password: Create Game
+  echo "1014 until Started networking"
+  echo "1160 signal $sig/host-listed"
+  echo "1161 until A client connected"          # the client
+  echo "1162 until A client connected"          # the third machine
+  local f=1400
+  # The watcher's player leaves: every machine is told its count.
+  [ "$case" != watcher ] || { echo "$f until LobbyAct(PlayerCountChange(2,0))"; f=$((f + 60)); }
+  echo "$f signal $sig/third-in"
+  echo "$((f + 10)) wait $sig/client-saw-third"
+  echo "$((f + 60)) screenshot $SHOTS/$case/host-lobby.png"
+  press $((f + 100)) DOWN; press $((f + 130)) RIGHT; press $((f + 160)) Z   # Start Game
+  echo "$((f + 300)) wait $sig/client-mode-select"
+  press $((f + 310)) UP; press $((f + 340)) Z   # Elimination: the glurb select
+  echo "$((f + 480)) screenshot $SHOTS/$case/host-select.png"
+  draft 0 "$panels" $((f + 490))
+  f=$next
+  echo "$((f + 150)) wait $sig/client-stage-select"
+  echo "$((f + 160)) screenshot $SHOTS/$case/host-stage-select.png"
+  press $((f + 170)) RIGHT; press $((f + 190)) Z   # the Grand Arena
+  echo "$((f + 200)) signal $sig/host-stage"
+  fight_to_result host client $((f + 210))
+}
+client_script() {
+  to_online_menu
+  echo "700 wait $sig/host-listed"
+  press 720 DOWN; press 760 Z                   # Join Game: the host's game is listed
+  echo "764 until list length"
+  press 950 Z                                   # its row: join
+  echo "951 until Switching to lobby state"
+  echo "1200 signal $sig/client-joined"
+  echo "1210 wait $sig/third-in"
+  local f=1220
+  if [ "$case" = watcher ]; then echo "$f until LobbyAct(PlayerCountChange(2,0))"; else echo "$f until LobbyAct(ClientAdded(2"; fi
+  echo "$((f + 60)) screenshot $SHOTS/$case/client-lobby.png"
+  echo "$((f + 70)) signal $sig/client-saw-third"
+  echo "$((f + 71)) until Starting Multiplayer Game"
+  echo "$((f + 240)) signal $sig/client-mode-select"
+  echo "$((f + 241)) until ConfirmMode(Elimination"
+  echo "$((f + 410)) screenshot $SHOTS/$case/client-select.png"
+  draft 1 "$panels" $((f + 420))
+  f=$next
+  echo "$((f + 140)) screenshot $SHOTS/$case/client-stage-select.png"
+  echo "$((f + 150)) signal $sig/client-stage-select"
+  echo "$((f + 160)) wait $sig/host-stage"
+  echo "$((f + 161)) until ConfirmStage("
+  fight_to_result client host $((f + 171))
+}
+
+server_pid=
+pids=()
+third_pid=
+cleanup() {
+  for p in $third_pid "${pids[@]}" $server_pid; do kill "$p" 2>/dev/null || true; done
+  [ "${RULES_KEEP:-0}" = 1 ] || rm -rf "$SHOTS"
+}
+trap cleanup EXIT
+start_server "$SHOTS/address.txt" "$SHOTS/server.out" || exit 1
+
+# run_case CASE: one session with the third machine in the role CASE; its logs in $SHOTS/CASE.
+run_case() {
+  case="$1"
+  sig="$SHOTS/$case/sig"
+  mkdir -p "$sig"
+  if [ "$case" = rogue ]; then panels=3; else panels=2; fi
+  host_script > "$SHOTS/$case/host.txt"
+  client_script > "$SHOTS/$case/client.txt"
+  pids=()
+  for side in host client; do
+    data="$SHOTS/$case/data-$side"
+    mkdir -p "$data/GlurbGame/options"
+    cp "$SHOTS/address.txt" "$data/GlurbGame/options/network.txt"
+    echo '<NetworkSettings connectWait="0.25" connectTries="20"/>' > "$data/GlurbGame/options/options.xml"
+    echo '<VideoOptions resolution="1" fullscreen="false"/>' > "$data/GlurbGame/options/vidoptions.xml"
+    XDG_DATA_HOME="$data" LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= \
+      "$game" --headless --seed 7 --pace "$pace" $(lockstep "$sig" "$side") --frames "$FRAMES" \
+      --input "$SHOTS/$case/$side.txt" > "$SHOTS/$case/$side.out" 2>&1 &
+    pids+=($!)
+  done
+  # The third machine joins once the client is in (it comes after the client in the session list).
+  until [ -e "$sig/client-joined" ]; do
+    kill -0 "${pids[1]}" 2>/dev/null || { echo "the client ended before it joined:"; tail -n 30 "$SHOTS/$case/client.out"; return 1; }
+    sleep 0.05
+  done
+  "$peer" "$case" "$SHOTS/address.txt" "" > "$SHOTS/$case/third.out" 2>&1 &
+  third_pid=$!
+  local failed=0
+  wait "${pids[0]}" || failed=1
+  wait "${pids[1]}" || failed=1
+  kill -TERM "$third_pid" 2>/dev/null || true
+  wait "$third_pid" || failed=1
+  third_pid=
+  echo "[$case] the third machine: $(tail -n 1 "$SHOTS/$case/third.out")"
+  for side in host client; do
+    [ -s "$SHOTS/$case/$side-over.png" ] ||
+      { echo "[$case] the $side did not get to the result:"; tail -n 40 "$SHOTS/$case/$side.out"; return 1; }
+  done
+  [ "$failed" = 0 ] || { echo "[$case] a process failed:"; tail -n 20 "$SHOTS/$case/host.out" "$SHOTS/$case/client.out" "$SHOTS/$case/third.out"; return 1; }
+  # Picks and result as each machine logged them: the same on both.
+  for side in host client; do
+    grep -o 'Picks of P.*' "$SHOTS/$case/$side.out" > "$SHOTS/$case/$side.picks" || true
+    grep -o 'Match over: .*' "$SHOTS/$case/$side.out" > "$SHOTS/$case/$side.results" || true
+  done
+  echo "[$case] picks on the host:"; cat "$SHOTS/$case/host.picks"
+  echo "[$case] result on the host:"; cat "$SHOTS/$case/host.results"
+  diff "$SHOTS/$case/host.picks" "$SHOTS/$case/client.picks" || { echo "[$case] the machines took different picks"; return 1; }
+  diff "$SHOTS/$case/host.results" "$SHOTS/$case/client.results" || { echo "[$case] the machines logged different results"; return 1; }
+  local expected
+  if [ "$case" = watcher ]; then
+    [ "$(wc -l < "$SHOTS/$case/host.picks")" = 2 ] || { echo "[$case] not two panels"; return 1; }
+    expected="Match over: Player 1 Wins!
+Match over: P1 stock 6 score 6 kos 6 in
+Match over: P2 stock 0 score 0 kos 0 out"
+  else
+    # The host's player's glurbs: grid slots 12, 27, 28, 29 and 30 (the order file's lines 13, 28 ...).
+    local names="" slot
+    for slot in 12 27 28 29 30; do names="$names $(sed -n "$((slot + 1))p" "$order_file" | tr -d '\r')"; done
+    [ "$(head -n 1 "$SHOTS/$case/host.picks")" = "Picks of P1:$names" ] ||
+      { echo "[$case] the host's picks are not its player's:$names"; return 1; }
+    expected="Match over: Player 1 Wins!
+Match over: P1 stock 6 score 7 kos 7 in
+Match over: P2 stock 0 score 0 kos 0 out
+Match over: P3 stock 0 score 0 kos 0 out"
+    local kos
+    kos="$(sed -n 's/^Match over: P1 stock [0-9]* score [0-9]* kos \([0-9]*\) in$/\1/p' "$SHOTS/$case/host.results")"
+    [ -n "$kos" ] && [ "$kos" -le 12 ] || { echo "[$case] the host's player has ${kos:-no} knock-outs (at most 12 possible)"; return 1; }
+    grep -q "eliminated, as its machine reported" "$SHOTS/$case/client.out" ||
+      { echo "[$case] the client never took the rogue's elimination"; return 1; }
+  fi
+  [ "$(cat "$SHOTS/$case/host.results")" = "$expected" ] || { echo "[$case] expected:"; echo "$expected"; return 1; }
+  echo "[$case] PASS"
+}
+
+for c in ${RULES_CASES:-watcher rogue}; do run_case "$c" || exit 1; done
+echo "PASS"
