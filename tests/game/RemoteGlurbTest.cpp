@@ -174,6 +174,62 @@ TEST_F(RemoteGlurbTest, KnockOutRulesByMode) {
   }
 }
 
+// A reported death counts only for a glurb in play (not out, back from the death before), once a
+// life; the last stock of a stock match goes only by an elimination. A death that comes before the
+// respawn here waits for it (one at most). Each case: the reports, each with the steps that follow
+// it; then the glurb's stocks, whether it is in, and the knock-outs credited to the named player.
+TEST_F(RemoteGlurbTest, DeathsCountOnlyInPlayOnceALife) {
+  enum Kind { Hit, Die };
+  struct Report {
+    Kind kind;
+    int steps;  // match steps after it (a respawn takes 2 s: 120 steps)
+  };
+  struct Case {
+    const char* what;
+    bool timed;
+    std::vector<Report> reports;
+    double health;  // of 3 stocks (0 and below in a timed match)
+    bool in;
+    int32_t kos;
+  } cases[] = {
+      {"a hit, then a hit in the same life: the second waits for the respawn", false, {{Hit, 0}, {Hit, 130}}, 1, true, 2},
+      {"three hits in one life: one waits, one is refused", false, {{Hit, 0}, {Hit, 0}, {Hit, 400}}, 1, true, 2},
+      {"an elimination while respawning waits, then puts it out", false, {{Hit, 0}, {Die, 130}}, 0, false, 2},
+      {"deaths after the elimination are refused", false, {{Die, 0}, {Die, 10}, {Hit, 130}, {Die, 0}}, 0, false, 1},
+      {"the last stock goes only by an elimination", false, {{Hit, 130}, {Hit, 130}, {Hit, 130}}, 1, true, 2},
+      {"timed: one death a life", true, {{Hit, 10}, {Hit, 10}, {Hit, 10}, {Hit, 130}}, -2, true, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    match.setTimed(c.timed);
+    const auto by = static_cast<int32_t>(match.state->charArray.size());
+    auto scorer = remote(by, {2});
+    auto g = remote(by + 1, {0, 1});
+    for (const auto& r : c.reports) {
+      g->recieveAction(r.kind == Hit ? PlayerAction::Hit(1, by) : PlayerAction::Die(by), 1);
+      for (int i = 0; i < r.steps; ++i) match.step();
+    }
+    EXPECT_EQ(g->health, c.health);
+    EXPECT_EQ(g->alive, c.in);
+    EXPECT_EQ(scorer->statsOf(2)->KOs, c.kos);
+  }
+}
+
+// Five reports of its own death a second for a minute: in a stock match the named player gets one
+// knock-out a stock at most, and the glurb is out once.
+TEST_F(RemoteGlurbTest, AFloodOfDeathsCostsAtMostTheStocks) {
+  auto scorer = remote(0, {2});
+  auto g = remote(1, {0, 1});
+  for (int second = 0; second < 60; ++second)
+    for (int k = 0; k < 5; ++k) {
+      g->recieveAction(k == 4 ? PlayerAction::Die(0) : PlayerAction::Hit(1, 0), second + k * 0.2);
+      for (int i = 0; i < 12; ++i) match.step();
+    }
+  EXPECT_FALSE(g->alive);
+  EXPECT_LE(scorer->statsOf(2)->KOs, 3);
+  EXPECT_GE(g->refusedDeaths, 290);
+}
+
 TEST_F(RemoteGlurbTest, SwitchesOnlyToAnotherGlurb) {
   auto g = remote(0, {1, 2});
   EXPECT_EQ(g->currentChar, 1);
