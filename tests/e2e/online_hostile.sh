@@ -93,23 +93,6 @@ draft() {
 FIGHT_FRAMES=6000
 host_fight() { wall_fight "$(($1 + 20))" "$(($1 + FIGHT_FRAMES))" "$(($1 + 140))"; }
 client_fight() { wall_fight "$(($1 + 20))" "$(($1 + FIGHT_FRAMES))"; }
-# fight_to_result SIDE OTHER F: SIDE's match from frame F (the match shows) to its quitting: the
-# player attacks until its machine reports its glurb eliminated; then the fight, whose keys stop
-# when the result shows there; its picture; then both sides meet before quitting.
-fight_to_result() {
-  local side="$1" other="$2" f="$3"
-  [ -z "$with_player" ] || echo "$f until eliminated, as its machine reported"
-  echo "$((f + 10)) screenshot $SHOTS/$side/match.png"
-  local end=$((f + 20 + FIGHT_FRAMES + 10))
-  echo "$((f + 20)) jump $end Match over: Player"
-  "${side}_fight" $((f + 20))
-  echo "$end up LEFT"
-  [ "$side" = client ] || echo "$end up X"
-  echo "$((end + 190)) screenshot $SHOTS/$side/over.png"
-  echo "$((end + 200)) signal $sig/$side-match-done"
-  echo "$((end + 210)) wait $sig/$other-match-done"
-  echo "$((end + 220)) quit"
-}
 # The glurb select's panels: the host's player, the player's (it joined before the client), the
 # client's.
 panels=2
@@ -139,7 +122,8 @@ host_script() {
   press $((f + 170)) RIGHT; press $((f + 190)) Z
   echo "$((f + 200)) signal $sig/host-stage"
   f=$((f + 210))
-  fight_to_result host client "$f"
+  # The player attacks until its machine reports its glurb eliminated; then the fight.
+  fight_to_result host client "$f" "$SHOTS/host/" ${with_player:+"eliminated, as its machine reported"}
 }
 client_script() {
   to_online_menu
@@ -168,7 +152,7 @@ client_script() {
   echo "$((f + 160)) wait $sig/host-stage"
   echo "$((f + 161)) until ConfirmStage("
   f=$((f + 171))
-  fight_to_result client host "$f"
+  fight_to_result client host "$f" "$SHOTS/client/" ${with_player:+"eliminated, as its machine reported"}
 }
 attacks="${HOSTILE_ATTACKS:-silent deaf lobby nullruns player}"
 # Without the player the fight starts with the match.

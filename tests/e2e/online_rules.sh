@@ -66,22 +66,6 @@ draft() {
 }
 host_fight() { wall_fight "$(($1 + 20))" "$(($1 + FIGHT_FRAMES))" "$(($1 + 140))"; }
 client_fight() { wall_fight "$(($1 + 20))" "$(($1 + FIGHT_FRAMES))"; }
-# fight_to_result SIDE OTHER F: SIDE's match from frame F to its result, its picture, then both
-# sides meet before quitting. With the rogue, the fight starts once its glurb is out here.
-fight_to_result() {
-  local side="$1" other="$2" f="$3"
-  [ "$case" != rogue ] || echo "$f until eliminated, as its machine reported"
-  echo "$((f + 10)) screenshot $SHOTS/$case/$side-match.png"
-  local end=$((f + 20 + FIGHT_FRAMES + 10))
-  echo "$((f + 20)) jump $end Match over: Player"
-  "${side}_fight" $((f + 20))
-  echo "$end up LEFT"
-  [ "$side" = client ] || echo "$end up X"
-  echo "$((end + 190)) screenshot $SHOTS/$case/$side-over.png"
-  echo "$((end + 200)) signal $sig/$side-match-done"
-  echo "$((end + 210)) wait $sig/$other-match-done"
-  echo "$((end + 220)) quit"
-}
 host_script() {
   to_online_menu
   press 720 Z                                   # Create Game
@@ -107,7 +91,8 @@ host_script() {
   echo "$((f + 160)) screenshot $SHOTS/$case/host-stage-select.png"
   press $((f + 170)) RIGHT; press $((f + 190)) Z   # the Grand Arena
   echo "$((f + 200)) signal $sig/host-stage"
-  fight_to_result host client $((f + 210))
+  # With the rogue, the fight starts once its glurb is out here.
+  fight_to_result host client $((f + 210)) "$SHOTS/$case/host-" ${rogue:+"eliminated, as its machine reported"}
 }
 client_script() {
   to_online_menu
@@ -132,7 +117,7 @@ client_script() {
   echo "$((f + 150)) signal $sig/client-stage-select"
   echo "$((f + 160)) wait $sig/host-stage"
   echo "$((f + 161)) until ConfirmStage("
-  fight_to_result client host $((f + 171))
+  fight_to_result client host $((f + 171)) "$SHOTS/$case/client-" ${rogue:+"eliminated, as its machine reported"}
 }
 
 server_pid=
@@ -150,7 +135,7 @@ run_case() {
   case="$1"
   sig="$SHOTS/$case/sig"
   mkdir -p "$sig"
-  if [ "$case" = rogue ]; then panels=3; else panels=2; fi
+  if [ "$case" = rogue ]; then panels=3; rogue=1; else panels=2; rogue=; fi
   host_script > "$SHOTS/$case/host.txt"
   client_script > "$SHOTS/$case/client.txt"
   pids=()

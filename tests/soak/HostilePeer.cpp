@@ -307,28 +307,12 @@ class MatchPlayer {
   }
 
   int run(double rate, double seconds) {
-    std::vector<uint8_t> buffer(UdpSocket::kMaxDatagram);
     const auto gap = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
-    auto nextReport = Clock::now(), lastKeepAlive = Clock::now(), lastResend = Clock::now();
+    auto nextReport = Clock::now();
     Clock::time_point matchStart;
     bool died = false;
     while (!stopRequested.load()) {
-      while (_sock->waitForRead(0.002)) {
-        Address from;
-        long n = _sock->recvFrom(buffer.data(), buffer.size(), from);
-        if (n > 0) take(std::string(reinterpret_cast<char*>(buffer.data()), static_cast<size_t>(n)), from);
-      }
-      const auto now = Clock::now();
-      if (now - lastKeepAlive > std::chrono::seconds(1)) {
-        everyone([&](Peer& p) { sendText(*_sock, NetworkEvent::KeepAlive().encode(), p.addr); });
-        lastKeepAlive = now;
-      }
-      if (now - lastResend > std::chrono::milliseconds(500)) {
-        everyone([&](Peer& p) {
-          if (!p.unacknowledged.empty()) sendText(*_sock, p.unacknowledged.front().second, p.addr);
-        });
-        lastResend = now;
-      }
+      const auto now = pump();
       if (_inMatch && now >= nextReport) {
         if (matchStart == Clock::time_point{}) {
           matchStart = now;
@@ -358,35 +342,15 @@ class MatchPlayer {
   // The rules attacks (watcher, rogue; see the top of this file): the game's messages a machine
   // may not send, five a second. `watcher`: it gives up its player first.
   int runRules(bool watcher) {
-    std::vector<uint8_t> buffer(UdpSocket::kMaxDatagram);
     const auto fifth = std::chrono::milliseconds(200);
-    auto lastKeepAlive = Clock::now(), lastResend = Clock::now(), nextSteer = Clock::now(), nextDeath = Clock::now();
+    auto nextSteer = Clock::now(), nextDeath = Clock::now();
     if (watcher) {
-      Peer& host = _peers[0];
-      const int32_t index = host.nextIndex++;
-      std::string text = NetworkEvent::Indexed(NetworkEvent::LobbyAct(LobbyAction::RemovePlayer()), index).encode();
-      if (host.unacknowledged.empty()) sendText(*_sock, text, host.addr);
-      host.unacknowledged.push_back({index, std::move(text)});
+      reliablyTo(_peers[0], NetworkEvent::LobbyAct(LobbyAction::RemovePlayer()));
       std::printf("gave up its only player\n");
     }
     long steers = 0, picks = 0, deaths = 0;
     while (!stopRequested.load()) {
-      while (_sock->waitForRead(0.002)) {
-        Address from;
-        long n = _sock->recvFrom(buffer.data(), buffer.size(), from);
-        if (n > 0) take(std::string(reinterpret_cast<char*>(buffer.data()), static_cast<size_t>(n)), from);
-      }
-      const auto now = Clock::now();
-      if (now - lastKeepAlive > std::chrono::seconds(1)) {
-        everyone([&](Peer& p) { sendText(*_sock, NetworkEvent::KeepAlive().encode(), p.addr); });
-        lastKeepAlive = now;
-      }
-      if (now - lastResend > std::chrono::milliseconds(500)) {
-        everyone([&](Peer& p) {
-          if (!p.unacknowledged.empty()) sendText(*_sock, p.unacknowledged.front().second, p.addr);
-        });
-        lastResend = now;
-      }
+      const auto now = pump();
       if (_draftOpen && now >= nextSteer) {
         // A highlight on every machine, whoever holds the turn there.
         const std::string text = NetworkEvent::MenuAct(MenuAction::CharSelect(kSteerSlot)).encode();
@@ -460,14 +424,37 @@ class MatchPlayer {
     for (int32_t i = 0; i < _me && static_cast<size_t>(i) < _peers.size(); ++i) first += _peers[static_cast<size_t>(i)].count;
     return first;
   }
-  // A reliable message to every machine (stop and wait, as the game's sessions send).
+  // A reliable message to one machine, or to every machine (stop and wait, as the game's sessions
+  // send).
+  void reliablyTo(Peer& p, const NetworkEvent& e) {
+    const int32_t index = p.nextIndex++;
+    std::string text = NetworkEvent::Indexed(e, index).encode();
+    if (p.unacknowledged.empty()) sendText(*_sock, text, p.addr);
+    p.unacknowledged.push_back({index, std::move(text)});
+  }
   void reliably(const NetworkEvent& e) {
-    everyone([&](Peer& p) {
-      const int32_t index = p.nextIndex++;
-      std::string text = NetworkEvent::Indexed(e, index).encode();
-      if (p.unacknowledged.empty()) sendText(*_sock, text, p.addr);
-      p.unacknowledged.push_back({index, std::move(text)});
-    });
+    everyone([&](Peer& p) { reliablyTo(p, e); });
+  }
+  // Takes what came, keeps every machine hearing from this one (a KeepAlive a second) and sends
+  // the unacknowledged reliable messages again (every 0.5 s); the time now.
+  Clock::time_point pump() {
+    while (_sock->waitForRead(0.002)) {
+      Address from;
+      long n = _sock->recvFrom(_buffer.data(), _buffer.size(), from);
+      if (n > 0) take(std::string(reinterpret_cast<char*>(_buffer.data()), static_cast<size_t>(n)), from);
+    }
+    const auto now = Clock::now();
+    if (now - _lastKeepAlive > std::chrono::seconds(1)) {
+      everyone([&](Peer& p) { sendText(*_sock, NetworkEvent::KeepAlive().encode(), p.addr); });
+      _lastKeepAlive = now;
+    }
+    if (now - _lastResend > std::chrono::milliseconds(500)) {
+      everyone([&](Peer& p) {
+        if (!p.unacknowledged.empty()) sendText(*_sock, p.unacknowledged.front().second, p.addr);
+      });
+      _lastResend = now;
+    }
+    return now;
   }
 
   // The draft of an Elimination game that the host's mode choice opens on every machine.
@@ -642,6 +629,8 @@ class MatchPlayer {
   }
 
   std::shared_ptr<UdpSocket> _sock;
+  std::vector<uint8_t> _buffer = std::vector<uint8_t>(UdpSocket::kMaxDatagram);
+  Clock::time_point _lastKeepAlive = Clock::now(), _lastResend = Clock::now();
   Address _host;
   std::vector<Peer> _peers;
   int32_t _me = -1;

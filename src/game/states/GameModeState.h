@@ -111,6 +111,9 @@ class GameModeState : public PmState {
   // The number of picks per player of an Elimination game with these settings.
   static int32_t eliminationSlots(const GameSettings& settings);
 
+  // Shuffle announcements of other machines (session index, first glurbs) that came before this
+  // machine opened its waiting popover, one a machine (only one that fits it).
+  std::vector<std::pair<int32_t, std::vector<int32_t>>> _earlyModeCharacters;
  private:
   pm::Ref<GlurbFancyButton> makeButton(const std::string& image, int32_t x, int32_t y, int32_t width,
                                        int32_t height, GlurbButtonFillMode fill, const std::string& label,
@@ -125,7 +128,4 @@ class GameModeState : public PmState {
   static pm::Ref<PmState> lobby(std::optional<int32_t> lobbyIndex);
 
   Networking* _net = nullptr;
-  // Shuffle announcements of other machines (session index, first glurbs) that came before this
-  // machine opened its waiting popover.
-  std::vector<std::pair<int32_t, std::vector<int32_t>>> _earlyModeCharacters;
 };

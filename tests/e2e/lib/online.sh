@@ -36,6 +36,25 @@ wall_fight() {
   [ -z "$attack" ] && return 0
   for ((f = attack; f < until; f += 60)); do press "$f" X; done
 }
+# fight_to_result SIDE OTHER F PREFIX [LINE]: the lines of SIDE's match from frame F (the match
+# shows) to its quitting: with LINE, first an `until` on it; a picture of the match (PREFIX
+# match.png); the script's fight keys (`host_fight` / `client_fight` F: FIGHT_FRAMES at most), which
+# stop when the result shows there (`jump`); a picture of the result (PREFIX over.png); then both
+# sides meet ($sig/SIDE-match-done) before quitting.
+fight_to_result() {
+  local side="$1" other="$2" f="$3" prefix="$4" line="${5:-}"
+  [ -z "$line" ] || echo "$f until $line"
+  echo "$((f + 10)) screenshot ${prefix}match.png"
+  local end=$((f + 20 + FIGHT_FRAMES + 10))
+  echo "$((f + 20)) jump $end Match over: Player"
+  "${side}_fight" $((f + 20))
+  echo "$end up LEFT"
+  [ "$side" = client ] || echo "$end up X"
+  echo "$((end + 190)) screenshot ${prefix}over.png"
+  echo "$((end + 200)) signal $sig/$side-match-done"
+  echo "$((end + 210)) wait $sig/$other-match-done"
+  echo "$((end + 220)) quit"
+}
 # type_word FRAME WORD: the letters of WORD one every 6 frames from FRAME (the keyboard's typing mode).
 type_word() {
   local f="$1" w="$2" i

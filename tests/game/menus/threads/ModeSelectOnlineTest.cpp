@@ -132,6 +132,7 @@ TEST_F(ModeSelectOnlineTest, ClientsStartTheHostsModeWithTheHostsOrder) {
 TEST_F(ModeSelectOnlineTest, OnlineShuffleSendsEachMachinesFirstGlurbs) {
   auto second = pm::make<PlayerInputObject>();
   client->net.localSession->addLocalPlayer(second);
+  host->net.getSessions().at(1)->setPlayerCount(2);  // as the host's lobby counted them
   openBoth();
   hostScreen->_shuffleButton->press(InputButtons::JumpButton);
   ASSERT_TRUE(run(5, [&] { return sent(*host, MenuActionKind::ModeCharacters) >= 1; }));
@@ -153,6 +154,7 @@ TEST_F(ModeSelectOnlineTest, OnlineShuffleSendsEachMachinesFirstGlurbs) {
 TEST_F(ModeSelectOnlineTest, OnlineShuffleClientWaitsForTheHostThenOpensTheStageSelect) {
   auto second = pm::make<PlayerInputObject>();
   client->net.localSession->addLocalPlayer(second);
+  host->net.getSessions().at(1)->setPlayerCount(2);  // as the host's lobby counted them
   openBoth();
   hostScreen->_shuffleButton->press(InputButtons::JumpButton);
   // The client's popover (its screen is the test's: stepped here) completes with the host's
@@ -218,6 +220,15 @@ TEST_F(ModeSelectOnlineTest, MessagesThatBreakTheRulesAreIgnored) {
   // Not menu actions, or actions of another screen.
   clientScreen->processEvent(NetworkEvent::KeepAlive(), hostOnClient);
   clientScreen->processEvent(NetworkEvent::MenuAct(MenuAction::ConfirmStage(3)), hostOnClient);
+  // A Shuffle announcement that is not the client's to make (two glurbs for its one player, one
+  // outside the roster) is not kept for the wait; its own is kept once.
+  for (auto bad : {std::vector<int32_t>{1, 2}, std::vector<int32_t>{}, std::vector<int32_t>{CharacterDataMap::get_Count()}})
+    hostScreen->processEvent(NetworkEvent::MenuAct(MenuAction::ModeCharacters(bad)), clientOnHost);
+  EXPECT_TRUE(hostScreen->_earlyModeCharacters.empty());
+  hostScreen->processEvent(NetworkEvent::MenuAct(MenuAction::ModeCharacters({4})), clientOnHost);
+  hostScreen->processEvent(NetworkEvent::MenuAct(MenuAction::ModeCharacters({5})), clientOnHost);
+  ASSERT_EQ(hostScreen->_earlyModeCharacters.size(), 1u);
+  EXPECT_EQ(hostScreen->_earlyModeCharacters[0].second, std::vector<int32_t>{4});
   run(1);
   EXPECT_TRUE(made.empty());
   EXPECT_EQ(sent(*host, MenuActionKind::ModeCharacters), 0);

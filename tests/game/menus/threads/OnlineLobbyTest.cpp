@@ -105,6 +105,49 @@ TEST_F(OnlineLobbyTest, FullLobbyRefusesAndAKickFreesAPlace) {
   EXPECT_EQ(lobby->rows().size(), 2u);
 }
 
+// A client's lobby messages change only its own machine's players, within its share of the places
+// (6 places, two machines: 3 each), down to none (it then watches, and every machine is told the
+// count 0); what only the host sends is refused from a client.
+TEST_F(OnlineLobbyTest, AClientChangesOnlyItsOwnPlayersWithinItsShare) {
+  lobby->_maxPlayerCount = 6;
+  ASSERT_EQ(lobby->fairShare(), 3);
+  SessionPtr onHost = host->net.getSessions()[1];
+  auto counts = [&] {
+    std::vector<int32_t> told;
+    for (const auto& [event, from] : client->events)
+      if (event.kind == NetworkEventKind::LobbyAct && event.lobbyAction.kind == LobbyActionKind::PlayerCountChange)
+        told.push_back(event.lobbyAction.count);
+    return told;
+  };
+  auto denied = [&] {
+    int n = 0;
+    for (const auto& [event, from] : client->events)
+      n += event.kind == NetworkEventKind::LobbyAct && event.lobbyAction.kind == LobbyActionKind::DenyPlayer;
+    return n;
+  };
+  auto send = [&](const LobbyAction& a) { client->net.getSessions()[0]->send(NetworkEvent::LobbyAct(a)); };
+  for (int i = 0; i < 3; ++i) send(LobbyAction::AddPlayer());
+  ASSERT_TRUE(run([&] { return denied() == 1; }));
+  EXPECT_EQ(onHost->playerCount(), 3);
+  EXPECT_EQ(counts(), (std::vector<int32_t>{2, 3}));
+  for (int i = 0; i < 4; ++i) send(LobbyAction::RemovePlayer());
+  ASSERT_TRUE(run([&] { return counts().size() == 5u; }));
+  // What only the host sends, from the client; then one more AddPlayer to know all were read.
+  for (const auto& a : {LobbyAction::ClientAdded(1, "Eve", host->addr()), LobbyAction::ClientRemoved(0),
+                        LobbyAction::PlayerCountChange(0, 9), LobbyAction::PlayerCountChange(1, 5), LobbyAction::DenyPlayer(),
+                        LobbyAction::Kick(), LobbyAction::DisbandServer(), LobbyAction::StartGame()})
+    send(a);
+  send(LobbyAction::AddPlayer());
+  ASSERT_TRUE(run([&] { return counts().size() == 6u; }));
+  EXPECT_EQ(counts(), (std::vector<int32_t>{2, 3, 2, 1, 0, 1})) << "the fourth RemovePlayer found no player";
+  EXPECT_EQ(onHost->playerCount(), 1);
+  EXPECT_EQ(host->net.localSession->playerCount(), 1);
+  EXPECT_FALSE(onHost->disconnected());
+  EXPECT_TRUE(host->net.isNetworked());
+  EXPECT_EQ(current<ServerLobbyState>(), lobby.get());
+  EXPECT_EQ(lobby->rows().size(), 2u);
+}
+
 TEST_F(OnlineLobbyTest, AMachineJoiningTheFullLobbyIsToldEveryTime) {
   ASSERT_TRUE(lobby->full());
   // The Kick goes out in the step in which the join completes: it must wait for the joining
@@ -205,6 +248,16 @@ TEST_F(ClientLobbyTest, JoinsWaitForTheHostsAnswer) {
   ASSERT_TRUE(run([&] { return !client->net.isNetworked(); }));
   frame();
   EXPECT_TRUE(dynamic_cast<GlurbPopoverOptions*>(lobby->subState.get()));
+}
+
+// A machine that gave up its players (here the host) is counted with none: no row, no inputs.
+TEST_F(ClientLobbyTest, AMachineWithoutPlayersWatches) {
+  ASSERT_EQ(lobby->rows().size(), 2u);
+  toClient(LobbyAction::PlayerCountChange(0, 0));
+  ASSERT_TRUE(run([&] { return lobby->rows().size() == 1u; }));
+  EXPECT_EQ(client->net.getSessions()[0]->playerCount(), 0);
+  EXPECT_EQ(client->net.getInputs().size(), 1u);
+  EXPECT_TRUE(client->net.isNetworked());
 }
 
 TEST_F(ClientLobbyTest, AnotherMachineFallingSilentLeavesTheClientInTheLobby) {
