@@ -56,32 +56,11 @@ sig="$SHOTS/sig"
 mkdir -p "$sig" "$SHOTS/host" "$SHOTS/client"
 [ "${HOSTILE_KEEP:-0}" = 1 ] && echo "logs in $SHOTS"
 
-# draft PANEL PANELS FRAME FIRST...: the keys of one machine's player (panel PANEL of PANELS) in the
-# Elimination draft, from FRAME: five picks each, in snake order (first to last, then last to first,
-# the panel at either end picking twice). Before each pick of another panel an `until` waits for
-# its arrival here (the trace of the machine's ConfirmChar; this machine's own picks are not
-# traced so), so that each pick comes when its panel has the turn on every machine; its own picks
-# go to the keys FIRST for the first, then to the glurb right of the highlighted one. Sets `next`
-# to the frame after the last of its keys.
-draft() {
-  local me="$1" panels="$2" f="$3" round order at key own=0
-  shift 3
-  for ((round = 0; round < 5; round++)); do
-    if ((round % 2 == 0)); then order=$(seq 0 $((panels - 1))); else order=$(seq $((panels - 1)) -1 0); fi
-    for at in $order; do
-      if [ "$at" = "$me" ]; then
-        if [ "$own" = 0 ]; then for key in "$@"; do press "$f" "$key"; f=$((f + 15)); done
-        else press "$f" RIGHT; f=$((f + 20)); fi
-        press "$f" Z; f=$((f + 25))
-        own=$((own + 1))
-      else
-        echo "$f until Processing message: MenuAct(ConfirmChar("
-        f=$((f + 20))
-      fi
-    done
-  done
-  next=$f
-}
+# The draft: each machine picks once the pick of the turn before arrived there (the trace of the
+# machine's ConfirmChar; this machine's own picks are not traced so); its first pick goes to
+# FIRST_KEYS, the others to the glurb right of the highlighted one.
+pick_keys() { if [ "$1" = 0 ]; then echo "$FIRST_KEYS"; else echo RIGHT; fi; }
+arrived() { echo "Processing message: MenuAct(ConfirmChar("; }
 # The fight, once the player's machine has reported its glurb eliminated (with the player; else
 # from the match's start): the host's bomb glurb walks to the Grand Arena's left wall and attacks
 # every half second (it explodes as often as its fuse and cool-down let it); the client's glurb
@@ -114,7 +93,7 @@ host_script() {
   press $((f + 310)) UP; press $((f + 340)) Z   # Elimination: the glurb select
   # The host's first pick: the bomb glurb (second row, fourth).
   echo "$((f + 480)) screenshot $SHOTS/host/select.png"
-  draft 0 "$panels" $((f + 490)) DOWN RIGHT RIGHT RIGHT
+  FIRST_KEYS="DOWN RIGHT RIGHT RIGHT" snake_draft 0 "$panels" $((f + 490)) pick_keys arrived 5
   f=$next
   echo "$((f + 150)) wait $sig/client-stage-select"
   echo "$((f + 160)) screenshot $SHOTS/host/stage-select.png"
@@ -144,7 +123,7 @@ client_script() {
   # one the host's highlight left (it follows the host's), then each right of the last.
   echo "$((f + 231)) until ConfirmMode(Elimination"
   echo "$((f + 400)) screenshot $SHOTS/client/select.png"
-  draft $((panels - 1)) "$panels" $((f + 410)) UP
+  FIRST_KEYS=UP snake_draft $((panels - 1)) "$panels" $((f + 410)) pick_keys arrived 5
   f=$next
   # Its last pick filled the last panel: the stage select.
   echo "$((f + 140)) screenshot $SHOTS/client/stage-select.png"

@@ -34,36 +34,19 @@ order_file="$bin_dir/assets/ui/Character Select/select_order.txt"
 FRAMES=16000
 FIGHT_FRAMES=6000
 
-# draft ME PANELS FRAME: the keys of one machine's player (panel ME of PANELS) in the Elimination
-# draft from FRAME: five picks each in snake order. Before each pick of another panel an `until`
-# waits for that pick taken here, so that each pick comes in its panel's turn on every machine.
-# The host (panel 0) goes to the bomb glurb first (second row, fourth), then each time from wherever
-# the highlight stands to the last row's first glurb (three times down, five times left) and right
-# of it by its pick's number; the client goes up first, then right of the highlight.
-draft() {
-  local me="$1" panels="$2" f="$3" round order at key own=0 k
-  for ((round = 0; round < 5; round++)); do
-    if ((round % 2 == 0)); then order=$(seq 0 $((panels - 1))); else order=$(seq $((panels - 1)) -1 0); fi
-    for at in $order; do
-      if [ "$at" = "$me" ]; then
-        if [ "$me" = 0 ] && [ "$own" = 0 ]; then keys="DOWN RIGHT RIGHT RIGHT"
-        elif [ "$me" = 0 ]; then
-          keys="DOWN DOWN DOWN LEFT LEFT LEFT LEFT LEFT"
-          for ((k = 1; k < own; k++)); do keys="$keys RIGHT"; done
-        elif [ "$own" = 0 ]; then keys="UP"
-        else keys="RIGHT"; fi
-        for key in $keys; do press "$f" "$key"; f=$((f + 15)); done
-        f=$((f + 15))
-        press "$f" Z; f=$((f + 25))
-        own=$((own + 1))
-      else
-        echo "$f until Pick taken: P$((at + 1)) "
-        f=$((f + 20))
-      fi
-    done
-  done
-  next=$f
+# The draft: each honest machine picks once the pick of the turn before was taken there. The host
+# (panel 0) goes to the bomb glurb first (second row, fourth), then each time from wherever the
+# highlight stands to the last row's first glurb (three times down, five times left) and right of
+# it by its pick's number less one; the client goes up first, then right of the highlight.
+host_keys() {
+  local k
+  if [ "$1" = 0 ]; then echo DOWN RIGHT RIGHT RIGHT; return; fi
+  echo -n DOWN DOWN DOWN LEFT LEFT LEFT LEFT LEFT
+  for ((k = 1; k < $1; k++)); do echo -n " RIGHT"; done
+  echo
 }
+client_keys() { if [ "$1" = 0 ]; then echo UP; else echo RIGHT; fi; }
+taken() { echo "Pick taken: P$(($1 + 1)) "; }
 host_fight() { wall_fight "$(($1 + 20))" "$(($1 + FIGHT_FRAMES))" "$(($1 + 140))"; }
 client_fight() { wall_fight "$(($1 + 20))" "$(($1 + FIGHT_FRAMES))"; }
 host_script() {
@@ -85,7 +68,7 @@ host_script() {
   echo "$((f + 300)) wait $sig/client-mode-select"
   press $((f + 310)) UP; press $((f + 340)) Z   # Elimination: the glurb select
   echo "$((f + 480)) screenshot $SHOTS/$case/host-select.png"
-  draft 0 "$panels" $((f + 490))
+  snake_draft 0 "$panels" $((f + 490)) host_keys taken 15
   f=$next
   echo "$((f + 150)) wait $sig/client-stage-select"
   echo "$((f + 160)) screenshot $SHOTS/$case/host-stage-select.png"
@@ -111,7 +94,7 @@ client_script() {
   echo "$((f + 240)) signal $sig/client-mode-select"
   echo "$((f + 241)) until ConfirmMode(Elimination"
   echo "$((f + 410)) screenshot $SHOTS/$case/client-select.png"
-  draft 1 "$panels" $((f + 420))
+  snake_draft 1 "$panels" $((f + 420)) client_keys taken 15
   f=$next
   echo "$((f + 140)) screenshot $SHOTS/$case/client-stage-select.png"
   echo "$((f + 150)) signal $sig/client-stage-select"

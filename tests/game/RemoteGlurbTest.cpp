@@ -179,7 +179,7 @@ TEST_F(RemoteGlurbTest, KnockOutRulesByMode) {
 // respawn here waits for it (one at most). Each case: the reports, each with the steps that follow
 // it; then the glurb's stocks, whether it is in, and the knock-outs credited to the named player.
 TEST_F(RemoteGlurbTest, DeathsCountOnlyInPlayOnceALife) {
-  enum Kind { Hit, Die };
+  enum Kind { Hit, Die, Lost };  // Lost: its machine is lost here (the match kills the glurb)
   struct Report {
     Kind kind;
     int steps;  // match steps after it (a respawn takes 2 s: 120 steps)
@@ -198,6 +198,7 @@ TEST_F(RemoteGlurbTest, DeathsCountOnlyInPlayOnceALife) {
       {"deaths after the elimination are refused", false, {{Die, 0}, {Die, 10}, {Hit, 130}, {Die, 0}}, 0, false, 1},
       {"the last stock goes only by an elimination", false, {{Hit, 130}, {Hit, 130}, {Hit, 130}}, 1, true, 2},
       {"timed: one death a life", true, {{Hit, 10}, {Hit, 10}, {Hit, 10}, {Hit, 130}}, -2, true, 2},
+      {"a glurb out with its lost machine dies no more", false, {{Lost, 0}, {Hit, 130}, {Die, 0}}, 0, false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -206,7 +207,8 @@ TEST_F(RemoteGlurbTest, DeathsCountOnlyInPlayOnceALife) {
     auto scorer = remote(by, {2});
     auto g = remote(by + 1, {0, 1});
     for (const auto& r : c.reports) {
-      g->recieveAction(r.kind == Hit ? PlayerAction::Hit(1, by) : PlayerAction::Die(by), 1);
+      if (r.kind == Lost) g->kill();
+      else g->recieveAction(r.kind == Hit ? PlayerAction::Hit(1, by) : PlayerAction::Die(by), 1);
       for (int i = 0; i < r.steps; ++i) match.step();
     }
     EXPECT_EQ(g->health, c.health);

@@ -14,7 +14,9 @@
 // other machines replay them. The host's back first asks the rendezvous server to list the game
 // again, waiting at most RELIST_WAIT seconds. A client that loses the host stops online play and
 // says so. Messages from other machines are checked: host-only actions from any other session and
-// orders holding roster indices outside the roster are ignored.
+// orders holding roster indices outside the roster are ignored, and a Shuffle announcement
+// (ModeCharacters) is kept only once a machine and only when it fits the machine's players (one
+// roster glurb each); what is refused is traced at the transport's refusal rate.
 //
 // Pictures: every image in the "big glurb sprites" folder, listed from disk in name order; files
 // that are not images are skipped. With fewer than two pictures the picture does not change (with

@@ -36,6 +36,30 @@ wall_fight() {
   [ -z "$attack" ] && return 0
   for ((f = attack; f < until; f += 60)); do press "$f" X; done
 }
+# snake_draft ME PANELS F KEYS WAIT GAP: the lines of one machine's player (panel ME of PANELS) in
+# a draft of five picks each in snake order (first to last, then last to first, the panel at either
+# end picking twice) from frame F. Its own picks: the keys that the function KEYS prints for the
+# pick's number (0 for the first), 15 frames apart, then Z GAP frames after the last; before each
+# pick of another panel P an `until` on the line that the function WAIT prints for P, so that each
+# pick comes in its panel's turn on every machine. Sets `next` to the frame after its last key.
+snake_draft() {
+  local me="$1" panels="$2" f="$3" keys_of="$4" wait_of="$5" gap="$6" round order at key own=0
+  for ((round = 0; round < 5; round++)); do
+    if ((round % 2 == 0)); then order=$(seq 0 $((panels - 1))); else order=$(seq $((panels - 1)) -1 0); fi
+    for at in $order; do
+      if [ "$at" = "$me" ]; then
+        for key in $("$keys_of" "$own"); do press "$f" "$key"; f=$((f + 15)); done
+        f=$((f + gap))
+        press "$f" Z; f=$((f + 25))
+        own=$((own + 1))
+      else
+        echo "$f until $("$wait_of" "$at")"
+        f=$((f + 20))
+      fi
+    done
+  done
+  next=$f
+}
 # fight_to_result SIDE OTHER F PREFIX [LINE]: the lines of SIDE's match from frame F (the match
 # shows) to its quitting: with LINE, first an `until` on it; a picture of the match (PREFIX
 # match.png); the script's fight keys (`host_fight` / `client_fight` F: FIGHT_FRAMES at most), which
