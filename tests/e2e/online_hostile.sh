@@ -154,19 +154,12 @@ start_server "$SHOTS/address.txt" "$SHOTS/server.out" || exit 1
 attackers+=($!)
 wait_for_file "$SHOTS/hostile-address.txt" "${attackers[0]}" "the list server"
 for side in host client; do
-  data="$SHOTS/data-$side"
-  mkdir -p "$data/GlurbGame/options"
-  if [ "$side" = host ]; then cp "$SHOTS/address.txt" "$data/GlurbGame/options/network.txt"
-  else cp "$SHOTS/hostile-address.txt" "$data/GlurbGame/options/network.txt"; fi
+  address="$SHOTS/address.txt"
+  [ "$side" = host ] || address="$SHOTS/hostile-address.txt"
   # Short waits of the join handshake, but up to 20 of them: under load the host may take more than
   # the usual five to announce the client while other machines join beside it.
-  echo '<NetworkSettings connectWait="0.25" connectTries="20"/>' > "$data/GlurbGame/options/options.xml"
-  echo '<VideoOptions resolution="1" fullscreen="false"/>' > "$data/GlurbGame/options/vidoptions.xml"
-  # --frames only bounds a run whose partner never signals.
-  XDG_DATA_HOME="$data" LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= \
-    "$game" --headless --seed 7 --pace "$pace" $(lockstep "$sig" "$side") --frames $((9000 + attack_frames + MATCH_FRAMES + FIGHT_FRAMES)) \
-    --input "$SHOTS/$side.txt" > "$SHOTS/$side.out" 2>&1 &
-  pids+=($!)
+  start_side "$side" "$SHOTS/data-$side" "$address" 'connectWait="0.25" connectTries="20"' \
+    $((9000 + attack_frames + MATCH_FRAMES + FIGHT_FRAMES)) "$SHOTS/$side.txt" "$SHOTS/$side.out"
 done
 host_pid="${pids[0]}"
 

@@ -115,19 +115,8 @@ run_pair() {
   start_server "$SHOTS/address-$lang.txt" "$SHOTS/server-$lang.out" || exit 1
   local pids=() side
   for side in host client; do
-    local data="$SHOTS/data-$lang-$side"
-    mkdir -p "$data/GlurbGame/options"
-    cp "$SHOTS/address-$lang.txt" "$data/GlurbGame/options/network.txt"
-    # Short waits of the join handshake: a Connect that reaches the host before the rendezvous
-    # server's introduction is tried again after 0.25 s instead of 2 s.
-    echo '<NetworkSettings connectWait="0.25"/>' > "$data/GlurbGame/options/options.xml"
-    # The window at its smallest (320 by 180): the screens at their own size, drawn quickly.
-    echo '<VideoOptions resolution="1" fullscreen="false"/>' > "$data/GlurbGame/options/vidoptions.xml"
-    # --frames only bounds a run whose partner never signals.
-    XDG_DATA_HOME="$data" LANG="$locale.UTF-8" LC_ALL= LC_MESSAGES= LANGUAGE= \
-      "$game" --headless --seed 7 --pace "$pace" $(lockstep "$sig" "$side") --frames 6000 --input "$SHOTS/$lang-$side.txt" \
-      > "$SHOTS/$lang-$side.out" 2>&1 &
-    pids+=($!)
+    start_side "$side" "$SHOTS/data-$lang-$side" "$SHOTS/address-$lang.txt" 'connectWait="0.25"' 6000 \
+      "$SHOTS/$lang-$side.txt" "$SHOTS/$lang-$side.out" "$locale"
   done
   local failed=0
   wait "${pids[0]}" || failed=1

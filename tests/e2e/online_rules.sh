@@ -123,15 +123,8 @@ run_case() {
   client_script > "$SHOTS/$case/client.txt"
   pids=()
   for side in host client; do
-    data="$SHOTS/$case/data-$side"
-    mkdir -p "$data/GlurbGame/options"
-    cp "$SHOTS/address.txt" "$data/GlurbGame/options/network.txt"
-    echo '<NetworkSettings connectWait="0.25" connectTries="20"/>' > "$data/GlurbGame/options/options.xml"
-    echo '<VideoOptions resolution="1" fullscreen="false"/>' > "$data/GlurbGame/options/vidoptions.xml"
-    XDG_DATA_HOME="$data" LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= \
-      "$game" --headless --seed 7 --pace "$pace" $(lockstep "$sig" "$side") --frames "$FRAMES" \
-      --input "$SHOTS/$case/$side.txt" > "$SHOTS/$case/$side.out" 2>&1 &
-    pids+=($!)
+    start_side "$side" "$SHOTS/$case/data-$side" "$SHOTS/address.txt" 'connectWait="0.25" connectTries="20"' "$FRAMES" \
+      "$SHOTS/$case/$side.txt" "$SHOTS/$case/$side.out"
   done
   # The third machine joins once the client is in (it comes after the client in the session list).
   until [ -e "$sig/client-joined" ]; do

@@ -200,18 +200,7 @@ pids=()
 trap 'kill $server_pid "${pids[@]}" 2>/dev/null || true; [ "${GLURB_KEEP_SHOTS:-0}" = 1 ] || rm -rf "$SHOTS"' EXIT
 start_server "$SHOTS/address.txt" "$SHOTS/server.out" || exit 1
 for side in host client; do
-  data="$SHOTS/data-$side"
-  mkdir -p "$data/GlurbGame/options"
-  cp "$SHOTS/address.txt" "$data/GlurbGame/options/network.txt"
-  # Short waits of the join handshake (a Connect that reaches the host before the rendezvous
-  # server's introduction is tried again after 0.25 s instead of 2 s); the smallest window.
-  echo '<NetworkSettings connectWait="0.25"/>' > "$data/GlurbGame/options/options.xml"
-  echo '<VideoOptions resolution="1" fullscreen="false"/>' > "$data/GlurbGame/options/vidoptions.xml"
-  # --frames only bounds a run whose partner never signals.
-  XDG_DATA_HOME="$data" LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= \
-    "$game" --headless --seed 7 --pace "$pace" $(lockstep "$sig" "$side") --frames 20000 --input "$SHOTS/$side.txt" \
-    > "$SHOTS/$side.out" 2>&1 &
-  pids+=($!)
+  start_side "$side" "$SHOTS/data-$side" "$SHOTS/address.txt" 'connectWait="0.25"' 20000 "$SHOTS/$side.txt" "$SHOTS/$side.out"
 done
 # Both quit by their scripts (not by the frame bound): every meeting point was reached.
 wait_pair "${pids[0]}" "${pids[1]}" disbanded.png || exit 1

@@ -88,6 +88,23 @@ type_word() {
 # skips it to the title; then the main menu's Start and Online.
 to_online_menu() { press 221 Z; press 320 Z; press 400 Z; press 500 Z; press 560 DOWN; press 600 Z; }
 
+# start_side SIDE DATA ADDRESS_FILE SETTINGS FRAMES INPUT OUT [LOCALE]: one side's game process in
+# the background (its pid added to `pids`): the data folder DATA points it at the rendezvous server
+# of ADDRESS_FILE, holds the network settings' attributes SETTINGS (short waits of the join
+# handshake: a Connect that reaches the host before the rendezvous server's introduction is tried
+# again soon) and the window at its smallest (320 by 180: the screens at their own size, drawn
+# quickly); headless, paced, in step with the other side ($sig), in LOCALE (en_US by default), its
+# keys from INPUT, its trace to OUT. FRAMES only bounds a run whose partner never signals.
+start_side() {
+  local side="$1" data="$2"
+  mkdir -p "$data/GlurbGame/options"
+  cp "$3" "$data/GlurbGame/options/network.txt"
+  echo "<NetworkSettings $4/>" > "$data/GlurbGame/options/options.xml"
+  echo '<VideoOptions resolution="1" fullscreen="false"/>' > "$data/GlurbGame/options/vidoptions.xml"
+  XDG_DATA_HOME="$data" LANG="${8:-en_US}.UTF-8" LC_ALL= LC_MESSAGES= LANGUAGE= \
+    "$game" --headless --seed 7 --pace "$pace" $(lockstep "$sig" "$side") --frames "$5" --input "$6" > "$7" 2>&1 &
+  pids+=($!)
+}
 # start_server ADDRESS_FILE LOG: starts the tests' rendezvous server (its pid in `server_pid`) and
 # returns once it serves: it writes its address file whole (by renaming) when its sockets are bound
 # and its threads run. However long a loaded machine takes to start it, nothing is sent to it
