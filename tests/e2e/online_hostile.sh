@@ -87,12 +87,8 @@ host_script() {
   echo "2360 wait $sig/client-joined"
   local f=$((2360 + attack_frames))
   echo "$f wait $sig/attack-done"
-  echo "$((f + 60)) screenshot $SHOTS/host/lobby-after.png"
-  press $((f + 100)) DOWN; press $((f + 130)) RIGHT; press $((f + 160)) Z   # Start Game
-  echo "$((f + 300)) wait $sig/client-mode-select"
-  press $((f + 310)) UP; press $((f + 340)) Z   # Elimination: the glurb select
+  host_starts_elimination "$f" "$SHOTS/host/"
   # The host's first pick: the bomb glurb (second row, fourth).
-  echo "$((f + 480)) screenshot $SHOTS/host/select.png"
   FIRST_KEYS="DOWN RIGHT RIGHT RIGHT" snake_draft 0 "$panels" $((f + 490)) pick_keys arrived 5
   f=$next
   echo "$((f + 150)) wait $sig/client-stage-select"

@@ -63,11 +63,7 @@ host_script() {
   [ "$case" != watcher ] || { echo "$f until LobbyAct(PlayerCountChange(2,0))"; f=$((f + 60)); }
   echo "$f signal $sig/third-in"
   echo "$((f + 10)) wait $sig/client-saw-third"
-  echo "$((f + 60)) screenshot $SHOTS/$case/host-lobby.png"
-  press $((f + 100)) DOWN; press $((f + 130)) RIGHT; press $((f + 160)) Z   # Start Game
-  echo "$((f + 300)) wait $sig/client-mode-select"
-  press $((f + 310)) UP; press $((f + 340)) Z   # Elimination: the glurb select
-  echo "$((f + 480)) screenshot $SHOTS/$case/host-select.png"
+  host_starts_elimination "$f" "$SHOTS/$case/host-"
   snake_draft 0 "$panels" $((f + 490)) host_keys taken 15
   f=$next
   echo "$((f + 150)) wait $sig/client-stage-select"

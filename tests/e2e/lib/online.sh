@@ -60,6 +60,18 @@ snake_draft() {
   done
   next=$f
 }
+# host_starts_elimination F PREFIX: the host in its lobby at frame F: a picture of it (PREFIX
+# lobby.png), Start Game (down and right reach it from a player's row too), a wait for the
+# client's mode select ($sig/client-mode-select), Elimination, and a picture of the glurb select
+# (PREFIX select.png) just before frame F + 490, where the draft may begin.
+host_starts_elimination() {
+  local f="$1"
+  echo "$((f + 60)) screenshot ${2}lobby.png"
+  press $((f + 100)) DOWN; press $((f + 130)) RIGHT; press $((f + 160)) Z
+  echo "$((f + 300)) wait $sig/client-mode-select"
+  press $((f + 310)) UP; press $((f + 340)) Z
+  echo "$((f + 480)) screenshot ${2}select.png"
+}
 # fight_to_result SIDE OTHER F PREFIX [LINE]: the lines of SIDE's match from frame F (the match
 # shows) to its quitting: with LINE, first an `until` on it; a picture of the match (PREFIX
 # match.png); the script's fight keys (`host_fight` / `client_fight` F: FIGHT_FRAMES at most), which
