@@ -14,7 +14,6 @@
 #include "platform/display/PngHeader.h"
 
 namespace {
-int depth = 0;
 // The pictures made under the outermost scope, with their pixels counted once each.
 std::set<std::string>& seen() {
   static std::set<std::string> ids;
@@ -32,10 +31,7 @@ std::vector<PmSizesOnlyScope*>& scopes() {
 }
 }  // namespace
 
-PmSizesOnlyScope::PmSizesOnlyScope() : _startPixels(pixelCount) {
-  ++depth;
-  scopes().push_back(this);
-}
+PmSizesOnlyScope::PmSizesOnlyScope() : _startPixels(pixelCount) { scopes().push_back(this); }
 
 PmSizesOnlyScope::PmSizesOnlyScope(int64_t maxPixels, std::string holder) : PmSizesOnlyScope() {
   _maxPixels = maxPixels;
@@ -45,7 +41,7 @@ PmSizesOnlyScope::PmSizesOnlyScope(int64_t maxPixels, std::string holder) : PmSi
 PmSizesOnlyScope::~PmSizesOnlyScope() {
   auto& alive = scopes();
   alive.erase(std::remove(alive.begin(), alive.end(), this), alive.end());
-  if (--depth > 0) return;
+  if (!alive.empty()) return;
   seen().clear();
   pixelCount = 0;
   std::vector<PmGraphic::Weak> made;
@@ -63,7 +59,7 @@ PmSizesOnlyScope::~PmSizesOnlyScope() {
   }
 }
 
-bool PmSizesOnlyScope::active() { return depth > 0; }
+bool PmSizesOnlyScope::active() { return !scopes().empty(); }
 
 void PmSizesOnlyScope::count(const std::string& id, int64_t pixels) {
   if (seen().count(id)) return;
