@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 #include "core/Error.h"
 #include "core/Numbers.h"
@@ -112,14 +113,7 @@ PmSprite* PmSprite::loadGraphic(const pm::Dynamic& source, bool animated, int32_
                                 std::optional<std::string> key) {
   pm::Ref<PmGraphic> g = PmG::bitmap->add(source, unique, std::move(key));
   if (!g) return this;
-  if (w == 0) {
-    w = animated ? g->height : g->width;
-    w = std::min(w, g->width);
-  }
-  if (h == 0) {
-    h = animated ? w : g->height;
-    h = std::min(h, g->height);
-  }
+  std::tie(w, h) = frameSizeFor(g->width, g->height, animated, w, h);
   if (animated) {
     PmPoint* size = PmPoint::get(w, h);
     pm::Ref<PmTileFrames> tiles = PmTileFrames::fromGraphic(g.get(), size);
@@ -129,6 +123,19 @@ PmSprite* PmSprite::loadGraphic(const pm::Dynamic& source, bool animated, int32_
     set_frames(pm::Ref<PmFramesCollection>(g->get_imageFrame()));
   }
   return this;
+}
+
+std::pair<int32_t, int32_t> PmSprite::frameSizeFor(int32_t imageWidth, int32_t imageHeight, bool animated,
+                                                   int32_t w, int32_t h) {
+  if (w == 0) {
+    w = animated ? imageHeight : imageWidth;
+    w = std::min(w, imageWidth);
+  }
+  if (h == 0) {
+    h = animated ? w : imageHeight;
+    h = std::min(h, imageHeight);
+  }
+  return {w, h};
 }
 
 PmSprite* PmSprite::makeGraphic(int32_t w, int32_t h, PmColor c, bool unique, std::optional<std::string> key) {

@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Dynamic.h"
@@ -139,6 +140,10 @@ class PmSprite : public PmObject {
   virtual PmSprite* loadGraphic(const pm::Dynamic& graphic, bool animated = false, int32_t frameWidth = 0,
                                 int32_t frameHeight = 0, bool unique = false,
                                 std::optional<std::string> key = std::nullopt);
+  // The frame size loadGraphic uses for an image of imageWidth x imageHeight (a side given as 0
+  // takes its default, kept within the image): what it cuts the image into when animated.
+  static std::pair<int32_t, int32_t> frameSizeFor(int32_t imageWidth, int32_t imageHeight, bool animated,
+                                                  int32_t frameWidth, int32_t frameHeight);
   // Shows a cached sheet of `rotations` turned copies of the image (or of one square frame of a
   // horizontal strip when frame >= 0), picking the frame from the angle.
   virtual PmSprite* loadRotatedGraphic(const pm::Dynamic& graphic, int32_t rotations = 16, int32_t frame = -1,

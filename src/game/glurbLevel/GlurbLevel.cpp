@@ -1,5 +1,6 @@
 #include "game/glurbLevel/GlurbLevel.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/Error.h"
@@ -14,11 +15,15 @@
 #include "game/glurbLevel/LevelTriggerObject.h"
 #include "game/glurbLevel/LevelUtil.h"
 #include "game/glurbLevel/LevelXml.h"
+#include "game/glurbLevel/StageLimits.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/animation/PmAnimationController.h"
+#include "pebblemint/graphics/PmGraphic.h"
 #include "pebblemint/graphics/PmSizesOnlyScope.h"
+#include "pebblemint/graphics/frames/PmTileFrames.h"
 #include "pebblemint/math/PmPoint.h"
 #include "pebblemint/math/PmRandom.h"
+#include "pebblemint/system/frontEnds/BitmapFrontEnd.h"
 #include "pebblemint/util/PmTimer.h"
 #include "pebblemint/util/PmTimerManager.h"
 
@@ -293,7 +298,7 @@ pm::Ref<PmSprite> GlurbLevel::parseSlotMachine(const XmlNode& e, LevelObjectGrou
   auto [x, y] = position(e);
   auto m = pm::make<LevelSlotMachine>(parent);
   m->setStartPosition(x, y);
-  m->parse(e, folder);
+  m->parse(e, *this);
   commonAttrs(e, m.get());
   parseSubNodes(e, m.get());
   return join(parent, m, nullptr);
@@ -303,7 +308,7 @@ pm::Ref<PmSprite> GlurbLevel::parseAmbient(const XmlNode& e, LevelObjectGroup* p
   auto [x, y] = position(e);
   auto a = pm::make<LevelAmbientParticles>(parent);
   a->setStartPosition(x, y);
-  a->parse(e, folder);
+  a->parse(e, *this);
   commonAttrs(e, a.get());
   return join(parent, a, nullptr);
 }
@@ -312,7 +317,7 @@ pm::Ref<PmSprite> GlurbLevel::parseAmbient(const XmlNode& e, LevelObjectGroup* p
 
 void GlurbLevel::commonAttrs(const XmlNode& e, ILevelObject* object) {
   PmSprite* s = object->getSprite();
-  if (auto v = e.get("image")) s->loadGraphic(pm::Dynamic(folder + *v));
+  if (auto v = e.get("image")) loadPicture(s, *v);
   if (auto v = e.get("enabled")) s->set_exists(LevelXml::lower(*v) == "true");
   if (auto v = e.get("id")) named[*v] = pm::Ref<PmSprite>(s);
   if (auto v = e.get("renderoffset")) object->setRenderOffset(LevelUtil::tryParseInt(*v));
@@ -356,7 +361,7 @@ void GlurbLevel::parseGraphic(const XmlNode& e, ILevelObject* object) {
   // A negative frame size reads as the default.
   int32_t fw = w && *w > 0 ? *w : 0;
   int32_t fh = h && *h > 0 ? *h : 0;
-  s->loadGraphic(pm::Dynamic(folder + LevelXml::att(e, "src")), animated, fw, fh);
+  loadPicture(s, LevelXml::att(e, "src"), animated, fw, fh);
   auto animations = e.elements("animation");
   if (!animations.empty() && s->animation) {
     std::string first;
@@ -391,6 +396,59 @@ void GlurbLevel::parseEvent(const XmlNode& e, ILevelObject* object) {
   object->addEvent(id, event);
 }
 
+// --- Stage files within their limits --------------------------------------------------------------
+
+void GlurbLevel::overLimit(const std::string& fault) {
+  if (offline) throw pm::Error(fault);
+  if (_tracedFaults.insert(fault).second) StageLimits::traceLeftOut(fault);
+}
+
+std::optional<std::string> GlurbLevel::soundFile(const std::string& file) {
+  std::string id = folder + file;
+  if (auto fault = StageLimits::fileFault(id, StageLimits::FileKind::Sound)) {
+    overLimit(*fault);
+    return std::nullopt;
+  }
+  return id;
+}
+
+void GlurbLevel::loadPicture(PmSprite* sprite, const std::string& file, bool animated, int32_t frameWidth,
+                             int32_t frameHeight) {
+  const std::string id = folder + file;
+  if (auto fault = StageLimits::fileFault(id, StageLimits::FileKind::Picture)) {
+    overLimit(*fault);
+    return;
+  }
+  if (animated) {
+    pm::Ref<PmGraphic> graphic = PmG::bitmap->add(pm::Dynamic(id));
+    if (!graphic) return;  // traced by the graphics cache, as loadGraphic would leave it
+    const auto [w, h] =
+        PmSprite::frameSizeFor(graphic->width, graphic->height, true, frameWidth, frameHeight);
+    const int64_t frames = int64_t(std::max(0, PmTileFrames::tilesAlong(graphic->width, w, 0))) *
+                           std::max(0, PmTileFrames::tilesAlong(graphic->height, h, 0));
+    const std::string cut =
+        std::to_string(frames) + " frames of " + std::to_string(w) + "x" + std::to_string(h);
+    if (frames > StageLimits::kMaxPictureFrames) {
+      overLimit(id + " would be cut into " + cut + ", more than a stage's picture may have (" +
+                std::to_string(StageLimits::kMaxPictureFrames) + ")");
+      return;
+    }
+    PmPoint* size = PmPoint::get(w, h);
+    const bool held = PmTileFrames::findFrame(graphic.get(), size) != nullptr;
+    size->put();
+    if (!held) {
+      if (_framesCut + frames > StageLimits::kMaxStageFrames) {
+        overLimit("its pictures would be cut into " + std::to_string(_framesCut + frames) +
+                  " frames together with " + id + " (" + cut + "), more than a stage may have (" +
+                  std::to_string(StageLimits::kMaxStageFrames) + ")");
+        return;
+      }
+      _framesCut += frames;
+    }
+  }
+  sprite->loadGraphic(pm::Dynamic(id), animated, frameWidth, frameHeight);
+}
+
 // --- Checking -----------------------------------------------------------------------------------
 
 void GlurbLevel::check(const std::string& stageFolder, const XmlNode& level) {
@@ -399,18 +457,16 @@ void GlurbLevel::check(const std::string& stageFolder, const XmlNode& level) {
   // Delays started while checking never run.
   PmTimer::GlobalScope noTimers(nullptr);
   // Pictures count by their size only: their headers are read, their pixels are not decoded (a
-  // picture whose header cannot tell is decoded, so one that cannot be read is traced and left
-  // out as in a match).
-  PmSizesOnlyScope sizesOnly;
+  // picture whose header cannot tell is counted by the size it claims and then decoded, so one
+  // that cannot be read is traced and left out as in a match).
+  // The stage's pixels are bounded as each picture is counted.
+  PmSizesOnlyScope sizesOnly(StageLimits::kMaxStagePixels, "a stage");
   pm::Ref<GlurbLevel> stage;
   try {
     stage = pm::make<GlurbLevel>(stageFolder, LevelXml::copy(level));
     std::vector<std::string> ids;
     for (const auto& [id, t] : stage->prefabs) ids.push_back(id);
     for (const auto& id : ids) stage->spawnPrefab(id, nullptr, 0, 0, std::nullopt);
-    if (sizesOnly.picturePixels() > kMaxStagePixels)
-      throw pm::Error("its pictures have " + std::to_string(sizesOnly.picturePixels()) +
-                      " pixels together, more than a stage may have (" + std::to_string(kMaxStagePixels) + ")");
   } catch (...) {
     if (stage) stage->destroy();
     offline = wasOffline;

@@ -12,6 +12,9 @@
 // stage at start-up, so a match never meets one).
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
+#include <string>
 #include <utility>
 #include <string>
 #include <vector>
@@ -61,14 +64,32 @@ class GlurbLevel : public LevelObjectGroup {
   pm::Ref<PmSprite> parseNode(const platform::XmlNode& element, LevelObjectGroup* parent);
 
   // Builds the stage offline, then every prefab template once into it, so that every fault a
-  // match could meet shows now; raises pm::Error with the fault. A stage whose pictures together
-  // have more than kMaxStagePixels (far more than any stage of the game needs) is such a fault.
+  // match could meet shows now; raises pm::Error with the fault. A stage over a bound of
+  // StageLimits is such a fault: a picture file too large, a picture cut into too many frames,
+  // pictures with too many frames or pixels together (counted as each picture is met, before it
+  // is decoded or cut).
   static void check(const std::string& folder, const platform::XmlNode& level);
-  // (The shipped stages' pictures have at most 182,512 pixels together.)
-  static constexpr int64_t kMaxStagePixels = int64_t(8) << 20;
+
+  // Shows the stage picture `file` on `sprite`, whole or, when animated, cut into frames of
+  // frameWidth x frameHeight as PmSprite::loadGraphic cuts (0 for a side's default), within
+  // StageLimits: the file's size is looked at before it is read, and the frames a cut would make
+  // before any is made, against the bound of one picture and, when the picture's graphic does not
+  // hold that cut yet, of the stage's frames together. Over a bound: see overLimit.
+  void loadPicture(PmSprite* sprite, const std::string& file, bool animated = false, int32_t frameWidth = 0,
+                   int32_t frameHeight = 0);
+  // The sound file `file` of the stage folder as an asset id, or nullopt when its file is over
+  // StageLimits' bound for sounds (see overLimit).
+  std::optional<std::string> soundFile(const std::string& file);
+  // A fault against StageLimits: raised as pm::Error while checking (the stage is not listed); in
+  // a match traced once (a file changed since start-up), and the caller leaves the file out.
+  void overLimit(const std::string& fault);
 
  private:
   pm::Ref<platform::XmlNode> _level;
+  // The frames of the cuts loadPicture made, together.
+  int64_t _framesCut = 0;
+  // The faults a match has traced.
+  std::set<std::string> _tracedFaults;
 
   pm::Ref<PmSprite> parseBox(const platform::XmlNode& e, LevelObjectGroup* parent);
   pm::Ref<PmSprite> parsePlatform(const platform::XmlNode& e, LevelObjectGroup* parent);

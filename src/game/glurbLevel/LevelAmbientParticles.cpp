@@ -1,6 +1,7 @@
 #include "game/glurbLevel/LevelAmbientParticles.h"
 
 #include "core/Trace.h"
+#include "game/glurbLevel/GlurbLevel.h"
 #include "game/glurbLevel/LevelUtil.h"
 #include "game/glurbLevel/LevelXml.h"
 #include "pebblemint/PmG.h"
@@ -23,7 +24,7 @@ void LevelAmbientParticles::destroy() {
   LevelObjectGroup::destroy();
 }
 
-void LevelAmbientParticles::parse(const platform::XmlNode& e, const std::string& folder) {
+void LevelAmbientParticles::parse(const platform::XmlNode& e, GlurbLevel& stage) {
   auto integer = [&](const char* n) { return LevelUtil::tryParseInt(LevelXml::att(e, n)); };
   auto dec = [&](const char* n) { return LevelUtil::tryParseFloat(LevelXml::att(e, n)); };
   int32_t count = integer("count");
@@ -42,7 +43,7 @@ void LevelAmbientParticles::parse(const platform::XmlNode& e, const std::string&
   _fireflyFlicker = e.has("flicker");
   _bounds->set(bx, by, bw, bh);
   if (count > MAX_COUNT) {
-    PM_TRACE("Too many ambient particles: " + std::to_string(count) + " in folder: " + folder);
+    PM_TRACE("Too many ambient particles: " + std::to_string(count) + " in folder: " + stage.folder);
     count = MAX_COUNT;
   }
   // A variant is drawn from 0 to variants − 1; fewer than one variant means variant 0.
@@ -51,8 +52,8 @@ void LevelAmbientParticles::parse(const platform::XmlNode& e, const std::string&
     double x = PmG::random->float_(_bounds->x, _bounds->x + _bounds->width);
     double y = PmG::random->float_(_bounds->y, _bounds->y + _bounds->height);
     auto s = pm::make<PmSprite>(x, y);
-    s->loadGraphic(pm::Dynamic(folder + sprite), true, spriteWidth > 0 ? spriteWidth : 0,
-                   spriteHeight > 0 ? spriteHeight : 0);
+    stage.loadPicture(s.get(), sprite, true, spriteWidth > 0 ? spriteWidth : 0,
+                      spriteHeight > 0 ? spriteHeight : 0);
     int32_t v = PmG::random->int_(0, lastVariant);
     std::vector<int32_t> list = frames;
     list.push_back(v);

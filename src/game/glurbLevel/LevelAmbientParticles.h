@@ -6,6 +6,7 @@
 #include "game/glurbLevel/LevelObjectGroup.h"
 #include "platform/xml/XmlNode.h"
 
+class GlurbLevel;
 class PmRect;
 
 class LevelAmbientParticles : public LevelObjectGroup {
@@ -23,6 +24,7 @@ class LevelAmbientParticles : public LevelObjectGroup {
 
   void construct(LevelObjectGroup* parent = nullptr);
   void destroy() override;
-  void parse(const platform::XmlNode& element, const std::string& folder);
+  // Makes the particles of the element, their picture read from the stage's folder.
+  void parse(const platform::XmlNode& element, GlurbLevel& stage);
   void update(double elapsed) override;
 };

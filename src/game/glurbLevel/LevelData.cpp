@@ -5,6 +5,7 @@
 #include "game/GlurbSound.h"
 #include "game/glurbLevel/GlurbLevel.h"
 #include "game/glurbLevel/LevelXml.h"
+#include "game/glurbLevel/StageLimits.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/sound/PmSound.h"
 #include "pebblemint/system/frontEnds/SoundFrontEnd.h"
@@ -47,6 +48,10 @@ LevelData::PackedBlocks LevelData::readPacked(const std::vector<uint8_t>& bytes)
   if (n < 0 || static_cast<uint64_t>(n) > bytes.size() - 4)
     throw pm::Error("level.vpx has a stage text length of " + std::to_string(n) + " in a file of " +
                     std::to_string(bytes.size()) + " bytes");
+  if (static_cast<uint64_t>(n) > StageLimits::kMaxTextBytes)
+    throw pm::Error("level.vpx has a stage text of " + std::to_string(n) +
+                    " bytes, more than a stage's text file may have (" +
+                    std::to_string(StageLimits::kMaxTextBytes) + ")");
   out.text.assign(bytes.begin() + 4, bytes.begin() + 4 + n);
   size_t at = 4 + static_cast<size_t>(n);
   int32_t m = readInt32(bytes, at);
@@ -54,6 +59,10 @@ LevelData::PackedBlocks LevelData::readPacked(const std::vector<uint8_t>& bytes)
   if (m < 0 || static_cast<uint64_t>(m) > bytes.size() - at)
     throw pm::Error("level.vpx has an audio length of " + std::to_string(m) + " in a file of " +
                     std::to_string(bytes.size()) + " bytes");
+  if (static_cast<uint64_t>(m) > StageLimits::kMaxSoundBytes)
+    throw pm::Error("level.vpx has audio of " + std::to_string(m) +
+                    " bytes, more than a stage's sound file may have (" +
+                    std::to_string(StageLimits::kMaxSoundBytes) + ")");
   out.audio.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + m));
   return out;
 }
@@ -70,7 +79,12 @@ std::vector<uint8_t> LevelData::writePacked(const std::string& text, const std::
 
 pm::Ref<PmSound> LevelData::loadPackedMusic() {
   if (!PmG::sound) return nullptr;
-  auto bytes = platform::Assets::getBytes(folder + "level.vpx");
+  // Within the stage's bound, as at start-up (the file may have changed since).
+  if (auto fault = StageLimits::fileFault(folder + "level.vpx", StageLimits::FileKind::Packed)) {
+    StageLimits::traceLeftOut(*fault);
+    return nullptr;
+  }
+  auto bytes = platform::Assets::getBytes(folder + "level.vpx", StageLimits::kMaxPackedBytes);
   if (!bytes) return nullptr;
   PackedBlocks blocks = readPacked(*bytes);
   // Streamed like any stage music: the audio block stays encoded while it plays.
@@ -93,6 +107,9 @@ pm::Ref<PmSound> LevelData::playMusic() {
     if (!sound) return nullptr;
     _packedMusic = sound;
     sound->play(true);
+  } else if (auto fault = StageLimits::fileFault(folder + music.fileName, StageLimits::FileKind::Sound)) {
+    // Over the stage's bound, as at start-up (the file may have changed since): not read.
+    StageLimits::traceLeftOut(*fault);
   } else {
     sound = GlurbSound::playStreamedMusic(folder + music.fileName);
   }

@@ -10,6 +10,7 @@
 #include "game/glurbLevel/GlurbLevel.h"
 #include "game/glurbLevel/LevelUtil.h"
 #include "game/glurbLevel/LevelXml.h"
+#include "game/glurbLevel/StageLimits.h"
 #include "platform/assets/Assets.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/xml/Xml.h"
@@ -66,6 +67,11 @@ void LevelDataMap::loadLevelData() {
         PM_TRACE(name + " is not a valid level");
         continue;
       }
+      // The files the record reads itself (the stage select's icon, the music of a plain stage) are
+      // looked at for their size only; the stage's own pictures and sounds by the check.
+      StageLimits::requireFile(record->getIconPath(), StageLimits::FileKind::Picture);
+      if (!record->packed)
+        StageLimits::requireFile(record->folder + record->music.fileName, StageLimits::FileKind::Sound);
       GlurbLevel::check(record->folder, *record->contents);
       _array->push_back(record);
     } catch (const std::exception& e) {
@@ -87,7 +93,8 @@ const std::vector<pm::Ref<LevelData>>& LevelDataMap::get_array() {
 pm::Ref<LevelData> LevelDataMap::loadData(const std::string& name) {
   PM_TRACE("loading level from xml: " + name);
   std::string folder = std::string(LEVELS) + name + "/";
-  auto text = Assets::getText(folder + "level.xml");
+  StageLimits::requireFile(folder + "level.xml", StageLimits::FileKind::Text);
+  auto text = Assets::getText(folder + "level.xml", StageLimits::kMaxTextBytes);
   if (!text) throw pm::Error("cannot read " + folder + "level.xml");
   return loadLevelXml(folder, platform::Xml::parse(*text), false);
 }
@@ -95,7 +102,8 @@ pm::Ref<LevelData> LevelDataMap::loadData(const std::string& name) {
 pm::Ref<LevelData> LevelDataMap::loadPackedData(const std::string& name) {
   PM_TRACE("loading level from packed file: " + name);
   std::string folder = std::string(LEVELS) + name + "/";
-  auto bytes = Assets::getBytes(folder + "level.vpx");
+  StageLimits::requireFile(folder + "level.vpx", StageLimits::FileKind::Packed);
+  auto bytes = Assets::getBytes(folder + "level.vpx", StageLimits::kMaxPackedBytes);
   if (!bytes) throw pm::Error("cannot read " + folder + "level.vpx");
   LevelData::PackedBlocks blocks = LevelData::readPacked(*bytes);
   return loadLevelXml(folder, platform::Xml::parse(blocks.text), true);

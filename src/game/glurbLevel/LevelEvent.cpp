@@ -219,7 +219,10 @@ std::map<std::string, Maker> builtInActions() {
     return pm::make<SlotSpinAction>();
   };
   m["sound"] = [](const XmlNode& n, GlurbLevel* l) -> pm::Ref<EventAction> {
-    return pm::make<SoundEffectAction>((l ? l->folder : std::string()) + text(n, "src"));
+    if (!l) return pm::make<SoundEffectAction>(text(n, "src"));
+    // A sound over the stage's bound for sounds is left out (a stage that has one is not listed).
+    auto id = l->soundFile(text(n, "src"));
+    return id ? pm::make<SoundEffectAction>(*id) : nullptr;
   };
   m["spawnprefab"] = [](const XmlNode& n, GlurbLevel*) -> pm::Ref<EventAction> {
     std::string id = text(n, "id");

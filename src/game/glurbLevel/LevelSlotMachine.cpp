@@ -14,7 +14,7 @@
 
 PM_CLASS_DEF(LevelSlotMachine, LevelObjectGroup, "glurbLevel.LevelSlotMachine")
 
-void LevelSlotMachine::parse(const platform::XmlNode& node, const std::string& folder) {
+void LevelSlotMachine::parse(const platform::XmlNode& node, GlurbLevel& stage) {
   auto dec = [&](const char* n) { return LevelUtil::tryParseFloat(LevelXml::att(node, n)); };
   auto integer = [&](const char* n) { return LevelUtil::tryParseInt(LevelXml::att(node, n)); };
   reels = integer("reels");
@@ -22,14 +22,15 @@ void LevelSlotMachine::parse(const platform::XmlNode& node, const std::string& f
   iconSpacing = dec("iconSpacing");
   slotHeight = dec("height");
   icons = integer("icons");
-  std::string sheet = folder + LevelXml::att(node, "spritesheet");
+  std::string sheet = LevelXml::att(node, "spritesheet");
   iconWidth = integer("iconWidth");
   iconHeight = integer("iconHeight");
   reelPattern = LevelUtil::parseFrames(LevelXml::att(node, "reelPattern"));
   matchChance = dec("matchChance");
   iconChances = LevelUtil::parseFrames(LevelXml::att(node, "iconChances"));
-  clickSound = folder + LevelXml::att(node, "clickSound");
-  stopSound = folder + LevelXml::att(node, "stopSound");
+  // A sound over the stage's bound for sounds is left out (and a stage that has one is not listed).
+  clickSound = stage.soundFile(LevelXml::att(node, "clickSound")).value_or("");
+  stopSound = stage.soundFile(LevelXml::att(node, "stopSound")).value_or("");
   slotEvents = PmStringUtil::split(LevelXml::att(node, "prizes"), ',');
   if (reels < 1) throw pm::Error("slotMachine needs at least one reel");
   if (reelPattern.empty()) throw pm::Error("slotMachine needs a reel pattern");
@@ -45,7 +46,7 @@ void LevelSlotMachine::parse(const platform::XmlNode& node, const std::string& f
     reelSprites.emplace_back();
     for (size_t j = 0; j < n; ++j) {
       auto s = pm::make<LevelObject>(this, 0, 0);
-      s->loadGraphic(pm::Dynamic(sheet), true, iconWidth > 0 ? iconWidth : 0, iconHeight > 0 ? iconHeight : 0);
+      stage.loadPicture(s.get(), sheet, true, iconWidth > 0 ? iconWidth : 0, iconHeight > 0 ? iconHeight : 0);
       if (s->animation) {
         s->animation->add("icon", std::vector<int32_t>{reelPattern[j]});
         s->animation->play(std::string("icon"));
@@ -88,7 +89,7 @@ void LevelSlotMachine::spin() {
 }
 
 void LevelSlotMachine::playSound(const std::string& path) {
-  if (GlurbLevel::offline || !PmG::sound) return;
+  if (GlurbLevel::offline || !PmG::sound || path.empty()) return;
   PmG::sound->play(path);
 }
 

@@ -15,6 +15,8 @@
 #include "game/glurbLevel/LevelObjectGroup.h"
 #include "platform/xml/XmlNode.h"
 
+class GlurbLevel;
+
 class LevelSlotMachine : public LevelObjectGroup {
   PM_CLASS(LevelSlotMachine)
  public:
@@ -45,8 +47,9 @@ class LevelSlotMachine : public LevelObjectGroup {
   std::vector<double> reelClicks;
 
   void construct(LevelObjectGroup* parent = nullptr) { LevelObjectGroup::construct(parent); }
-  // Reads the attributes, builds the reels and starts the first spin.
-  void parse(const platform::XmlNode& node, const std::string& folder);
+  // Reads the attributes, builds the reels and starts the first spin. Its pictures and sounds are
+  // the stage's files, within its limits (a sound over them is left out and never played).
+  void parse(const platform::XmlNode& node, GlurbLevel& stage);
   void spin();
   int32_t randomIcon();
   void update(double elapsed) override;

@@ -1,9 +1,11 @@
 #include "pebblemint/graphics/PmSizesOnlyScope.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/Error.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/graphics/PmGraphic.h"
 #include "pebblemint/system/frontEnds/BitmapFrontEnd.h"
@@ -12,7 +14,6 @@
 #include "platform/display/PngHeader.h"
 
 namespace {
-int depth = 0;
 // The pictures made under the outermost scope, with their pixels counted once each.
 std::set<std::string>& seen() {
   static std::set<std::string> ids;
@@ -23,12 +24,24 @@ std::vector<PmGraphic::Weak>& blanks() {
   static std::vector<PmGraphic::Weak> list;
   return list;
 }
+// The scopes alive, the innermost last.
+std::vector<PmSizesOnlyScope*>& scopes() {
+  static std::vector<PmSizesOnlyScope*> list;
+  return list;
+}
 }  // namespace
 
-PmSizesOnlyScope::PmSizesOnlyScope() : _startPixels(pixelCount) { ++depth; }
+PmSizesOnlyScope::PmSizesOnlyScope() : _startPixels(pixelCount) { scopes().push_back(this); }
+
+PmSizesOnlyScope::PmSizesOnlyScope(int64_t maxPixels, std::string holder) : PmSizesOnlyScope() {
+  _maxPixels = maxPixels;
+  _holder = std::move(holder);
+}
 
 PmSizesOnlyScope::~PmSizesOnlyScope() {
-  if (--depth > 0) return;
+  auto& alive = scopes();
+  alive.erase(std::remove(alive.begin(), alive.end(), this), alive.end());
+  if (!alive.empty()) return;
   seen().clear();
   pixelCount = 0;
   std::vector<PmGraphic::Weak> made;
@@ -46,20 +59,41 @@ PmSizesOnlyScope::~PmSizesOnlyScope() {
   }
 }
 
-bool PmSizesOnlyScope::active() { return depth > 0; }
+bool PmSizesOnlyScope::active() { return !scopes().empty(); }
+
+void PmSizesOnlyScope::count(const std::string& id, int64_t pixels) {
+  if (seen().count(id)) return;
+  for (const PmSizesOnlyScope* scope : scopes()) {
+    const int64_t total = pixelCount - scope->_startPixels + pixels;
+    if (scope->_maxPixels && total > *scope->_maxPixels)
+      throw pm::Error("its pictures have " + std::to_string(total) + " pixels together with " + id +
+                      ", more than " + scope->_holder + " may have (" + std::to_string(*scope->_maxPixels) +
+                      ")");
+  }
+  seen().insert(id);
+  pixelCount += pixels;
+}
 
 pm::Ref<platform::BitmapData> PmSizesOnlyScope::blankBitmap(const std::string& id) {
   using platform::Assets;
-  if (!Assets::hasType(id, platform::AssetType::IMAGE) || Assets::cache.failed.count(id)) return nullptr;
-  auto bytes = Assets::getBytes(id);
-  if (!bytes || Assets::refuseLargePicture(id, *bytes)) return nullptr;
-  pm::Ref<platform::BitmapData> bitmap;
-  if (auto size = platform::PngHeader::size(*bytes))
-    bitmap = platform::BitmapData::createUnstored(size->first, size->second);
-  else
-    bitmap = Assets::getBitmapData(id, false);
-  if (bitmap && seen().insert(id).second) pixelCount += int64_t(bitmap->width()) * bitmap->height();
-  return bitmap;
+  using platform::BitmapData;
+  auto bytes = Assets::pictureBytes(id);
+  if (!bytes) return nullptr;
+  if (auto size = platform::PngHeader::size(*bytes)) {
+    count(id, int64_t(size->first) * size->second);
+    return BitmapData::createUnstored(size->first, size->second);
+  }
+  // The header cannot tell: counted by the size it claims (within the library's limits, or it would
+  // have been refused) before anything is decoded. Bytes that claim none are no PNG, and their
+  // decode fails before it makes a pixel.
+  if (auto claim = platform::PngHeader::claimedSize(*bytes)) count(id, int64_t(claim->first) * claim->second);
+  pm::Ref<BitmapData> decoded = Assets::decodePicture(id, *bytes);
+  bytes.reset();
+  if (!decoded) return nullptr;
+  const int width = decoded->width(), height = decoded->height();
+  decoded = nullptr;
+  count(id, int64_t(width) * height);
+  return BitmapData::createUnstored(width, height);
 }
 
 int64_t PmSizesOnlyScope::picturePixels() const { return pixelCount - _startPixels; }

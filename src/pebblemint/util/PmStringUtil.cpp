@@ -290,10 +290,8 @@ std::string PmStringUtil::bitmapToCSV(const pm::Ref<platform::BitmapData>& sourc
 
 std::string PmStringUtil::imageToCSV(const std::string& assetId, bool invert, int scale,
                                      std::vector<int32_t>* colorMap) {
-  if (!platform::Assets::exists(assetId)) return "";
-  auto bytes = platform::Assets::getBytes(assetId);
-  if (!bytes) return "";
-  return bitmapToCSV(platform::BitmapData::decode(*bytes, assetId), invert, scale, colorMap);
+  // Read as every picture is, within the asset library's limits (not kept in its cache).
+  return bitmapToCSV(platform::Assets::getBitmapData(assetId, false), invert, scale, colorMap);
 }
 
 std::string PmStringUtil::imageToCSV(const pm::ClassInfo* imageClass, bool invert, int scale,

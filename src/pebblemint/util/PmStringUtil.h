@@ -59,9 +59,11 @@ class PmStringUtil {
   // One cell per pixel: 1 for black and 0 otherwise (swapped by invert), or with a colour map the
   // index of the pixel's colour in the map (-1 when absent). The map's entries are masked to
   // their low 24 bits in place. Without a bitmap the text is empty.
-  static std::string bitmapToCSV(const pm::Ref<platform::BitmapData>& bitmap, bool invert = false, int scale = 1,
-                                 std::vector<int32_t>* colorMap = nullptr);
-  // The same for the image of an asset id, or of a class whose instances carry a "bitmapData".
+  static std::string bitmapToCSV(const pm::Ref<platform::BitmapData>& bitmap, bool invert = false,
+                                 int scale = 1, std::vector<int32_t>* colorMap = nullptr);
+  // The same for the image of an asset id (read as Assets::getBitmapData reads it, within the
+  // picture limits: a picture that is missing, over a limit or cannot be decoded gives the empty
+  // text, with the library's trace line), or of a class whose instances carry a "bitmapData".
   static std::string imageToCSV(const std::string& assetId, bool invert = false, int scale = 1,
                                 std::vector<int32_t>* colorMap = nullptr);
   static std::string imageToCSV(const pm::ClassInfo* imageClass, bool invert = false, int scale = 1,

@@ -70,12 +70,14 @@ bool allowedId(const std::string& id) {
 }
 
 // The whole file in one read of the size it has (a file whose size cannot be told is read as a
-// stream).
+// stream); nothing when it holds more than maxBytes (the size is looked at before anything is read,
+// and a stream stops one byte past the bound).
 template <typename Bytes>
-std::optional<Bytes> readFile(const std::string& path) {
+std::optional<Bytes> readFile(const std::string& path, uint64_t maxBytes) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
   const std::streamoff size = in.tellg();
+  if (size >= 0 && uint64_t(size) > maxBytes) return std::nullopt;
   if (size >= 0 && in.seekg(0)) {
     Bytes bytes(static_cast<size_t>(size), 0);
     if (in.read(reinterpret_cast<char*>(bytes.data()), size) && in.peek() == std::ifstream::traits_type::eof())
@@ -83,7 +85,12 @@ std::optional<Bytes> readFile(const std::string& path) {
     in.clear();
   }
   if (!in.seekg(0)) return std::nullopt;
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  Bytes bytes;
+  for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
+    if (bytes.size() >= maxBytes) return std::nullopt;
+    bytes.push_back(static_cast<typename Bytes::value_type>(*it));
+  }
+  return bytes;
 }
 
 // Collects the regular files under a folder; folders reached twice (through links) are walked once.
@@ -149,18 +156,25 @@ std::optional<std::string> Assets::resolve(const std::string& id) {
 
 bool Assets::exists(const std::string& id, AssetType type) { return hasType(id, type) && resolve(id).has_value(); }
 
-std::optional<std::string> Assets::getText(const std::string& id) {
+std::optional<uint64_t> Assets::fileSize(const std::string& id) {
+  auto path = resolve(id);
+  struct stat st {};
+  if (!path || ::stat(path->c_str(), &st) != 0) return std::nullopt;
+  return uint64_t(st.st_size);
+}
+
+std::optional<std::string> Assets::getText(const std::string& id, uint64_t maxBytes) {
   auto path = resolve(id);
   if (!path) return std::nullopt;
-  auto text = readFile<std::string>(*path);
+  auto text = readFile<std::string>(*path, maxBytes);
   if (text && text->compare(0, 3, "\xEF\xBB\xBF") == 0) text->erase(0, 3);
   return text;
 }
 
-std::optional<std::vector<uint8_t>> Assets::getBytes(const std::string& id) {
+std::optional<std::vector<uint8_t>> Assets::getBytes(const std::string& id, uint64_t maxBytes) {
   auto path = resolve(id);
   if (!path) return std::nullopt;
-  return readFile<std::vector<uint8_t>>(*path);
+  return readFile<std::vector<uint8_t>>(*path, maxBytes);
 }
 
 pm::Ref<BitmapData> Assets::getBitmapData(const std::string& id, bool useCache) {
@@ -168,19 +182,38 @@ pm::Ref<BitmapData> Assets::getBitmapData(const std::string& id, bool useCache) 
     auto it = cache.bitmaps.find(id);
     if (it != cache.bitmaps.end()) return it->second;
   }
-  if (!hasType(id, AssetType::IMAGE) || cache.failed.count(id)) return nullptr;
-  auto bytes = getBytes(id);
-  if (!bytes || refuseLargePicture(id, *bytes)) return nullptr;
-  pm::Ref<BitmapData> bd;
+  auto bytes = pictureBytes(id);
+  if (!bytes) return nullptr;
+  pm::Ref<BitmapData> bd = decodePicture(id, *bytes);
+  if (bd && useCache) cache.bitmaps[id] = bd;
+  return bd;
+}
+
+std::optional<std::vector<uint8_t>> Assets::pictureBytes(const std::string& id) {
+  if (!hasType(id, AssetType::IMAGE) || cache.failed.count(id)) return std::nullopt;
+  const auto size = fileSize(id);
+  if (!size) return std::nullopt;
+  std::optional<std::vector<uint8_t>> bytes;
+  if (*size <= kMaxPictureBytes) bytes = getBytes(id, kMaxPictureBytes);
+  if (!bytes) {
+    // Over the bound (or grown past it since its size was looked at): nothing of it is read.
+    if (*size > kMaxPictureBytes && cache.failed.insert(id).second)
+      PM_TRACE("Assets: " + id + " is not read: its file has " + std::to_string(*size) +
+               " bytes, more than a picture may have (" + std::to_string(kMaxPictureBytes) + ")");
+    return std::nullopt;
+  }
+  if (refuseLargePicture(id, *bytes)) return std::nullopt;
+  return bytes;
+}
+
+pm::Ref<BitmapData> Assets::decodePicture(const std::string& id, const std::vector<uint8_t>& bytes) {
   try {
-    bd = BitmapData::decode(*bytes, id);
+    return BitmapData::decode(bytes, id);
   } catch (const std::exception& e) {
     PM_TRACE(std::string("Assets: ") + e.what());
     cache.failed.insert(id);
     return nullptr;
   }
-  if (useCache) cache.bitmaps[id] = bd;
-  return bd;
 }
 
 bool Assets::refuseLargePicture(const std::string& id, const std::vector<uint8_t>& bytes) {

@@ -37,22 +37,38 @@ class Assets {
   static std::string root();
 
   static bool exists(const std::string& id, AssetType type = AssetType::ANY);
-  // The UTF-8 text of the asset (a leading byte-order mark dropped), or nullopt when missing.
-  static std::optional<std::string> getText(const std::string& id);
-  static std::optional<std::vector<uint8_t>> getBytes(const std::string& id);
+  // The size in bytes of the asset's file, told without reading it; nullopt when missing or refused.
+  static std::optional<uint64_t> fileSize(const std::string& id);
+  // No bound on the bytes read (the default of the readers below).
+  static constexpr uint64_t kAnySize = UINT64_MAX;
+  // The UTF-8 text of the asset (a leading byte-order mark dropped), or nullopt when missing. A
+  // file of more than maxBytes is not read (nullopt): its size is looked at first.
+  static std::optional<std::string> getText(const std::string& id, uint64_t maxBytes = kAnySize);
+  static std::optional<std::vector<uint8_t>> getBytes(const std::string& id, uint64_t maxBytes = kAnySize);
   // The decoded image (PNG with alpha), or null when missing or not decodable (with a trace line).
   // With useCache the library keeps it (cache.removeBitmapData drops it). An id that failed to
   // decode is remembered (cache.failed) and not decoded again, whatever useCache says.
-  // A picture whose header claims more than kMaxPictureSide on a side or kMaxPicturePixels in all
-  // (far more than any picture of the game needs) is not decoded: it fails, with its trace line,
-  // as a damaged one does.
+  // A picture file of more than kMaxPictureBytes is not read, and one whose header claims more than
+  // kMaxPictureSide on a side or kMaxPicturePixels in all (far more than any picture of the game
+  // needs) is not decoded: either fails, with its trace line, as a damaged one does.
   static pm::Ref<BitmapData> getBitmapData(const std::string& id, bool useCache = true);
   // (The largest shipped pictures: a 5083 x 18 strip, a 3840 x 1980 sheet of 7.6 million pixels.)
   static constexpr int kMaxPictureSide = 16384;
   static constexpr int64_t kMaxPicturePixels = int64_t(16) << 20;
+  // The bytes of the most pixels a picture may have, unpacked (four a pixel): no picture file
+  // needs more (the largest shipped one has 277 KB).
+  static constexpr uint64_t kMaxPictureBytes = uint64_t(kMaxPicturePixels) * 4;
   // True when the bytes of image `id` claim a size over those limits; the first time, it is
   // traced (one line naming the picture) and remembered as failed.
   static bool refuseLargePicture(const std::string& id, const std::vector<uint8_t>& bytes);
+  // The bytes of image `id` within the limits above (its file's size looked at before it is read,
+  // its header before anything decodes it); nullopt when it is missing, remembered as failed, or
+  // over a limit (traced once, one line naming it, and remembered as failed). Every reader of
+  // pictures starts here.
+  static std::optional<std::vector<uint8_t>> pictureBytes(const std::string& id);
+  // Decodes the bytes of image `id` (from pictureBytes); null, traced and remembered as failed
+  // when they cannot be decoded.
+  static pm::Ref<BitmapData> decodePicture(const std::string& id, const std::vector<uint8_t>& bytes);
   // The decoded sound (.ogg or .wav), or null when missing or not decodable (with a trace line):
   // sample rates outside 8–192 kHz and sounds over 15 minutes are not decodable. Failures are
   // remembered as for images.

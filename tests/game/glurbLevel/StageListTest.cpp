@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "StageTestSupport.h"
 #include "game/glurbLevel/LevelDataMap.h"
+#include "game/glurbLevel/StageLimits.h"
 #include "pebblemint/graphics/PmGraphic.h"
 #include "pebblemint/graphics/PmSizesOnlyScope.h"
 #include "pebblemint/graphics/frames/PmFramesCollection.h"
@@ -16,6 +18,7 @@
 #include "pebblemint/system/frontEnds/BitmapFrontEnd.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/PngHeader.h"
 #include "platform/fs/FileSystem.h"
 
 using stagetest::StageTest;
@@ -42,6 +45,24 @@ std::vector<uint8_t> stagePictureClaiming(std::vector<uint8_t> png, uint32_t wid
   putBig(20, height);
   putBig(29, stagePictureCrc(&png[12], 17));
   return png;
+}
+
+// Writes a file of head, then `hole` bytes of zeros the file system keeps as a hole (no disk
+// space), then tail: a file of any size from a few bytes.
+void writeWithHole(const std::string& path, const std::vector<uint8_t>& head, uint64_t hole,
+                   const std::vector<uint8_t>& tail = {}) {
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(head.data()), std::streamsize(head.size()));
+  }
+  std::filesystem::resize_file(path, head.size() + hole);
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  out.write(reinterpret_cast<const char*>(tail.data()), std::streamsize(tail.size()));
+}
+
+// A file of exactly `size` bytes that begins with head (the rest a hole).
+void writeSized(const std::string& path, const std::string& head, uint64_t size) {
+  writeWithHole(path, std::vector<uint8_t>(head.begin(), head.end()), size - head.size());
 }
 
 const char* MINIMAL = R"(<localizations><tl language="English" name="N" flavor="F"/></localizations>
@@ -153,6 +174,10 @@ TEST_F(StageList, PackedFilesWithBadLengthsAreSkipped) {
   longAudio[4 + text.size()] = 200;  // M past the end
   writeBytes("longAudio", longAudio);
   writeBytes("tiny", {1, 0});
+  // A stage text longer than a stage's text file may be, though the file holds it all.
+  std::string longText = MINIMAL;
+  longText.resize(StageLimits::kMaxTextBytes + 1, ' ');
+  writeBytes("longText", LevelData::writePacked(longText, audio));
   // Both files: the plain one is read.
   writeStage("both", MINIMAL);
   writeBytes("both", {0xff, 0xff, 0xff, 0xff});
@@ -163,6 +188,9 @@ TEST_F(StageList, PackedFilesWithBadLengthsAreSkipped) {
   EXPECT_TRUE(LevelDataMap::get_array()[1]->packed);
   for (const char* n : {"shortText", "negative", "longAudio", "tiny"})
     EXPECT_EQ(t.count(std::string(n) + " is not a valid level: "), 1) << n;
+  EXPECT_EQ(t.count("longText is not a valid level: level.vpx has a stage text of 1048577 bytes, more than a "
+                    "stage's text file may have (1048576)"),
+            1);
   auto blocks = LevelData::readPacked(good);
   EXPECT_EQ(blocks.text, text);
   EXPECT_EQ(blocks.audio, audio);
@@ -367,7 +395,10 @@ TEST_F(StageList, PicturesLargerThanTheGameNeedsAreRefusedByTheirHeader) {
   } cases[] = {
       {"longside", "sun.png", side + 1, 16, "Assets: assets/levels/longside/sun.png is not read: it claims 16385x16"},
       {"huge", "sun.png", 8192, 8192, "Assets: assets/levels/huge/sun.png is not read: it claims 8192x8192"},
-      {"crowded", "sky.png", 3000, 3000, "crowded is not a valid level: its pictures have 90"},
+      {"crowded", "sky.png", 3000, 3000,
+       "crowded is not a valid level: its pictures have 9000000 pixels together with "
+       "assets/levels/crowded/sky.png, "
+       "more than a stage may have (8388608)"},
       {"roomy", "sky.png", 2000, 2000, nullptr},
   };
   for (const Case& c : cases) {
@@ -385,7 +416,7 @@ TEST_F(StageList, PicturesLargerThanTheGameNeedsAreRefusedByTheirHeader) {
     if (c.line) {
       EXPECT_EQ(t.count(c.line), 1) << c.folder << ::testing::PrintToString(t.lines());
     }
-    EXPECT_EQ(naming, c.line && c.line[0] == 'A' ? 1 : 0) << c.folder << ::testing::PrintToString(t.lines());
+    EXPECT_EQ(naming, c.line ? 1 : 0) << c.folder << ::testing::PrintToString(t.lines());
   }
   // In a match, with the check's failures forgotten: refused again by the header, never decoded.
   Assets::cache.failed.clear();
@@ -409,4 +440,212 @@ TEST_F(StageList, PicturesLargerThanTheGameNeedsAreRefusedByTheirHeader) {
     EXPECT_GT(sizesOnly.picturePixels(), int64_t(2000) * 2000);
     level->destroy();
   }
+}
+
+// Every file a stage folder holds is looked at for its size before it is read: a stage text, a
+// packed stage, a picture (the stage's own, its icon), a sound (the music, a sound action's, the
+// slot machine's) over the bound of its kind leaves its stage out with one line naming the file,
+// and is never read (the files are holes of up to a GiB: reading one would show in time and
+// memory). A match that meets such a file (it changed since start-up) leaves only it out.
+TEST_F(StageList, StageFilesOverTheirBoundsAreNotReadAndTheirStageIsLeftOut) {
+  using Kind = StageLimits::FileKind;
+  const auto sun = platform::FileSystem::readAllBytes(stagetest::fixtureDir() + "/meadow/sun.png");
+  installFixture("meadow");
+  // A 16 x 16 picture whose ancillary chunk holds a GiB: its signature and header, the chunk.
+  auto hugeChunkPicture = [&](const std::string& path) {
+    std::vector<uint8_t> head(sun.begin(), sun.begin() + 33);
+    for (uint8_t b : std::vector<uint8_t>{0x40, 0, 0, 0, 't', 'E', 'X', 't'}) head.push_back(b);
+    std::vector<uint8_t> tail{0, 0, 0, 0};
+    tail.insert(tail.end(), sun.begin() + 33, sun.end());
+    writeWithHole(path, head, uint64_t(1) << 30, tail);
+  };
+  struct Case {
+    const char* folder;
+    const char* file;
+    Kind kind;
+    const char* kindName;
+  } cases[] = {
+      {"bigtext", "level.xml", Kind::Text, "text"},        {"bigpacked", "level.vpx", Kind::Packed, "packed"},
+      {"bigpicture", "sun.png", Kind::Picture, "picture"}, {"bigicon", "icon.png", Kind::Picture, "picture"},
+      {"bigmusic", "meadow.ogg", Kind::Sound, "sound"},    {"bigsound", "boom.ogg", Kind::Sound, "sound"},
+      {"bigclick", "click.ogg", Kind::Sound, "sound"},
+  };
+  for (const Case& c : cases) {
+    const std::string dir = root + "/assets/levels/" + c.folder + "/";
+    const std::string path = dir + c.file;
+    const uint64_t over = StageLimits::maxBytes(c.kind) + 1;
+    const std::string folder = c.folder;
+    if (folder == "bigtext") {
+      writeStage(c.folder, "");
+      writeSized(path, MINIMAL, over);
+    } else if (folder == "bigpacked") {
+      std::filesystem::create_directories(dir);
+      auto packed = LevelData::writePacked(MINIMAL, {});
+      writeWithHole(path, packed, over - packed.size());
+    } else if (folder == "bigsound") {
+      writeStage(c.folder, std::string(MINIMAL).replace(
+                               std::string(MINIMAL).find("<spawn"), 0,
+                               R"(<sprite><event id="e"><sound src="boom.ogg"/></event></sprite>)"));
+      writeSized(path, "OggS", over);
+    } else if (folder == "bigclick") {
+      installFixture("casino", c.folder);
+      writeSized(path, "OggS", over);
+    } else {
+      installFixture("meadow", c.folder);
+      if (folder == "bigpicture")
+        hugeChunkPicture(path);
+      else
+        writeSized(path, folder == "bigicon" ? "\x89PNG" : "OggS", over);
+    }
+  }
+  TraceCapture t;
+  LevelDataMap::loadLevelData();
+  EXPECT_EQ(folders(), (std::vector<std::string>{"assets/levels/meadow/"}))
+      << ::testing::PrintToString(t.lines());
+  for (const Case& c : cases) {
+    const std::string id = std::string("assets/levels/") + c.folder + "/" + c.file;
+    const auto size = std::filesystem::file_size(root + "/" + id);
+    EXPECT_EQ(t.count(std::string(c.folder) + " is not a valid level: " + id + " has " +
+                      std::to_string(size) + " bytes, more than a stage's " + c.kindName +
+                      " file may have (" + std::to_string(StageLimits::maxBytes(c.kind)) + ")"),
+              1)
+        << c.folder << ::testing::PrintToString(t.lines());
+    EXPECT_EQ(t.matching(id).size(), 1u) << c.folder;
+  }
+
+  // In a match, with the files grown after start-up: only they are left out, each with one line.
+  hugeChunkPicture(root + "/assets/levels/meadow/sun.png");
+  writeSized(root + "/assets/levels/meadow/meadow.ogg", "OggS", StageLimits::kMaxSoundBytes + 1);
+  PmG::sound = pm::make<SoundFrontEnd>();
+  TraceCapture match;
+  LevelData* meadow = LevelDataMap::get_array()[0].get();
+  auto level = meadow->makeLevel();
+  ASSERT_TRUE(level->named.count("sun") && level->named.count("cloud"));
+  EXPECT_FALSE(level->named["sun"]->graphic);
+  EXPECT_TRUE(level->named["cloud"]->graphic);
+  EXPECT_FALSE(meadow->playMusic());
+  EXPECT_EQ(match.count("Stage file left out: assets/levels/meadow/sun.png has "), 1)
+      << ::testing::PrintToString(match.lines());
+  EXPECT_EQ(match.count("Stage file left out: assets/levels/meadow/meadow.ogg has "), 1);
+  EXPECT_EQ(match.matching("left out").size(), 2u) << ::testing::PrintToString(match.lines());
+  level->destroy();
+}
+
+// The frames a picture is cut into are counted before any is made: a picture cut into more frames
+// than a picture may have, or pictures whose cuts together make more than a stage may have, leave
+// their stage out with one line naming the picture. A cut the picture's graphic already holds
+// (sprites and particles sharing one sheet) makes no frames and counts once. In a match, a cut
+// over the bound leaves only its sprite without a picture.
+TEST_F(StageList, FramesAreCountedBeforeAnyIsMade) {
+  using platform::BitmapData;
+  auto picture = [&](const std::string& folder, const std::string& name, int side) {
+    std::filesystem::create_directories(root + "/assets/levels/" + folder);
+    BitmapData::create(side, side, true, 0)->savePng(root + "/assets/levels/" + folder + "/" + name);
+  };
+  auto stageOf = [](const std::string& objects) {
+    return std::string(MINIMAL).replace(std::string(MINIMAL).find("<spawn"), 0, objects);
+  };
+  auto cutOneByOne = [](const std::string& file) {
+    return R"(<sprite><graphic src=")" + file + R"(" width="1" height="1"/></sprite>)";
+  };
+  ASSERT_EQ(64 * 64, StageLimits::kMaxPictureFrames);
+  ASSERT_EQ(4 * 64 * 64, StageLimits::kMaxStageFrames);
+  // 1024 x 1024 cut into 1 x 1 frames: a million frames from a file of a few KB.
+  picture("fine", "dots.png", 1024);
+  writeStage("fine", stageOf(cutOneByOne("dots.png")));
+  // Four sheets cut to the bound of a picture, the stage's bound together; a fifth passes it.
+  std::string four, five;
+  for (int i = 0; i < 5; ++i) {
+    const std::string name = "p" + std::to_string(i) + ".png";
+    picture("edge", name, 64);
+    picture("many", name, 64);
+    if (i < 4) four += cutOneByOne(name);
+    five += cutOneByOne(name);
+  }
+  writeStage("edge", stageOf(four));
+  writeStage("many", stageOf(five));
+  // One sheet shared by sprites, particles and a slot machine's reels: one cut.
+  picture("shared", "p0.png", 64);
+  writeStage(
+      "shared",
+      stageOf(
+          cutOneByOne("p0.png") + cutOneByOne("p0.png") +
+          R"(<ambientParticles count="300" sprite="p0.png" variants="2" frames="0" spriteWidth="1" spriteHeight="1"
+                          frameRate="1" boundsX="0" boundsY="0" boundsWidth="9" boundsHeight="9" acceleration="1"
+                          maxVelocity="1"/>
+                        <slotMachine reels="3" reelSpacing="6" iconSpacing="2" height="23" icons="9" spritesheet="p0.png"
+                          iconWidth="1" iconHeight="1" reelPattern="0-8" matchChance="0" iconChances="1,1,1,1,1,1,1,1,1"
+                          clickSound="c.ogg" stopSound="s.ogg" prizes=""/>)"));
+  TraceCapture t;
+  LevelDataMap::loadLevelData();
+  EXPECT_EQ(folders(), (std::vector<std::string>{"assets/levels/edge/", "assets/levels/shared/"}))
+      << ::testing::PrintToString(t.lines());
+  EXPECT_EQ(
+      t.count(
+          "fine is not a valid level: assets/levels/fine/dots.png would be cut into 1048576 frames of 1x1, "
+          "more than a stage's picture may have (4096)"),
+      1)
+      << ::testing::PrintToString(t.lines());
+  EXPECT_EQ(t.count("many is not a valid level: its pictures would be cut into 20480 frames together with "
+                    "assets/levels/many/p4.png (4096 frames of 1x1), more than a stage may have (16384)"),
+            1);
+  for (const char* named : {"fine/dots.png", "many/p4.png"}) EXPECT_EQ(t.matching(named).size(), 1u) << named;
+
+  // A match building the stage (as if the picture had changed since start-up): that sprite only
+  // is left without its picture, with one line.
+  TraceCapture match;
+  auto level = build(R"(<level><sprite id="cut"><graphic src="dots.png" width="1" height="1"/></sprite>
+                             <sprite id="kept"><graphic src="dots.png" width="256"/></sprite></level>)",
+                     "fine");
+  EXPECT_EQ(match.count("Stage file left out: assets/levels/fine/dots.png would be cut into 1048576 frames"),
+            1);
+  EXPECT_EQ(match.lines().size(), 1u) << ::testing::PrintToString(match.lines());
+  ASSERT_TRUE(level->named.count("cut") && level->named.count("kept"));
+  EXPECT_FALSE(level->named["cut"]->graphic);
+  EXPECT_EQ(level->named["kept"]->numFrames, 16);
+}
+
+// A picture whose header cannot give its size (bytes after its end, a damaged chunk, a cut file) is
+// counted by the size its header claims before it is decoded: the picture that brings the stage
+// over its pixels is refused before its decode, with one line naming it. One that decodes keeps
+// no pixels while the check runs: it becomes a blank picture of its size.
+TEST_F(StageList, PicturesTheHeaderCannotSizeAreCountedByTheirClaimBeforeTheirDecode) {
+  const auto sun = platform::FileSystem::readAllBytes(stagetest::fixtureDir() + "/meadow/sun.png");
+  const auto sunSize = platform::PngHeader::size(sun);
+  ASSERT_TRUE(sunSize);
+  auto withByteAfterItsEnd = [](std::vector<uint8_t> png) {
+    png.push_back(0);
+    return png;
+  };
+  std::string sprites;
+  std::filesystem::create_directories(root + "/assets/levels/claims");
+  for (const char* name : {"p1.png", "p2.png", "p3.png"}) {
+    platform::FileSystem::writeAllBytes(root + "/assets/levels/claims/" + name,
+                                        withByteAfterItsEnd(stagePictureClaiming(sun, 2000, 2000)));
+    sprites += std::string(R"(<sprite image=")") + name + R"("/>)";
+  }
+  writeStage("claims", std::string(MINIMAL).replace(std::string(MINIMAL).find("<spawn"), 0, sprites));
+  installFixture("meadow", "trailing");
+  platform::FileSystem::writeAllBytes(root + "/assets/levels/trailing/sun.png", withByteAfterItsEnd(sun));
+  TraceCapture t;
+  LevelDataMap::loadLevelData();
+  EXPECT_EQ(folders(), (std::vector<std::string>{"assets/levels/trailing/"}))
+      << ::testing::PrintToString(t.lines());
+  EXPECT_EQ(t.count("claims is not a valid level: its pictures have 12000000 pixels together with "
+                    "assets/levels/claims/p3.png, more than a stage may have (8388608)"),
+            1)
+      << ::testing::PrintToString(t.lines());
+  // The first two were decoded (and failed: their data is a 16-pixel picture's); the third never.
+  EXPECT_EQ(t.matching("claims/p3.png").size(), 1u) << ::testing::PrintToString(t.lines());
+  for (const char* name : {"claims/p1.png", "claims/p2.png"})
+    EXPECT_EQ(t.matching(std::string("Cannot decode assets/levels/") + name).size(), 1u) << name;
+  // Decoded at the check, the picture with a byte after its end is kept as a blank of its size.
+  PmSizesOnlyScope sizesOnly;
+  auto level = LevelDataMap::get_array()[0]->makeLevel();
+  auto graphic = PmG::bitmap->get("assets/levels/trailing/sun.png");
+  ASSERT_TRUE(graphic && graphic->bitmap);
+  EXPECT_EQ(graphic->bitmap->width(), sunSize->first);
+  EXPECT_EQ(graphic->bitmap->height(), sunSize->second);
+  EXPECT_FALSE(graphic->bitmap->pixelsStored());
+  level->destroy();
 }

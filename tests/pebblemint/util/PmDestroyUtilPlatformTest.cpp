@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "TestDirs.h"
+#include "core/TraceCapture.h"
 #include "pebblemint/util/PmDestroyUtil.h"
 #include "pebblemint/util/PmStringUtil.h"
+#include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
+#include "platform/fs/FileSystem.h"
 
 using platform::BitmapData;
 
@@ -49,4 +55,33 @@ TEST(PmStringUtil, BitmapToCSV) {
   EXPECT_EQ(map[0], 0xFFFFFF);
   EXPECT_EQ(PmStringUtil::bitmapToCSV(nullptr), "");
   EXPECT_EQ(PmStringUtil::imageToCSV(std::string("no/such/image.png")), "");
+}
+
+// The text of an asset's picture is read as every picture is, within the asset library's limits:
+// a picture that claims more pixels than a picture may have is refused by its header (one line
+// naming it), never decoded.
+TEST(PmStringUtil, ImageToCSVReadsWithinThePictureLimits) {
+  const std::string root = glurbTestOwnFolder("image_csv_root");
+  std::filesystem::create_directories(root + "/assets");
+  auto b = BitmapData::create(2, 1, false, 0xFF000000);
+  b->setPixel(1, 0, 0xFFFFFF);
+  b->savePng(root + "/assets/two.png");
+  std::vector<uint8_t> bytes = platform::FileSystem::readAllBytes(root + "/assets/two.png");
+  // The header claims 20000 x 20000 (its checksum left wrong: the claim alone is looked at).
+  for (int at : {16, 20}) {
+    bytes[size_t(at)] = 0;
+    bytes[size_t(at) + 1] = 0;
+    bytes[size_t(at) + 2] = 0x4E;
+    bytes[size_t(at) + 3] = 0x20;
+  }
+  platform::FileSystem::writeAllBytes(root + "/assets/huge.png", bytes);
+  platform::Assets::setRoot(root);
+  coretest::TraceCapture t;
+  EXPECT_EQ(PmStringUtil::imageToCSV(std::string("assets/two.png")), "1, 0");
+  EXPECT_EQ(PmStringUtil::imageToCSV(std::string("assets/huge.png")), "");
+  EXPECT_EQ(t.lines().size(), 1u);
+  EXPECT_EQ(t.count("Assets: assets/huge.png is not read: it claims 20000x20000 pixels"), 1);
+  platform::Assets::cache.clear();
+  platform::Assets::setRoot("");
+  std::filesystem::remove_all(root);
 }

@@ -5,7 +5,10 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "core/TraceCapture.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
 #include "platform/sound/Sound.h"
@@ -258,4 +261,32 @@ TEST_F(AssetsTest, FailedDecodingIsRemembered) {
   Assets::cache.clear();
   EXPECT_TRUE(Assets::cache.failed.empty());
   EXPECT_TRUE(Assets::getSound("assets/Sound/slow.wav"));
+}
+
+// Sizes are told without reading; a reader given a bound reads nothing of a larger file; a picture
+// file over the bound of pictures (a hole of 64 MiB, nothing on disk) is not read, with one line
+// naming it, and is remembered as failed.
+TEST_F(AssetsTest, FileSizesAreLookedAtBeforeAnythingIsRead) {
+  coretest::TraceCapture t;
+  const std::string csv = "assets/localization.csv";
+  const auto size = Assets::fileSize(csv);
+  ASSERT_TRUE(size);
+  EXPECT_EQ(*size, fs::file_size(root / csv));
+  EXPECT_FALSE(Assets::fileSize("assets/missing.txt"));
+  EXPECT_FALSE(Assets::fileSize("assets/link-out.txt"));  // outside the data folders
+  EXPECT_FALSE(Assets::fileSize("assets/img"));           // not a file
+  EXPECT_EQ(Assets::getText(csv, *size), Assets::getText(csv));
+  EXPECT_FALSE(Assets::getText(csv, *size - 1));
+  EXPECT_EQ(Assets::getBytes(csv, *size)->size(), *size);
+  EXPECT_FALSE(Assets::getBytes(csv, *size - 1));
+
+  const std::string huge = "assets/img/huge.png";
+  write(huge, std::string("\x89PNG\r\n\x1a\n"));
+  fs::resize_file(root / huge, Assets::kMaxPictureBytes + 1);
+  EXPECT_FALSE(Assets::getBitmapData(huge, false));
+  EXPECT_FALSE(Assets::pictureBytes(huge));
+  EXPECT_EQ(t.lines(),
+            std::vector<std::string>{"Assets: assets/img/huge.png is not read: its file has 67108865 "
+                                     "bytes, more than a picture may have (67108864)"});
+  EXPECT_TRUE(Assets::cache.failed.count(huge));
 }

@@ -60,6 +60,10 @@ bool PmTileFrames::equals(PmPoint* size, PmRect* reg, PmFrame* frame, PmPoint* s
   return result;
 }
 
+int32_t PmTileFrames::tilesAlong(double length, double tile, double spacing) {
+  return tile == 0 ? 1 : pm::toInt32((length + spacing) / (tile + spacing));
+}
+
 pm::Ref<PmTileFrames> PmTileFrames::fromGraphic(PmGraphic* graphic, PmPoint* tileSize, PmRect* region,
                                                 PmPoint* tileSpacing) {
   if (!graphic || !tileSize) return nullptr;
@@ -82,8 +86,8 @@ pm::Ref<PmTileFrames> PmTileFrames::fromGraphic(PmGraphic* graphic, PmPoint* til
   tileSize->floor();
   double spacedWidth = tileSize->x + tileSpacing->x;
   double spacedHeight = tileSize->y + tileSpacing->y;
-  int32_t rows = tileSize->y == 0 ? 1 : pm::toInt32((region->height + tileSpacing->y) / spacedHeight);
-  int32_t cols = tileSize->x == 0 ? 1 : pm::toInt32((region->width + tileSpacing->x) / spacedWidth);
+  int32_t rows = tilesAlong(region->height, tileSize->y, tileSpacing->y);
+  int32_t cols = tilesAlong(region->width, tileSize->x, tileSpacing->x);
   for (int32_t j = 0; j < rows; ++j)
     for (int32_t i = 0; i < cols; ++i)
       tiles->addSpriteSheetFrame(

@@ -46,6 +46,9 @@ class PmTileFrames : public PmFramesCollection {
                                                PmPoint* spacing = nullptr, PmPoint* border = nullptr);
   static pm::Ref<PmTileFrames> combineTileFrames(const std::vector<pm::Ref<PmTileFrames>>& tileFrames,
                                                  PmPoint* spacing = nullptr, PmPoint* border = nullptr);
+  // How many tiles of `tile` pixels, `spacing` apart, fit along `length` pixels (whole values): one
+  // when the tile is 0. fromGraphic cuts that many columns and rows.
+  static int32_t tilesAlong(double length, double tile, double spacing);
   static PmTileFrames* findFrame(PmGraphic* graphic, PmPoint* tileSize, PmRect* region = nullptr,
                                  PmFrame* atlasFrame = nullptr, PmPoint* tileSpacing = nullptr,
                                  PmPoint* border = nullptr);

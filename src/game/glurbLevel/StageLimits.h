@@ -1,0 +1,43 @@
+#pragma once
+// StageLimits: the bounds of what a stage folder may hold, which keep a stage that players made
+// or shared from costing the game more memory or time than the game's own stages do many times
+// over: the size of each file read from the folder (by kind: the stage text, the packed file, a
+// picture, a sound), the frames one picture may be cut into and the frames and pixels of a
+// stage's pictures together. Each file's size is looked at before it is read. A stage over a
+// bound is a faulty stage (the start-up check leaves it out, with one line naming the file); a
+// match that meets one (a file changed since start-up) leaves that file out. docs/STAGES.md lists
+// the bounds for stage authors, beside what the shipped stages use.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class StageLimits {
+ public:
+  StageLimits() = delete;
+
+  enum class FileKind { Text, Packed, Picture, Sound };
+
+  // (The shipped stages: stage texts of at most 5.9 KB, picture files of at most 10.5 KB, sound
+  // files of at most 0.94 MB, the packed stage 0.89 MB.)
+  static constexpr uint64_t kMaxTextBytes = uint64_t(1) << 20;
+  static constexpr uint64_t kMaxPictureBytes = uint64_t(4) << 20;
+  static constexpr uint64_t kMaxSoundBytes = uint64_t(32) << 20;
+  // A packed stage holds a stage text and one sound, each within its own bound, and two lengths.
+  static constexpr uint64_t kMaxPackedBytes = 8 + kMaxTextBytes + kMaxSoundBytes;
+
+  // (The shipped stages: at most 12 frames a picture, 22 a stage.)
+  static constexpr int64_t kMaxPictureFrames = 4096;
+  static constexpr int64_t kMaxStageFrames = 16384;
+  // (The shipped stages' pictures have at most 182,512 pixels together.)
+  static constexpr int64_t kMaxStagePixels = int64_t(8) << 20;
+
+  static uint64_t maxBytes(FileKind kind);
+  // The fault of stage file `id` when its file is larger than its kind may be ("<id> has N bytes,
+  // more than a stage's picture file may have (M)"); nullopt when it fits or there is no such file
+  // (a missing file is the reader's matter). Only the file's size is looked at.
+  static std::optional<std::string> fileFault(const std::string& id, FileKind kind);
+  // Raises pm::Error with the fault of fileFault.
+  static void requireFile(const std::string& id, FileKind kind);
+  // The trace line of a fault a match meets (the file is left out): "Stage file left out: <fault>".
+  static void traceLeftOut(const std::string& fault);
+};
