@@ -131,6 +131,22 @@ void endChild(pid_t child) {
   ::waitpid(child, nullptr, 0);
 }
 
+// Streams `name` from the child server until it has all arrived, then ends the child; the counters
+// process_cpu_ms (this process's CPU meanwhile) and length_ms.
+void streamUntilArrived(benchmark::State& state, int port, pid_t child, const std::string& name) {
+  timespec t0{}, t1{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t0);
+  auto sound = streamFrom(port, name);
+  mixWhileLoading(*sound);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t1);
+  state.counters["process_cpu_ms"] =
+      static_cast<double>(t1.tv_sec - t0.tv_sec) * 1e3 + static_cast<double>(t1.tv_nsec - t0.tv_nsec) / 1e6;
+  state.counters["length_ms"] = sound->get_length();
+  sound = nullptr;
+  platform::SoundStreamLoader::stopAll();
+  endChild(child);
+}
+
 void BM_StreamHugeTitle(benchmark::State& state) {
   for (auto _ : state) {
     auto [port, child] = childServer([](int c) {
@@ -241,17 +257,7 @@ void BM_StreamTinyChunks(benchmark::State& state) {
       data.append(176400, '\x01');
       sendAll(c, data);
     });
-    timespec t0{}, t1{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t0);
-    auto sound = streamFrom(port, "chunks.wav");
-    mixWhileLoading(*sound);
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t1);
-    state.counters["process_cpu_ms"] =
-        static_cast<double>(t1.tv_sec - t0.tv_sec) * 1e3 + static_cast<double>(t1.tv_nsec - t0.tv_nsec) / 1e6;
-    state.counters["length_ms"] = sound->get_length();
-    sound = nullptr;
-    platform::SoundStreamLoader::stopAll();
-    endChild(child);
+    streamUntilArrived(state, port, child, "chunks.wav");
   }
 }
 BENCHMARK(BM_StreamTinyChunks)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -284,17 +290,7 @@ void BM_StreamBeginningFlood(benchmark::State& state) {
       out.append(song.begin() + static_cast<long>(first), song.end());
       sendAll(c, out);
     });
-    timespec t0{}, t1{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t0);
-    auto sound = streamFrom(port, "flood.ogg");
-    mixWhileLoading(*sound);
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t1);
-    state.counters["process_cpu_ms"] =
-        static_cast<double>(t1.tv_sec - t0.tv_sec) * 1e3 + static_cast<double>(t1.tv_nsec - t0.tv_nsec) / 1e6;
-    state.counters["length_ms"] = sound->get_length();
-    sound = nullptr;
-    platform::SoundStreamLoader::stopAll();
-    endChild(child);
+    streamUntilArrived(state, port, child, "flood.ogg");
   }
 }
 BENCHMARK(BM_StreamBeginningFlood)->Iterations(1)->Unit(benchmark::kMillisecond);
