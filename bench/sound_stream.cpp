@@ -6,8 +6,15 @@
 //   over 240 frames paced at 60 a second (one after a pause of two seconds, as after a load);
 //   max_frame_cpu_ms is the most main-thread CPU one mixer
 //   frame took (SoundMixer::frame(), which takes over what the stream's worker decoded).
+// - BM_StreamEndlessWavToTheLimit: the same stream, with frames paced at 60 a second until the
+//   15-minute limit ends it (the worker decodes far faster than the frames take it over);
+//   max_frame_cpu_ms and mean_frame_cpu_ms as above over every frame of the whole stream, and
+//   peak_rss_mb the process's peak resident memory (15 minutes of audio are 159 MB). Run it pinned
+//   to quiet cores (taskset) for a figure of the main thread's own cost.
 // - BM_StreamTinyChunks: a WAV file whose audio follows 32 MB of empty 8-byte chunks;
 //   process_cpu_ms is this process's CPU (the worker's above all) until it has all arrived.
+// - BM_StreamBeginningFlood: a song whose first page is followed by the first pages of 600,000
+//   other streams (about 20 MB); process_cpu_ms as above until it has all arrived.
 // - BM_StreamStopDuringEndlessTag: a comment header that never ends, stopped after a quarter of a
 //   second of reading it; stop_ms is how long stopAll() took.
 // Run one at a time (--benchmark_filter), since the peak memory is the whole process's.
@@ -18,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -28,6 +36,7 @@
 #include <vector>
 
 #include "core/Ref.h"
+#include "platform/events/IOErrorEvent.h"
 #include "platform/net/URLRequest.h"
 #include "platform/sound/OggVorbisWriter.h"
 #include "platform/sound/Sound.h"
@@ -122,6 +131,22 @@ void endChild(pid_t child) {
   ::waitpid(child, nullptr, 0);
 }
 
+// Streams `name` from the child server until it has all arrived, then ends the child; the counters
+// process_cpu_ms (this process's CPU meanwhile) and length_ms.
+void streamUntilArrived(benchmark::State& state, int port, pid_t child, const std::string& name) {
+  timespec t0{}, t1{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t0);
+  auto sound = streamFrom(port, name);
+  mixWhileLoading(*sound);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t1);
+  state.counters["process_cpu_ms"] =
+      static_cast<double>(t1.tv_sec - t0.tv_sec) * 1e3 + static_cast<double>(t1.tv_nsec - t0.tv_nsec) / 1e6;
+  state.counters["length_ms"] = sound->get_length();
+  sound = nullptr;
+  platform::SoundStreamLoader::stopAll();
+  endChild(child);
+}
+
 void BM_StreamHugeTitle(benchmark::State& state) {
   for (auto _ : state) {
     auto [port, child] = childServer([](int c) {
@@ -142,17 +167,22 @@ void BM_StreamHugeTitle(benchmark::State& state) {
 }
 BENCHMARK(BM_StreamHugeTitle)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A child server sending an endless 16-bit stereo WAV as fast as the loopback takes it.
+std::pair<int, pid_t> endlessWavServer() {
+  return childServer([](int c) {
+    std::string head = wavHead();
+    head += "data\xff\xff\xff\xff";
+    std::string block(1 << 20, '\0');
+    for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>((i * 7) & 0xFF);
+    if (!sendAll(c, head)) return;
+    while (sendAll(c, block)) {
+    }
+  });
+}
+
 void BM_StreamEndlessWav(benchmark::State& state) {
   for (auto _ : state) {
-    auto [port, child] = childServer([](int c) {
-      std::string head = wavHead();
-      head += "data\xff\xff\xff\xff";
-      std::string block(1 << 20, '\0');
-      for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>((i * 7) & 0xFF);
-      if (!sendAll(c, head)) return;
-      while (sendAll(c, block)) {
-      }
-    });
+    auto [port, child] = endlessWavServer();
     auto& mixer = platform::SoundMixer::instance();
     auto sound = streamFrom(port, "endless.wav");
     double worst = 0, total = 0;
@@ -177,6 +207,42 @@ void BM_StreamEndlessWav(benchmark::State& state) {
 }
 BENCHMARK(BM_StreamEndlessWav)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+void BM_StreamEndlessWavToTheLimit(benchmark::State& state) {
+  for (auto _ : state) {
+    auto [port, child] = endlessWavServer();
+    auto& mixer = platform::SoundMixer::instance();
+    auto sound = streamFrom(port, "endless.wav");
+    std::string error;
+    sound->addEventListener(platform::IOErrorEvent::IO_ERROR,
+                            [&](platform::Event& e) { error = static_cast<platform::IOErrorEvent&>(e).text; });
+    std::vector<double> spent;
+    auto next = std::chrono::steady_clock::now();
+    while (sound->loading()) {
+      const double t0 = threadCpuMs();
+      mixer.frame();
+      spent.push_back(threadCpuMs() - t0);
+      next += std::chrono::microseconds(16667);
+      std::this_thread::sleep_until(next);
+    }
+    const auto worst = std::max_element(spent.begin(), spent.end());
+    state.counters["max_frame_cpu_ms"] = *worst;
+    state.counters["worst_frame"] = static_cast<double>(worst - spent.begin());
+    double total = 0;
+    for (double t : spent) total += t;
+    state.counters["mean_frame_cpu_ms"] = total / static_cast<double>(spent.size());
+    std::sort(spent.begin(), spent.end());
+    state.counters["p99_frame_cpu_ms"] = spent[spent.size() * 99 / 100];
+    state.counters["frames"] = static_cast<double>(spent.size());
+    state.counters["arrived_s"] = sound->get_length() / 1000.0;
+    state.counters["peak_rss_mb"] = peakRssMb();
+    state.SetLabel(error);
+    sound = nullptr;
+    platform::SoundStreamLoader::stopAll();
+    endChild(child);
+  }
+}
+BENCHMARK(BM_StreamEndlessWavToTheLimit)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_StreamTinyChunks(benchmark::State& state) {
   for (auto _ : state) {
     auto [port, child] = childServer([](int c) {
@@ -191,20 +257,43 @@ void BM_StreamTinyChunks(benchmark::State& state) {
       data.append(176400, '\x01');
       sendAll(c, data);
     });
-    timespec t0{}, t1{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t0);
-    auto sound = streamFrom(port, "chunks.wav");
-    mixWhileLoading(*sound);
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t1);
-    state.counters["process_cpu_ms"] =
-        static_cast<double>(t1.tv_sec - t0.tv_sec) * 1e3 + static_cast<double>(t1.tv_nsec - t0.tv_nsec) / 1e6;
-    state.counters["length_ms"] = sound->get_length();
-    sound = nullptr;
-    platform::SoundStreamLoader::stopAll();
-    endChild(child);
+    streamUntilArrived(state, port, child, "chunks.wav");
   }
 }
 BENCHMARK(BM_StreamTinyChunks)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_StreamBeginningFlood(benchmark::State& state) {
+  for (auto _ : state) {
+    auto [port, child] = childServer([](int c) {
+      const std::vector<uint8_t> song = tone(1.0, {{"TITLE", "Flooded"}});
+      const size_t first = 27 + song[26] + [&] {
+        size_t body = 0;
+        for (size_t k = 0; k < song[26]; ++k) body += song[27 + k];
+        return body;
+      }();
+      std::string out(song.begin(), song.begin() + static_cast<long>(first));
+      for (uint32_t serial = 1; serial <= 600000; ++serial) {
+        std::string page = "OggS";
+        page += '\0';
+        page += '\2';
+        page.append(8, '\0');
+        for (int i = 0; i < 4; ++i) page += static_cast<char>(serial >> (8 * i));
+        page.append(8, '\0');
+        page += '\1';
+        page += '\4';
+        page += "data";
+        ogg_page p{reinterpret_cast<unsigned char*>(page.data()), 28, reinterpret_cast<unsigned char*>(page.data()) + 28,
+                   4};
+        ogg_page_checksum_set(&p);
+        out += page;
+      }
+      out.append(song.begin() + static_cast<long>(first), song.end());
+      sendAll(c, out);
+    });
+    streamUntilArrived(state, port, child, "flood.ogg");
+  }
+}
+BENCHMARK(BM_StreamBeginningFlood)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_StreamStopDuringEndlessTag(benchmark::State& state) {
   for (auto _ : state) {

@@ -6,7 +6,10 @@
 //   does not answer (a time-out) and one that trickles bytes;
 // - `maxSeconds` for the whole fetch and `maxBytes` received in all, which bound an endless stream;
 // - `maxRedirects` redirects;
-// - `maxFrames` frames of decoded audio (checked by the stream's reader).
+// - `maxFrames` frames of decoded audio (checked by the stream's reader);
+// - `maxWaitSeconds` waiting for a place among the fetches (SoundStreamLoader::MAX_FETCHES) before
+//   it starts: slow streams may hold every place for a long time, and a stream that waits longer
+//   fails with a reason that says so, without a fetch.
 // The defaults are generous; tests make them small.
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +25,7 @@ struct FetchLimits {
   uint64_t maxBytes = uint64_t(256) << 20;
   int maxRedirects = 5;
   size_t maxFrames = PcmBuffer::MAX_FRAMES;
+  double maxWaitSeconds = 60;
 };
 
 }  // namespace platform::net

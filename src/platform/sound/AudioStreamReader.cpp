@@ -2,7 +2,6 @@
 
 #include "platform/sound/LittleEndian.h"
 
-#include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -219,41 +218,14 @@ struct Run {
 
 // ---- Ogg Vorbis ----
 
-// The decoder's reads, watched page by page: whether the last whole page ended the stream, and
-// whether the bytes ever lost the page structure (a broken page).
-struct OggIn {
-  ByteSource* in;
-  ogg_sync_state sync;
-  bool lastPageEnds = false;
-  bool damaged = false;
-
-  void watch(const void* data, size_t n) {
-    char* b = ogg_sync_buffer(&sync, static_cast<long>(n));
-    if (!b) {
-      damaged = true;
-      return;
-    }
-    std::memcpy(b, data, n);
-    ogg_sync_wrote(&sync, static_cast<long>(n));
-    ogg_page page;
-    for (int r; (r = ogg_sync_pageout(&sync, &page)) != 0;) {
-      if (r < 0)
-        damaged = true;
-      else
-        lastPageEnds = ogg_page_eos(&page) != 0;
-    }
-  }
-  bool partPageLeft() const { return sync.fill > sync.returned; }
-};
-
+// The decoder's reads: the cut stream's bytes.
 size_t oggRead(void* ptr, size_t size, size_t nmemb, void* source) {
-  auto* o = static_cast<OggIn*>(source);
+  auto* cutter = static_cast<OggCommentCutter*>(source);
   if (size == 0 || nmemb == 0) return 0;
-  const long n = o->in->read(static_cast<uint8_t*>(ptr), size * nmemb);
+  const long n = cutter->read(static_cast<uint8_t*>(ptr), size * nmemb);
   // The decoder tells the end (0 with errno 0) from a failure (0 with errno set).
   errno = n < 0 ? EIO : 0;
   if (n <= 0) return 0;
-  o->watch(ptr, static_cast<size_t>(n));
   return static_cast<size_t>(n) / size;
 }
 
@@ -271,15 +243,9 @@ class InputSource : public ByteSource {
 bool readOgg(Run& run) {
   InputSource input(run.in);
   OggCommentCutter cutter(input);
-  OggIn o{&cutter, {}};
-  ogg_sync_init(&o.sync);
-  struct SyncFree {
-    ogg_sync_state* s;
-    ~SyncFree() { ogg_sync_clear(s); }
-  } syncFree{&o.sync};
   OggVorbis_File vf;
   ov_callbacks callbacks{oggRead, nullptr, nullptr, nullptr};
-  if (ov_open_callbacks(&o, &vf, nullptr, 0, callbacks) != 0)
+  if (ov_open_callbacks(&cutter, &vf, nullptr, 0, callbacks) != 0)
     return run.fail(cutter.damaged() ? "damaged Ogg Vorbis stream" : "not a valid Ogg Vorbis stream");
   struct VfFree {
     OggVorbis_File* vf;
@@ -305,7 +271,10 @@ bool readOgg(Run& run) {
     int section = 0;
     const long n = ov_read_float(&vf, &pcm, 4096, &section);
     if (run.in.failed) return run.fail("");
-    if (o.damaged || cutter.damaged() || n == OV_HOLE || n < 0) return run.fail("damaged Ogg Vorbis stream");
+    // A hole is a page lost to damage (skipped, as the whole decode skips it), or the decoder's
+    // own at every change of link: neither ends the stream.
+    if (n == OV_HOLE && !cutter.damaged()) continue;
+    if (cutter.damaged() || n < 0) return run.fail("damaged Ogg Vorbis stream");
     if (n == 0) break;
     vorbis_info* cur = ov_info(&vf, section);
     const int curChannels = cur ? cur->channels : channels;
@@ -318,8 +287,7 @@ bool readOgg(Run& run) {
   }
   resampler.finish(run.out);
   if (!run.flush()) return false;
-  if (o.damaged || cutter.damaged()) return run.fail("damaged Ogg Vorbis stream");
-  if (!o.lastPageEnds || o.partPageLeft()) return run.fail("truncated Ogg Vorbis stream");
+  if (cutter.truncated()) return run.fail("truncated Ogg Vorbis stream");
   return true;
 }
 

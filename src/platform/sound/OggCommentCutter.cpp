@@ -14,6 +14,8 @@ namespace {
 
 constexpr uint8_t kContinued = 1, kFirst = 2, kLast = 4;
 constexpr size_t kHeader = 27;
+// What the cutter asks its source for at a time.
+constexpr size_t kRead = 16384;
 const char kCommentMagic[] = "\x03vorbis";
 
 void appendLe32(std::vector<uint8_t>& out, uint32_t v) {
@@ -123,41 +125,39 @@ std::vector<uint8_t> OggCommentCutter::Comments::packet() const {
   return out;
 }
 
-bool OggCommentCutter::fill(size_t n) {
-  while (_page.size() < n) {
-    const size_t old = _page.size();
-    _page.resize(n);
-    const long r = _source.read(_page.data() + old, n - old);
-    _page.resize(old + static_cast<size_t>(std::max(r, 0L)));
-    if (r < 0) _failed = true;
-    if (r == 0) _ended = true;
-    if (r <= 0) return false;
-  }
-  return true;
-}
+OggCommentCutter::OggCommentCutter(ByteSource& source) : _source(source) { ogg_sync_init(&_sync); }
+
+OggCommentCutter::~OggCommentCutter() { ogg_sync_clear(&_sync); }
 
 bool OggCommentCutter::nextPage() {
-  _page.clear();
-  if (!fill(kHeader)) return false;
-  if (std::memcmp(_page.data(), "OggS", 4) != 0) {
-    _damaged = true;
-    return false;
+  for (;;) {
+    ogg_page page;
+    const long found = ogg_sync_pageseek(&_sync, &page);
+    if (found > 0) {
+      _page.assign(page.header, page.header + page.header_len);
+      _page.insert(_page.end(), page.body, page.body + page.body_len);
+      return true;
+    }
+    if (found < 0) {
+      _skipped += static_cast<uint64_t>(-found);
+      continue;
+    }
+    char* buffer = ogg_sync_buffer(&_sync, static_cast<long>(kRead));
+    if (!buffer) {
+      _damaged = true;
+      return false;
+    }
+    const long n = _source.read(reinterpret_cast<uint8_t*>(buffer), kRead);
+    if (n < 0) _failed = true;
+    if (n == 0) _ended = true;
+    if (n <= 0) return false;
+    ogg_sync_wrote(&_sync, n);
   }
-  const size_t segments = _page[26];
-  if (!fill(kHeader + segments)) return false;
-  size_t body = 0;
-  for (size_t i = 0; i < segments; ++i) body += _page[kHeader + i];
-  if (!fill(kHeader + segments + body)) return false;
-  uint8_t sum[4];
-  std::memcpy(sum, &_page[22], 4);
-  ogg_page page{_page.data(), static_cast<long>(kHeader + segments), _page.data() + kHeader + segments,
-                static_cast<long>(body)};
-  ogg_page_checksum_set(&page);
-  if (std::memcmp(sum, &_page[22], 4) != 0) {
-    _damaged = true;
-    return false;
-  }
-  return true;
+}
+
+bool OggCommentCutter::truncated() const {
+  const long left = _sync.fill - _sync.returned;
+  return !_lastEnds || (left >= 4 && std::memcmp(_sync.data + _sync.returned, "OggS", 4) == 0);
 }
 
 void OggCommentCutter::writePage(uint8_t flags, int64_t granule, uint32_t serial, uint32_t sequence,
@@ -217,10 +217,27 @@ void OggCommentCutter::pass(uint32_t serial) {
   const uint8_t* body = lacing + segments;
   size_t bodySize = 0;
   for (size_t i = 0; i < segments; ++i) bodySize += lacing[i];
+  _lastEnds = (flags & kLast) != 0;
+  if (flags & kFirst) {
+    // The first beginning after other pages starts a link: the streams of the link before that are
+    // past their headers are over (one still in its headers stays: the decoder may yet read them).
+    if (!_inBeginning) {
+      std::erase_if(_streams, [](const auto& entry) { return entry.second.packet >= 3; });
+      _beginnings = 0;
+    }
+    _inBeginning = true;
+    if (++_beginnings > MAX_STREAMS) {
+      ++_dropped;
+      return;
+    }
+  } else {
+    _inBeginning = false;
+  }
   auto it = _streams.find(serial);
   if (flags & kFirst) {
     if (it != _streams.end()) it = _streams.erase(it);
     if (bodySize >= 7 && std::memcmp(body, "\x01vorbis", 7) == 0) {
+      // Only streams whose headers never end can be this many.
       if (_streams.size() >= MAX_STREAMS) {
         _damaged = true;
         return;
@@ -263,8 +280,7 @@ void OggCommentCutter::pass(uint32_t serial) {
     }
     emit(s, outLacing, outBody);
   }
-  // A stream past its headers that needs no renumbering passes as if it had no entry: dropped now,
-  // so that links without an end page do not pile up against MAX_STREAMS.
+  // A stream past its headers that needs no renumbering passes as if it had no entry: dropped now.
   if (flags & kLast)
     _streams.erase(serial);
   else if (it != _streams.end() && it->second.packet >= 3 && it->second.renumber == 0)
@@ -278,12 +294,7 @@ long OggCommentCutter::read(uint8_t* out, size_t max) {
     _outAt = 0;
     if (_damaged || _failed) return -1;
     if (_ended) return 0;
-    if (!nextPage()) {
-      if (_damaged || _failed) return -1;
-      // The stream ended within a page: its bytes as they came.
-      _out.swap(_page);
-      continue;
-    }
+    if (!nextPage()) continue;
     pass(littleEndian::read32(&_page[14]));
   }
   const size_t n = std::min(max, _out.size() - _outAt);

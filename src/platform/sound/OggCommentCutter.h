@@ -8,16 +8,28 @@
 // whose header pages were cut are renumbered (sequence numbers and checksums), so that the
 // decoder sees a whole stream, and a page lost before still shows as lost.
 //
+// Pages are found as the decoder's own reader finds them in a whole file (libogg's page search):
+// bytes that are not part of a page and pages whose checksum does not hold are skipped, so the
+// decoder behind sees the very pages, and the very gaps, that a whole decode of the same bytes
+// sees. A link (a chained song) begins with its beginning-of-stream pages; the entries of the link
+// before whose headers are read are dropped there, so a chain of any number of links costs what
+// one link does. A link may begin with at most MAX_STREAMS of them: the ones past it are dropped (a
+// song has no use for them, and the decoder's search through them would cost the square of their
+// number).
+//
 // A comment header that is not a valid one becomes an invalid one (the decoder refuses the stream
-// as before). Bytes that are not Ogg pages, a page whose checksum does not hold, or identification
-// and setup headers of more than MAX_HEADERS bytes end the reading
-// (read() gives -1 and damaged() is true); a stream that ends within a page hands its last bytes on
-// as they are (the decoder's reader tells it truncated). Runs on the stream reader's thread.
+// as before). Identification and setup headers of more than MAX_HEADERS bytes, or more than
+// MAX_STREAMS Vorbis streams whose headers never end, end the reading (read() gives -1 and
+// damaged() is true). At the end, truncated() tells a stream that broke off: its
+// last page did not end its stream, or bytes that begin a page are left. Runs on the stream
+// reader's thread.
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <ogg/ogg.h>
 
 #include "platform/sound/ByteSource.h"
 
@@ -26,17 +38,27 @@ namespace platform {
 class OggCommentCutter : public ByteSource {
  public:
   static constexpr size_t KEEP = 16 * 1024;
-  // Vorbis streams whose headers are read at once (a grouped file has one a stream).
+  // Beginning-of-stream pages a link may begin with (a grouped file has one a stream); the ones
+  // past it are dropped. Also the Vorbis streams in their headers at once.
   static constexpr size_t MAX_STREAMS = 16;
   // The identification and setup headers together, at most (the encoders' are a few kilobytes);
   // a stream whose headers are larger is damaged.
   static constexpr uint64_t MAX_HEADERS = 1 << 20;
 
-  explicit OggCommentCutter(ByteSource& source) : _source(source) {}
+  explicit OggCommentCutter(ByteSource& source);
+  ~OggCommentCutter() override;
+  OggCommentCutter(const OggCommentCutter&) = delete;
+  OggCommentCutter& operator=(const OggCommentCutter&) = delete;
 
   long read(uint8_t* out, size_t max) override;
   std::string error() const override { return _source.error(); }
   bool damaged() const { return _damaged; }
+  // Once read() has given 0: whether the stream broke off (see above).
+  bool truncated() const;
+  // Bytes skipped outside pages or in pages whose checksum failed, and beginning-of-stream pages
+  // dropped past MAX_STREAMS.
+  uint64_t skippedBytes() const { return _skipped; }
+  uint64_t droppedPages() const { return _dropped; }
 
  private:
   // The comment header of one stream, read piece by piece.
@@ -62,20 +84,25 @@ class OggCommentCutter : public ByteSource {
     Comments comments;
   };
 
-  // Reads the next page into _page; false at the end or on failure (partial bytes left in _page).
+  // Reads the next page into _page; false at the end or on failure.
   bool nextPage();
   // Hands the page read on to _out: as it is, renumbered, or with its comment header cut.
   void pass(uint32_t serial);
   void emit(Stream& s, const std::vector<uint8_t>& lacing, const std::vector<uint8_t>& body);
   void writePage(uint8_t flags, int64_t granule, uint32_t serial, uint32_t sequence, const uint8_t* lacing,
                  size_t segments, const uint8_t* body, size_t bodySize);
-  bool fill(size_t n);
 
   ByteSource& _source;
-  std::vector<uint8_t> _page;  // the page being read
+  ogg_sync_state _sync;
+  std::vector<uint8_t> _page;  // the page being read (header and body)
   std::vector<uint8_t> _out;   // bytes ready for the reader
   size_t _outAt = 0;
-  std::map<uint32_t, Stream> _streams;  // the Vorbis streams in their headers or renumbered
+  std::map<uint32_t, Stream> _streams;  // the link's Vorbis streams in their headers or renumbered
+  bool _inBeginning = false;            // the last page began its stream
+  size_t _beginnings = 0;               // beginning-of-stream pages of the current link
+  bool _lastEnds = false;               // the last page found ended its stream
+  uint64_t _skipped = 0;
+  uint64_t _dropped = 0;
   bool _ended = false;
   bool _failed = false;
   bool _damaged = false;

@@ -96,7 +96,7 @@ void Sound::deliver() {
       }
       case Kind::Frames: {
         std::lock_guard<std::mutex> g(SoundMixer::instance().lock());
-        _feed->append(r.frames.data(), r.frames.size() / 2);
+        _feed->append(r.piece);
         break;
       }
       case Kind::Ended: {

@@ -60,6 +60,8 @@ class Sound : public EventDispatcher {
 
   const ID3Info& id3() const { return _id3; }
   const std::shared_ptr<const PcmBuffer>& pcm() const { return _pcm; }
+  // A streamed sound's audio, what has arrived (read under the mixer's lock); null otherwise.
+  const std::shared_ptr<StreamedPcm>& feed() const { return _feed; }
 
   // Hands every stream's results to its sound (main thread; SoundMixer::frame() calls it).
   static void deliverStreams();

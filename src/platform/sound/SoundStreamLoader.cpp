@@ -1,11 +1,14 @@
 #include "platform/sound/SoundStreamLoader.h"
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
 
+#include "core/Numbers.h"
 #include "platform/app/Lib.h"
 #include "platform/net/HttpFetch.h"
 #include "platform/net/Url.h"
@@ -21,6 +24,7 @@ struct Waiting {
   std::shared_ptr<SoundStreamLoader::Job> job;
   net::Url url;
   net::FetchLimits limits;
+  std::chrono::steady_clock::time_point since;
 };
 
 struct Workers {
@@ -73,12 +77,15 @@ void work(const std::shared_ptr<SoundStreamLoader::Job>& job, const net::Url& ur
       r.artist = tags.artist;
       job->results.push(std::move(r));
     };
-    reader.onFrames = [&](std::vector<int16_t>&& frames) {
+    // The frames go into blocks that the sound then holds as they are: the audio is held once.
+    StreamedPcm::Writer writer;
+    const std::function<void(StreamedPcm::Piece&&)> hand = [&](StreamedPcm::Piece&& piece) {
       SoundStreamLoader::Result r;
       r.kind = SoundStreamLoader::Result::Kind::Frames;
-      r.frames = std::move(frames);
+      r.piece = std::move(piece);
       job->results.push(std::move(r));
     };
+    reader.onFrames = [&](std::vector<int16_t>&& frames) { writer.write(frames.data(), frames.size() / 2, hand); };
     ok = reader.run(&error);
   }
   fetch.close();
@@ -98,18 +105,32 @@ void launch(Workers& w, const std::shared_ptr<SoundStreamLoader::Job>& job, cons
                       job);
 }
 
-// Starts waiting streams while there is room, in order; a waiting stream that was stopped ends
-// without a fetch (registry's lock held).
 // A waiting job that is cancelled ends where it stands: it never had a worker, so it says nothing.
 void endWaiting(const Waiting& waiting) {
   waiting.job->sawCancel.store(true);
   waiting.job->finished.store(true);
 }
 
+// A waiting stream that found no place within its limits' maxWaitSeconds fails so, never fetched.
+std::string waitedTooLong(double seconds) {
+  return "not started: all " + std::to_string(SoundStreamLoader::MAX_FETCHES) + " places to fetch were taken for " +
+         pm::formatFloat(seconds) + " s";
+}
+
+// Starts waiting streams while there is room, in order; a waiting stream that was stopped ends
+// without a fetch, and so, with a reason, does one that waited too long (registry's lock held).
 void startWaiting(Workers& w) {
-  std::erase_if(w.waiting, [](const Waiting& waiting) {
-    if (!waiting.job->cancelled.load()) return false;
-    endWaiting(waiting);
+  const auto now = std::chrono::steady_clock::now();
+  std::erase_if(w.waiting, [&](const Waiting& waiting) {
+    if (waiting.job->cancelled.load()) {
+      endWaiting(waiting);
+      return true;
+    }
+    if (static_cast<int>(w.list.size()) < SoundStreamLoader::MAX_FETCHES ||
+        now - waiting.since < std::chrono::duration<double>(waiting.limits.maxWaitSeconds))
+      return false;
+    waiting.job->results.push(failed(waitedTooLong(waiting.limits.maxWaitSeconds)));
+    waiting.job->finished.store(true);
     return true;
   });
   while (!w.waiting.empty() && static_cast<int>(w.list.size()) < SoundStreamLoader::MAX_FETCHES) {
@@ -125,33 +146,24 @@ std::vector<SoundStreamResult> SoundStreamJob::take(size_t maxFrames, size_t max
   std::vector<SoundStreamResult> out;
   size_t frames = 0;
   while (frames < maxFrames && out.size() < maxResults) {
-    if (restAt_ == rest_.size()) {
+    if (rest_.frames == 0) {
       auto next = results.tryPop();
       if (!next) break;
       if (next->kind != Kind::Frames) {
         out.push_back(std::move(*next));
         continue;
       }
-      rest_ = std::move(next->frames);
-      restAt_ = 0;
+      rest_ = std::move(next->piece);
       continue;
     }
-    const size_t have = (rest_.size() - restAt_) / 2;
-    const size_t n = std::min(have, maxFrames - frames);
+    // The piece, or as much of it as the budget leaves: the same block, fewer frames.
+    const size_t n = std::min(rest_.frames, maxFrames - frames);
     SoundStreamResult piece;
     piece.kind = Kind::Frames;
-    if (restAt_ == 0 && n == have) {
-      piece.frames = std::move(rest_);
-      rest_.clear();
-    } else {
-      const auto from = rest_.begin() + static_cast<std::ptrdiff_t>(restAt_);
-      piece.frames.assign(from, from + static_cast<std::ptrdiff_t>(2 * n));
-      restAt_ += 2 * n;
-    }
-    if (restAt_ >= rest_.size()) {
-      rest_ = {};
-      restAt_ = 0;
-    }
+    piece.piece = StreamedPcm::Piece{rest_.block, rest_.from, n};
+    rest_.from += n;
+    rest_.frames -= n;
+    if (rest_.frames == 0) rest_.block = nullptr;
     frames += n;
     out.push_back(std::move(piece));
   }
@@ -177,7 +189,7 @@ std::shared_ptr<SoundStreamLoader::Job> SoundStreamLoader::start(const std::stri
   job->display = url->display();
   Workers& w = registry();
   std::lock_guard<std::mutex> lock(w.mutex);
-  w.waiting.push_back(Waiting{job, *url, w.limits});
+  w.waiting.push_back(Waiting{job, *url, w.limits, std::chrono::steady_clock::now()});
   startWaiting(w);
   return job;
 }

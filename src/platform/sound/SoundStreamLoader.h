@@ -1,9 +1,11 @@
 #pragma once
 // SoundStreamLoader: fetches and decodes the sounds streamed from http and https addresses
 // (Sound::load), each on a worker thread of its own, at most MAX_FETCHES at once (the streams
-// started past it wait their turn, in order, and start as reap() finds room), and hands what it
-// gets to the main thread through the job's pm::LockedQueue: the tags, decoded frames as they come
-// (AudioStreamReader over an HttpFetch), then the end or the reason of a failure. The main thread
+// started past it wait their turn, in order, and start as reap() finds room; one that finds none
+// within its limits' maxWaitSeconds fails, "not started: all 4 places to fetch were taken for
+// 60 s"), and hands what it gets to the main thread through the job's pm::LockedQueue: the tags,
+// decoded frames as they come (AudioStreamReader over an HttpFetch, written into the blocks the
+// sound then keeps: see StreamedPcm), then the end or the reason of a failure. The main thread
 // never waits on a worker: cancel() only raises the job's flag, which the worker sees within 50 ms
 // of any wait and of any block of the stream it reads (a name lookup is left to finish on its own:
 // see NameLookup), and a finished worker is joined by reap(), which skips those still running.
@@ -19,6 +21,7 @@
 
 #include "core/LockedQueue.h"
 #include "platform/net/FetchLimits.h"
+#include "platform/sound/StreamedPcm.h"
 
 namespace platform {
 
@@ -26,7 +29,7 @@ namespace platform {
 struct SoundStreamResult {
   enum class Kind { Tags, Frames, Ended, Failed };
   Kind kind = Kind::Ended;
-  std::vector<int16_t> frames;  // Frames: stereo, interleaved
+  StreamedPcm::Piece piece;     // Frames: written by the worker, appended to the sound as it is
   std::string title, artist;    // Tags
   std::string error;            // Failed
 };
@@ -48,9 +51,8 @@ struct SoundStreamJob {
   std::vector<SoundStreamResult> take(size_t maxFrames, size_t maxResults);
 
  private:
-  // Main thread only: the frames of a piece that a take() left, from `restAt` (a sample index).
-  std::vector<int16_t> rest_;
-  size_t restAt_ = 0;
+  // Main thread only: what a take() left of a piece.
+  StreamedPcm::Piece rest_;
 };
 
 class SoundStreamLoader {

@@ -156,9 +156,8 @@ TEST_F(SoundStreamTest, LoopedStreamRestartsAndCallsBackEveryTime) {
 TEST_F(SoundStreamTest, BadAddressesAndAnswersTable) {
   const std::vector<uint8_t> ogg = taggedOgg();
   const std::string oggText = streamtest::bytesText(ogg);
-  std::vector<uint8_t> damaged = ogg;
-  const std::vector<size_t> pages = oggPages(ogg);
-  damaged[(pages[pages.size() / 2] + pages[pages.size() / 2 + 1]) / 2] ^= 0x55;  // inside a page's body
+  // Damage inside a page is skipped as a local load skips it; headers no encoder writes are not.
+  const std::vector<uint8_t> damaged = oggWithHugeSetup(ogg);
   // An endless WAV (its lengths unknown) of silence.
   std::vector<uint8_t> endlessWav = wavBytes(44100, 2, 0);
   for (size_t at : {size_t(4), size_t(40)})

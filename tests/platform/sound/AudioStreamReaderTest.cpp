@@ -2,23 +2,16 @@
 // decode, the tags, and a reason for every kind of bad stream.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/sound/AudioStreamReader.h"
 #include "platform/sound/AudioTestFiles.h"
 #include "platform/sound/PcmBuffer.h"
+#include "TestDirs.h"
 
 using platform::AudioStreamReader;
 using platform::PcmBuffer;
 using namespace soundtest;
 
 namespace {
-
-std::vector<uint8_t> fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Outcome {
   bool ok = false;
@@ -63,12 +56,57 @@ TEST(AudioStreamReader, GivesTheSamplesOfAWholeDecodeInAnyPieces) {
       SCOPED_TRACE(piece);
       Outcome o = readAll(bytes, piece);
       ASSERT_TRUE(o.ok) << o.error;
-      ASSERT_EQ(o.stereo.size() / 2, whole->frames());
-      bool same = true;
-      for (size_t f = 0; f < whole->frames() && same; ++f)
-        same = o.stereo[2 * f] == whole->left(f) && o.stereo[2 * f + 1] == whole->right(f);
-      EXPECT_TRUE(same);
+      EXPECT_TRUE(sameSamples(*whole, o.stereo));
     }
+  }
+}
+
+TEST(AudioStreamReader, UnusualStreamsGiveTheSamplesOfAWholeDecode) {
+  // Chains of songs, links without end pages, comment headers over many pages, damage to skip:
+  // every link plays to its end, as a whole decode of the same bytes plays it.
+  for (const auto& [name, bytes] :
+       unusualOggStreams(GLURB_SOURCE_DIR)) {
+    SCOPED_TRACE(name);
+    ASSERT_FALSE(bytes.empty());
+    const auto whole = PcmBuffer::decode(bytes.data(), bytes.size());
+    ASSERT_TRUE(whole);
+    for (size_t piece : {size_t(777), size_t(1) << 20}) {
+      SCOPED_TRACE(piece);
+      const Outcome o = readAll(bytes, piece);
+      ASSERT_TRUE(o.ok) << o.error;
+      EXPECT_TRUE(sameSamples(*whole, o.stereo));
+    }
+  }
+}
+
+TEST(AudioStreamReader, ChainedFilesPlayTheLengthOfTheirLinksTogether) {
+  const std::string dir = GLURB_SOURCE_DIR;
+  const std::vector<uint8_t> tone = fileBytes(dir + "/tests/platform/sound/fixtures/tone-half-44100-stereo.ogg");
+  const std::vector<uint8_t> beep = fileBytes(dir + "/fuzz/corpus/sound/beep.ogg");
+  const std::vector<uint8_t> music = fileBytes(dir + "/fuzz/corpus/sound/music-44100-stereo.ogg");
+  const std::vector<uint8_t> chained = fileBytes(dir + "/fuzz/corpus/sound/music-chained-same-serial.ogg");
+  std::vector<uint8_t> twoFiles = tone;
+  twoFiles.insert(twoFiles.end(), beep.begin(), beep.end());
+  std::vector<uint8_t> musicTwice = music;
+  musicTwice.insert(musicTwice.end(), music.begin(), music.end());
+  ASSERT_EQ(chained, musicTwice);  // the project's chained file: the same file twice, one serial
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    size_t frames;
+  };
+  auto length = [](const std::vector<uint8_t>& b) { return PcmBuffer::decode(b.data(), b.size())->frames(); };
+  const Case cases[] = {
+      {"two different files", twoFiles, length(tone) + length(beep)},
+      // One serial throughout: the decoder runs on from the first link into the second, keeping
+      // the overlap between them (576 frames more than the two played apart), as a local load does.
+      {"the project's chained file", chained, 44676},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome o = readAll(c.bytes, 4096);
+    ASSERT_TRUE(o.ok) << o.error;
+    EXPECT_EQ(o.stereo.size() / 2, c.frames);
   }
 }
 
@@ -111,11 +149,12 @@ TEST(AudioStreamReader, BadStreamsTable) {
   const std::vector<uint8_t> ogg = oggTone(6.0);
   const std::vector<size_t> pages = oggPages(ogg);
   ASSERT_GT(pages.size(), 4u);
-  std::vector<uint8_t> damaged = ogg;
-  damaged[pages[pages.size() / 2] + 40] ^= 0x55;  // a page whose checksum no longer holds
-  std::vector<uint8_t> lostPage = ogg;
-  lostPage.erase(lostPage.begin() + static_cast<std::ptrdiff_t>(pages[4]),
-                 lostPage.begin() + static_cast<std::ptrdiff_t>(pages[5]));
+  // The second link's headers refused: its identification header without its "vorbis".
+  std::vector<uint8_t> badSecondLink = ogg;
+  std::vector<uint8_t> second = asLink(ogg, 99);
+  second[27 + second[26] + 1] = 'X';
+  resum(second);
+  badSecondLink.insert(badSecondLink.end(), second.begin(), second.end());
   const std::vector<uint8_t> wav = wavBytes(44100, 2, 10000);
   std::vector<uint8_t> adpcm = wavBytes(44100, 2, 100);
   adpcm[20] = 2;  // format tag 2
@@ -139,8 +178,13 @@ TEST(AudioStreamReader, BadStreamsTable) {
       {"Ogg cut between pages",
        std::vector<uint8_t>(ogg.begin(), ogg.begin() + static_cast<long>(pages[pages.size() - 2])),
        "truncated Ogg Vorbis stream"},
-      {"Ogg with a broken page", damaged, "damaged Ogg Vorbis stream"},
-      {"Ogg with a lost page", lostPage, "damaged Ogg Vorbis stream"},
+      {"Ogg whose second link's headers are refused", badSecondLink, "damaged Ogg Vorbis stream"},
+      {"Ogg with a setup header of 1.3 MB", oggWithHugeSetup(ogg), "damaged Ogg Vorbis stream"},
+      {"Ogg with junk after its last page", [&] {
+         std::vector<uint8_t> j(ogg.begin(), ogg.begin() + static_cast<long>(pages[pages.size() - 1]));
+         j.insert(j.end(), 300, 'j');
+         return j;
+       }(), "truncated Ogg Vorbis stream"},
       {"Ogg too long", ogg, "longer than 0.5 s", PcmBuffer::RATE / 2},
       {"WAV too long (told by its header)", wav, "longer than 0.1 s", PcmBuffer::RATE / 10},
       {"WAV cut in its data", std::vector<uint8_t>(wav.begin(), wav.begin() + 1000), "truncated WAV stream"},

@@ -1,6 +1,7 @@
 // The cut of Vorbis comment headers while a stream is read: a header of any size leaves a small
 // one with the title and artist, the pages after it renumbered so that the stream decodes to the
-// very samples of the original; a header that is not valid stays so; a damaged page ends the read.
+// very samples of the original; a header that is not valid stays so; damage is skipped as a whole
+// decode skips it; chains of any length read through; a link's first pages past a limit are dropped.
 #include <gtest/gtest.h>
 #include <ogg/ogg.h>
 
@@ -20,6 +21,7 @@ struct CutOutcome {
   std::vector<uint8_t> bytes;
   bool failed = false;
   bool damaged = false;
+  uint64_t skipped = 0, dropped = 0;
 };
 
 CutOutcome cutAll(const std::vector<uint8_t>& in, size_t piece) {
@@ -35,18 +37,19 @@ CutOutcome cutAll(const std::vector<uint8_t>& in, size_t piece) {
     o.bytes.insert(o.bytes.end(), buf, buf + n);
   }
   o.damaged = cutter.damaged();
+  o.skipped = cutter.skippedBytes();
+  o.dropped = cutter.droppedPages();
   return o;
 }
 
-// Sets the checksum of every page again (after a test changed a page's bytes).
-void resum(std::vector<uint8_t>& ogg) {
-  for (size_t at : oggPages(ogg)) {
-    const long head = 27 + ogg[at + 26];
-    long body = 0;
-    for (long k = 0; k < ogg[at + 26]; ++k) body += ogg[at + 27 + static_cast<size_t>(k)];
-    ogg_page page{&ogg[at], head, &ogg[at + static_cast<size_t>(head)], body};
-    ogg_page_checksum_set(&page);
-  }
+// Whether two decodes hold the very same frames.
+void expectSameSamples(const std::shared_ptr<const PcmBuffer>& a, const std::shared_ptr<const PcmBuffer>& b) {
+  ASSERT_TRUE(a);
+  ASSERT_TRUE(b);
+  ASSERT_EQ(a->frames(), b->frames());
+  bool same = true;
+  for (size_t f = 0; f < a->frames() && same; ++f) same = a->left(f) == b->left(f) && a->right(f) == b->right(f);
+  EXPECT_TRUE(same);
 }
 
 }  // namespace
@@ -93,10 +96,10 @@ TEST(OggCommentCutter, LeavesASmallHeaderAndTheVerySamples) {
   }
 }
 
-TEST(OggCommentCutter, InvalidHeadersStayInvalidAndDamageEndsTheRead) {
-  const std::vector<uint8_t> ogg = oggTone(0.5, 44100, 2, {{"TITLE", "abc"}});
+TEST(OggCommentCutter, InvalidHeadersStayInvalidDamageIsSkippedAndHugeSetupsEndTheRead) {
+  const std::vector<uint8_t> ogg = oggTone(1.0, 44100, 2, {{"TITLE", "abc"}}, true);
   const std::vector<size_t> pages = oggPages(ogg);
-  ASSERT_GT(pages.size(), 2u);
+  ASSERT_GT(pages.size(), 4u);
   // The comment header opens the second page's body: "\x03vorbis", the vendor's length, ...
   const size_t comment = pages[1] + 27 + ogg[pages[1] + 26];
   ASSERT_EQ(std::memcmp(&ogg[comment], "\x03vorbis", 7), 0);
@@ -112,68 +115,89 @@ TEST(OggCommentCutter, InvalidHeadersStayInvalidAndDamageEndsTheRead) {
   badSum[pages[2] + 40] ^= 0x10;
   std::vector<uint8_t> junk = ogg;
   junk.insert(junk.begin() + static_cast<std::ptrdiff_t>(pages[2]), {'j', 'u', 'n', 'k'});
-  // A setup header that goes on for 1.3 MB: the second page's last packet continued by 20 pages.
-  std::vector<uint8_t> hugeSetup(ogg.begin(), ogg.begin() + static_cast<std::ptrdiff_t>(pages[2]));
-  const size_t lastLacing = pages[1] + 27 + hugeSetup[pages[1] + 26] - 1;
-  hugeSetup.insert(hugeSetup.end(), 255u - hugeSetup[lastLacing], 's');  // the page's last segment made whole
-  hugeSetup[lastLacing] = 255;
-  for (uint32_t seq = 2; seq < 22; ++seq) {
-    std::vector<uint8_t> page{'O', 'g', 'g', 'S', 0, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    for (uint32_t v : {4321u, seq, 0u})
-      for (int i = 0; i < 4; ++i) page.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    page.push_back(255);
-    page.insert(page.end(), 255, 255);
-    page.insert(page.end(), 255 * 255, 's');
-    hugeSetup.insert(hugeSetup.end(), page.begin(), page.end());
-  }
-  resum(hugeSetup);
+  const std::vector<uint8_t> hugeSetup = oggWithHugeSetup(ogg);
+  enum class Then { Refused, Skipped, Damaged };
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
-    bool decodes;  // after the cut
-    bool damaged;
+    Then then;
+    uint64_t skipped = 0;  // bytes
   };
   const Case cases[] = {
-      {"a count of comments past the end", manyComments, false, false},
-      {"no framing bit", noFraming, false, false},
-      {"a page whose checksum does not hold", badSum, false, true},
-      {"bytes between pages", junk, false, true},
-      {"a setup header of 1.3 MB", hugeSetup, false, true},
+      {"a count of comments past the end", manyComments, Then::Refused},
+      {"no framing bit", noFraming, Then::Refused},
+      {"a page whose checksum does not hold", badSum, Then::Skipped, pages[3] - pages[2]},
+      {"bytes between pages", junk, Then::Skipped, 4},
+      {"a setup header of 1.3 MB", hugeSetup, Then::Damaged},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CutOutcome o = cutAll(c.bytes, 333);
-    EXPECT_EQ(o.damaged, c.damaged);
-    EXPECT_EQ(o.failed, c.damaged);
-    if (!c.damaged) {
-      EXPECT_EQ(PcmBuffer::decode(c.bytes.data(), c.bytes.size()),
-                nullptr);  // refused whole, as after the cut
-      EXPECT_EQ(PcmBuffer::decode(o.bytes.data(), o.bytes.size()) != nullptr, c.decodes);
+    const CutOutcome o = cutAll(c.bytes, 333);
+    EXPECT_EQ(o.damaged, c.then == Then::Damaged);
+    EXPECT_EQ(o.failed, c.then == Then::Damaged);
+    if (c.then == Then::Refused) {
+      // Refused whole, as after the cut.
+      EXPECT_EQ(PcmBuffer::decode(c.bytes.data(), c.bytes.size()), nullptr);
+      EXPECT_EQ(PcmBuffer::decode(o.bytes.data(), o.bytes.size()), nullptr);
+    }
+    if (c.then == Then::Skipped) {
+      EXPECT_EQ(o.skipped, c.skipped);
+      expectSameSamples(PcmBuffer::decode(c.bytes.data(), c.bytes.size()),
+                        PcmBuffer::decode(o.bytes.data(), o.bytes.size()));
     }
   }
 }
 
-TEST(OggCommentCutter, ChainedLinksWithoutEndPagesAreNotCountedAgainstTheStreamLimit) {
-  // Links past their headers need no renumbering: none may stay counted until an end page that
-  // never comes, so a chain of more links than MAX_STREAMS reads through.
-  const std::vector<uint8_t> link = oggTone(0.05, 44100, 2, {{"TITLE", "Pebble Song"}});
-  std::vector<uint8_t> chain;
-  const uint32_t links = OggCommentCutter::MAX_STREAMS + 4;
-  for (uint32_t serial = 1; serial <= links; ++serial) {
-    std::vector<uint8_t> one = link;
-    for (size_t at : oggPages(one)) {
-      one[at + 5] &= static_cast<uint8_t>(~4);  // no end-of-stream page
-      for (int i = 0; i < 4; ++i) one[at + 14 + static_cast<size_t>(i)] = static_cast<uint8_t>(serial >> (8 * i));
+TEST(OggCommentCutter, ChainsOfAnyLengthWithoutEndPagesReadThroughWhateverTheirComments) {
+  // Every link forgets the one before: however many links, and whether or not their pages need
+  // renumbering (a comment header over many pages), none stays counted against MAX_STREAMS.
+  struct Case {
+    const char* name;
+    Comments comments;
+  };
+  const Case cases[] = {
+      {"a small title", {{"TITLE", "Pebble Song"}}},
+      {"a comment header over many pages", {{"COMMENT", std::string(70000, 'c')}, {"TITLE", "Big"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> link = oggTone(0.05, 44100, 2, c.comments);
+    std::vector<uint8_t> chain;
+    const uint32_t links = OggCommentCutter::MAX_STREAMS + 4;
+    for (uint32_t serial = 1; serial <= links; ++serial) {
+      const std::vector<uint8_t> one = asLink(link, serial, false);
+      chain.insert(chain.end(), one.begin(), one.end());
     }
-    chain.insert(chain.end(), one.begin(), one.end());
+    const CutOutcome o = cutAll(chain, 4096);
+    EXPECT_FALSE(o.damaged);
+    EXPECT_FALSE(o.failed);
+    EXPECT_EQ(o.dropped, 0u);
+    EXPECT_LT(o.bytes.size(), links * oggTone(0.05).size() + links * 64);
+    expectSameSamples(PcmBuffer::decode(chain.data(), chain.size()), PcmBuffer::decode(o.bytes.data(), o.bytes.size()));
   }
-  resum(chain);
-  const CutOutcome o = cutAll(chain, 4096);
-  EXPECT_FALSE(o.damaged);
+}
+
+TEST(OggCommentCutter, DropsFirstPagesPastTheLimitOfALink) {
+  // A song whose link begins with 500 other streams' first pages as well: the reader passes
+  // MAX_STREAMS first pages in all and drops the rest, and the song is the same; the next link
+  // begins afresh.
+  const std::vector<uint8_t> song = oggTone(0.2, 44100, 2, {{"TITLE", "Song"}});
+  const std::vector<size_t> pages = oggPages(song);
+  auto flooded = [&](uint32_t serial, uint32_t others) {
+    const std::vector<uint8_t> link = asLink(song, serial);
+    std::vector<uint8_t> out(link.begin(), link.begin() + static_cast<std::ptrdiff_t>(pages[1]));
+    for (uint32_t i = 0; i < 500; ++i) {
+      const std::vector<uint8_t> other = oggPage(2, others + i, 0, {3}, {'o', 't', 'h'});
+      out.insert(out.end(), other.begin(), other.end());
+    }
+    out.insert(out.end(), link.begin() + static_cast<std::ptrdiff_t>(pages[1]), link.end());
+    return out;
+  };
+  std::vector<uint8_t> twice = flooded(1, 10000);
+  const std::vector<uint8_t> next = flooded(2, 20000);
+  twice.insert(twice.end(), next.begin(), next.end());
+  const CutOutcome o = cutAll(twice, 1000);
   EXPECT_FALSE(o.failed);
-  const auto whole = PcmBuffer::decode(chain.data(), chain.size());
-  const auto cut = PcmBuffer::decode(o.bytes.data(), o.bytes.size());
-  ASSERT_TRUE(whole);
-  ASSERT_TRUE(cut);
-  EXPECT_EQ(cut->frames(), whole->frames());
+  EXPECT_EQ(o.dropped, 2 * (500 - (OggCommentCutter::MAX_STREAMS - 1)));
+  expectSameSamples(PcmBuffer::decode(twice.data(), twice.size()), PcmBuffer::decode(o.bytes.data(), o.bytes.size()));
 }

@@ -1,6 +1,7 @@
 // The stop of a streamed fetch never waits for its worker's work: a worker reading a comment header
 // that never ends, or waiting for a name lookup that never ends, sees the cancel flag and ends (the
-// lookup is left to finish on its own); streams past the cap wait their turn and start in order.
+// lookup is left to finish on its own); streams past the cap wait their turn and start in order, and
+// one that waits longer than its limit fails with the reason.
 // Loopback servers only; the tests wait for states, never for times.
 #include <gtest/gtest.h>
 #include <ogg/ogg.h>
@@ -38,23 +39,10 @@ bool reapUntil(const std::function<bool()>& done, const std::string& what) {
   return true;
 }
 
-// One Ogg page of stream 7: `lacing` and `body` as given.
-std::string oggPage(uint8_t flags, uint32_t sequence, const std::vector<uint8_t>& lacing,
-                    const std::string& body) {
-  std::string head = "OggS";
-  head += '\0';
-  head += static_cast<char>(flags);
-  head.append(8, '\0');                  // granule position 0
-  head += std::string("\x07\0\0\0", 4);  // serial 7
-  for (int i = 0; i < 4; ++i) head += static_cast<char>(sequence >> (8 * i));
-  head.append(4, '\0');  // checksum, set below
-  head += static_cast<char>(lacing.size());
-  head.append(lacing.begin(), lacing.end());
-  ogg_page page{reinterpret_cast<unsigned char*>(head.data()), static_cast<long>(head.size()),
-                reinterpret_cast<unsigned char*>(const_cast<char*>(body.data())),
-                static_cast<long>(body.size())};
-  ogg_page_checksum_set(&page);
-  return head + body;
+// One Ogg page of stream 7 (granule position 0): `lacing` and `body` as given.
+std::string oggPage(uint8_t flags, uint32_t sequence, const std::vector<uint8_t>& lacing, const std::string& body) {
+  return streamtest::bytesText(
+      soundtest::oggPage(flags, 7, sequence, lacing, std::vector<uint8_t>(body.begin(), body.end()), 0));
 }
 
 // A Vorbis stream whose comment header says it holds a comment of 2 GB: its identification page,
@@ -167,6 +155,41 @@ TEST(SoundStreamStop, StreamsPastTheCapWaitTheirTurnInOrder) {
     auto results = jobs[static_cast<size_t>(i)]->results.drain();
     ASSERT_FALSE(results.empty());
     EXPECT_EQ(results.back().kind, platform::SoundStreamResult::Kind::Ended) << i;
+  }
+  SoundStreamLoader::stopAll();
+}
+
+TEST(SoundStreamStop, AStreamThatFindsNoPlaceFailsAfterItsWaitWithTheReason) {
+  // Every place held by a fetch that never ends: the stream after them fails once its wait is over,
+  // without a fetch; the ones held finish when they are let go.
+  StreamTestServer server;
+  const std::vector<uint8_t> wav = soundtest::wavBytes(44100, 2, 4410);
+  Reply held;
+  held.body = streamtest::bytesText(wav);
+  held.holdAt = held.body.size() / 2;
+  server.route("/held", held);
+  std::vector<std::shared_ptr<SoundStreamLoader::Job>> jobs;
+  for (int i = 0; i < SoundStreamLoader::MAX_FETCHES; ++i) jobs.push_back(SoundStreamLoader::start(server.url("/held")));
+  ASSERT_TRUE(reapUntil([&] { return server.holding() == SoundStreamLoader::MAX_FETCHES; }, "every place held"));
+  platform::net::FetchLimits shortWait;
+  shortWait.maxWaitSeconds = 0.2;
+  SoundStreamLoader::setLimits(shortWait);
+  auto late = SoundStreamLoader::start(server.url("/held"));
+  SoundStreamLoader::setLimits(platform::net::FetchLimits{});
+  ASSERT_TRUE(reapUntil([&] { return late->finished.load(); }, "the wait over"));
+  const auto results = late->results.drain();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].kind, platform::SoundStreamResult::Kind::Failed);
+  EXPECT_EQ(results[0].error, "not started: all 4 places to fetch were taken for 0.2 s");
+  EXPECT_FALSE(late->sawCancel.load());
+  EXPECT_EQ(server.served(), SoundStreamLoader::MAX_FETCHES);
+  EXPECT_EQ(SoundStreamLoader::workers(), SoundStreamLoader::MAX_FETCHES);
+  server.release();
+  ASSERT_TRUE(reapUntil([&] { return SoundStreamLoader::workers() == 0; }, "the held ones fetched"));
+  for (auto& job : jobs) {
+    const auto got = job->results.drain();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().kind, platform::SoundStreamResult::Kind::Ended);
   }
   SoundStreamLoader::stopAll();
 }
