@@ -9,6 +9,7 @@
 #include "pebblemint/PmState.h"
 #include "pebblemint/PmSubState.h"
 #include "pebblemint/input/PmSwipe.h"
+#include "pebblemint/math/PmPoint.h"
 #include "pebblemint/effects/postprocess/PostProcess.h"
 #include "pebblemint/graphics/tile/PmTilesheet.h"
 #include "pebblemint/system/PmSplash.h"
@@ -68,6 +69,9 @@ void PmGame::create(Event&) {
   s->scaleMode = platform::StageScaleMode::NO_SCALE;
   s->align = platform::StageAlign::TOP_LEFT;
   s->frameRate = PmG::drawFramerate;
+  // The bars go just under the game, beside it in its parent (the game's own children stay its
+  // cameras, input container and post-process layer).
+  if (platform::DisplayObjectContainer* holder = parent()) holder->addChildAt(*bars, holder->getChildIndex(*this));
   addChild(*_inputContainer);
   addChild(*postProcessLayer);
   s->addEventListener(platform::FocusEvent::FOCUS_OUT, pm::bind(this, &PmGame::onFocusLost));
@@ -228,11 +232,36 @@ void PmGame::onResize(Event*) {
 
 void PmGame::resizeGame(int32_t width, int32_t height) {
   PmG::scaleMode->onMeasure(width, height);
+  drawBars();
   if (_state) _state->onResize(width, height);
   PmG::cameras->resize();
   PmG::signals->gameResized->dispatch(width, height);
   for (size_t i = 0; i < postProcesses.size(); ++i)
     if (postProcesses[i]) postProcesses[i]->rebuild();
+}
+
+void PmGame::drawBars() {
+  platform::Graphics& g = bars->graphics;
+  g.clear();
+  const BaseScaleMode* mode = PmG::scaleMode.get();
+  if (!mode || !mode->deviceSize) return;
+  // Placed as the game is: the frame is (0, 0) to the game size, the stage starts at minus the
+  // offset. Four rectangles (above, below, left, right), each drawn as one fill.
+  bars->x = mode->offset->x;
+  bars->y = mode->offset->y;
+  const double gw = mode->gameSize->x, gh = mode->gameSize->y;
+  const double left = -mode->offset->x, top = -mode->offset->y;
+  const double right = left + mode->deviceSize->x, bottom = top + mode->deviceSize->y;
+  auto bar = [&g](double x0, double y0, double x1, double y1) {
+    if (x1 <= x0 || y1 <= y0) return;
+    g.beginFill(BAR_COLOR);
+    g.drawRect(x0, y0, x1 - x0, y1 - y0);
+    g.endFill();
+  };
+  bar(left, top, right, std::min(0.0, bottom));
+  bar(left, std::max(gh, top), right, bottom);
+  bar(left, std::max(0.0, top), std::min(0.0, right), std::min(gh, bottom));
+  bar(std::max(gw, left), std::max(0.0, top), right, std::min(gh, bottom));
 }
 
 int32_t PmGame::getTicks() { return getTimer() - _startTime; }

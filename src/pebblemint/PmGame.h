@@ -7,6 +7,10 @@
 // draws per second); every whole step of _stepMS runs one update with PmG::elapsed =
 // timeScale × _stepSeconds. With PmG::fixedTimestep off each frame runs one step of the measured
 // time (capped at timeScale × PmG::maxElapsed). Then one draw, also when no step ran.
+//
+// Bars: where the stage is larger than the game's frame (full screen on a screen that is not
+// 16:9), the rest of the stage is dark (BAR_COLOR), drawn under everything the game draws; the
+// frame itself is left as it is.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -49,6 +53,12 @@ class PmGame : public platform::Sprite {
   std::vector<pm::Ref<PostProcess>> postProcesses;
   // The loop's clock: whole milliseconds from a fixed start (the platform's timer by default).
   std::function<int32_t()> getTimer;
+  // The colour of the stage outside the game's frame (24-bit rgb).
+  static constexpr uint32_t BAR_COLOR = 0x000000;
+  // The stage outside the game's frame, in BAR_COLOR: put just under the game in its parent when
+  // the game starts (its parent must stand at the stage's origin), redrawn at every measure of the
+  // scale mode.
+  pm::Ref<platform::Shape> bars = pm::make<platform::Shape>();
 
   // Defined where the state and post-process classes are complete.
   PmGame();
@@ -75,6 +85,8 @@ class PmGame : public platform::Sprite {
   void onFocusLost(platform::Event& event);
   void onResize(platform::Event* event);
   void resizeGame(int32_t width, int32_t height);
+  // Draws `bars` for the scale mode's last measure.
+  void drawBars();
   int32_t getTicks();
   void setFilters(const std::vector<pm::Dynamic>& filters);
 

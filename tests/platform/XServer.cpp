@@ -8,8 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -177,6 +179,65 @@ bool XServer::resizeWindow(const std::string& title, int width, int height) cons
   XResizeWindow(d, w, unsigned(width), unsigned(height));
   XSync(d, False);
   return true;
+}
+
+bool XServer::windowPlace(const std::string& title, Rect& area, Rect& outer) const {
+  const Window w = findWindow(title);
+  if (!w) return false;
+  Display* d = static_cast<Display*>(connection_);
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(d, w, &a)) return false;
+  const Window root = DefaultRootWindow(d);
+  Window child = 0;
+  int x = 0, y = 0;
+  XTranslateCoordinates(d, w, root, 0, 0, &x, &y, &child);
+  area = Rect{x, y, a.width, a.height};
+  // The top-level ancestor: the root's child that holds the window.
+  Window top = w;
+  for (;;) {
+    Window r = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, top, &r, &parent, &children, &count)) break;
+    if (children) XFree(children);
+    if (parent == root || parent == 0) break;
+    top = parent;
+  }
+  XWindowAttributes t{};
+  if (!XGetWindowAttributes(d, top, &t)) return false;
+  outer = Rect{t.x, t.y, t.width + 2 * t.border_width, t.height + 2 * t.border_width};
+  return true;
+}
+
+std::vector<uint32_t> XServer::pixels(const Rect& r) const {
+  std::vector<uint32_t> out;
+  if (!connection_) return out;
+  const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+  const int x1 = std::min(r.x + r.width, width_), y1 = std::min(r.y + r.height, height_);
+  if (x1 <= x0 || y1 <= y0) return out;
+  Display* d = static_cast<Display*>(connection_);
+  XImage* image = XGetImage(d, DefaultRootWindow(d), x0, y0, unsigned(x1 - x0), unsigned(y1 - y0), AllPlanes, ZPixmap);
+  if (!image) return out;
+  out.reserve(size_t(x1 - x0) * size_t(y1 - y0));
+  const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;  // Xvfb's 24-bit screens
+  for (int y = 0; y < y1 - y0; ++y) {
+    const char* row = image->data + size_t(y) * size_t(image->bytes_per_line);
+    for (int x = 0; x < x1 - x0; ++x) {
+      uint32_t p = 0;
+      if (direct) std::memcpy(&p, row + size_t(x) * 4, 4);
+      else p = uint32_t(XGetPixel(image, x, y));
+      out.push_back(p & 0xFFFFFF);
+    }
+  }
+  XDestroyImage(image);
+  return out;
+}
+
+void XServer::holdServer(bool hold) const {
+  if (!connection_) return;
+  Display* d = static_cast<Display*>(connection_);
+  if (hold) XGrabServer(d);
+  else XUngrabServer(d);
+  XSync(d, False);
 }
 
 }  // namespace testsupport

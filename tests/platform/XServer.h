@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -40,6 +41,19 @@ class XServer {
   // Sizes the top-level window titled `title` from this connection, as a window manager would
   // (the server grants it at once where no manager runs); false when there is no such window.
   bool resizeWindow(const std::string& title, int width, int height) const;
+
+  // Where the window titled `title` is: its drawing area on the screen (`area`) and the whole
+  // top-level window holding it (`outer`: a manager's frame around it, or the window itself);
+  // false when there is no such window.
+  struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  bool windowPlace(const std::string& title, Rect& area, Rect& outer) const;
+  // The screen's pixels (0xRRGGBB) in a rectangle (clipped to the screen; empty when nothing is left).
+  std::vector<uint32_t> pixels(const Rect& r) const;
+  // Holds every other client of the server while `hold` is on (the screen and the windows cannot
+  // change between the test's requests); off lets them go on.
+  void holdServer(bool hold) const;
 
  private:
   int width_, height_;

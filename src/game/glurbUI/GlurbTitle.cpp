@@ -1,6 +1,8 @@
 #include "game/glurbUI/GlurbTitle.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "core/Numbers.h"
@@ -11,6 +13,7 @@
 #include "game/glurbUI/LocalizationStrings.h"
 #include "game/glurbUI/LocalizedText.h"
 #include "pebblemint/PmG.h"
+#include "pebblemint/PmSprite.h"
 #include "pebblemint/graphics/PmGraphic.h"
 #include "pebblemint/math/PmPoint.h"
 #include "pebblemint/system/frontEnds/BitmapFrontEnd.h"
@@ -52,6 +55,31 @@ const StyleInfo& styleInfo(GlurbTitleStyle s) {
 
 uint32_t entry(const std::vector<uint32_t>& palette, size_t i) { return i < palette.size() ? palette[i] : 0; }
 
+// Whether a title picture has lettering across its middle (a few columns each side of its centre):
+// then a fill's centre piece (an emblem) would stand behind letters as a patch.
+bool letteredAcrossTheMiddle(PmSprite& picture) {
+  const pm::Ref<platform::BitmapData> pixels = picture.get_pixels();
+  if (!pixels) return false;
+  const int32_t mid = pixels->width() / 2;
+  for (int32_t y = 0; y < pixels->height(); ++y)
+    for (int32_t x = std::max(0, mid - 3); x < std::min(pixels->width(), mid + 3); ++x)
+      if ((pixels->getPixel32(x, y) >> 24) != 0) return true;
+  return false;
+}
+
+// The most common colour of a rectangle of a bitmap (its plain colour).
+uint32_t commonColor(const platform::BitmapData& bitmap, int32_t x0, int32_t y0, int32_t w, int32_t h) {
+  std::map<uint32_t, int32_t> counts;
+  uint32_t best = 0;
+  int32_t most = 0;
+  for (int32_t y = y0; y < y0 + h; ++y)
+    for (int32_t x = x0; x < x0 + w; ++x) {
+      const uint32_t c = bitmap.getPixel32(x, y);
+      if (++counts[c] > most) most = counts[c], best = c;
+    }
+  return best;
+}
+
 // Clears the rows [y, y + rows) of the bitmap the way a red cutter bar does: painted red over the
 // whole width, then every red pixel made transparent.
 void cut(platform::BitmapData& bitmap, int32_t width, int32_t y, int32_t rows) {
@@ -85,12 +113,14 @@ void GlurbTitle::construct(const std::string& text, int32_t width, const GlurbTi
 
   pm::Ref<PmGraphic> g;
   using K = GlurbTitleBackground::Kind;
+  // A picture lettered across its middle (Japanese "ゲームに参加") gets no emblem behind it.
+  const bool plainCentre = text.empty() && sprite && letteredAcrossTheMiddle(*sprite);
   switch (background.kind) {
     case K::BlueBullseye:
-      g = makeRadiantBackground("assets/ui/Netplay/title_blue_bullseye_3slice.png", {32, 49});
+      g = makeRadiantBackground("assets/ui/Netplay/title_blue_bullseye_3slice.png", {32, 49}, plainCentre);
       break;
     case K::GoldMerge:
-      g = makeRadiantBackground("assets/ui/Netplay/title_gold_merge_3slice.png", {29, 63});
+      g = makeRadiantBackground("assets/ui/Netplay/title_gold_merge_3slice.png", {29, 63}, plainCentre);
       break;
     case K::BlueStripes:
       g = makeStretchedBackground("assets/ui/Netplay/title_blue_stripe_stretch.png");
@@ -133,7 +163,8 @@ void GlurbTitle::construct(const std::string& text, int32_t width, const GlurbTi
   add(_text);
 }
 
-pm::Ref<PmGraphic> GlurbTitle::makeRadiantBackground(const std::string& path, const std::vector<int32_t>& slices) {
+pm::Ref<PmGraphic> GlurbTitle::makeRadiantBackground(const std::string& path, const std::vector<int32_t>& slices,
+                                                      bool plainCentre) {
   const int32_t a = slices.size() > 0 ? slices[0] : 0, b = slices.size() > 1 ? slices[1] : 0;
   const int32_t c = b - a;
   pm::Ref<PmGraphic> source = PmG::bitmap->add(path);
@@ -151,7 +182,13 @@ pm::Ref<PmGraphic> GlurbTitle::makeRadiantBackground(const std::string& path, co
   };
   put(p1);
   for (int32_t i = 0; i < n; ++i) put(p2);
-  put(p3);
+  if (plainCentre) {
+    // The centre piece in the side pieces' plain colour.
+    canvas->bitmap->fillRect(Rectangle(x, 2, c, _height - 4), commonColor(*source->bitmap, 0, 0, a, _height - 4));
+    x += c;
+  } else {
+    put(p3);
+  }
   for (int32_t i = 0; i < n; ++i) put(p4);
   put(p5);
   if (x != _width)

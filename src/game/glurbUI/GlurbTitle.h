@@ -4,6 +4,8 @@
 // shadow and a title: a picture handed in (centred) or a text in a four-colour banded look (English
 // from a recoloured letter sheet, Russian as outlined large text, the other languages as layered
 // large text). Everything is composed once, in the constructor; members: shadow, background, title.
+// A radiant fill's centre emblem stands in the gap of a picture's lettering; a picture lettered
+// across its middle gets a plain centre instead (no patch behind its letters).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,7 +57,11 @@ class GlurbTitle : public PmTypedSpriteGroup {
                  const GlurbTitleBackground& background = GlurbTitleBackground::of(GlurbTitleBackground::Kind::BlueBullseye),
                  GlurbTitleStyle style = GlurbTitleStyle::Rounded, const pm::Ref<PmSprite>& sprite = nullptr);
 
-  pm::Ref<PmGraphic> makeRadiantBackground(const std::string& path, const std::vector<int32_t>& slices);
+  // A fill of a left piece repeated, the centre piece (slices: its first column and the first
+  // after it; with plainCentre, the left piece's most common colour instead) and a right piece
+  // repeated.
+  pm::Ref<PmGraphic> makeRadiantBackground(const std::string& path, const std::vector<int32_t>& slices,
+                                           bool plainCentre = false);
   pm::Ref<PmGraphic> makeStretchedBackground(const std::string& path);
   void applyBorder(PmGraphic* graphic, const std::string& maskPath, int32_t maskWidth, const std::string& borderPath,
                    int32_t borderWidth);

@@ -113,7 +113,7 @@ void GameOverState::destroy() {
   pendingAward = nullptr;
   for (auto& last : laneLast) last = nullptr;
   winText = winSubtitle = nullptr;
-  winCharIcon = btnRematch = btnNewgame = btnMenu = nullptr;
+  winCharIcon = btnRematch = btnNewgame = btnMenu = choicesBar = nullptr;
   _parent = nullptr;
 }
 
@@ -154,26 +154,28 @@ void GameOverState::create() {
   stars->animation->play(std::string("jump"));
   add(stars);
 
-  auto nav = pm::make<PmSprite>(0, 156);
-  nav->loadGraphic(pm::Dynamic(std::string("assets/ui/navigation_bg.png")));
-  add(nav);
+  choicesBar = pm::make<PmSprite>(0, CHOICES_Y);
+  choicesBar->loadGraphic(pm::Dynamic(std::string("assets/ui/navigation_bg.png")));
+  add(choicesBar);
 
   bool online = net.isNetworked();
   std::vector<pm::Ref<PmSprite>> buttons;
   for (int32_t c = _headlessSession ? 2 : 0; c < 3; ++c) {
     const Choice& choice = kChoices[c];
     double o = choice.offset;
-    auto icon = animatedSprite(o + 9, 159, "assets/ui/results_icons.png", 20, 18);
+    // Within the bar: the icon beside two rows, the label over the button and its name.
+    auto icon = animatedSprite(o + 9, CHOICES_Y + 8, "assets/ui/results_icons.png", 20, 18);
     icon->animation->set_frameIndex(choice.iconFrame);
     add(icon);
-    auto label = GlurbUI::makeLocTextSmall(o + 27, 152, 0, online ? choice.onlineLabel : choice.label);
+    auto label = GlurbUI::makeLocTextSmall(o + 27, CHOICES_Y + 1, 0, online ? choice.onlineLabel : choice.label);
     label->setBorderStyle(PmTextBorderStyle::OUTLINE, 0xff5654a9, 1, 1);
-    // A long label (the last one in some languages) moves left to end inside the screen.
-    const double overhang = label->x + label->get_textSpriteWidth() - (PmG::width - 4);
+    // A long label (the last one in some languages) moves left to end a letter's room inside the
+    // screen.
+    const double overhang = label->x + label->get_textSpriteWidth() - (PmG::width - CHOICES_MARGIN);
     if (overhang > 0) label->set_x(label->x - overhang);
     add(label);
-    add(GlurbUI::makeLocTextSmall(o + 40, 165, 0, choice.button));
-    auto button = animatedSprite(o + 27, 165, choice.image, 18, 15);
+    add(GlurbUI::makeLocTextSmall(o + 40, CHOICES_Y + 14, 0, choice.button));
+    auto button = animatedSprite(o + 27, CHOICES_Y + 14, choice.image, 18, 15);
     std::vector<int32_t> prompt;
     for (int32_t k = 0; k < 3; ++k) {
       prompt.push_back(0);

@@ -70,6 +70,11 @@ class GameOverState : public PmSubState {
   pm::Ref<PmSprite> btnRematch;
   pm::Ref<PmSprite> btnNewgame;
   pm::Ref<PmSprite> btnMenu;
+  // The band the three choices stand on, across the bottom of the screen from CHOICES_Y (its dark
+  // rim and lilac line on top); their labels end CHOICES_MARGIN pixels inside the screen.
+  pm::Ref<PmSprite> choicesBar;
+  static constexpr double CHOICES_Y = 149;
+  static constexpr double CHOICES_MARGIN = 6;
   double rematchHold = 0;
   double newGameHold = 0;
   double mainMenuHold = 0;
@@ -81,7 +86,7 @@ class GameOverState : public PmSubState {
   // so none is ever shown cut. It takes the next lane in turn, or the other one, where the last
   // award has moved at least AWARD_GAP pixels clear of its place; while neither has, it waits (and
   // so does the next one).
-  static constexpr double AWARD_LANES[] = {0, 133};
+  static constexpr double AWARD_LANES[] = {0, 131};
   static constexpr double AWARD_EDGE = 2;
   static constexpr double AWARD_GAP = 12;
   // The icon's left, before the text's: its 18 pixels and a gap of 2 before the text's outline.

@@ -422,11 +422,34 @@ pm::Ref<BitmapData> SdlWindow::readBack() {
 
 void SdlWindow::resize(int& width, int& height) {
   if (!window_) return;
-  SDL_SetWindowSize(window_, width, height);
   // In full screen the size is the one to return to.
-  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) windowedW_ = width, windowedH_ = height;
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+    windowedW_ = width, windowedH_ = height;
+  } else {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    if (keepOnScreen(x, y, width, height)) SDL_SetWindowPosition(window_, x, y);
+  }
+  SDL_SetWindowSize(window_, width, height);
   updateSize();
   width = outW_, height = outH_;
+}
+
+bool SdlWindow::keepOnScreen(int& x, int& y, int width, int height) const {
+  SDL_Rect b;
+  if (!window_ || SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &b) != 0) return false;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  const int wantX = x, wantY = y;
+  x = fitSpan(x, width, left, right, b.x, b.w);
+  y = fitSpan(y, height, top, bottom, b.y, b.h);
+  return x != wantX || y != wantY;
+}
+
+int SdlWindow::fitSpan(int at, int size, int before, int after, int start, int length) {
+  // The far edge first, then the near one: a window larger than the screen keeps its near edge on it.
+  at = std::min(at, start + length - after - size);
+  return std::max(at, start + before);
 }
 
 void SdlWindow::setFullscreen(bool on, int& width, int& height) {

@@ -76,8 +76,17 @@ class SdlWindow : public GLContext::WindowHost {
   pm::Ref<BitmapData> readBack();
 
   // Asks for a new size; width/height get the size of the drawing area afterwards (the request's
-  // when the window system grants it at once, else the size it still has).
+  // when the window system grants it at once, else the size it still has). A window (not full
+  // screen) that would reach past its display's usable area at the new size is first moved in by
+  // as much as it needs, its frame included (one larger than the area keeps its top-left corner on
+  // it).
   void resize(int& width, int& height);
+  // Where a window whose drawing area is at (x, y) must stand to show a drawing area of width ×
+  // height, frame included, on its display; true when that is not (x, y).
+  bool keepOnScreen(int& x, int& y, int width, int height) const;
+  // One axis of that: the drawing area's start `at` and `size`, the frame's `before` and `after`,
+  // the usable span `start` + `length`.
+  static int fitSpan(int at, int size, int before, int after, int start, int length);
   // Switches full screen (the display's size) on or off; width/height get the size of the drawing
   // area afterwards. Leaving full screen asks for the size the window had before.
   void setFullscreen(bool on, int& width, int& height);

@@ -322,8 +322,12 @@ class LayoutScreensTest : public ::testing::TestWithParam<int> {
   // a row beyond), which the rows' texts keep inside.
   void widgetsAndFrames(layoutcheck::CheckExtra& extra, bool optionPage) {
     if (auto* m = dynamic_cast<GameState*>(current()))
-      if (auto* over = dynamic_cast<GameOverState*>(m->subState.get()); over && over->awardIcons)
-        extra.widgetPictures.push_back(over->awardIcons.get());
+      if (auto* over = dynamic_cast<GameOverState*>(m->subState.get())) {
+        if (over->awardIcons) extra.widgetPictures.push_back(over->awardIcons.get());
+        // The choices' labels and buttons stand on their bar: below its dark rim and lilac line, and
+        // a letter's room (4 pixels) from its ends, the screen's sides.
+        if (over->choicesBar) extra.frames.push_back({over->choicesBar.get(), 4, 2});
+      }
     if (auto* o = dynamic_cast<OptionState*>(current()); o && optionPage) {
       if (o->_window && o->_window->_window) extra.frames.push_back({o->_window->_window.get(), 5, 5});
       if (OptionState::SelectionBackground) extra.frames.push_back({OptionState::SelectionBackground.get(), 0, 1});

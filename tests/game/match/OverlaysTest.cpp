@@ -153,12 +153,12 @@ TEST_F(Overlays, AwardsRunInLanesClearOfTheTrophyWholeOnTheScreenAndNeverMeet) {
   const auto& lanes = GameOverState::AWARD_LANES;
   for (double y : starts) EXPECT_NE(std::find(std::begin(lanes), std::end(lanes), y), std::end(lanes)) << y;
   // Both lanes are used; the top one ends (with its 18-pixel icons) above the winner's portrait,
-  // the lower one starts below the trophy's branch and ends above the choices' labels.
+  // the lower one starts below the trophy's branch and ends above the choices' bar.
   EXPECT_NE(std::find(starts.begin(), starts.end(), lanes[0]), starts.end());
   EXPECT_NE(std::find(starts.begin(), starts.end(), lanes[1]), starts.end());
   EXPECT_LE(lanes[0] + 18, over->winCharIcon->y);
   EXPECT_GE(lanes[1], 48 + 68);
-  EXPECT_LE(lanes[1] + 18, 152);
+  EXPECT_LE(lanes[1] + 18, over->choicesBar->y);
 }
 
 TEST_F(Overlays, TheMatchClockGivesWayToTheAwards) {

@@ -1,8 +1,11 @@
-// Scale modes: game size, scale and offset for a table of stage sizes, alignments, fill-screen.
+// Scale modes: game size, scale and offset for a table of stage sizes, alignments, fill-screen;
+// the dark bars around the game's frame on a stage of another shape.
 #include <gtest/gtest.h>
 
 #include "CameraTestSupport.h"
 #include "../core/EngineTestSupport.h"
+#include "pebblemint/PmSprite.h"
+#include "platform/display/BitmapData.h"
 
 namespace {
 
@@ -89,6 +92,50 @@ TEST_F(ScaleModeAlignment, AlignmentsPlaceTheGameAndMoveItAtOnce) {
   game->resizeGame(1920, 0);
   EXPECT_EQ(PmG::camera->totalScaleX, 6);
   EXPECT_EQ(mode.scale->y, 2);
+}
+
+// Full screen on screens that are not 16:9: the stage outside the frame is dark (each channel at
+// most 40; the stage's own colour is white), and the frame's pixels are those of the game drawn on a
+// stage of exactly the frame's size.
+TEST_F(ScaleModeAlignment, TheStageOutsideTheFrameIsDarkAndTheFrameKeepsItsPixels) {
+  startGame();
+  PmG::mouse->set_visible(false);  // the engine's cursor stands on the stage, wherever the pointer is
+  PmG::cameras->set_bgColor(0xFF3A6EA5);
+  auto mark = pm::make<PmSprite>(4, 6);
+  mark->makeGraphic(9, 5, 0xFFE04020);
+  game->_state->add(mark);
+  frame(17);
+  auto draw = [this](int32_t w, int32_t h) {
+    stage->resize(w, h);
+    game->resizeGame(w, h);
+    frame(17);  // the cameras draw at their new size
+    auto shot = platform::BitmapData::create(w, h, false, 0xFFFFFFFF);
+    shot->draw(*stage);
+    return shot;
+  };
+  for (auto [w, h] : {std::pair{1280, 1024}, std::pair{1920, 1200}, std::pair{3440, 1440}, std::pair{1024, 768}}) {
+    const std::string at = std::to_string(w) + "x" + std::to_string(h);
+    const pm::Ref<platform::BitmapData> full = draw(w, h);
+    const int gw = int(PmG::scaleMode->gameSize->x), gh = int(PmG::scaleMode->gameSize->y);
+    const int ox = int(PmG::scaleMode->offset->x), oy = int(PmG::scaleMode->offset->y);
+    ASSERT_TRUE(gw < w || gh < h) << at;
+    const pm::Ref<platform::BitmapData> alone = draw(gw, gh);
+    int brightest = 0, differing = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint32_t p = full->getPixel32(x, y);
+        if (x >= ox && x < ox + gw && y >= oy && y < oy + gh) {
+          differing += p != alone->getPixel32(x - ox, y - oy);
+        } else {
+          brightest = std::max({brightest, int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)});
+        }
+      }
+    EXPECT_LE(brightest, 40) << at;
+    EXPECT_EQ(differing, 0) << at;
+    // The frame's own picture is there (the camera's colour and the mark), not covered.
+    EXPECT_EQ(full->getPixel32(ox + gw / 2, oy + gh / 2), 0xFF3A6EA5u) << at;
+    EXPECT_EQ(full->getPixel32(ox + int(5 * gw / 320.0), oy + int(7 * gh / 180.0)), 0xFFE04020u) << at;
+  }
 }
 
 }  // namespace

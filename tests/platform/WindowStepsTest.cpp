@@ -1,0 +1,251 @@
+// A window stepping through sizes on an X server of the test's own (1920 × 1080), with a window
+// manager and without one, drawn by software and by GL, as the options screen steps it: the stage
+// is resized in a frame's enter-frame and its listeners follow at once. After every frame the
+// screen itself is read (not the program's own picture): whenever the window there has the size
+// the last frame was drawn at, the window must show that frame whole (its fill everywhere, its
+// four corner markers in the window's corners: no corner of an older, larger picture, no unpainted
+// or background-coloured part), and the window, its frame included, must stand on the screen.
+// Full screen is switched on and off between the steps (leaving it shrinks the window).
+//
+// What the screen shows between a manager's late grant of a size and the next frame is the window
+// system's: while the window there has another size than the last frame, nothing is judged (the
+// server is held while the window's place and pixels are read, so both are of one moment). Each
+// step must be seen whole at its size within a generous bound of frames.
+//
+// Each case runs in a process of its own, on an X server of its own (as FullscreenTest).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "XServer.h"
+#include "platform/app/Lib.h"
+#include "platform/app/RunOptions.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+
+using namespace platform;
+using testsupport::XServer;
+
+namespace {
+
+constexpr uint32_t kFill = 0x2A5C3E, kStageColor = 0xFF00FF;
+constexpr uint32_t kCorners[4] = {0xE02020, 0x20C040, 0xF0D020, 0x30A0F0};
+constexpr int kMarker = 8, kScreenW = 1920, kScreenH = 1080;
+// Frames a step may take to show whole at its size (a manager on a loaded machine grants late).
+constexpr int kStepFrames = 1200;
+// Faults after which a run stops (enough to see what is wrong).
+constexpr size_t kMostFaults = 5;
+
+struct Case {
+  const char* name;
+  XServer::Manager manager;
+  DrawMode draw;
+};
+
+// A step: a size for the window, or full screen on (-1) or off (-2).
+struct Step {
+  int width, height;
+};
+constexpr int kFullOn = -1, kFullOff = -2;
+
+std::string sizeText(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
+
+// What the window's pixel (x, y) must be for a frame of w × h.
+uint32_t expected(int x, int y, int w, int h) {
+  const bool right = x >= w - kMarker, bottom = y >= h - kMarker;
+  if ((x < kMarker || right) && (y < kMarker || bottom)) return kCorners[(right ? 1 : 0) + (bottom ? 2 : 0)];
+  return kFill;
+}
+
+pm::Ref<Shape> rect(uint32_t color, double w, double h) {
+  auto s = pm::make<Shape>();
+  s->graphics.beginFill(color);
+  s->graphics.drawRect(0, 0, w, h);
+  return s;
+}
+
+struct Run {
+  std::vector<std::string> faults;
+  int judged = 0;       // frames judged
+  int stepsDone = 0;    // steps seen whole at their size
+  std::string stuck;    // where it stopped, when it did not finish
+};
+
+// Reads the screen for the frame last drawn at w × h: "" when it is not judged (the window has
+// another size there now) or "ok", else what is wrong.
+std::string judge(const XServer& x, int w, int h, bool& atSize) {
+  atSize = false;
+  XServer::Rect area, outer;
+  x.holdServer(true);
+  const bool found = x.windowPlace("window steps", area, outer);
+  std::vector<uint32_t> px;
+  if (found && area.width == w && area.height == h) px = x.pixels(area);
+  x.holdServer(false);
+  if (!found) return "no window";
+  if (area.width != w || area.height != h) return "";
+  atSize = true;
+  std::string fault;
+  if (area.x < 0 || area.y < 0 || area.x + w > kScreenW || area.y + h > kScreenH)
+    fault += "drawing area at " + std::to_string(area.x) + "," + std::to_string(area.y) + " off the screen; ";
+  if (outer.x < 0 || outer.y < 0 || outer.x + outer.width > kScreenW || outer.y + outer.height > kScreenH)
+    fault += "window with its frame at " + std::to_string(outer.x) + "," + std::to_string(outer.y) + " (" +
+             sizeText(outer.width, outer.height) + ") off the screen; ";
+  // The visible part of the window (all of it when it is on the screen).
+  const int x0 = std::max(area.x, 0), y0 = std::max(area.y, 0);
+  const int vw = std::min(area.x + w, kScreenW) - x0, vh = std::min(area.y + h, kScreenH) - y0;
+  if (vw <= 0 || vh <= 0 || px.size() != size_t(vw) * size_t(vh)) return fault + "nothing of the window shown";
+  int wrong = 0, firstX = -1, firstY = -1;
+  uint32_t seen = 0;
+  for (int yy = 0; yy < vh; ++yy)
+    for (int xx = 0; xx < vw; ++xx) {
+      const int fx = x0 - area.x + xx, fy = y0 - area.y + yy;
+      const uint32_t p = px[size_t(yy) * size_t(vw) + size_t(xx)];
+      if (p == expected(fx, fy, w, h)) continue;
+      if (wrong++ == 0) firstX = fx, firstY = fy, seen = p;
+    }
+  if (wrong) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%d pixels not the frame's (the first at %d,%d: %06X)", wrong, firstX, firstY,
+                  unsigned(seen));
+    fault += buf;
+  }
+  return fault.empty() ? "ok" : fault;
+}
+
+Run stepThrough(const XServer& x, DrawMode draw, const std::vector<Step>& steps) {
+  RunOptions o;
+  o.draw = draw;
+  o.frames = int(steps.size() + 2) * kStepFrames;  // a bound only
+  Lib::reset();
+  Lib::configure(o);
+  Run run;
+  Lib::create(
+      [&] {
+        Stage* s = Lib::stage();
+        s->align = StageAlign::TOP_LEFT;  // as the game's
+        pm::Ref<Shape> fill = rect(0xFF000000 | kFill, 1, 1);
+        s->addChild(*fill);
+        pm::Ref<Shape> corners[4];
+        for (int i = 0; i < 4; ++i) {
+          corners[i] = rect(0xFF000000 | kCorners[i], kMarker, kMarker);
+          s->addChild(*corners[i]);
+        }
+        auto place = [s, fill, corners](Event&) {
+          const double w = s->stageWidth(), h = s->stageHeight();
+          fill->scaleX = w, fill->scaleY = h;
+          corners[1]->x = corners[3]->x = w - kMarker;
+          corners[2]->y = corners[3]->y = h - kMarker;
+        };
+        s->addEventListener(Event::RESIZE, place);
+        Event first(Event::RESIZE);
+        place(first);
+        // The run's progress, kept by the listener (it outlives this function).
+        struct Progress {
+          size_t next = 0;          // the next step to take
+          int waited = 0;           // frames since the current step was asked for
+          bool stepping = false;    // a step was asked for and not yet seen whole at its size
+          int targetW = 0, targetH = 0;
+          int drawnW = 0, drawnH = 0;            // the size the last frame was drawn at
+          int windowedW = 960, windowedH = 540;  // the size full screen goes back to
+        };
+        auto p = std::make_shared<Progress>();
+        s->addEventListener(Event::ENTER_FRAME, [&x, &run, &steps, s, p](Event&) {
+          auto& [next, waited, stepping, targetW, targetH, drawnW, drawnH, windowedW, windowedH] = *p;
+          if (drawnW > 0) {
+            bool atSize = false;
+            const std::string verdict = judge(x, drawnW, drawnH, atSize);
+            if (!verdict.empty()) ++run.judged;
+            if (!verdict.empty() && verdict != "ok") {
+              run.faults.push_back((next ? "after step " + std::to_string(next) + " " : "at the start ") + "(" +
+                                   sizeText(drawnW, drawnH) + "): " + verdict);
+              if (run.faults.size() >= kMostFaults) return Lib::close();
+            }
+            if (stepping && verdict == "ok" && drawnW == targetW && drawnH == targetH) {
+              stepping = false;
+              ++run.stepsDone;
+            }
+          }
+          if (stepping && ++waited > kStepFrames) {
+            run.stuck = "step " + std::to_string(next) + " to " + sizeText(targetW, targetH) + " never shown whole; the stage is " +
+                        sizeText(s->stageWidth(), s->stageHeight());
+            return Lib::close();
+          }
+          if (!stepping && drawnW > 0) {
+            if (next == steps.size()) return Lib::close();
+            const Step st = steps[next++];
+            waited = 0;
+            stepping = true;
+            if (st.width == kFullOn) {
+              s->setDisplayState(StageDisplayState::FULL_SCREEN);
+              targetW = kScreenW, targetH = kScreenH;
+            } else if (st.width == kFullOff) {
+              s->setDisplayState(StageDisplayState::NORMAL);
+              targetW = windowedW, targetH = windowedH;
+            } else {
+              s->resize(st.width, st.height);
+              targetW = windowedW = st.width, targetH = windowedH = st.height;
+            }
+            // As the game does: its listeners follow within the step, so this frame has the new size.
+            s->deliverPendingResize();
+          }
+          drawnW = s->stageWidth(), drawnH = s->stageHeight();
+        });
+      },
+      960, 540, 60, kStageColor, Lib::HARDWARE, "window steps");
+  Lib::reset();
+  return run;
+}
+
+void runCase(const Case& c) {
+  // Up to the largest window the options offer and down again, a jump from the smallest to the
+  // largest, full screen on and off (back to the size before).
+  const std::vector<Step> steps = {{1280, 720}, {1600, 900}, {1280, 720}, {960, 540}, {640, 360}, {320, 180},
+                                   {1600, 900}, {kFullOn, 0}, {kFullOff, 0}, {960, 540}, {kFullOn, 0}, {kFullOff, 0}};
+  Run run;
+  {
+    XServer x(kScreenW, kScreenH, c.manager);
+    if (!x.running()) {
+      if (x.why().find("not installed") == std::string::npos) ADD_FAILURE() << c.name << ": " << x.why();
+      std::printf("skipped: %s\n", x.why().c_str());
+      std::fflush(stdout);
+      std::exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    setenv("DISPLAY", x.display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    run = stepThrough(x, c.draw, steps);
+  }
+  std::printf("%s: %d frames judged, %d of %zu steps seen whole\n", c.name, run.judged, run.stepsDone, steps.size());
+  EXPECT_TRUE(run.stuck.empty()) << c.name << ": " << run.stuck;
+  EXPECT_EQ(run.stepsDone, int(steps.size())) << c.name;
+  for (const std::string& f : run.faults) ADD_FAILURE() << c.name << ": " << f;
+  // The parent shows the child's standard error.
+  for (const std::string& f : run.faults) std::fprintf(stderr, "%s: %s\n", c.name, f.c_str());
+  if (!run.stuck.empty()) std::fprintf(stderr, "%s: %s\n", c.name, run.stuck.c_str());
+  std::fflush(stdout);
+  std::exit(::testing::Test::HasFailure() ? 1 : 0);
+}
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class WindowSteps : public ::testing::TestWithParam<Case> {};
+
+}  // namespace
+
+TEST_P(WindowSteps, EveryStepShowsItsOwnFrameWholeOnTheScreen) {
+  const Case c = GetParam();
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(runCase(c), ::testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSystems, WindowSteps,
+                         ::testing::Values(Case{"NoManagerSoftware", XServer::Manager::NONE, DrawMode::SOFTWARE},
+                                           Case{"NoManagerGL", XServer::Manager::NONE, DrawMode::GL},
+                                           Case{"ManagerSoftware", XServer::Manager::OPENBOX, DrawMode::SOFTWARE},
+                                           Case{"ManagerGL", XServer::Manager::OPENBOX, DrawMode::GL}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
