@@ -16,7 +16,6 @@
 #include <set>
 #include <string>
 #include <utility>
-#include <string>
 #include <vector>
 
 #include "game/glurbLevel/LevelObject.h"
