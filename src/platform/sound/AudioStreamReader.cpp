@@ -47,25 +47,25 @@ class Input {
 
   // Up to `n` bytes held for reading (fewer only at the end or on failure).
   size_t peek(size_t n) {
-    while (_buf.size() - _at < n && !_eof && !failed) {
-      const size_t old = _buf.size();
-      _buf.resize(old + n);
-      const long r = _source.read(_buf.data() + old, n);
-      _buf.resize(old + static_cast<size_t>(std::max(r, 0L)));
+    while (_end - _at < n && !_eof && !failed) {
+      if (_buf.size() < _end + n) _buf.resize(_end + n);
+      const long r = _source.read(_buf.data() + _end, n);
+      _end += static_cast<size_t>(std::max(r, 0L));
       if (r < 0) failed = true;
       if (r == 0) _eof = true;
     }
-    return std::min(n, _buf.size() - _at);
+    return std::min(n, _end - _at);
   }
   const uint8_t* peeked() const { return _buf.data() + _at; }
 
   // Up to `max` bytes: their count, 0 at the end, -1 on failure. The source is read a block at a
   // time (kBlock bytes asked for), however small the pieces the file is read in (a WAV file of
-  // tiny chunks costs one read of the source per block, not one per chunk).
+  // tiny chunks costs one read of the source per block, not one per chunk). The block's buffer is
+  // made once and never cleared.
   long read(uint8_t* out, size_t max) {
     if (max == 0) return 0;
-    if (_at == _buf.size()) {
-      _buf.clear(), _at = 0;
+    if (_at == _end) {
+      _at = _end = 0;
       if (_eof || failed) return failed ? -1 : 0;
       if (max >= kBlock) {
         const long n = _source.read(out, max);
@@ -75,14 +75,14 @@ class Input {
         consumed += static_cast<uint64_t>(n);
         return n;
       }
-      _buf.resize(kBlock);
+      if (_buf.size() < kBlock) _buf.resize(kBlock);
       const long r = _source.read(_buf.data(), kBlock);
-      _buf.resize(static_cast<size_t>(std::max(r, 0L)));
+      _end = static_cast<size_t>(std::max(r, 0L));
       if (r < 0) failed = true;
       if (r == 0) _eof = true;
       if (r <= 0) return r;
     }
-    const long n = static_cast<long>(std::min(max, _buf.size() - _at));
+    const long n = static_cast<long>(std::min(max, _end - _at));
     std::memcpy(out, _buf.data() + _at, static_cast<size_t>(n));
     _at += static_cast<size_t>(n);
     consumed += static_cast<uint64_t>(n);
@@ -112,7 +112,7 @@ class Input {
  private:
   ByteSource& _source;
   std::vector<uint8_t> _buf;
-  size_t _at = 0;
+  size_t _at = 0, _end = 0;  // the bytes held: _buf[_at, _end)
   bool _eof = false;
 };
 

@@ -14,8 +14,10 @@ namespace {
 
 constexpr uint8_t kContinued = 1, kFirst = 2, kLast = 4;
 constexpr size_t kHeader = 27;
-// What the cutter asks its source for at a time.
-constexpr size_t kRead = 16384;
+// What the cutter asks its source for at a time: the stream reader's whole block, which it hands
+// on without a copy of its own.
+constexpr size_t kRead = 65536;
+constexpr long kMinRead = 4096;
 const char kCommentMagic[] = "\x03vorbis";
 
 void appendLe32(std::vector<uint8_t>& out, uint32_t v) {
@@ -142,12 +144,16 @@ bool OggCommentCutter::nextPage() {
       _skipped += static_cast<uint64_t>(-found);
       continue;
     }
-    char* buffer = ogg_sync_buffer(&_sync, static_cast<long>(kRead));
+    // The room the buffer has, once what was handed out is dropped; asking for more than it has
+    // grows it by kRead, so that a page that arrives in tiny pieces is not copied again for each.
+    const long room = _sync.storage - (_sync.fill - _sync.returned);
+    const long want = room >= kMinRead ? room : static_cast<long>(kRead);
+    char* buffer = ogg_sync_buffer(&_sync, want);
     if (!buffer) {
       _damaged = true;
       return false;
     }
-    const long n = _source.read(reinterpret_cast<uint8_t*>(buffer), kRead);
+    const long n = _source.read(reinterpret_cast<uint8_t*>(buffer), static_cast<size_t>(want));
     if (n < 0) _failed = true;
     if (n == 0) _ended = true;
     if (n <= 0) return false;
