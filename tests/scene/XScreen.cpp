@@ -10,63 +10,19 @@
 // 1 when the screen or the window cannot be read, 2 on bad arguments.
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/XServer.h"
 #include "platform/display/BitmapData.h"
-// After the engine's headers: X11's macros (Bool, None, ...) would rename what they declare.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+
+using testsupport::XServer;
 
 namespace {
 
 int usage() {
   std::fprintf(stderr, "usage: x_screen OUT.png [--outside X,Y,W,H] [--window TITLE]\n");
   return 2;
-}
-
-Window findWindow(Display* d, const std::string& title) {
-  std::vector<Window> todo{DefaultRootWindow(d)};
-  while (!todo.empty()) {
-    const Window w = todo.back();
-    todo.pop_back();
-    char* name = nullptr;
-    if (XFetchName(d, w, &name) && name) {
-      const bool match = title == name;
-      XFree(name);
-      if (match) return w;
-    }
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(d, w, &root, &parent, &children, &count)) {
-      for (unsigned i = 0; i < count; ++i) todo.push_back(children[i]);
-      if (children) XFree(children);
-    }
-  }
-  return 0;
-}
-
-// The window's drawing area on the screen and its top-level ancestor's rectangle.
-bool place(Display* d, Window w, int (&area)[4], int (&outer)[4]) {
-  XWindowAttributes a{};
-  if (!XGetWindowAttributes(d, w, &a)) return false;
-  const Window root = DefaultRootWindow(d);
-  Window child = 0, top = w;
-  XTranslateCoordinates(d, w, root, 0, 0, &area[0], &area[1], &child);
-  area[2] = a.width, area[3] = a.height;
-  for (;;) {
-    Window r = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(d, top, &r, &parent, &children, &count)) break;
-    if (children) XFree(children);
-    if (parent == root || parent == 0) break;
-    top = parent;
-  }
-  XWindowAttributes t{};
-  if (!XGetWindowAttributes(d, top, &t)) return false;
-  outer[0] = t.x, outer[1] = t.y, outer[2] = t.width + 2 * t.border_width, outer[3] = t.height + 2 * t.border_width;
-  return true;
 }
 
 }  // namespace
@@ -88,38 +44,32 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-  Display* d = XOpenDisplay(nullptr);
-  if (!d) {
-    std::fprintf(stderr, "x_screen: cannot open the display\n");
+  const XServer x("");
+  if (!x.running()) {
+    std::fprintf(stderr, "x_screen: %s\n", x.why().c_str());
     return 1;
   }
+  const int sw = x.width(), sh = x.height();
   // The screen and the window's place read while the server holds every other client.
-  XGrabServer(d);
-  const int sw = DisplayWidth(d, DefaultScreen(d)), sh = DisplayHeight(d, DefaultScreen(d));
-  XImage* image = XGetImage(d, DefaultRootWindow(d), 0, 0, unsigned(sw), unsigned(sh), AllPlanes, ZPixmap);
-  int area[4] = {}, outer[4] = {};
-  bool placed = false;
-  if (!title.empty())
-    if (const Window w = findWindow(d, title)) placed = place(d, w, area, outer);
-  XUngrabServer(d);
-  XSync(d, False);
-  if (!image) {
+  x.holdServer(true);
+  const std::vector<uint32_t> pixels = x.pixels(XServer::Rect{0, 0, sw, sh});
+  XServer::Rect area, outer;
+  const bool placed = !title.empty() && x.windowPlace(title, area, outer);
+  x.holdServer(false);
+  if (pixels.size() != size_t(sw) * size_t(sh)) {
     std::fprintf(stderr, "x_screen: cannot read the screen\n");
-    XCloseDisplay(d);
     return 1;
   }
   auto shot = platform::BitmapData::create(sw, sh, false, 0xFF000000u);
   int inside = 0, beyond = 0;
   for (int y = 0; y < sh; ++y)
-    for (int x = 0; x < sw; ++x) {
-      const uint32_t p = uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
-      shot->setPixel32(x, y, 0xFF000000u | p);
+    for (int xx = 0; xx < sw; ++xx) {
+      const uint32_t p = pixels[size_t(y) * size_t(sw) + size_t(xx)];
+      shot->setPixel32(xx, y, 0xFF000000u | p);
       const int bright = std::max({int(p >> 16), int((p >> 8) & 0xFF), int(p & 0xFF)});
-      const bool in = x >= rx && x < rx + rw && y >= ry && y < ry + rh;
-      (in ? inside : beyond) = std::max(in ? inside : beyond, bright);
+      int& brightest = xx >= rx && xx < rx + rw && y >= ry && y < ry + rh ? inside : beyond;
+      brightest = std::max(brightest, bright);
     }
-  XDestroyImage(image);
-  XCloseDisplay(d);
   shot->savePng(out);
   std::printf("screen: %dx%d\n", sw, sh);
   if (outside) std::printf("brightest outside: %d\nbrightest inside: %d\n", beyond, inside);
@@ -128,8 +78,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "x_screen: no window titled %s\n", title.c_str());
       return 1;
     }
-    std::printf("window: %d,%d %dx%d outer: %d,%d %dx%d\n", area[0], area[1], area[2], area[3], outer[0], outer[1],
-                outer[2], outer[3]);
+    std::printf("window: %d,%d %dx%d outer: %d,%d %dx%d\n", area.x, area.y, area.width, area.height, outer.x, outer.y,
+                outer.width, outer.height);
   }
   return 0;
 }
