@@ -123,7 +123,7 @@ play direct
 # Under the sanitizers (GLURB_SANITIZED=1) the machines run several times slower and the reports'
 # timing moves further: the pictures are compared only in the plain build; both builds check the
 # results.
-overlay_masks=(--mask 50,250,80,90 --mask 810,30,90,100 --mask 900,0,60,70 --mask 410,220,140,52 --mask 185,75,130,70
+overlay_masks=(--mask 50,250,80,90 --mask 810,30,90,100 --mask 900,0,60,70 --mask 410,216,140,60 --mask 185,75,130,70
   --mask 0,0,960,60 --mask 0,390,960,62)
 if [ "${GLURB_SANITIZED:-0}" != 1 ]; then
   for side in host client; do

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "XServer.h"
+#include "XServerCase.h"
 #include "platform/app/Lib.h"
 #include "platform/app/RunOptions.h"
 #include "platform/display/Sprite.h"
@@ -119,16 +120,7 @@ void runCase(const Case& c) {
   std::string stuck;
   {
     XServer x(kScreenW, kScreenH, c.manager);
-    if (!x.running()) {
-      // A program not installed skips the case; one that fails to start fails it.
-      if (x.why().find("not installed") == std::string::npos) ADD_FAILURE() << c.name << ": " << x.why();
-      std::printf("skipped: %s\n", x.why().c_str());
-      std::fflush(stdout);
-      std::exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    setenv("DISPLAY", x.display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    testsupport::useServerOrEnd(x, c.name);
     phase = switchFullScreen(x, c.draw, stuck);
   }
   EXPECT_EQ(phase, 4) << c.name << ": stuck in phase " << phase << " (" << stuck << ")";

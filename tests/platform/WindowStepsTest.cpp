@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "XServer.h"
+#include "XServerCase.h"
 #include "platform/app/Lib.h"
 #include "platform/app/RunOptions.h"
 #include "platform/display/Sprite.h"
@@ -209,15 +210,7 @@ void runCase(const Case& c) {
   Run run;
   {
     XServer x(kScreenW, kScreenH, c.manager);
-    if (!x.running()) {
-      if (x.why().find("not installed") == std::string::npos) ADD_FAILURE() << c.name << ": " << x.why();
-      std::printf("skipped: %s\n", x.why().c_str());
-      std::fflush(stdout);
-      std::exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    setenv("DISPLAY", x.display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    testsupport::useServerOrEnd(x, c.name);
     run = stepThrough(x, c.draw, steps);
   }
   std::printf("%s: %d frames judged, %d of %zu steps seen whole\n", c.name, run.judged, run.stepsDone, steps.size());

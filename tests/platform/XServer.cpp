@@ -122,6 +122,17 @@ XServer::XServer(int width, int height, Manager manager) : width_(width), height
   }
 }
 
+XServer::XServer(const std::string& display) : width_(0), height_(0), display_(display) {
+  Display* d = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+  if (!d) {
+    why_ = "cannot connect to " + (display.empty() ? std::string("$DISPLAY") : display);
+    return;
+  }
+  connection_ = d;
+  width_ = DisplayWidth(d, DefaultScreen(d));
+  height_ = DisplayHeight(d, DefaultScreen(d));
+}
+
 XServer::~XServer() { stop(); }
 
 void XServer::stop() {

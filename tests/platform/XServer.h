@@ -23,6 +23,8 @@ class XServer {
   // Starts the server with one screen of width × height (24 bits) and, when asked, the manager;
   // returns once the manager manages the screen. Check running().
   XServer(int width, int height, Manager manager);
+  // Connects to a server that runs already (":N"; empty: $DISPLAY) and stops nothing when it goes.
+  explicit XServer(const std::string& display);
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
