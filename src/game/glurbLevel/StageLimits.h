@@ -3,7 +3,7 @@
 // or shared from costing the game more memory or time than the game's own stages do many times
 // over: the size of each file read from the folder (by kind: the stage text, the packed file, a
 // picture, a sound), the frames one picture may be cut into and the frames and pixels of a
-// stage's pictures together. Each file's size is looked at before it is read. A stage over a
+// stage's pictures (and areas) together. Each file's size is looked at before it is read. A stage over a
 // bound is a faulty stage (the start-up check leaves it out, with one line naming the file); a
 // match that meets one (a file changed since start-up) leaves that file out. docs/STAGES.md lists
 // the bounds for stage authors, beside what the shipped stages use.
@@ -28,7 +28,9 @@ class StageLimits {
   // (The shipped stages: at most 12 frames a picture, 22 a stage.)
   static constexpr int64_t kMaxPictureFrames = 4096;
   static constexpr int64_t kMaxStageFrames = 16384;
-  // (The shipped stages' pictures have at most 182,512 pixels together.)
+  // The pixels of a stage's different pictures and of the clear graphics of its areas of different
+  // sizes (boxes, platforms, spawns, triggers and hazards without a picture), together. (The
+  // shipped stages: at most 293,306, the arena's.)
   static constexpr int64_t kMaxStagePixels = int64_t(8) << 20;
 
   static uint64_t maxBytes(FileKind kind);

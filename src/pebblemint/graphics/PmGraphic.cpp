@@ -151,8 +151,14 @@ pm::Ref<PmGraphic> PmGraphic::fromRectangle(int32_t width, int32_t height, PmCol
       std::to_string(width) + "x" + std::to_string(height) + ":" + std::to_string(color.value);
   std::string k = PmG::bitmap->generateKey(systemKey, key, unique);
   if (auto graphic = PmG::bitmap->get(k)) return graphic;
-  auto bitmap = platform::BitmapData::create(width, height, true, static_cast<uint32_t>(color.value));
-  return createGraphic(bitmap, k);
+  // Built only to be checked, a clear rectangle (the invisible graphic of an area) keeps no pixels,
+  // counts toward the scope's pixels and leaves the cache with the scope.
+  const bool blank = PmSizesOnlyScope::active() && color.value == 0;
+  auto bitmap = blank ? PmSizesOnlyScope::blankRectangle(k, width, height)
+                      : platform::BitmapData::create(width, height, true, static_cast<uint32_t>(color.value));
+  auto graphic = createGraphic(bitmap, k);
+  if (blank) PmSizesOnlyScope::madeBlank(graphic.get());
+  return graphic;
 }
 
 pm::Ref<PmGraphic> PmGraphic::fromFrame(PmFrame* source, bool unique, std::optional<std::string> key,

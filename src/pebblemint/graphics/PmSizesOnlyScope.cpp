@@ -61,12 +61,12 @@ PmSizesOnlyScope::~PmSizesOnlyScope() {
 
 bool PmSizesOnlyScope::active() { return !scopes().empty(); }
 
-void PmSizesOnlyScope::count(const std::string& id, int64_t pixels) {
+void PmSizesOnlyScope::count(const std::string& id, int64_t pixels, const std::string& what) {
   if (seen().count(id)) return;
   for (const PmSizesOnlyScope* scope : scopes()) {
     const int64_t total = pixelCount - scope->_startPixels + pixels;
     if (scope->_maxPixels && total > *scope->_maxPixels)
-      throw pm::Error("its pictures have " + std::to_string(total) + " pixels together with " + id +
+      throw pm::Error("its pictures have " + std::to_string(total) + " pixels together with " + what +
                       ", more than " + scope->_holder + " may have (" + std::to_string(*scope->_maxPixels) +
                       ")");
   }
@@ -80,20 +80,26 @@ pm::Ref<platform::BitmapData> PmSizesOnlyScope::blankBitmap(const std::string& i
   auto bytes = Assets::pictureBytes(id);
   if (!bytes) return nullptr;
   if (auto size = platform::PngHeader::size(*bytes)) {
-    count(id, int64_t(size->first) * size->second);
+    count(id, int64_t(size->first) * size->second, id);
     return BitmapData::createUnstored(size->first, size->second);
   }
   // The header cannot tell: counted by the size it claims (within the library's limits, or it would
   // have been refused) before anything is decoded. Bytes that claim none are no PNG, and their
   // decode fails before it makes a pixel.
-  if (auto claim = platform::PngHeader::claimedSize(*bytes)) count(id, int64_t(claim->first) * claim->second);
+  if (auto claim = platform::PngHeader::claimedSize(*bytes)) count(id, int64_t(claim->first) * claim->second, id);
   pm::Ref<BitmapData> decoded = Assets::decodePicture(id, *bytes);
   bytes.reset();
   if (!decoded) return nullptr;
   const int width = decoded->width(), height = decoded->height();
   decoded = nullptr;
-  count(id, int64_t(width) * height);
+  count(id, int64_t(width) * height, id);
   return BitmapData::createUnstored(width, height);
+}
+
+pm::Ref<platform::BitmapData> PmSizesOnlyScope::blankRectangle(const std::string& key, int width, int height) {
+  auto bitmap = platform::BitmapData::createUnstored(width, height);
+  count(key, int64_t(width) * height, "an area of " + std::to_string(width) + "x" + std::to_string(height));
+  return bitmap;
 }
 
 int64_t PmSizesOnlyScope::picturePixels() const { return pixelCount - _startPixels; }

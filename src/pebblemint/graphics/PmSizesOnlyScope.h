@@ -41,6 +41,9 @@ class PmSizesOnlyScope {
   // <id>, more than <holder> may have (M)") when a new picture would bring the pixels of a
   // bounded scope over its bound, before it is decoded.
   static pm::Ref<platform::BitmapData> blankBitmap(const std::string& id);
+  // The blank bitmap of a clear (all transparent) rectangle of the graphics cache, under its cache
+  // key: it keeps no pixels, and its pixels count as a picture's do ("an area of WxH" in the error).
+  static pm::Ref<platform::BitmapData> blankRectangle(const std::string& key, int width, int height);
   // The pixels of the different pictures made since this scope began, in all (a picture made
   // under an outer scope before counts there only). Only pictures this scope makes count: one the
   // graphics cache already held as a real graphic is not made again (the stages' check runs at
@@ -54,5 +57,5 @@ class PmSizesOnlyScope {
   std::optional<int64_t> _maxPixels;
   std::string _holder;
   // Counts a picture new to the outermost scope, or raises the error of a bound it would pass.
-  static void count(const std::string& id, int64_t pixels);
+  static void count(const std::string& id, int64_t pixels, const std::string& what);
 };

@@ -649,3 +649,31 @@ TEST_F(StageList, PicturesTheHeaderCannotSizeAreCountedByTheirClaimBeforeTheirDe
   EXPECT_FALSE(graphic->bitmap->pixelsStored());
   level->destroy();
 }
+
+// An area without a picture (a box, platform, spawn, trigger or hazard) has a clear graphic of its
+// size: at the check it keeps no pixels, counts toward the stage's pixels as a picture does (areas
+// of one size once) and leaves the graphics cache with the check.
+TEST_F(StageList, AreasCountAsPicturesAndKeepNoPixelsAtTheCheck) {
+  auto boxes = [](std::initializer_list<std::pair<int, int>> sizes) {
+    std::string out;
+    for (auto [w, h] : sizes)
+      out += R"(<box x="0" y="900" width=")" + std::to_string(w) + R"(" height=")" + std::to_string(h) + R"("/>)";
+    return std::string(MINIMAL).replace(std::string(MINIMAL).find("<spawn"), 0, out);
+  };
+  writeStage("fields", boxes({{3000, 2000}, {2999, 2000}}));
+  writeStage("rows", boxes({{2000, 2000}, {2000, 2000}, {2000, 2000}}));
+  TraceCapture t;
+  LevelDataMap::loadLevelData();
+  EXPECT_EQ(folders(), (std::vector<std::string>{"assets/levels/rows/"})) << ::testing::PrintToString(t.lines());
+  EXPECT_EQ(t.count("fields is not a valid level: its pictures have 11998000 pixels together with an area of "
+                    "2999x2000, more than a stage may have (8388608)"),
+            1)
+      << ::testing::PrintToString(t.lines());
+  for (const char* key : {"2000x2000:0", "3000x2000:0", "320x1:0"}) EXPECT_FALSE(PmG::bitmap->get(key)) << key;
+  // A match makes the real graphic.
+  auto level = LevelDataMap::get_array()[0]->makeLevel();
+  auto area = PmG::bitmap->get("2000x2000:0");
+  ASSERT_TRUE(area && area->bitmap);
+  EXPECT_EQ(area->bitmap->width(), 2000);
+  level->destroy();
+}
