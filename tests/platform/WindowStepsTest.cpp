@@ -118,7 +118,7 @@ std::string judge(const XServer& x, int w, int h, bool& atSize) {
   return fault.empty() ? "ok" : fault;
 }
 
-Run stepThrough(const XServer& x, DrawMode draw, const std::vector<Step>& steps) {
+Run stepThrough(const XServer& x, XServer::Manager manager, DrawMode draw, const std::vector<Step>& steps) {
   RunOptions o;
   o.draw = draw;
   o.frames = int(steps.size() + 2) * kStepFrames;  // a bound only
@@ -155,8 +155,9 @@ Run stepThrough(const XServer& x, DrawMode draw, const std::vector<Step>& steps)
           int windowedW = 960, windowedH = 540;  // the size full screen goes back to
         };
         auto p = std::make_shared<Progress>();
-        s->addEventListener(Event::ENTER_FRAME, [&x, &run, &steps, s, p](Event&) {
+        s->addEventListener(Event::ENTER_FRAME, [&x, &run, &steps, s, p, manager](Event&) {
           auto& [next, waited, stepping, targetW, targetH, drawnW, drawnH, windowedW, windowedH] = *p;
+          const bool noManager = manager == XServer::Manager::NONE;
           if (drawnW > 0) {
             bool atSize = false;
             const std::string verdict = judge(x, drawnW, drawnH, atSize);
@@ -193,6 +194,18 @@ Run stepThrough(const XServer& x, DrawMode draw, const std::vector<Step>& steps)
             }
             // As the game does: its listeners follow within the step, so this frame has the new size.
             s->deliverPendingResize();
+            // Without a manager the server grants a size at once: until this step's frame is shown
+            // the screen must still show the last frame whole at its size, never a picture of
+            // another size in a window of the new one (an old corner, an unpainted part).
+            if (noManager) {
+              bool atSize = false;
+              const std::string verdict = judge(x, drawnW, drawnH, atSize);
+              if (verdict != "ok")
+                run.faults.push_back("step " + std::to_string(next) + " (" + sizeText(targetW, targetH) +
+                                     ") asked for: the window no longer shows the frame of " +
+                                     sizeText(drawnW, drawnH) + " whole before the new one is shown: " +
+                                     (verdict.empty() ? "it has another size" : verdict));
+            }
           }
           drawnW = s->stageWidth(), drawnH = s->stageHeight();
         });
@@ -211,7 +224,7 @@ void runCase(const Case& c) {
   {
     XServer x(kScreenW, kScreenH, c.manager);
     testsupport::useServerOrEnd(x, c.name);
-    run = stepThrough(x, c.draw, steps);
+    run = stepThrough(x, c.manager, c.draw, steps);
   }
   std::printf("%s: %d frames judged, %d of %zu steps seen whole\n", c.name, run.judged, run.stepsDone, steps.size());
   EXPECT_TRUE(run.stuck.empty()) << c.name << ": " << run.stuck;
