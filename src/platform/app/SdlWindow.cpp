@@ -188,7 +188,6 @@ void SdlWindow::drawFrameGL() {
 
 void SdlWindow::presentGL(const BitmapData* frame, int x, int y, uint32_t background) {
   if (!glContext_) return;
-  applyPendingSize();
   GLContext::require();
   if (frame) {
     // A frame drawn without views: into the frame buffer that stands for the window.
@@ -203,6 +202,23 @@ void SdlWindow::presentGL(const BitmapData* frame, int x, int y, uint32_t backgr
   glFrameH_ = GLContext::windowHeight();
   placeX_ = x, placeY_ = y;
   background_ = background & 0xFFFFFF;
+  if (pending_ != Pending::NONE) {
+    // A window about to shrink shows the new frame in its corner first (the rest of the window as
+    // it was: it is cut away next).
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (outW_ <= w && outH_ <= h) {
+      const int newW = outW_, newH = outH_;
+      outW_ = w, outH_ = h;
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(0, h - newH, newW, newH);
+      drawFrameGL();
+      glDisable(GL_SCISSOR_TEST);
+      SDL_GL_SwapWindow(window_);
+      outW_ = newW, outH_ = newH;
+    }
+    applyPendingSize();
+  }
   drawFrameGL();
   SDL_GL_SwapWindow(window_);
 }
