@@ -10,7 +10,11 @@
 // What the screen shows between a manager's late grant of a size and the next frame is the window
 // system's: while the window there has another size than the last frame, nothing is judged (the
 // server is held while the window's place and pixels are read, so both are of one moment). Each
-// step must be seen whole at its size within a generous bound of frames.
+// step must be seen whole at its size within a generous bound of frames. Without a manager the
+// server grants a size the moment it gets the request, so the screen is also read right after each
+// step is asked for, before its frame is shown: the window must still have the last frame's size
+// and show it whole (a window given the new size before its frame is drawn shows an older picture's
+// corner or an unpainted part there). Judged by what the screen holds, not by how long anything took.
 //
 // Each case runs in a process of its own, on an X server of its own (as FullscreenTest).
 #include <gtest/gtest.h>
