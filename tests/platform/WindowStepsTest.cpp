@@ -10,7 +10,11 @@
 // What the screen shows between a manager's late grant of a size and the next frame is the window
 // system's: while the window there has another size than the last frame, nothing is judged (the
 // server is held while the window's place and pixels are read, so both are of one moment). Each
-// step must be seen whole at its size within a generous bound of frames.
+// step must be seen whole at its size within a generous bound of frames. Without a manager the
+// server grants a size the moment it gets the request, so the screen is also read right after each
+// step is asked for, before its frame is shown: the window must still have the last frame's size
+// and show it whole (a window given the new size before its frame is drawn shows an older picture's
+// corner or an unpainted part there). Judged by what the screen holds, not by how long anything took.
 //
 // Each case runs in a process of its own, on an X server of its own (as FullscreenTest).
 #include <gtest/gtest.h>
@@ -118,7 +122,7 @@ std::string judge(const XServer& x, int w, int h, bool& atSize) {
   return fault.empty() ? "ok" : fault;
 }
 
-Run stepThrough(const XServer& x, DrawMode draw, const std::vector<Step>& steps) {
+Run stepThrough(const XServer& x, XServer::Manager manager, DrawMode draw, const std::vector<Step>& steps) {
   RunOptions o;
   o.draw = draw;
   o.frames = int(steps.size() + 2) * kStepFrames;  // a bound only
@@ -155,8 +159,9 @@ Run stepThrough(const XServer& x, DrawMode draw, const std::vector<Step>& steps)
           int windowedW = 960, windowedH = 540;  // the size full screen goes back to
         };
         auto p = std::make_shared<Progress>();
-        s->addEventListener(Event::ENTER_FRAME, [&x, &run, &steps, s, p](Event&) {
+        s->addEventListener(Event::ENTER_FRAME, [&x, &run, &steps, s, p, manager](Event&) {
           auto& [next, waited, stepping, targetW, targetH, drawnW, drawnH, windowedW, windowedH] = *p;
+          const bool noManager = manager == XServer::Manager::NONE;
           if (drawnW > 0) {
             bool atSize = false;
             const std::string verdict = judge(x, drawnW, drawnH, atSize);
@@ -193,6 +198,18 @@ Run stepThrough(const XServer& x, DrawMode draw, const std::vector<Step>& steps)
             }
             // As the game does: its listeners follow within the step, so this frame has the new size.
             s->deliverPendingResize();
+            // Without a manager the server grants a size at once: until this step's frame is shown
+            // the screen must still show the last frame whole at its size, never a picture of
+            // another size in a window of the new one (an old corner, an unpainted part).
+            if (noManager) {
+              bool atSize = false;
+              const std::string verdict = judge(x, drawnW, drawnH, atSize);
+              if (verdict != "ok")
+                run.faults.push_back("step " + std::to_string(next) + " (" + sizeText(targetW, targetH) +
+                                     ") asked for: the window no longer shows the frame of " +
+                                     sizeText(drawnW, drawnH) + " whole before the new one is shown: " +
+                                     (verdict.empty() ? "it has another size" : verdict));
+            }
           }
           drawnW = s->stageWidth(), drawnH = s->stageHeight();
         });
@@ -211,7 +228,7 @@ void runCase(const Case& c) {
   {
     XServer x(kScreenW, kScreenH, c.manager);
     testsupport::useServerOrEnd(x, c.name);
-    run = stepThrough(x, c.draw, steps);
+    run = stepThrough(x, c.manager, c.draw, steps);
   }
   std::printf("%s: %d frames judged, %d of %zu steps seen whole\n", c.name, run.judged, run.stepsDone, steps.size());
   EXPECT_TRUE(run.stuck.empty()) << c.name << ": " << run.stuck;

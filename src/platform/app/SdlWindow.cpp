@@ -202,6 +202,23 @@ void SdlWindow::presentGL(const BitmapData* frame, int x, int y, uint32_t backgr
   glFrameH_ = GLContext::windowHeight();
   placeX_ = x, placeY_ = y;
   background_ = background & 0xFFFFFF;
+  if (pending_ != Pending::NONE) {
+    // A window about to shrink shows the new frame in its corner first (the rest of the window as
+    // it was: it is cut away next).
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (outW_ <= w && outH_ <= h) {
+      const int newW = outW_, newH = outH_;
+      outW_ = w, outH_ = h;
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(0, h - newH, newW, newH);
+      drawFrameGL();
+      glDisable(GL_SCISSOR_TEST);
+      SDL_GL_SwapWindow(window_);
+      outW_ = newW, outH_ = newH;
+    }
+    applyPendingSize();
+  }
   drawFrameGL();
   SDL_GL_SwapWindow(window_);
 }
@@ -218,6 +235,7 @@ void SdlWindow::close() {
   window_ = nullptr;
   x11_ = X11Window();
   outW_ = outH_ = 0;
+  pending_ = Pending::NONE;
   // The video system stays up to the end of the process: stopping it unloads the window system's
   // libraries, which keep allocations of their own to the end anyway.
 }
@@ -334,6 +352,14 @@ void SdlWindow::present(const BitmapData& frame, int x, int y, uint32_t backgrou
   if (glContext_) return presentGL(&frame, x, y, background);
   placeX_ = x, placeY_ = y;
   background_ = background & 0xFFFFFF;
+  if (pending_ != Pending::NONE && !useRenderer()) {
+    // A window about to shrink shows the new frame in its corner first: the part the window keeps
+    // then holds the new picture from the moment it has the new size.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (outW_ <= w && outH_ <= h) presentSurface(frame);
+  }
+  applyPendingSize();
   if (!useRenderer()) return presentSurface(frame);
   upload(frame);
   drawFrame();
@@ -351,6 +377,8 @@ void SdlWindow::measure(int& width, int& height) {
 }
 
 bool SdlWindow::updateSize() {
+  // A size asked for and not yet passed on is the size the window will have at the next present.
+  if (pending_ != Pending::NONE) return false;
   int w = 0, h = 0;
   measureDue_ = false;
   measure(w, h);
@@ -379,7 +407,7 @@ void SdlWindow::noteEvent(const SDL_Event& event) {
 
 bool SdlWindow::followSize() {
   // Off X a measure asks SDL only, at no cost: taken every time, as SDL's figure is the measure.
-  if (!measureDue_ && x11_.valid()) return false;
+  if ((!measureDue_ && x11_.valid()) || pending_ != Pending::NONE) return false;
   return updateSize();
 }
 
@@ -422,17 +450,38 @@ pm::Ref<BitmapData> SdlWindow::readBack() {
 
 void SdlWindow::resize(int& width, int& height) {
   if (!window_) return;
+  if (pending_ == Pending::LEAVE_FULLSCREEN) {  // the windowed size full screen is about to go back to
+    windowedW_ = outW_ = width, windowedH_ = outH_ = height;
+    return;
+  }
+  if (pending_ == Pending::ENTER_FULLSCREEN) {  // the size to return to
+    windowedW_ = width, windowedH_ = height;
+    width = outW_, height = outH_;
+    return;
+  }
   // In full screen the size is the one to return to.
   if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
     windowedW_ = width, windowedH_ = height;
+    SDL_SetWindowSize(window_, width, height);
+    updateSize();
+  } else if (x11_.valid() && !x11_.managed()) {
+    // No manager: the server grants the size at once. Asked for when the frame drawn at it is shown
+    // (applyPendingSize), the window never shows an older picture at the new size.
+    pending_ = Pending::RESIZE;
+    pendingW_ = width, pendingH_ = height;
+    outW_ = width, outH_ = height;
   } else {
-    int x = 0, y = 0;
-    SDL_GetWindowPosition(window_, &x, &y);
-    if (keepOnScreen(x, y, width, height)) SDL_SetWindowPosition(window_, x, y);
+    requestSize(width, height);
+    updateSize();
   }
-  SDL_SetWindowSize(window_, width, height);
-  updateSize();
   width = outW_, height = outH_;
+}
+
+void SdlWindow::requestSize(int width, int height) {
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  if (keepOnScreen(x, y, width, height)) SDL_SetWindowPosition(window_, x, y);
+  SDL_SetWindowSize(window_, width, height);
 }
 
 bool SdlWindow::keepOnScreen(int& x, int& y, int width, int height) const {
@@ -455,25 +504,66 @@ int SdlWindow::fitSpan(int at, int size, int before, int after, int start, int l
 void SdlWindow::setFullscreen(bool on, int& width, int& height) {
   if (!window_) return;
   if (on) {
-    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
-    windowedW_ = outW_, windowedH_ = outH_;
-    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    // Without a window manager nobody acts on the request: cover the display as a manager would.
-    SDL_Rect b;
-    if (x11_.valid() && !x11_.managed() &&
-        SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &b) == 0) {
-      x11_.place(b.x, b.y, b.w, b.h);
+    if (pending_ == Pending::ENTER_FULLSCREEN) return (void)(width = outW_, height = outH_);
+    if (pending_ == Pending::LEAVE_FULLSCREEN) {  // back on before the leave was passed on
+      pending_ = Pending::NONE;
       placedByUs_ = true;
+      width = outW_ = fullRect_.w, height = outH_ = fullRect_.h;
+      return;
     }
+    // The place and size to return to: a size asked for and not yet passed on counts as the window's.
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    if (pending_ == Pending::RESIZE) keepOnScreen(windowedX_, windowedY_, pendingW_, pendingH_);
+    pending_ = Pending::NONE;
+    windowedW_ = outW_, windowedH_ = outH_;
+    if (x11_.valid() && !x11_.managed() &&
+        SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &fullRect_) == 0) {
+      // Without a window manager nobody acts on the request: the program covers the display itself,
+      // as a manager would, when the frame drawn at the display's size is shown (applyPendingSize).
+      pending_ = Pending::ENTER_FULLSCREEN;
+      placedByUs_ = true;
+      width = outW_ = fullRect_.w, height = outH_ = fullRect_.h;
+      return;
+    }
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else if (pending_ == Pending::ENTER_FULLSCREEN || pending_ == Pending::LEAVE_FULLSCREEN) {
+    // Full screen off before its switch on was passed on (or again): the window stays as it is.
+    if (pending_ == Pending::ENTER_FULLSCREEN) pending_ = Pending::NONE, placedByUs_ = false;
+    width = outW_ = windowedW_, height = outH_ = windowedH_;
+    return;
+  } else if (placedByUs_ && windowedW_ > 0 && windowedH_ > 0) {
+    // No manager: the program places the window back itself, when the frame drawn at its windowed
+    // size is shown (applyPendingSize), so the window never shows an older picture at that size.
+    placedByUs_ = false;
+    pending_ = Pending::LEAVE_FULLSCREEN;
+    fullRect_.w = outW_, fullRect_.h = outH_;
+    width = outW_ = windowedW_, height = outH_ = windowedH_;
+    return;
   } else {
-    // Back to the size (and, where the program placed it, the place) the window had before.
+    // Back to the size the window had before.
     SDL_SetWindowFullscreen(window_, 0);
     if (windowedW_ > 0 && windowedH_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
-    if (placedByUs_ && windowedW_ > 0 && windowedH_ > 0) x11_.place(windowedX_, windowedY_, windowedW_, windowedH_);
     placedByUs_ = false;
   }
   updateSize();
   width = outW_, height = outH_;
+}
+
+void SdlWindow::applyPendingSize() {
+  const Pending p = pending_;
+  if (p == Pending::NONE || !window_) return;
+  pending_ = Pending::NONE;
+  if (p == Pending::RESIZE) {
+    requestSize(pendingW_, pendingH_);
+  } else if (p == Pending::ENTER_FULLSCREEN) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    x11_.place(fullRect_.x, fullRect_.y, fullRect_.w, fullRect_.h);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    x11_.place(windowedX_, windowedY_, windowedW_, windowedH_);
+  }
+  measureDue_ = true;  // measured by the next followSize (the frame is shown at the size asked for)
 }
 
 }  // namespace platform

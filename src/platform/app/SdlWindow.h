@@ -14,6 +14,13 @@
 // is cheap and `followSize` measures every time. On X without a window manager, full screen is made
 // by moving and sizing the window over its display (what a manager would do).
 //
+// Without a window manager the X server grants every size at once, so the window passes a size
+// change (`resize`, full screen on and off) on to it only when it shows the next frame, the one drawn
+// at the new size, and takes the new size as its measure from the request on: the screen never
+// shows an older picture, or an unpainted part, in a window of the new size (a window that shrinks
+// shows the new frame in its corner first). Under a manager the request goes out at once and the
+// size is measured as it is granted.
+//
 // Software pictures are shown through the window's own pixel buffer (SDL's window surface, with
 // SDL's GPU texture in between turned off): the frame is copied into it and handed to the window
 // system, with no GL pass in between. Where the video driver offers no window surface (Wayland),
@@ -76,7 +83,8 @@ class SdlWindow : public GLContext::WindowHost {
   pm::Ref<BitmapData> readBack();
 
   // Asks for a new size; width/height get the size of the drawing area afterwards (the request's
-  // when the window system grants it at once, else the size it still has). A window (not full
+  // when the window system grants it at once, else the size it still has; without a manager the
+  // request goes out with the next present). A window (not full
   // screen) that would reach past its display's usable area at the new size is first moved in by
   // as much as it needs, its frame included (one larger than the area keeps its top-left corner on
   // it).
@@ -139,6 +147,15 @@ class SdlWindow : public GLContext::WindowHost {
   // Where the last frame went: unscaled at (placeX_, placeY_), the rest in background_.
   int placeX_ = 0, placeY_ = 0;
   uint32_t background_ = 0xFFFFFF;
+
+  // A size change asked for and passed on to the window system only when the next frame, drawn at
+  // that size, is shown (no window manager: the server grants it at once).
+  enum class Pending { NONE, RESIZE, ENTER_FULLSCREEN, LEAVE_FULLSCREEN };
+  Pending pending_ = Pending::NONE;
+  int pendingW_ = 0, pendingH_ = 0;
+  SDL_Rect fullRect_{};  // the display full screen covers (a pending leave: its size)
+  void requestSize(int width, int height);
+  void applyPendingSize();
 
   void measure(int& width, int& height);
   bool useRenderer();
