@@ -94,6 +94,7 @@ class ScreenWatcher {
   struct Result {
     long reads = 0;    // reads that found the window
     long wrong = 0;    // of them, those whose picture was not the frame of the window's size
+    long framing = 0;  // reads not judged: the window reaching past a manager's frame
     std::vector<std::string> firstWrong;  // what the first few showed
   };
 
@@ -131,7 +132,7 @@ class ScreenWatcher {
     size_t at = 0;
     for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
       const std::string line = text.substr(at, end - at);
-      if (line.rfind("reads ", 0) == 0) std::sscanf(line.c_str(), "reads %ld wrong %ld", &result.reads, &result.wrong);
+      if (line.rfind("reads ", 0) == 0) std::sscanf(line.c_str(), "reads %ld wrong %ld framing %ld", &result.reads, &result.wrong, &result.framing);
       else result.firstWrong.push_back(line);
     }
     return result;
@@ -145,14 +146,17 @@ class ScreenWatcher {
 
   [[noreturn]] static void watch(const std::string& display, int control, int out) {
     XServer x(display);
-    long reads = 0, wrong = 0;
+    long reads = 0, wrong = 0, framing = 0;
     std::string report;
     char c = 0;
     // Waits for the start (or the end: the control pipe closed).
     if (!x.running() || read(control, &c, 1) != 1) _exit(0);
     const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+    // A read every half millisecond at most: as fast as a compositor could ever look, and leaving the
+    // server to the others between the reads (a reader holding it back to back starves the manager).
     pollfd p{control, POLLIN, 0};
     while (poll(&p, 1, 0) == 0 && std::chrono::steady_clock::now() < bound) {
+      usleep(500);
       XServer::Rect area, outer;
       x.holdServer(true);
       const bool found = x.windowPlace("window steps", area, outer);
@@ -170,6 +174,12 @@ class ScreenWatcher {
       }
       x.holdServer(false);
       if (!found) continue;
+      // A manager sizes its frame and the window apart: a window reaching past its frame (cut by it)
+      // is in the middle of the manager's change, and what shows is the manager's.
+      if (area.x + area.width > outer.x + outer.width || area.y + area.height > outer.y + outer.height) {
+        ++framing;
+        continue;
+      }
       ++reads;
       for (const auto& [pt, seen] : points) {
         if (seen == expected(pt.x, pt.y, pt.width, pt.height)) continue;
@@ -182,7 +192,7 @@ class ScreenWatcher {
         break;
       }
     }
-    report += "reads " + std::to_string(reads) + " wrong " + std::to_string(wrong) + "\n";
+    report += "reads " + std::to_string(reads) + " wrong " + std::to_string(wrong) + " framing " + std::to_string(framing) + "\n";
     for (size_t done = 0; done < report.size();) {
       const ssize_t n = write(out, report.data() + done, report.size() - done);
       if (n <= 0) break;
@@ -357,8 +367,9 @@ void runCase(const Case& c) {
     run = stepThrough(x, c.manager, c.draw, steps);
   }
   std::printf("%s: %d frames judged, %d of %zu steps seen whole; between the frames %ld reads of the screen, %ld "
-              "not the frame of the window's size\n",
-              c.name, run.judged, run.stepsDone, steps.size(), run.watched.reads, run.watched.wrong);
+              "not the frame of the window's size (and %ld in a manager's frame of another size)\n",
+              c.name, run.judged, run.stepsDone, steps.size(), run.watched.reads, run.watched.wrong,
+              run.watched.framing);
   for (const std::string& w : run.watched.firstWrong) std::printf("  %s\n", w.c_str());
   EXPECT_GT(run.watched.reads, 0) << c.name << ": the screen was not read between the frames";
   if (c.manager == XServer::Manager::NONE) {

@@ -569,9 +569,11 @@ void SdlWindow::holdForSizeChange() {
 }
 
 bool SdlWindow::awaitGrant() {
-  if (!x11_.awaitSize(outW_, outH_, kGrantWaitMs)) return false;
-  if (!heldForChange_) x11_.hold(true), heldForChange_ = true;
-  return true;
+  if (heldForChange_) {  // no manager: granted at once, the server held since before the request
+    int w = 0, h = 0;
+    return x11_.size(w, h) && w == outW_ && h == outH_;
+  }
+  return heldForChange_ = x11_.awaitSizeAndHold(outW_, outH_, kGrantWaitMs);
 }
 
 void SdlWindow::applyPendingSize() {

@@ -2,8 +2,10 @@
 
 #include <SDL_syswm.h>
 
+#include <poll.h>
+
+#include <algorithm>
 #include <chrono>
-#include <thread>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
@@ -124,7 +126,9 @@ void X11Window::hold(bool on) {
   if (!display_) return;
   Display* d = static_cast<Display*>(display_);
   if (on) {
-    if (holds_++ == 0) XGrabServer(d);
+    // Sent at once: the server holds the others from when it gets it (a window manager's grant may
+    // already stand on the screen).
+    if (holds_++ == 0) XGrabServer(d), XFlush(d);
     return;
   }
   if (holds_ == 0 || --holds_ > 0) return;
@@ -133,15 +137,49 @@ void X11Window::hold(bool on) {
   XFlush(d);
 }
 
-bool X11Window::awaitSize(int width, int height, int timeoutMs) const {
+namespace {
+
+// A configure event of a window at a size, looked for in the queue without taking anything from it
+// (the events stay for SDL).
+struct Grant {
+  ::Window window;
+  int width, height;
+  bool seen;
+};
+
+Bool findGrant(Display*, XEvent* e, XPointer arg) {
+  Grant* g = reinterpret_cast<Grant*>(arg);
+  if (e->type == ConfigureNotify && e->xconfigure.window == g->window && e->xconfigure.width == g->width &&
+      e->xconfigure.height == g->height)
+    g->seen = true;
+  return False;
+}
+
+}  // namespace
+
+bool X11Window::awaitSizeAndHold(int width, int height, int timeoutMs) {
   if (!display_) return false;
+  Display* d = static_cast<Display*>(display_);
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    int w = 0, h = 0;
-    if (!size(w, h)) return false;
-    if (w == width && h == height) return true;
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  for (bool first = true;; first = false) {
+    Grant g{window_, width, height, false};
+    XEvent unused;
+    XCheckIfEvent(d, &unused, findGrant, reinterpret_cast<XPointer>(&g));  // reads what has arrived
+    if (g.seen || first) {
+      // Held before anything else is asked: the picture at the new size follows while no other
+      // client runs. The size is read again under the hold (the event may be of an earlier moment).
+      hold(true);
+      int w = 0, h = 0;
+      if (size(w, h) && w == width && h == height) return true;
+      hold(false);
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    // Woken by anything the server sends (the grant comes with a configure event), else every half
+    // millisecond.
+    pollfd p{ConnectionNumber(d), POLLIN, 0};
+    const timespec wait{0, long(std::min<int64_t>(left.count(), 500)) * 1000};
+    ppoll(&p, 1, &wait, nullptr);
   }
 }
 
@@ -156,7 +194,7 @@ void X11Window::place(int, int, int, int) {}
 void X11Window::request(bool, int, int, int, int) {}
 void X11Window::requestFullscreen(bool, int, int) {}
 void X11Window::hold(bool) {}
-bool X11Window::awaitSize(int, int, int) const { return false; }
+bool X11Window::awaitSizeAndHold(int, int, int) { return false; }
 
 #endif
 

@@ -48,8 +48,9 @@ class X11Window {
   // and the picture drawn at the new size reach every other client as one. Holds nest.
   void hold(bool on);
   // Waits until the X server has the window at width × height (a window manager's grant), for at
-  // most `timeoutMs` milliseconds, reading the size every half millisecond; true when it came.
-  bool awaitSize(int width, int height, int timeoutMs) const;
+  // most `timeoutMs` milliseconds, and holds the server (as `hold(true)`) from the moment its
+  // configure event arrives; true when the size came, the server then held.
+  bool awaitSizeAndHold(int width, int height, int timeoutMs);
 
  private:
   void* display_ = nullptr;     // the X display connection SDL uses (Display*)
