@@ -17,14 +17,14 @@
 // corner or an unpainted part there). Judged by what the screen holds, not by how long anything took.
 //
 // Between the frames a process of its own (`ScreenWatcher`, another client of the server, as a
-// compositor or a screen reader would be) reads the screen as fast as it can, holding the server
-// for each read: the window's size and nine points of its picture (its corners' markers, its edges'
-// middles, its centre). Whatever size the window has at that moment, those must be the frame drawn
-// at that size. Without a manager no read may ever find otherwise (the program holds the server
-// itself from a size request until the frame drawn at the new size is out). Under a manager a read
-// can fall between the manager's grant and the program's hold (a read every millisecond or so, the
-// program seeing the grant within half a millisecond): those reads are counted and printed, not
-// judged.
+// compositor or a screen reader would be) reads the screen every half millisecond at most, holding
+// the server for each read: the window's size and nine points of its picture (its corners' markers,
+// its edges' middles, its centre). Whatever size the window has at that moment, those must be the
+// frame drawn at that size. Without a manager no read may ever find otherwise (the program holds
+// the server itself from a size request until the frame drawn at the new size is out). Under a
+// manager a read can fall between the manager's grant and the program's hold, and the manager sizes
+// its frame and the window apart (a read of a window reaching past its frame is set aside): those
+// reads are counted and printed, not judged.
 //
 // Each case runs in a process of its own, on an X server of its own (as FullscreenTest).
 #include <gtest/gtest.h>
