@@ -8,8 +8,9 @@
 // Full screen is switched on and off between the steps (leaving it shrinks the window).
 //
 // What the screen shows between a manager's late grant of a size and the next frame is the window
-// system's: while the window there has another size than the last frame, nothing is judged (the
-// server is held while the window's place and pixels are read, so both are of one moment). Each
+// system's: while the window there has another size than the last frame, or reaches past the
+// manager's frame around it (the manager sizes the two apart), nothing is judged (the server is
+// held while the window's place and pixels are read, so both are of one moment). Each
 // step must be seen whole at its size within a generous bound of frames. Without a manager the
 // server grants a size the moment it gets the request, so the screen is also read right after each
 // step is asked for, before its frame is shown: the window must still have the last frame's size
@@ -86,6 +87,12 @@ pm::Ref<Shape> rect(uint32_t color, double w, double h) {
   s->graphics.beginFill(color);
   s->graphics.drawRect(0, 0, w, h);
   return s;
+}
+
+// Whether a window's drawing area reaches past the manager's frame around it (`outer`): the manager
+// sizes the two apart, and for that moment the frame cuts the window.
+bool reachesPastFrame(const XServer::Rect& area, const XServer::Rect& outer) {
+  return area.x + area.width > outer.x + outer.width || area.y + area.height > outer.y + outer.height;
 }
 
 // A process of its own that reads the screen of `x` between start() and finish() (see above).
@@ -176,7 +183,7 @@ class ScreenWatcher {
       if (!found) continue;
       // A manager sizes its frame and the window apart: a window reaching past its frame (cut by it)
       // is in the middle of the manager's change, and what shows is the manager's.
-      if (area.x + area.width > outer.x + outer.width || area.y + area.height > outer.y + outer.height) {
+      if (reachesPastFrame(area, outer)) {
         ++framing;
         continue;
       }
@@ -212,7 +219,7 @@ struct Run {
 
 // Reads the screen for the frame last drawn at w × h: "" when it is not judged (the window has
 // another size there now) or "ok", else what is wrong.
-std::string judge(const XServer& x, int w, int h, bool& atSize) {
+std::string judge(const XServer& x, int w, int h, bool& atSize, XServer::Rect* place = nullptr) {
   atSize = false;
   XServer::Rect area, outer;
   x.holdServer(true);
@@ -220,8 +227,11 @@ std::string judge(const XServer& x, int w, int h, bool& atSize) {
   std::vector<uint32_t> px;
   if (found && area.width == w && area.height == h) px = x.pixels(area);
   x.holdServer(false);
+  if (found && place) *place = area;
   if (!found) return "no window";
   if (area.width != w || area.height != h) return "";
+  // A window reaching past its manager's frame: the manager is between sizing the one and the other.
+  if (reachesPastFrame(area, outer)) return "";
   atSize = true;
   std::string fault;
   if (area.x < 0 || area.y < 0 || area.x + w > kScreenW || area.y + h > kScreenH)
@@ -288,14 +298,20 @@ Run stepThrough(const XServer& x, XServer::Manager manager, DrawMode draw, const
           int targetW = 0, targetH = 0;
           int drawnW = 0, drawnH = 0;            // the size the last frame was drawn at
           int windowedW = 960, windowedH = 540;  // the size full screen goes back to
+          int seenW = 0, seenH = 0;              // the window's size at the last frame's read
         };
         auto p = std::make_shared<Progress>();
         s->addEventListener(Event::ENTER_FRAME, [&x, &run, &steps, &watcher, s, p, manager](Event&) {
-          auto& [next, waited, stepping, targetW, targetH, drawnW, drawnH, windowedW, windowedH] = *p;
+          auto& [next, waited, stepping, targetW, targetH, drawnW, drawnH, windowedW, windowedH, seenW, seenH] = *p;
           const bool noManager = manager == XServer::Manager::NONE;
           if (drawnW > 0) {
             bool atSize = false;
-            const std::string verdict = judge(x, drawnW, drawnH, atSize);
+            XServer::Rect place{};
+            std::string verdict = judge(x, drawnW, drawnH, atSize, &place);
+            // Under a manager the frame goes out the moment the manager grants the size, while it
+            // may still be busy with its own frame: a size is judged from its second frame on.
+            if (!noManager && (place.width != seenW || place.height != seenH)) verdict.clear();
+            seenW = place.width, seenH = place.height;
             if (!verdict.empty()) ++run.judged;
             if (!verdict.empty() && verdict != "ok") {
               run.faults.push_back((next ? "after step " + std::to_string(next) + " " : "at the start ") + "(" +
@@ -338,7 +354,12 @@ Run stepThrough(const XServer& x, XServer::Manager manager, DrawMode draw, const
             // another size in a window of the new one (an old corner, an unpainted part).
             if (noManager) {
               bool atSize = false;
-              const std::string verdict = judge(x, drawnW, drawnH, atSize);
+              XServer::Rect place{};
+            std::string verdict = judge(x, drawnW, drawnH, atSize, &place);
+            // Under a manager the frame goes out the moment the manager grants the size, while it
+            // may still be busy with its own frame: a size is judged from its second frame on.
+            if (!noManager && (place.width != seenW || place.height != seenH)) verdict.clear();
+            seenW = place.width, seenH = place.height;
               if (verdict != "ok")
                 run.faults.push_back("step " + std::to_string(next) + " (" + sizeText(targetW, targetH) +
                                      ") asked for: the window no longer shows the frame of " +
