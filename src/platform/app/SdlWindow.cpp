@@ -16,6 +16,9 @@ SdlWindow::~SdlWindow() { close(); }
 
 namespace {
 
+// How long a size change waits for a window manager to grant it before its frame goes out anyway.
+constexpr int kGrantWaitMs = 250;
+
 // True when the video system runs on a driver that shows nothing ("offscreen", "dummy") which the
 // user did not ask for by name in SDL_VIDEODRIVER: with no window system, SDL falls back to one of
 // them, and the game would run for ever with no window.
@@ -53,7 +56,7 @@ void SdlWindow::open(const std::string& title, int width, int height, bool fulls
   x11_ = X11Window(window_);
   if (x11_.valid()) X11Window::listen();
   surfaceFailed_ = false;
-  placedByUs_ = false;
+  fullscreen_ = false;
   outW_ = outH_ = 0;
   updateSize();
   if (!Mouse::visible()) SDL_ShowCursor(SDL_DISABLE);
@@ -101,7 +104,9 @@ bool SdlWindow::reopen(Uint32 extraFlags, std::string& why) {
   window_ = again;
   x11_ = X11Window(window_);
   measureDue_ = true;
-  if (placedByUs_) {
+  if (fullscreen_ && x11_.managed()) {
+    x11_.requestFullscreen(true);
+  } else if (fullscreen_) {
     SDL_Rect b;
     if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &b) == 0) x11_.place(b.x, b.y, b.w, b.h);
   }
@@ -202,6 +207,7 @@ void SdlWindow::presentGL(const BitmapData* frame, int x, int y, uint32_t backgr
   glFrameH_ = GLContext::windowHeight();
   placeX_ = x, placeY_ = y;
   background_ = background & 0xFFFFFF;
+  const HeldForSizeChange held(*this);
   if (pending_ != Pending::NONE) {
     // A window about to shrink shows the new frame in its corner first (the rest of the window as
     // it was: it is cut away next).
@@ -352,6 +358,7 @@ void SdlWindow::present(const BitmapData& frame, int x, int y, uint32_t backgrou
   if (glContext_) return presentGL(&frame, x, y, background);
   placeX_ = x, placeY_ = y;
   background_ = background & 0xFFFFFF;
+  const HeldForSizeChange held(*this);
   if (pending_ != Pending::NONE && !useRenderer()) {
     // A window about to shrink shows the new frame in its corner first: the part the window keeps
     // then holds the new picture from the moment it has the new size.
@@ -460,13 +467,18 @@ void SdlWindow::resize(int& width, int& height) {
     return;
   }
   // In full screen the size is the one to return to.
+  if (fullscreen_) {
+    windowedW_ = width, windowedH_ = height;
+    width = outW_, height = outH_;
+    return;
+  }
   if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
     windowedW_ = width, windowedH_ = height;
     SDL_SetWindowSize(window_, width, height);
     updateSize();
-  } else if (x11_.valid() && !x11_.managed()) {
-    // No manager: the server grants the size at once. Asked for when the frame drawn at it is shown
-    // (applyPendingSize), the window never shows an older picture at the new size.
+  } else if (x11_.valid()) {
+    // Asked for when the frame drawn at the new size is shown (applyPendingSize): the window never
+    // shows an older picture at the new size, nor waits a frame for it after the grant.
     pending_ = Pending::RESIZE;
     pendingW_ = width, pendingH_ = height;
     outW_ = width, outH_ = height;
@@ -507,34 +519,35 @@ void SdlWindow::setFullscreen(bool on, int& width, int& height) {
     if (pending_ == Pending::ENTER_FULLSCREEN) return (void)(width = outW_, height = outH_);
     if (pending_ == Pending::LEAVE_FULLSCREEN) {  // back on before the leave was passed on
       pending_ = Pending::NONE;
-      placedByUs_ = true;
+      fullscreen_ = true;
       width = outW_ = fullRect_.w, height = outH_ = fullRect_.h;
       return;
     }
     // The place and size to return to: a size asked for and not yet passed on counts as the window's.
     SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    if (SDL_GetWindowBordersSize(window_, &windowedTop_, &windowedLeft_, nullptr, nullptr) != 0)
+      windowedTop_ = windowedLeft_ = 0;
     if (pending_ == Pending::RESIZE) keepOnScreen(windowedX_, windowedY_, pendingW_, pendingH_);
     pending_ = Pending::NONE;
     windowedW_ = outW_, windowedH_ = outH_;
-    if (x11_.valid() && !x11_.managed() &&
-        SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &fullRect_) == 0) {
-      // Without a window manager nobody acts on the request: the program covers the display itself,
-      // as a manager would, when the frame drawn at the display's size is shown (applyPendingSize).
+    if (x11_.valid() && SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &fullRect_) == 0) {
+      // Passed on when the frame drawn at the display's size is shown (applyPendingSize). Without a
+      // window manager nobody acts on the request: the program then covers the display itself.
       pending_ = Pending::ENTER_FULLSCREEN;
-      placedByUs_ = true;
+      fullscreen_ = true;
       width = outW_ = fullRect_.w, height = outH_ = fullRect_.h;
       return;
     }
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else if (pending_ == Pending::ENTER_FULLSCREEN || pending_ == Pending::LEAVE_FULLSCREEN) {
     // Full screen off before its switch on was passed on (or again): the window stays as it is.
-    if (pending_ == Pending::ENTER_FULLSCREEN) pending_ = Pending::NONE, placedByUs_ = false;
+    if (pending_ == Pending::ENTER_FULLSCREEN) pending_ = Pending::NONE, fullscreen_ = false;
     width = outW_ = windowedW_, height = outH_ = windowedH_;
     return;
-  } else if (placedByUs_ && windowedW_ > 0 && windowedH_ > 0) {
-    // No manager: the program places the window back itself, when the frame drawn at its windowed
-    // size is shown (applyPendingSize), so the window never shows an older picture at that size.
-    placedByUs_ = false;
+  } else if (fullscreen_ && windowedW_ > 0 && windowedH_ > 0) {
+    // Back to the size before, passed on when the frame drawn at it is shown (applyPendingSize), so
+    // the window never shows an older picture at that size.
+    fullscreen_ = false;
     pending_ = Pending::LEAVE_FULLSCREEN;
     fullRect_.w = outW_, fullRect_.h = outH_;
     width = outW_ = windowedW_, height = outH_ = windowedH_;
@@ -543,26 +556,49 @@ void SdlWindow::setFullscreen(bool on, int& width, int& height) {
     // Back to the size the window had before.
     SDL_SetWindowFullscreen(window_, 0);
     if (windowedW_ > 0 && windowedH_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
-    placedByUs_ = false;
+    fullscreen_ = false;
   }
   updateSize();
   width = outW_, height = outH_;
+}
+
+void SdlWindow::holdForSizeChange() {
+  if (pending_ == Pending::NONE || heldForChange_ || x11_.managed()) return;
+  x11_.hold(true);
+  heldForChange_ = true;
+}
+
+bool SdlWindow::awaitGrant() {
+  if (heldForChange_) {  // no manager: granted at once, the server held since before the request
+    int w = 0, h = 0;
+    return x11_.size(w, h) && w == outW_ && h == outH_;
+  }
+  return heldForChange_ = x11_.awaitSizeAndHold(outW_, outH_, kGrantWaitMs);
 }
 
 void SdlWindow::applyPendingSize() {
   const Pending p = pending_;
   if (p == Pending::NONE || !window_) return;
   pending_ = Pending::NONE;
+  const bool managed = x11_.managed();
   if (p == Pending::RESIZE) {
-    requestSize(pendingW_, pendingH_);
+    // Asked of the X server directly (SDL's own request waits for a manager's grant in steps of
+    // 10 ms), moved in first where the new size would reach past the display.
+    int x = 0, y = 0, top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    const bool move = keepOnScreen(x, y, pendingW_, pendingH_);
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = 0;
+    x11_.request(move, x - left, y - top, pendingW_, pendingH_);
   } else if (p == Pending::ENTER_FULLSCREEN) {
-    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    x11_.place(fullRect_.x, fullRect_.y, fullRect_.w, fullRect_.h);
+    x11_.requestFullscreen(true);
+    if (!managed) x11_.place(fullRect_.x, fullRect_.y, fullRect_.w, fullRect_.h);
   } else {
-    SDL_SetWindowFullscreen(window_, 0);
-    SDL_SetWindowSize(window_, windowedW_, windowedH_);
-    x11_.place(windowedX_, windowedY_, windowedW_, windowedH_);
+    x11_.requestFullscreen(false, windowedW_, windowedH_);
+    // Back where it was, its frame (which a manager takes away in full screen) around it again.
+    x11_.request(true, windowedX_ - windowedLeft_, windowedY_ - windowedTop_, windowedW_, windowedH_);
   }
+  // SDL learns the new size from the server's configure event, read as the grant is awaited.
+  if (awaitGrant()) SDL_PumpEvents();
   measureDue_ = true;  // measured by the next followSize (the frame is shown at the size asked for)
 }
 

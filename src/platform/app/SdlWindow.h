@@ -14,12 +14,17 @@
 // is cheap and `followSize` measures every time. On X without a window manager, full screen is made
 // by moving and sizing the window over its display (what a manager would do).
 //
-// Without a window manager the X server grants every size at once, so the window passes a size
-// change (`resize`, full screen on and off) on to it only when it shows the next frame, the one drawn
-// at the new size, and takes the new size as its measure from the request on: the screen never
-// shows an older picture, or an unpainted part, in a window of the new size (a window that shrinks
-// shows the new frame in its corner first). Under a manager the request goes out at once and the
-// size is measured as it is granted.
+// Under X the window passes a size change (`resize`, full screen on and off) on to the window
+// system only when it shows the next frame, the one drawn at the new size, and takes the new size as
+// its measure from the request on (a window that shrinks shows the new frame in its corner first).
+// Without a window manager the X server grants a size at once: the window holds the server from
+// before the request until that frame is out, so no other client (a compositor, a screen reader)
+// ever sees the window at the new size with an older picture or an unpainted part. Under a manager
+// it asks the X server directly (SDL's own request waits for the grant in steps of 10 ms), waits for
+// the grant (at most 250 ms, reading the size every half millisecond), holds the server from the
+// moment it comes and shows the frame. A manager that gives another size, or none in time, is
+// followed at the next measure. Full screen under a manager is asked for through _NET_WM_STATE,
+// the window giving up its fixed size's limits meanwhile, as a manager would not stretch it.
 //
 // Software pictures are shown through the window's own pixel buffer (SDL's window surface, with
 // SDL's GPU texture in between turned off): the frame is copied into it and handed to the window
@@ -140,10 +145,11 @@ class SdlWindow : public GLContext::WindowHost {
   int texW_ = 0, texH_ = 0;
   const BitmapData* lastFrame_ = nullptr;
   uint64_t lastMod_ = ~uint64_t(0);
-  // Full screen: the window's place and size to return to, and whether the window was placed over
-  // the display by the program itself (no window manager).
+  // Full screen: the window's place and size to return to, and whether the window is in full screen
+  // (or about to be) by the program's own request.
   int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
-  bool placedByUs_ = false;
+  int windowedTop_ = 0, windowedLeft_ = 0;  // the frame's top and left edge around the window then
+  bool fullscreen_ = false;
   // Where the last frame went: unscaled at (placeX_, placeY_), the rest in background_.
   int placeX_ = 0, placeY_ = 0;
   uint32_t background_ = 0xFFFFFF;
@@ -156,6 +162,24 @@ class SdlWindow : public GLContext::WindowHost {
   SDL_Rect fullRect_{};  // the display full screen covers (a pending leave: its size)
   void requestSize(int width, int height);
   void applyPendingSize();
+  // Holds the X server while a pending size change goes out with its frame: without a window
+  // manager from before the request, under one from the moment it grants the size (applyPendingSize).
+  // No other client (a compositor, a screen reader) sees the window at the new size before that frame.
+  bool heldForChange_ = false;
+  void holdForSizeChange();
+  // Under a manager: waits for the grant of the size the frame was drawn at (true when it came) and
+  // holds the server from then until the frame is out.
+  bool awaitGrant();
+  struct HeldForSizeChange {
+    explicit HeldForSizeChange(SdlWindow& w) : window(w) { w.holdForSizeChange(); }
+    ~HeldForSizeChange() {
+      if (window.heldForChange_) window.x11_.hold(false);
+      window.heldForChange_ = false;
+    }
+    HeldForSizeChange(const HeldForSizeChange&) = delete;
+    HeldForSizeChange& operator=(const HeldForSizeChange&) = delete;
+    SdlWindow& window;
+  };
 
   void measure(int& width, int& height);
   bool useRenderer();

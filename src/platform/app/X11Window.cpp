@@ -2,8 +2,14 @@
 
 #include <SDL_syswm.h>
 
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #endif
 
 namespace platform {
@@ -62,6 +68,121 @@ void X11Window::place(int x, int y, int width, int height) {
   XFlush(d);
 }
 
+void X11Window::limitSize(int width, int height) {
+  Display* d = static_cast<Display*>(display_);
+  if (XSizeHints* hints = XAllocSizeHints()) {
+    long supplied = 0;
+    if (XGetWMNormalHints(d, window_, hints, &supplied)) {
+      if (fixedSize_) hints->flags |= PMinSize | PMaxSize;
+      if (hints->flags & PMinSize) hints->min_width = width, hints->min_height = height;
+      if (hints->flags & PMaxSize) hints->max_width = width, hints->max_height = height;
+      if (hints->flags & PSize) hints->width = width, hints->height = height;
+      if (hints->flags & (PMinSize | PMaxSize | PSize)) XSetWMNormalHints(d, window_, hints);
+    }
+    XFree(hints);
+  }
+  fixedSize_ = false;
+}
+
+void X11Window::request(bool move, int x, int y, int width, int height) {
+  if (!display_ || width <= 0 || height <= 0) return;
+  Display* d = static_cast<Display*>(display_);
+  limitSize(width, height);
+  if (move) XMoveResizeWindow(d, window_, x, y, unsigned(width), unsigned(height));
+  else XResizeWindow(d, window_, unsigned(width), unsigned(height));
+  XFlush(d);
+}
+
+void X11Window::requestFullscreen(bool on, int width, int height) {
+  if (!display_) return;
+  Display* d = static_cast<Display*>(display_);
+  // Limits given back before the manager takes the window out of full screen: it then frames it as
+  // the fixed-size window it was.
+  if (!on && fixedSize_ && width > 0 && height > 0) limitSize(width, height);
+  if (on) {
+    if (XSizeHints* hints = XAllocSizeHints()) {
+      long supplied = 0;
+      if (XGetWMNormalHints(d, window_, hints, &supplied) && (hints->flags & (PMinSize | PMaxSize))) {
+        hints->flags &= ~(PMinSize | PMaxSize);
+        XSetWMNormalHints(d, window_, hints);
+        fixedSize_ = true;
+      }
+      XFree(hints);
+    }
+  }
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window_;
+  e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = on ? 1 : 0;  // add, remove
+  e.xclient.data.l[1] = long(XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False));
+  e.xclient.data.l[3] = 1;  // asked by the program itself
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XFlush(d);
+}
+
+void X11Window::hold(bool on) {
+  if (!display_) return;
+  Display* d = static_cast<Display*>(display_);
+  if (on) {
+    // Sent at once: the server holds the others from when it gets it (a window manager's grant may
+    // already stand on the screen).
+    if (holds_++ == 0) XGrabServer(d), XFlush(d);
+    return;
+  }
+  if (holds_ == 0 || --holds_ > 0) return;
+  // The requests sent while held are served before the release (one connection keeps its order).
+  XUngrabServer(d);
+  XFlush(d);
+}
+
+namespace {
+
+// A configure event of a window at a size, looked for in the queue without taking anything from it
+// (the events stay for SDL).
+struct Grant {
+  ::Window window;
+  int width, height;
+  bool seen;
+};
+
+Bool findGrant(Display*, XEvent* e, XPointer arg) {
+  Grant* g = reinterpret_cast<Grant*>(arg);
+  if (e->type == ConfigureNotify && e->xconfigure.window == g->window && e->xconfigure.width == g->width &&
+      e->xconfigure.height == g->height)
+    g->seen = true;
+  return False;
+}
+
+}  // namespace
+
+bool X11Window::awaitSizeAndHold(int width, int height, int timeoutMs) {
+  if (!display_) return false;
+  Display* d = static_cast<Display*>(display_);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (bool first = true;; first = false) {
+    Grant g{window_, width, height, false};
+    XEvent unused;
+    XCheckIfEvent(d, &unused, findGrant, reinterpret_cast<XPointer>(&g));  // reads what has arrived
+    if (g.seen || first) {
+      // Held before anything else is asked: the picture at the new size follows while no other
+      // client runs. The size is read again under the hold (the event may be of an earlier moment).
+      hold(true);
+      int w = 0, h = 0;
+      if (size(w, h) && w == width && h == height) return true;
+      hold(false);
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    // Woken by anything the server sends (the grant comes with a configure event), else every half
+    // millisecond.
+    pollfd p{ConnectionNumber(d), POLLIN, 0};
+    const timespec wait{0, long(std::min<int64_t>(left.count(), 500)) * 1000};
+    ppoll(&p, 1, &wait, nullptr);
+  }
+}
+
 #else  // SDL without its X11 driver: never an X window.
 
 X11Window::X11Window(SDL_Window*) {}
@@ -70,6 +191,10 @@ void X11Window::listen() {}
 bool X11Window::mayHaveResized(const SDL_SysWMmsg&) const { return false; }
 bool X11Window::managed() const { return false; }
 void X11Window::place(int, int, int, int) {}
+void X11Window::request(bool, int, int, int, int) {}
+void X11Window::requestFullscreen(bool, int, int) {}
+void X11Window::hold(bool) {}
+bool X11Window::awaitSizeAndHold(int, int, int) { return false; }
 
 #endif
 

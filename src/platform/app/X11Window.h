@@ -34,10 +34,30 @@ class X11Window {
   bool managed() const;
   // Moves and sizes the window (root coordinates), as a window manager would.
   void place(int x, int y, int width, int height);
+  // Asks for a new size of the window, at (x, y) of the root when `move` (the frame's corner under a
+  // window manager), the size limits it gives the manager (a window that is not resizable has its
+  // size as both) following: one request, which a manager grants a moment later.
+  void request(bool move, int x, int y, int width, int height);
+  // Asks the window manager (_NET_WM_STATE) to show the window over its whole screen, or to end
+  // that. A window of a fixed size gives up its size limits while in full screen (a manager does
+  // not stretch a window past them), and gets them back, at width × height, as it leaves (or with
+  // its next `request`). Without a manager nobody acts on it (the window is then placed by `place`).
+  void requestFullscreen(bool on, int width = 0, int height = 0);
+  // Holds the X server for this connection alone (`hold(true)`: no other client's request is
+  // served, nor does any other client see the screen, until `hold(false)`), so that a size change
+  // and the picture drawn at the new size reach every other client as one. Holds nest.
+  void hold(bool on);
+  // Waits until the X server has the window at width × height (a window manager's grant), for at
+  // most `timeoutMs` milliseconds, and holds the server (as `hold(true)`) from the moment its
+  // configure event arrives; true when the size came, the server then held.
+  bool awaitSizeAndHold(int width, int height, int timeoutMs);
 
  private:
   void* display_ = nullptr;     // the X display connection SDL uses (Display*)
   unsigned long window_ = 0;    // the X window (Window)
+  void limitSize(int width, int height);  // the size limits (a fixed size's) for width × height
+  int holds_ = 0;               // hold(true) calls not yet ended
+  bool fixedSize_ = false;      // size limits given up for full screen, restored by `request`
 };
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "../DatagramShim.h"
@@ -253,15 +255,27 @@ TEST(Transport, StoppingHandsTheMenusToTheFirstPlayerHere) {
 // The program's end: no thread of the transport runs on into the exit (a listener still decoding
 // a datagram while the process's statics go away reads freed memory).
 TEST(Transport, StoppingForTheExitLeavesNoThreadRunning) {
+  // The process's threads by their ids. A joined thread's entry can stay listed a moment after the
+  // join returns (the kernel ends the task after waking the joiner): a thread new since `before`
+  // must be gone within a generous bound, an old one may linger or go.
   auto threads = [] {
-    size_t n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
-    return n;
+    std::set<std::string> ids;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ids.insert(e.path().filename());
+    return ids;
+  };
+  auto newSince = [&](const std::set<std::string>& before) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      size_t added = 0;
+      for (const std::string& id : threads()) added += before.count(id) ? 0 : 1;
+      if (added == 0 || std::chrono::steady_clock::now() > deadline) return added;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   };
   // A thread started and joined first: a sanitizer's runtime starts a thread of its own beside the
-  // process's first one, which is then counted in `before` too.
+  // process's first one, which is then among `before` too.
   std::thread([] {}).join();
-  const size_t before = threads();
+  const std::set<std::string> before = threads();
   for (bool playing : {true, false}) {
     Networking net;
     if (playing) net.StartServer(nullptr, platform::net::UdpSocket::create());
@@ -273,7 +287,7 @@ TEST(Transport, StoppingForTheExitLeavesNoThreadRunning) {
     net.stopForExit();
     EXPECT_FALSE(net.isNetworked());
     EXPECT_TRUE(workerDone.load()) << "the worker was not waited for";
-    EXPECT_EQ(threads(), before) << (playing ? "while playing" : "not playing");
+    EXPECT_EQ(newSince(before), 0u) << (playing ? "while playing" : "not playing");
   }
 }
 
