@@ -269,12 +269,15 @@ void LayoutCheck::checkScreen(const std::string& screen, const std::string& lang
     report(rule, t, detail);
     faulty[current] = true;
   };
-  // Letters standing on the middle of an emblem: what the first such emblem says of them ("" none).
+  // Letters standing on the middle of an emblem: what the first such emblem says of them ("" none);
+  // the emblem is outlined with them.
   auto onEmblem = [&](const MeasuredText& t) -> std::string {
     for (const Box& e : extra.emblems)
-      if (const int n = e.intersects(t.box) ? onMiddle(t, e) : 0; n > 0)
+      if (const int n = e.intersects(t.box) ? onMiddle(t, e) : 0; n > 0) {
+        failing.push_back(e);
         return "on the middle of the emblem at " + e.str() + ": " + std::to_string(n) +
                " of its pixels (the emblem stands behind its letters, not in a gap between them)";
+      }
     return "";
   };
   for (const MeasuredText& l : lettering)
