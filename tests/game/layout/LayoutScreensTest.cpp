@@ -316,12 +316,13 @@ class LayoutScreensTest : public ::testing::TestWithParam<int> {
     // The last moment of a run whose every text must have been readable at one of its moments.
     bool runEnd = false;
   };
-  // What the screen the game shows says of its texts' widgets and frames: the award icons belong
-  // to the awards beside them (a group of their own); on the options' pages (`optionPage`: no
-  // dialog open) the window has a rim of 5 pixels (its outline, its pink frame and its inner line),
-  // the selection band one of a pixel at its top and bottom and each row's label plate its outline
-  // of a pixel at its sides (its label's letters and shadow may reach its top and bottom rows and
-  // a row beyond), which the rows' texts keep inside.
+  // What the screen the game shows says of its texts' widgets, frames and emblems: every banner's
+  // emblem where it stands; the award icons belong to the awards beside them (a group of their
+  // own); on the options' pages (`optionPage`: no dialog open) the window has a rim of 5 pixels
+  // (its outline, its pink frame and its inner line), the selection band one of a pixel at its top
+  // and bottom and each row's label plate its outline of a pixel at its sides (its label's letters
+  // and shadow may reach its top and bottom rows and a row beyond), which the rows' texts keep
+  // inside.
   void widgetsAndFrames(layoutcheck::CheckExtra& extra, bool optionPage) {
     emblems(extra);
     if (auto* m = dynamic_cast<GameState*>(current()))
