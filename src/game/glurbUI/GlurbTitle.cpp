@@ -187,6 +187,7 @@ pm::Ref<PmGraphic> GlurbTitle::makeRadiantBackground(const std::string& path, co
     canvas->bitmap->fillRect(Rectangle(x, 2, c, _height - 4), commonColor(*source->bitmap, 0, 0, a, _height - 4));
     x += c;
   } else {
+    emblem = Rectangle(x, 2, c, _height - 4);
     put(p3);
   }
   for (int32_t i = 0; i < n; ++i) put(p4);

@@ -5,12 +5,14 @@
 // from a recoloured letter sheet, Russian as outlined large text, the other languages as layered
 // large text). Everything is composed once, in the constructor; members: shadow, background, title.
 // A radiant fill's centre emblem stands in the gap of a picture's lettering; a picture lettered
-// across its middle gets a plain centre instead (no patch behind its letters).
+// across its middle gets a plain centre instead (no patch behind its letters); `emblem` tells where
+// an emblem stands.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "pebblemint/group/PmTypedSpriteGroup.h"
+#include "platform/geom/Rectangle.h"
 
 class PmBitmapText;
 class PmGraphic;
@@ -51,6 +53,9 @@ class GlurbTitle : public PmTypedSpriteGroup {
   pm::Ref<PmSprite> _shadow;
   pm::Ref<PmSprite> _background;
   pm::Ref<PmSprite> _text;
+  // Where the fill's centre emblem stands, in the fill's pixels (the background's own coordinates);
+  // empty when the fill has no emblem or a plain centre.
+  platform::Rectangle emblem;
 
   void construct(const std::string& text = "", int32_t width = 100,
                  const GlurbTitleTextColor& textColor = GlurbTitleTextColor::Salmon(),

@@ -8,6 +8,7 @@
 #include "pebblemint/text/PmBitmapText.h"
 #include "game/glurbUI/LocalizedText.h"
 #include "pebblemint/util/PmBitmapDataUtil.h"
+#include "platform/geom/Rectangle.h"
 
 namespace {
 class GlurbTitleTest : public uitest::UiTest {
@@ -55,6 +56,38 @@ TEST_F(GlurbTitleTest, TitleWidthsHeightsAndTheOffTrace) {
   // No key colour is left: every outline pixel took the palette's first entry.
   EXPECT_TRUE(PmBitmapDataUtil::replaceColor(sheet->bitmap, 0xFF0000FF, 0xFF0000FF) == nullptr);
   EXPECT_EQ(GlurbTitle::upperCase("ñandú выход"), "ÑANDÚ ВЫХОД");
+}
+
+// A radiant fill's emblem stands at the middle of the banner (where the layout check looks for
+// letters on it); a picture lettered across its middle gets a plain centre and no emblem, one with
+// a gap there keeps it; the other fills have none.
+TEST_F(GlurbTitleTest, TheEmblemStandsAtTheMiddleUnlessAPictureIsLetteredAcrossIt) {
+  using K = GlurbTitleBackground::Kind;
+  auto picture = [](bool gap) {
+    auto p = pm::make<PmSprite>();
+    p->makeGraphic(60, 16, PmColor(0xFFFFFFFFu), true);
+    if (gap) p->get_pixels()->fillRect(platform::Rectangle(25, 0, 10, 16), 0);
+    return p;
+  };
+  struct Case {
+    K fill;
+    pm::Ref<PmSprite> picture;
+    platform::Rectangle emblem;
+  };
+  const Case cases[] = {
+      {K::BlueBullseye, nullptr, {76, 2, 17, 21}},  // 169 wide: the 17 columns of the centre piece
+      {K::GoldMerge, nullptr, {67, 2, 34, 21}},
+      {K::GoldMerge, picture(true), {67, 2, 34, 21}},
+      {K::GoldMerge, picture(false), {}},
+      {K::BlueBullseye, picture(false), {}},
+      {K::BlueStripes, nullptr, {}},
+      {K::PurpleTiles, nullptr, {}},
+  };
+  for (const Case& c : cases) {
+    auto title = pm::make<GlurbTitle>("", 168, GlurbTitleTextColor::Salmon(), GlurbTitleBackground::of(c.fill),
+                                      GlurbTitleStyle::Rounded, c.picture);
+    EXPECT_EQ(title->emblem, c.emblem) << static_cast<int>(c.fill) << " " << title->emblem.x << "," << title->emblem.width;
+  }
 }
 
 TEST_F(GlurbTitleTest, LocalizedTitleTexts) {

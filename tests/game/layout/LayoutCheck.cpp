@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -15,6 +17,7 @@
 #include "pebblemint/PmSprite.h"
 #include "pebblemint/PmState.h"
 #include "pebblemint/PmSubState.h"
+#include "pebblemint/graphics/PmGraphic.h"
 #include "pebblemint/group/PmTypedGroup.h"
 #include "pebblemint/math/PmPoint.h"
 #include "pebblemint/group/PmTypedSpriteGroup.h"
@@ -46,6 +49,12 @@ std::string textOf(PmBasic* object) {
 }
 
 namespace {
+
+// A picture of lettering by its file's name (its class's without one).
+std::string letteringName(PmSprite* picture) {
+  if (auto g = picture->get_graphic(); g && g->key) return std::filesystem::path(*g->key).filename().string();
+  return picture->getClass().simpleName();
+}
 
 bool isText(PmBasic* o) { return dynamic_cast<PmText*>(o) || dynamic_cast<PmBitmapText*>(o); }
 
@@ -130,6 +139,16 @@ std::optional<Box> laterCameraOver(const PmCameraList& cams, const Box& r, int w
 
 }  // namespace
 
+std::vector<PmBasic*> shownObjects(PmState* state) {
+  std::vector<PmBasic*> out;
+  std::function<void(PmBasic*)> visit = [&](PmBasic* o) {
+    for (PmBasic* m : membersOf(o))
+      if (shown(m)) out.push_back(m), visit(m);
+  };
+  for (PmState* s = state; s; s = s->subState.get()) visit(s);
+  return out;
+}
+
 std::vector<TextPath> visibleTexts(PmState* state, bool overlayOnly) { return walkState(state, overlayOnly, false); }
 
 std::vector<TextPath> visibleLettering(PmState* state, bool overlayOnly) { return walkState(state, overlayOnly, true); }
@@ -198,6 +217,15 @@ bool LayoutCheck::touches(const MeasuredText& a, const MeasuredText& b) const {
   return false;
 }
 
+int LayoutCheck::onMiddle(const MeasuredText& t, const Box& emblem) const {
+  const int mid = (emblem.x0 + emblem.x1) / 2;
+  int n = 0;
+  for (int y = std::max({emblem.y0, t.box.y0, 0}); y < std::min({emblem.y1, t.box.y1, height_}); ++y)
+    for (int x = std::max({mid - 1, t.box.x0, 0}); x <= std::min({mid + 1, t.box.x1 - 1, width_ - 1}); ++x)
+      n += t.mask[static_cast<size_t>(y * width_ + x)];
+  return n;
+}
+
 void LayoutCheck::checkScreen(const std::string& screen, const std::string& language,
                               const std::vector<NamedContainer>& named, std::vector<Finding>& findings,
                               bool overlayOnly, const std::vector<PmBasic*>& mayMeet, const CheckExtra& extra,
@@ -224,20 +252,36 @@ void LayoutCheck::checkScreen(const std::string& screen, const std::string& lang
   for (const TextPath& p : visibleLettering(game_->_state.get(), overlayOnly)) {
     MeasuredText m;
     m.sprite = p.text;
-    m.text = "picture " + p.text->getClass().simpleName();
+    m.text = "picture " + letteringName(p.text);
     m.box = diffBox(full, p.text, &m.mask);
     if (!m.box.empty()) lettering.push_back(std::move(m));
   }
   std::vector<Box> failing;
   std::vector<bool> faulty(texts.size(), false);
   size_t current = 0;
-  auto fail = [&](const std::string& rule, const MeasuredText& t, const std::string& detail) {
+  auto report = [&](const std::string& rule, const MeasuredText& t, const std::string& detail) {
     std::string shownText = t.text;
     std::replace(shownText.begin(), shownText.end(), '\n', '|');
     findings.push_back(Finding{screen, language, rule, shownText, t.box, detail, t.sprite});
     failing.push_back(t.box);
+  };
+  auto fail = [&](const std::string& rule, const MeasuredText& t, const std::string& detail) {
+    report(rule, t, detail);
     faulty[current] = true;
   };
+  // Letters standing on the middle of an emblem: what the first such emblem says of them ("" none);
+  // the emblem is outlined with them.
+  auto onEmblem = [&](const MeasuredText& t) -> std::string {
+    for (const Box& e : extra.emblems)
+      if (const int n = e.intersects(t.box) ? onMiddle(t, e) : 0; n > 0) {
+        failing.push_back(e);
+        return "on the middle of the emblem at " + e.str() + ": " + std::to_string(n) +
+               " of its pixels (the emblem stands behind its letters, not in a gap between them)";
+      }
+    return "";
+  };
+  for (const MeasuredText& l : lettering)
+    if (const std::string detail = onEmblem(l); !detail.empty()) report("over an emblem", l, detail);
   // The pictures the travelling texts keep clear of, measured once.
   std::vector<MeasuredText> clear;
   for (PmBasic* o : extra.keepClear) {
@@ -406,6 +450,7 @@ void LayoutCheck::checkScreen(const std::string& screen, const std::string& lang
     if (moving)
       for (const MeasuredText& c : clear)
         if (b.intersects(c.box) && touches(t, c)) fail("crosses a picture", t, "of " + c.text + " at " + c.box.str());
+    if (const std::string detail = onEmblem(t); !detail.empty()) fail("over an emblem", t, detail);
     // Over the letters of a picture of lettering.
     for (const MeasuredText& l : lettering)
       if (b.intersects(l.box) && touches(t, l)) {

@@ -16,7 +16,7 @@
 // (`Screen::containers`), e.g. a speech bubble drawn by a sprite group of its own.
 //
 // Pictures of lettering (a banner drawn as a picture, `LocalizedSprite`) count as texts for the
-// overlap rule: no text may be drawn over their letters.
+// overlap rule (no text may be drawn over their letters) and the emblem rule.
 //
 // A text stands clear of the pictures of its own widget no wider than it on its line (an award's
 // icon, a row's knob or mute icon; not the frame, bar or strip it stands on or beside, nor a
@@ -27,6 +27,13 @@
 // It keeps inside the face of each frame the screen names (`CheckExtra::frames`, with the width of
 // its rim: a window's frame, a button's outline, the selection band's rims) whose box holds its
 // centre: its box lies inside the frame's box less the rim ("crosses a frame edge").
+//
+// An emblem the screen names (`CheckExtra::emblems`, the centre figure of a banner's fill) stands in
+// a gap of the lettering over it: a text or picture of lettering whose drawn pixels stand on the
+// emblem's middle (its centre column and the one each side) is "over an emblem": there the letters
+// stand on both parts of a figure, a patch of other colours behind them. (Their contrast to it may
+// still be fine: an outlined letter keeps 5:1 or more on the darker parts of an emblem; it is the
+// figure behind the letters that breaks them up.)
 //
 // A text drawn into a camera that another camera drawn after it covers (a window onto a live scene
 // opening over a scrolling list) is "hidden" where the later camera's view meets it.
@@ -103,6 +110,10 @@ struct CheckExtra {
     bool sidesOnly = false;  // only its sides hold the text (a label's shadow may hang below its plate)
   };
   std::vector<Frame> frames;
+  // Emblems: figures a picture draws once (a banner fill's centre emblem), their boxes on the
+  // screen. An emblem stands in a gap of the letters over it: none of their drawn pixels on its
+  // middle ("over an emblem").
+  std::vector<Box> emblems;
 };
 // A text as one moment of a run saw it: readable when it drew, whole inside the screen, not
 // hidden, and without any fault.
@@ -165,6 +176,9 @@ class LayoutCheck {
 
   std::vector<uint32_t> render();
   bool touches(const MeasuredText& a, const MeasuredText& b) const;
+  // How many of a text's drawn pixels stand on the middle of an emblem: its centre column and the
+  // one each side, over its rows.
+  int onMiddle(const MeasuredText& t, const Box& emblem) const;
   Box diffBox(const std::vector<uint32_t>& full, PmBasic* hidden, std::vector<uint8_t>* mask);
 };
 
@@ -177,6 +191,8 @@ struct TextPath {
 std::vector<TextPath> visibleTexts(PmState* state, bool overlayOnly = false);
 // The shown pictures of lettering (LocalizedSprite) of a state and its open substates.
 std::vector<TextPath> visibleLettering(PmState* state, bool overlayOnly = false);
+// Every shown object (a sprite, a group, a text) of a state and its open substates, depth first.
+std::vector<PmBasic*> shownObjects(PmState* state);
 // The string a text sprite shows ("" for other sprites).
 std::string textOf(PmBasic* object);
 

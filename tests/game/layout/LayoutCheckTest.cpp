@@ -9,6 +9,8 @@
 
 #include "LayoutCheck.h"
 #include "TestDirs.h"
+#include "core/Trace.h"
+#include "game/glurbUI/LocalizedSprite.h"
 #include "pebblemint/PmCamera.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/PmGame.h"
@@ -21,6 +23,7 @@
 #include "pebblemint/text/PmText.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/Stage.h"
+#include "platform/geom/Rectangle.h"
 #include "platform/events/Event.h"
 
 namespace {
@@ -236,5 +239,69 @@ TEST_F(LayoutCheckTest, TextsMeetingPicturesOfTheirWidgetAndCrossingTheRimOfANam
     std::vector<Finding> findings;
     check.checkScreen("widgets", "English", {}, findings, false, {}, c.extra);
     EXPECT_EQ(faults(findings), c.faults);
+  }
+}
+
+// Banners: a gold strip with a dark emblem at its middle (the screen names its box) and a picture of
+// lettering over it. Letters standing on the emblem's middle are a fault, a text's as a picture's;
+// letters whose gap holds the emblem's middle, or letters across a plain strip, are not.
+TEST_F(LayoutCheckTest, LettersOverTheMiddleOfANamedEmblem) {
+  PmState* screen = game->_state.get();
+  screen->add(box(0, 0, 320, 180, 0xFF303040u));
+  // A picture of lettering: outlined blocks (dark rim, light face), one a letter, 8 by 11 pixels;
+  // `letters` gives each one's left.
+  auto lettering = [](double x, double y, const std::vector<int>& letters) {
+    // Made without a file (the missing one's trace kept out of the output): its picture drawn here.
+    pm::TraceFunction trace = pm::setTraceFunction([](const pm::Dynamic&, const pm::PosInfos*) {});
+    auto picture = pm::make<LocalizedSprite>(x, y);
+    pm::setTraceFunction(trace);
+    picture->makeGraphic(60, 11, PmColor(0x00000000u), true);
+    auto pixels = picture->get_pixels();
+    for (int left : letters) {
+      pixels->fillRect(platform::Rectangle(left, 0, 8, 11), 0xFF1C1530u);
+      pixels->fillRect(platform::Rectangle(left + 1, 1, 6, 9), 0xFFFFE9A3u);
+    }
+    picture->dirty = true;
+    return picture;
+  };
+  const std::vector<int> across = {0, 10, 20, 30, 40, 50};  // x + 20 to x + 28 stands on the middle
+  const std::vector<int> gapped = {0, 10, 40, 50};          // a gap from x + 18 to x + 40
+  std::vector<layoutcheck::Box> emblems;
+  std::vector<pm::Ref<LocalizedSprite>> pictures;
+  const double rows[] = {20, 60, 100};
+  for (int i = 0; i < 3; ++i) {
+    const double y = rows[i];
+    screen->add(box(20, y, 120, 21, 0xFFFFC53Du));  // the strip
+    if (i < 2) {
+      screen->add(box(70, y, 20, 21, 0xFFC98516u));  // the emblem: a dark square, a light diamond's middle
+      screen->add(box(77, y + 7, 6, 7, 0xFFFFE9A3u));
+      emblems.push_back({70, static_cast<int>(y), 90, static_cast<int>(y) + 21});
+    }
+    pictures.push_back(lettering(55, y + 5, i == 1 ? gapped : across));
+    screen->add(pictures.back());
+  }
+  // A text across another named emblem.
+  screen->add(box(180, 20, 120, 21, 0xFFFFC53Du));
+  screen->add(box(230, 20, 20, 21, 0xFFC98516u));
+  emblems.push_back({230, 20, 250, 41});
+  auto title = text(215, 24, "Across", 0xFF1C1530u);
+  screen->add(title);
+  frame();
+
+  layoutcheck::CheckExtra named;
+  named.emblems = emblems;
+  for (const bool name : {false, true}) {
+    LayoutCheck check(stage.get(), game.get());
+    std::vector<Finding> findings;
+    check.checkScreen("banners", "English", {}, findings, false, {}, name ? named : layoutcheck::CheckExtra{});
+    std::vector<const void*> over;
+    for (const Finding& f : findings) {
+      EXPECT_EQ(f.rule, "over an emblem") << f.line();
+      over.push_back(f.object);
+    }
+    // The check finds no emblem itself: only those the screen names.
+    const std::vector<const void*> expected =
+        name ? std::vector<const void*>{pictures[0].get(), title.get()} : std::vector<const void*>{};
+    EXPECT_EQ(over, expected) << (findings.empty() ? "" : findings[0].line());
   }
 }

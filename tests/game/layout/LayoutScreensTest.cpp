@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +68,7 @@
 #include "game/states/online/NetplayMenuState.h"
 #include "game/states/online/ServerSetupState.h"
 #include "game/states/online/ServerLobbyState.h"
+#include "game/glurbUI/GlurbTitle.h"
 #include "game/glurbUI/GlurbWindow.h"
 #include "game/states/optionMenu/OptionButton.h"
 #include "game/states/optionMenu/OptionSelectBackground.h"
@@ -314,13 +316,15 @@ class LayoutScreensTest : public ::testing::TestWithParam<int> {
     // The last moment of a run whose every text must have been readable at one of its moments.
     bool runEnd = false;
   };
-  // What the screen the game shows says of its texts' widgets and frames: the award icons belong
-  // to the awards beside them (a group of their own); on the options' pages (`optionPage`: no
-  // dialog open) the window has a rim of 5 pixels (its outline, its pink frame and its inner line),
-  // the selection band one of a pixel at its top and bottom and each row's label plate its outline
-  // of a pixel at its sides (its label's letters and shadow may reach its top and bottom rows and
-  // a row beyond), which the rows' texts keep inside.
+  // What the screen the game shows says of its texts' widgets, frames and emblems: every banner's
+  // emblem where it stands; the award icons belong to the awards beside them (a group of their
+  // own); on the options' pages (`optionPage`: no dialog open) the window has a rim of 5 pixels
+  // (its outline, its pink frame and its inner line), the selection band one of a pixel at its top
+  // and bottom and each row's label plate its outline of a pixel at its sides (its label's letters
+  // and shadow may reach its top and bottom rows and a row beyond), which the rows' texts keep
+  // inside.
   void widgetsAndFrames(layoutcheck::CheckExtra& extra, bool optionPage) {
+    emblems(extra);
     if (auto* m = dynamic_cast<GameState*>(current()))
       if (auto* over = dynamic_cast<GameOverState*>(m->subState.get())) {
         if (over->awardIcons) extra.widgetPictures.push_back(over->awardIcons.get());
@@ -337,6 +341,18 @@ class LayoutScreensTest : public ::testing::TestWithParam<int> {
               extra.frames.push_back({button->_background.get(), 1, 0, true});
           },
           true);
+    }
+  }
+  // The emblems of the banners the screen shows (a radiant fill's centre), where they stand on the
+  // screen.
+  void emblems(layoutcheck::CheckExtra& extra) {
+    for (PmBasic* b : layoutcheck::shownObjects(current())) {
+      auto* title = dynamic_cast<GlurbTitle*>(b);
+      if (!title || !title->_background || title->emblem.isEmpty()) continue;
+      PmPoint* at = title->_background->getScreenPosition(nullptr, nullptr);
+      const int x = static_cast<int>(std::floor(at->x + title->emblem.x)), y = static_cast<int>(std::floor(at->y + title->emblem.y));
+      at->put();
+      extra.emblems.push_back({x, y, x + static_cast<int>(title->emblem.width), y + static_cast<int>(title->emblem.height)});
     }
   }
   // The tags over the glurbs of the match the game shows (they meet when the glurbs do).
