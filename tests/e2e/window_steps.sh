@@ -99,10 +99,10 @@ run_case() {
       place=$(field "$info" window)
       win=$(sed 's/ outer.*//; s/.* //' <<< "$place")
       if [ "$pic" = "$size" ] && [ "$win" = "$size" ]; then
-        judged[$step]=1
+        judged[step]=1
         judge "$manager" "$dir" "$step" "$info" "$i" || faults=$((faults + 1))
       elif [ "$pic" = "$size" ] && [ "$manager" = none ]; then
-        judged[$step]=1
+        judged[step]=1
         fault "step ${step_names[$step]}: the game drew its frame at $size, the window on the screen is $win (without a manager the server grants a size at once)"
         keep_failure "$dir/screen-$i.png" "${step_names[$step]}" "$manager"
       elif [ "$last" = 1 ]; then
@@ -150,7 +150,7 @@ judge() {
     bad+="; the window with its frame at $ox,$oy (${ow}x$oh) runs off the screen"
   if [ "$name" = 7-fullscreen-on ] && [ "$x,$y" != "0,0" ]; then bad+="; full screen does not cover the screen"; fi
   differing=$(field "$info" differing)
-  [ "${differing%% *}" = 0 ] || bad+="; ${differing%% *} pixels of the window on the screen are not the game's picture of that frame (first${differing#*at})"
+  [ "${differing%% *}" = 0 ] || bad+="; ${differing%% *} pixels of the window on the screen are not the game's picture of that frame (the first at${differing#*at})"
   blank=$(field "$info" "blank rows")
   [ "$blank" = "0 columns: 0" ] || bad+="; blank (wholly white or black) rows: $blank"
   cp "$dir/screen-$i.png" "$SHOTS/window-options-$name-$manager.png"
@@ -162,9 +162,9 @@ judge() {
   echo "window_steps $manager: step $name: window $place, shown whole"
 }
 
-export -f write_script run_case judge field keep_failure
-export game bin_dir failure_dir SHOTS
-export step_names_text="${step_names[*]}" step_sizes_text="${step_sizes[*]}" step_keys_text="${step_keys[*]}"
+# The session's shell gets the functions and the steps.
+export -f run_case judge field keep_failure
+export game bin_dir failure_dir SHOTS step_names_text="${step_names[*]}" step_sizes_text="${step_sizes[*]}"
 
 failures=0
 for manager in none openbox; do
@@ -185,10 +185,9 @@ for manager in none openbox; do
   set -e
   case "$rc" in
     0) ;;
-    77) echo "window_steps $manager: skipped (a program is missing)" ;;
+    77) continue ;;  # x_session said which program is missing
     *) failures=$((failures + 1)); continue ;;
   esac
-  [ "$rc" = 77 ] && continue
   # The quit wrote the window's last size and full screen off.
   video=$(cat "$XDG_DATA_HOME/GlurbGame/options/vidoptions.xml")
   [ "$video" = '<VideoOptions resolution="1" fullscreen="false"/>' ] ||
