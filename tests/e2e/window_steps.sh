@@ -6,17 +6,18 @@
 # select the resolution row and step it up to 1600x900, down to 320x180, then switch full screen on
 # and off on the fullscreen row, as a player would; the quit at the end writes the options.
 #
-# Judged by state, not by time: after each step the game saves its own screenshot of a frame and
-# holds before the next (a script `wait`) while the screen is read. A step is judged at the first
-# such frame drawn at the step's size whose window has that size on the screen (until then the
-# check waits, the game held, for the window system to grant the size, and lets the game take it);
-# then the window's drawing area must stand wholly on the screen, its frame too, show exactly the
-# game's screenshot of that frame (no corner of an older picture, nothing unpainted) and have no row
-# or column wholly white (the window's background) or black. Without a manager the step's own frame
-# is judged: the server grants a size the moment it is asked for. The screen of each judged step is
-# kept as window-options-<step>-<manager>.png in the run's screenshot folder, and in
-# build/e2e-failures/ when the step fails. Skipped where Xvfb is missing; the openbox case where
-# openbox is.
+# Judged by state, not by time: after each step (once the game has answered the key) it saves its
+# own screenshot of a frame and holds before the next (a script `wait`) while the screen is read. A
+# step is judged at the first such frame drawn at the step's size whose window has that size on the
+# screen (under openbox the check waits, the game held, for the manager to grant the size, and lets
+# the game take it; without a manager the window must have it at once: the server grants a size the
+# moment it is asked for). The window's drawing area must stand wholly on the screen, its frame too,
+# show exactly the game's screenshot of that frame (no corner of an older picture, nothing
+# unpainted) and have no row or column wholly white (the window's background) or black. What the
+# screen shows within one frame, between a request and that frame's picture, is judged by
+# tests/platform/WindowStepsTest.cpp. The screen of each judged step is kept as
+# window-options-<step>-<manager>.png in the run's screenshot folder, and in build/e2e-failures/
+# when the step fails. Skipped where Xvfb is missing; the openbox case where openbox is.
 set -euo pipefail
 source "$(dirname "$0")/lib/scenes.sh" "$1"
 game="$bin_dir/$(basename "$1")"
