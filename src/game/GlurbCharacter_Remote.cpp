@@ -68,8 +68,9 @@ bool GlurbCharacter_Remote::recieveAction(const PlayerAction& action, double tim
       break;
   }
   if (!ok) {
-    // A flood of bad reports leaves a trace line now and then, not one each.
-    if (droppedActions++ % 100 == 0)
+    // A flood of bad reports leaves at most the transport's rate of trace lines.
+    ++droppedActions;
+    if (_refusedTrace.admit())
       PM_TRACE(tag() + ": dropped a malformed report " + action.toString() + " (" + std::to_string(droppedActions) +
                " so far)");
     return false;
@@ -142,7 +143,8 @@ bool GlurbCharacter_Remote::takeDeath(const PlayerAction& action, double time) {
 }
 
 void GlurbCharacter_Remote::refuseDeath(const PlayerAction& action, const char* why) {
-  if (refusedDeaths++ % 100 == 0)
+  ++refusedDeaths;
+  if (_refusedTrace.admit())
     PM_TRACE(tag() + ": refused a death report " + action.toString() + ": " + why + " (" + std::to_string(refusedDeaths) +
              " so far)");
 }

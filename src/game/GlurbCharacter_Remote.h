@@ -18,7 +18,8 @@
 // at most once a life; a `Hit` in a match of stocks never takes the last stock (that is a `Die`).
 // A death that comes while the glurb is still coming back from the one before waits for its
 // respawn here (one at most: the messages' delays differ, so its machine's next life may begin
-// first); any other is refused (`refusedDeaths`, a trace line every 100). So the knock-outs
+// first); any other is refused (`refusedDeaths`; its trace lines, as those of malformed reports, at the
+// transport's rate, `TraceRate`). So the knock-outs
 // credited for a glurb stay within its stocks (its lives in a timed match) on every machine.
 //
 // Reports come from another machine and are checked: an action naming a player slot or a roster
@@ -28,11 +29,13 @@
 // Main thread only (the match hands the actions over before its step).
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "core/Ref.h"
 #include "game/GlurbCharacter.h"
 #include "game/networking/PlayerAction.h"
+#include "game/networking/TraceRate.h"
 
 class GlurbCharacter_Remote : public GlurbCharacter {
   PM_CLASS(GlurbCharacter_Remote)
@@ -87,6 +90,10 @@ class GlurbCharacter_Remote : public GlurbCharacter {
   bool takeDeath(const PlayerAction& action, double time);
   void refuseDeath(const PlayerAction& action, const char* why);
 
+  // The trace lines of reports dropped or refused (main thread only).
+  TraceRate _refusedTrace{[this](uint64_t n) {
+    return tag() + ": dropped or refused " + std::to_string(n) + " more reports without a trace line";
+  }};
   // The death of the current life was taken (until the glurb is back in play here).
   bool _lifeReported = false;
   // A death that came before the respawn of the one before was over here.

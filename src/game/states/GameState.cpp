@@ -713,9 +713,10 @@ void GameState::processEvent(const NetworkEvent& event, SessionPtr from) {
   // Only the machine a player sits at drives that player's glurb.
   const SessionSlots* owned = from ? slotsOf(from) : nullptr;
   if (!owned || event.player < owned->first || event.player >= owned->first + owned->count) {
-    if (rejectedActions++ % 100 == 0)
-      PM_TRACE("Dropped a player action for slot " + std::to_string(event.player) + " from a machine that does not own it (" +
-               std::to_string(rejectedActions) + " so far)");
+    ++rejectedActions;
+    (_net ? *_net : Networking::get())
+        .traceRefused(from, "Dropped a player action for slot " + std::to_string(event.player) +
+                                " from a machine that does not own it (" + std::to_string(rejectedActions) + " so far)");
     return;
   }
   sendPlayerAction(event.player, event.playerAction, event.time);

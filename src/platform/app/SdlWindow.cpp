@@ -580,7 +580,8 @@ void SdlWindow::applyPendingSize() {
   const Pending p = pending_;
   if (p == Pending::NONE || !window_) return;
   pending_ = Pending::NONE;
-  const bool managed = x11_.managed();
+  // The server is held from before the request only where no manager runs (holdForSizeChange).
+  const bool managed = !heldForChange_;
   if (p == Pending::RESIZE) {
     // Asked of the X server directly (SDL's own request waits for a manager's grant in steps of
     // 10 ms), moved in first where the new size would reach past the display.

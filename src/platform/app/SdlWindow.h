@@ -21,8 +21,8 @@
 // before the request until that frame is out, so no other client (a compositor, a screen reader)
 // ever sees the window at the new size with an older picture or an unpainted part. Under a manager
 // it asks the X server directly (SDL's own request waits for the grant in steps of 10 ms), waits for
-// the grant (at most 250 ms, reading the size every half millisecond), holds the server from the
-// moment it comes and shows the frame. A manager that gives another size, or none in time, is
+// the grant (at most 250 ms: the configure event at the new size), holds the server from the moment
+// it comes and shows the frame. A manager that gives another size, or none in time, is
 // followed at the next measure. Full screen under a manager is asked for through _NET_WM_STATE,
 // the window giving up its fixed size's limits meanwhile, as a manager would not stretch it.
 //

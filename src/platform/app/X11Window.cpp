@@ -68,19 +68,28 @@ void X11Window::place(int x, int y, int width, int height) {
   XFlush(d);
 }
 
-void X11Window::limitSize(int width, int height) {
-  Display* d = static_cast<Display*>(display_);
+namespace {
+
+// Reads a window's size hints, lets `edit` change them and writes them back when it says so.
+template <typename Edit>
+void editHints(Display* d, ::Window w, Edit edit) {
   if (XSizeHints* hints = XAllocSizeHints()) {
     long supplied = 0;
-    if (XGetWMNormalHints(d, window_, hints, &supplied)) {
-      if (fixedSize_) hints->flags |= PMinSize | PMaxSize;
-      if (hints->flags & PMinSize) hints->min_width = width, hints->min_height = height;
-      if (hints->flags & PMaxSize) hints->max_width = width, hints->max_height = height;
-      if (hints->flags & PSize) hints->width = width, hints->height = height;
-      if (hints->flags & (PMinSize | PMaxSize | PSize)) XSetWMNormalHints(d, window_, hints);
-    }
+    if (XGetWMNormalHints(d, w, hints, &supplied) && edit(*hints)) XSetWMNormalHints(d, w, hints);
     XFree(hints);
   }
+}
+
+}  // namespace
+
+void X11Window::limitSize(int width, int height) {
+  editHints(static_cast<Display*>(display_), window_, [&](XSizeHints& h) {
+    if (fixedSize_) h.flags |= PMinSize | PMaxSize;
+    if (h.flags & PMinSize) h.min_width = width, h.min_height = height;
+    if (h.flags & PMaxSize) h.max_width = width, h.max_height = height;
+    if (h.flags & PSize) h.width = width, h.height = height;
+    return (h.flags & (PMinSize | PMaxSize | PSize)) != 0;
+  });
   fixedSize_ = false;
 }
 
@@ -100,15 +109,11 @@ void X11Window::requestFullscreen(bool on, int width, int height) {
   // the fixed-size window it was.
   if (!on && fixedSize_ && width > 0 && height > 0) limitSize(width, height);
   if (on) {
-    if (XSizeHints* hints = XAllocSizeHints()) {
-      long supplied = 0;
-      if (XGetWMNormalHints(d, window_, hints, &supplied) && (hints->flags & (PMinSize | PMaxSize))) {
-        hints->flags &= ~(PMinSize | PMaxSize);
-        XSetWMNormalHints(d, window_, hints);
-        fixedSize_ = true;
-      }
-      XFree(hints);
-    }
+    editHints(d, window_, [&](XSizeHints& h) {
+      if (!(h.flags & (PMinSize | PMaxSize))) return false;
+      h.flags &= ~(PMinSize | PMaxSize);
+      return fixedSize_ = true;
+    });
   }
   XEvent e{};
   e.xclient.type = ClientMessage;
