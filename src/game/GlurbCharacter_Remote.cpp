@@ -1,5 +1,7 @@
 #include "game/GlurbCharacter_Remote.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -103,16 +105,24 @@ bool GlurbCharacter_Remote::recieveAction(const PlayerAction& action, double tim
       if (action.index != currentChar) SwitchCharacter(action.index);
       break;
     case PlayerActionKind::Hit:
-      if (action.source != -2 && !takeDeath(action, time)) return false;
-      if (GlurbCharacter* by = scorer(action.source)) by->scoreKill(this);
-      netHit(action.character, action.source);
+    case PlayerActionKind::Die: {
+      // In the order they come: behind any report that waits.
+      const char* why = nullptr;
+      const DeathCheck check = _heldDeaths.empty() ? checkDeath(action, &why) : DeathCheck::Hold;
+      if (check == DeathCheck::Refuse) {
+        refuseDeath(action, why);
+        return false;
+      }
+      if (check == DeathCheck::Take) {
+        takeDeath(action);
+      } else if (_heldDeaths.size() < kMaxHeldDeaths) {
+        _heldDeaths.push_back(action);
+      } else {
+        refuseDeath(action, "too many death reports waiting");
+        return false;
+      }
       break;
-    case PlayerActionKind::Die:
-      if (!takeDeath(action, time)) return false;
-      if (GlurbCharacter* by = scorer(action.source)) by->scoreKill(this);
-      kill();
-      PM_TRACE(tag() + ": eliminated, as its machine reported");
-      break;
+    }
     case PlayerActionKind::Score:
       net_score(action.score);
       break;
@@ -120,26 +130,73 @@ bool GlurbCharacter_Remote::recieveAction(const PlayerAction& action, double tim
   return true;
 }
 
-bool GlurbCharacter_Remote::takeDeath(const PlayerAction& action, double time) {
+bool GlurbCharacter_Remote::stockMatch() const {
+  return !(settings && settings->options && settings->options->Match == MatchType::Time);
+}
+
+GlurbCharacter_Remote::DeathCheck GlurbCharacter_Remote::checkDeath(const PlayerAction& action, const char** why) const {
   if (!alive) {
-    refuseDeath(action, "out of the match");
-    return false;
+    *why = "out of the match";
+    return DeathCheck::Refuse;
   }
-  const bool stocks = gameMode != GameMode::GlurbRush && !(settings && settings->options && settings->options->Match == MatchType::Time);
-  if (action.kind == PlayerActionKind::Hit && stocks && health <= 1) {
-    refuseDeath(action, "its last stock is lost only by an elimination");
-    return false;
-  }
-  if (_lifeReported) {
-    if (_heldDeath) {
-      refuseDeath(action, "a second death in one life");
-    } else {
-      _heldDeath.emplace(action, time);
+  const bool rush = gameMode == GameMode::GlurbRush;
+  if (action.kind == PlayerActionKind::Die) {
+    if (rush || !stockMatch()) {
+      *why = "the mode has no elimination";
+      return DeathCheck::Refuse;
     }
-    return false;
+    return DeathCheck::Take;
   }
-  _lifeReported = true;
-  return true;
+  if (action.source == -2) {
+    if (!rush) {
+      *why = "a hand-over outside Glurb Rush";
+      return DeathCheck::Refuse;
+    }
+    if (stockMatch() && health <= 0) {
+      *why = "no stock left to hand over";
+      return DeathCheck::Refuse;
+    }
+    // One hand-over for each knock-out credited to it; one before its knock-out's report waits.
+    return _handOvers < _kosCredited ? DeathCheck::Take : DeathCheck::Hold;
+  }
+  if (stockMatch() && !rush) {
+    if (health <= 1) {
+      *why = "its last stock is lost only by an elimination";
+      return DeathCheck::Refuse;
+    }
+    return DeathCheck::Take;
+  }
+  // A death that costs no stock: one, and one more a respawn of its time in the match.
+  const double allowed = 1 + std::floor(_playTime / respawnDuration);
+  return _freeDeaths < allowed ? DeathCheck::Take : DeathCheck::Hold;
+}
+
+void GlurbCharacter_Remote::takeDeath(const PlayerAction& action) {
+  if (action.kind == PlayerActionKind::Hit && action.source == -2) {
+    ++_handOvers;
+    netHit(action.character, action.source);
+    return;
+  }
+  if (!stockMatch() || gameMode == GameMode::GlurbRush) ++_freeDeaths;
+  if (GlurbCharacter* by = scorer(action.source)) by->scoreKill(this);
+  if (action.kind == PlayerActionKind::Die) {
+    kill();
+    PM_TRACE(tag() + ": eliminated, as its machine reported");
+  } else {
+    netHit(action.character, action.source);
+  }
+}
+
+void GlurbCharacter_Remote::takeHeldDeaths() {
+  while (!_heldDeaths.empty()) {
+    const PlayerAction action = _heldDeaths.front();
+    const char* why = nullptr;
+    const DeathCheck check = checkDeath(action, &why);
+    if (check == DeathCheck::Hold) return;
+    _heldDeaths.pop_front();
+    if (check == DeathCheck::Refuse) refuseDeath(action, why);
+    else takeDeath(action);
+  }
 }
 
 void GlurbCharacter_Remote::refuseDeath(const PlayerAction& action, const char* why) {
@@ -147,17 +204,6 @@ void GlurbCharacter_Remote::refuseDeath(const PlayerAction& action, const char* 
   if (_refusedTrace.admit())
     PM_TRACE(tag() + ": refused a death report " + action.toString() + ": " + why + " (" + std::to_string(refusedDeaths) +
              " so far)");
-}
-
-void GlurbCharacter_Remote::respawnUpdate(double elapsed) {
-  GlurbCharacter::respawnUpdate(elapsed);
-  if (!_lifeReported || isRespawning || !alive) return;
-  // Back in play here: the next life begins, and a death that waited for it is taken now.
-  _lifeReported = false;
-  if (!_heldDeath) return;
-  const auto [action, time] = *_heldDeath;
-  _heldDeath.reset();
-  recieveAction(action, time);
 }
 
 void GlurbCharacter_Remote::netHit(int32_t nextChar, int32_t attacker) {
@@ -185,7 +231,34 @@ void GlurbCharacter_Remote::netHit(int32_t nextChar, int32_t attacker) {
   currentChar = nextChar;
 }
 
-void GlurbCharacter_Remote::net_score(int32_t value) { GlurbCharacter::set_score(value); }
+void GlurbCharacter_Remote::net_score(int32_t value) {
+  reportedScore = value;
+  applyScore();
+}
+
+int32_t GlurbCharacter_Remote::scoreCredited() const {
+  if (gameMode != GameMode::MonoBattle) return _kosCredited;
+  // A round is won when every other glurb in play lost a stock: at most the stocks they lost.
+  const double start = settings ? settings->get_charHealth() : 0;
+  double lost = 0;
+  if (gameState)
+    for (const auto& g : gameState->charArray)
+      if (g.get() != this) lost += std::max(0.0, start - g->health);
+  return lost >= INT32_MAX ? INT32_MAX : static_cast<int32_t>(lost);
+}
+
+void GlurbCharacter_Remote::applyScore() {
+  const int32_t shown = std::min(reportedScore, scoreCredited());
+  if (shown != score) GlurbCharacter::set_score(shown);
+}
+
+void GlurbCharacter_Remote::scoreKill(GlurbCharacter* victim) {
+  GlurbCharacter::scoreKill(victim);
+  ++_kosCredited;
+  applyScore();
+  // A hand-over may have waited for this knock-out.
+  takeHeldDeaths();
+}
 
 int32_t GlurbCharacter_Remote::set_score(int32_t value) { return value; }
 
@@ -209,6 +282,9 @@ void GlurbCharacter_Remote::update(double elapsed) {
   double dt = latestMovement.timestamp - lastMovement.timestamp;
   if (dt >= kMinReportGap) velocity->set((latestMovement.x - lastMovement.x) / dt, (latestMovement.y - lastMovement.y) / dt);
   else velocity->set(0, 0);
+  _playTime += elapsed;
+  takeHeldDeaths();
+  if (score < reportedScore) applyScore();
   GlurbCharacter::update(elapsed);
 }
 

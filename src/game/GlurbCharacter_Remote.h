@@ -13,14 +13,27 @@
 //   it reports them (`Hit`, `Die`, `Score`); an attack striking the glurb here does nothing but the
 //   match's own knock-out (`hit(-1)`) still starts the ghost phase.
 //
-// A death its machine reports (`Hit`, but for the GlurbRush hand-over, and `Die`) counts only for a
-// glurb in play here: not out, and back from the death reported before (its respawn here is over),
-// at most once a life; a `Hit` in a match of stocks never takes the last stock (that is a `Die`).
-// A death that comes while the glurb is still coming back from the one before waits for its
-// respawn here (one at most: the messages' delays differ, so its machine's next life may begin
-// first); any other is refused (`refusedDeaths`; its trace lines, as those of malformed reports, at the
-// transport's rate, `TraceRate`). So the knock-outs
-// credited for a glurb stay within its stocks (its lives in a timed match) on every machine.
+// Deaths its machine reports (`Hit`, `Die`) are taken one by one in the order they come (the
+// reliable channel keeps its machine's order), each as a death, and are held to what the glurb can
+// do in its mode, so a lying machine gains no more than an honest one could:
+// - a glurb out of the match dies no more;
+// - a match of stocks: a `Hit` never takes the last stock (that is a `Die`), so the deaths stay
+//   within the stocks however many come at once;
+// - where the mode has no elimination (Glurb Rush, timed matches) a `Die` is refused;
+// - a death that costs no stock (timed matches; in Glurb Rush every knock-out) counts while the
+//   glurb's deaths so far stay within what its time in the match allows: one, and one more a
+//   respawn (`respawnDuration`) of that time; a glurb comes back only after a whole respawn, so
+//   an honest machine never reports more, and one that comes early (this machine began the match a
+//   little later) waits until the time allows it;
+// - the Glurb Rush hand-over (`Hit` by -2) only in Glurb Rush, never below 0 stocks, and no more
+//   of them than the knock-outs this machine credited to the glurb (one that comes before its
+//   knock-out's report waits for it).
+// A report that must wait keeps its place: the reports after it wait behind it
+// (kMaxHeldDeaths at most; more are refused). Refused reports are counted (`refusedDeaths`) and
+// traced at the transport's rate (`TraceRate`).
+// Scores: a reported `Score` is shown as far as the match here credited the glurb (its knock-outs
+// credited here; in MonoBattle, where a score is a round won, the stocks the other glurbs lost);
+// what is over waits for the credit to come.
 //
 // Reports come from another machine and are checked: an action naming a player slot or a roster
 // index that does not exist, carrying numbers that are not finite, or a position farther than
@@ -28,7 +41,7 @@
 // than kMinReportGap give no velocity (as two with the same time), so a glurb's speed stays finite.
 // Main thread only (the match hands the actions over before its step).
 #include <cstdint>
-#include <optional>
+#include <deque>
 #include <string>
 #include <utility>
 
@@ -61,6 +74,7 @@ class GlurbCharacter_Remote : public GlurbCharacter {
   void setPosition(double x = 0, double y = 0) override;
   int32_t set_score(int32_t value) override;
   bool hit(int32_t attacker) override;
+  void scoreKill(GlurbCharacter* victim) override;
   void movementUpdate(double elapsed) override;
   void animationUpdate(double elapsed) override;
   // Applies one reported action; `time` is the sender's time stamp of the message. False when the
@@ -70,15 +84,21 @@ class GlurbCharacter_Remote : public GlurbCharacter {
   // A knock-out reported by the glurb's own machine: `nextChar` is the glurb it comes back as,
   // `attacker` the hitter's player slot (-1: nobody, -2: the GlurbRush hand-over).
   void netHit(int32_t nextChar, int32_t attacker);
-  // The score reported by the glurb's own machine.
+  // The score reported by the glurb's own machine (shown as far as the match credited it).
   void net_score(int32_t value);
+
+  // Death reports that may wait for their turn at once; more are refused.
+  static constexpr size_t kMaxHeldDeaths = 8;
 
   // Reports dropped as malformed so far.
   int32_t droppedActions = 0;
-  // Death reports refused so far (the glurb out, its life's death taken already, its last stock).
+  // Death reports refused so far (beyond what the glurb can do in its mode).
   int32_t refusedDeaths = 0;
+  // The score its machine reported last.
+  int32_t reportedScore = 0;
+  // Death reports waiting for their turn.
+  size_t heldDeaths() const { return _heldDeaths.size(); }
 
-  void respawnUpdate(double elapsed) override;
 
  private:
   bool validRoster(int32_t index) const;
@@ -86,16 +106,31 @@ class GlurbCharacter_Remote : public GlurbCharacter {
   bool validAttacker(int32_t attacker) const;
   // The glurb of that slot when the scorer is a real player of the match.
   GlurbCharacter* scorer(int32_t attacker) const;
-  // Whether a reported death counts now; a death that must wait for the respawn is held.
-  bool takeDeath(const PlayerAction& action, double time);
+  enum class DeathCheck { Take, Hold, Refuse };
+  // Whether a reported death counts now, must wait, or is refused (`why` says why).
+  DeathCheck checkDeath(const PlayerAction& action, const char** why) const;
+  // Takes a death that passed the check.
+  void takeDeath(const PlayerAction& action);
+  // Takes the held deaths whose turn has come, in order.
+  void takeHeldDeaths();
   void refuseDeath(const PlayerAction& action, const char* why);
+  // The most the match here has credited the glurb.
+  int32_t scoreCredited() const;
+  // Shows the reported score as far as it is credited.
+  void applyScore();
+  bool stockMatch() const;
 
   // The trace lines of reports dropped or refused (main thread only).
   TraceRate _refusedTrace{[this](uint64_t n) {
     return tag() + ": dropped or refused " + std::to_string(n) + " more reports without a trace line";
   }};
-  // The death of the current life was taken (until the glurb is back in play here).
-  bool _lifeReported = false;
-  // A death that came before the respawn of the one before was over here.
-  std::optional<std::pair<PlayerAction, double>> _heldDeath;
+  // The glurb's time in the match here (the steps it was updated), in seconds.
+  double _playTime = 0;
+  // Deaths taken that cost no stock (bounded by the time).
+  int32_t _freeDeaths = 0;
+  // Knock-outs credited to the glurb here, and Glurb Rush hand-overs taken.
+  int32_t _kosCredited = 0;
+  int32_t _handOvers = 0;
+  // Death reports waiting for their turn, in the order they came.
+  std::deque<PlayerAction> _heldDeaths;
 };

@@ -127,11 +127,8 @@ TEST_F(RemoteGlurbTest, KnockOutsComeFromTheGlurbsOwnMachine) {
   EXPECT_EQ(a->health, stock - 1);
   EXPECT_EQ(a->currentChar, 1);
   EXPECT_EQ(b->statsOf(2)->KOs, 1);
-  // By nobody: still a stock, nobody credited. It comes before the glurb is back from the one
-  // before here: it waits for the respawn.
-  EXPECT_FALSE(a->recieveAction(PlayerAction::Hit(1, -1), 2));
-  EXPECT_EQ(a->health, stock - 1);
-  for (int i = 0; i < 200 && a->isRespawning; ++i) match.step();
+  // By nobody: still a stock, nobody credited, also while the glurb is still coming back here.
+  EXPECT_TRUE(a->recieveAction(PlayerAction::Hit(1, -1), 2));
   EXPECT_EQ(a->health, stock - 2);
   EXPECT_EQ(b->statsOf(2)->KOs, 1);
   // The last one: out, the hitter credited.
@@ -139,11 +136,11 @@ TEST_F(RemoteGlurbTest, KnockOutsComeFromTheGlurbsOwnMachine) {
   EXPECT_FALSE(b->alive);
   EXPECT_EQ(a->statsOf(1)->KOs, 1);
 
-  // Scores change only through reports.
+  // Scores change only through reports, as far as the match credited the glurb (one knock-out).
   EXPECT_EQ(a->set_score(7), 7);
   EXPECT_EQ(a->score, 0);
-  a->recieveAction(PlayerAction::Score(4), 4);
-  EXPECT_EQ(a->score, 4);
+  a->recieveAction(PlayerAction::Score(1), 4);
+  EXPECT_EQ(a->score, 1);
 }
 
 TEST_F(RemoteGlurbTest, KnockOutRulesByMode) {
@@ -165,6 +162,8 @@ TEST_F(RemoteGlurbTest, KnockOutRulesByMode) {
     match.settings->gameMode = c.mode;
     auto g = remote(id++, {0, 1, 2});
     double stock = g->health;
+    // The hand-over follows a knock-out credited to the glurb.
+    if (c.attacker == -2) g->scoreKill(match.state->charArray[0].get());
     ASSERT_TRUE(g->recieveAction(PlayerAction::Hit(2, c.attacker), 1));
     EXPECT_EQ(g->health, stock - c.stockLost);
     EXPECT_EQ(g->isRespawning, c.respawns);
@@ -174,31 +173,41 @@ TEST_F(RemoteGlurbTest, KnockOutRulesByMode) {
   }
 }
 
-// A reported death counts only for a glurb in play (not out, back from the death before), once a
-// life; the last stock of a stock match goes only by an elimination. A death that comes before the
-// respawn here waits for it (one at most). Each case: the reports, each with the steps that follow
-// it; then the glurb's stocks, whether it is in, and the knock-outs credited to the named player.
-TEST_F(RemoteGlurbTest, DeathsCountOnlyInPlayOnceALife) {
-  enum Kind { Hit, Die, Lost };  // Lost: its machine is lost here (the match kills the glurb)
+// Each reported death is taken, in the order it came, however late or bunched: Hit, Hit, Die in
+// one frame or a round trip apart leave the glurb as its own machine has it (3 stocks: out, three
+// knock-outs credited). The bounds: a glurb out dies no more, a Hit never takes the last stock of
+// a stock match, a timed match has no Die, and a timed death counts when the glurb's time in the
+// match allows it (one, and one more a respawn: an earlier one waits for it, the ones after it
+// behind it). Each case: the reports, each with the steps that follow it; then the glurb's stocks
+// (deaths below 0 in a timed match), whether it is in, the knock-outs credited to the named player,
+// the reports refused and those still waiting.
+TEST_F(RemoteGlurbTest, EveryHonestDeathCountsInItsOrder) {
+  enum Kind { Hit, Die, Lost, Play };  // Lost: its machine is lost here (the match kills the glurb)
   struct Report {
     Kind kind;
-    int steps;  // match steps after it (a respawn takes 2 s: 120 steps)
+    int steps;  // match steps after it (a respawn takes 2 s: 120 steps; a round trip 6)
   };
   struct Case {
     const char* what;
     bool timed;
     std::vector<Report> reports;
-    double health;  // of 3 stocks (0 and below in a timed match)
+    double health;
     bool in;
     int32_t kos;
+    int32_t refused;
+    size_t waiting;
   } cases[] = {
-      {"a hit, then a hit in the same life: the second waits for the respawn", false, {{Hit, 0}, {Hit, 130}}, 1, true, 2},
-      {"three hits in one life: one waits, one is refused", false, {{Hit, 0}, {Hit, 0}, {Hit, 400}}, 1, true, 2},
-      {"an elimination while respawning waits, then puts it out", false, {{Hit, 0}, {Die, 130}}, 0, false, 2},
-      {"deaths after the elimination are refused", false, {{Die, 0}, {Die, 10}, {Hit, 130}, {Die, 0}}, 0, false, 1},
-      {"the last stock goes only by an elimination", false, {{Hit, 130}, {Hit, 130}, {Hit, 130}}, 1, true, 2},
-      {"timed: one death a life", true, {{Hit, 10}, {Hit, 10}, {Hit, 10}, {Hit, 130}}, -2, true, 2},
-      {"a glurb out with its lost machine dies no more", false, {{Lost, 0}, {Hit, 130}, {Die, 0}}, 0, false, 0},
+      {"Hit, Hit, Die in one frame", false, {{Hit, 0}, {Hit, 0}, {Die, 0}}, 0, false, 3, 0, 0},
+      {"Hit, Hit, Die a round trip apart", false, {{Hit, 6}, {Hit, 6}, {Die, 6}}, 0, false, 3, 0, 0},
+      {"Hit, Hit, Die after a long stall", false, {{Play, 480}, {Hit, 0}, {Hit, 0}, {Die, 130}}, 0, false, 3, 0, 0},
+      {"a hit while respawning here", false, {{Hit, 10}, {Hit, 130}}, 1, true, 2, 0, 0},
+      {"the last stock goes only by an elimination", false, {{Hit, 0}, {Hit, 0}, {Hit, 0}}, 1, true, 2, 1, 0},
+      {"deaths after the elimination are refused", false, {{Die, 0}, {Die, 10}, {Hit, 130}, {Die, 0}}, 0, false, 1, 3, 0},
+      {"a glurb out with its lost machine dies no more", false, {{Lost, 0}, {Hit, 130}, {Die, 0}}, 0, false, 0, 2, 0},
+      {"timed: three deaths in one frame after 8 s", true, {{Play, 480}, {Hit, 0}, {Hit, 0}, {Hit, 0}}, -3, true, 3, 0, 0},
+      {"timed: too early, they wait", true, {{Hit, 0}, {Hit, 0}, {Hit, 10}}, -1, true, 1, 0, 2},
+      {"timed: taken as the time allows", true, {{Hit, 0}, {Hit, 0}, {Hit, 250}}, -3, true, 3, 0, 0},
+      {"timed: no elimination", true, {{Die, 0}, {Hit, 0}}, -1, true, 1, 1, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -208,13 +217,95 @@ TEST_F(RemoteGlurbTest, DeathsCountOnlyInPlayOnceALife) {
     auto g = remote(by + 1, {0, 1});
     for (const auto& r : c.reports) {
       if (r.kind == Lost) g->kill();
-      else g->recieveAction(r.kind == Hit ? PlayerAction::Hit(1, by) : PlayerAction::Die(by), 1);
+      else if (r.kind != Play) g->recieveAction(r.kind == Hit ? PlayerAction::Hit(1, by) : PlayerAction::Die(by), 1);
       for (int i = 0; i < r.steps; ++i) match.step();
     }
     EXPECT_EQ(g->health, c.health);
     EXPECT_EQ(g->alive, c.in);
     EXPECT_EQ(scorer->statsOf(2)->KOs, c.kos);
+    EXPECT_EQ(g->refusedDeaths, c.refused);
+    EXPECT_EQ(g->heldDeaths(), c.waiting);
   }
+}
+
+// Five reports of its own death a second for a minute in a timed match: one death a respawn at
+// most, and what waits stays bounded.
+TEST_F(RemoteGlurbTest, AFloodOfTimedDeathsCostsAtMostOneARespawn) {
+  match.setTimed(true);
+  auto scorer = remote(0, {2});
+  auto g = remote(1, {0, 1});
+  for (int second = 0; second < 60; ++second)
+    for (int k = 0; k < 5; ++k) {
+      g->recieveAction(PlayerAction::Hit(1, 0), second + k * 0.2);
+      for (int i = 0; i < 12; ++i) match.step();
+      EXPECT_LE(g->heldDeaths(), GlurbCharacter_Remote::kMaxHeldDeaths);
+    }
+  EXPECT_LE(scorer->statsOf(2)->KOs, 31);
+  EXPECT_GE(scorer->statsOf(2)->KOs, 30);
+  EXPECT_GE(g->refusedDeaths, 250);
+}
+
+// A report about a machine's own glurb is held to what that glurb can do in its mode: its score to
+// what the match here credited it (a score over it waits for the credit), the Glurb Rush
+// hand-over to Glurb Rush (one for each knock-out credited, never below 0 stocks), no elimination
+// in Glurb Rush; refused reports cost no slow motion.
+TEST_F(RemoteGlurbTest, OwnReportsStayWithinWhatTheGlurbCanDo) {
+  const int32_t kMax = std::numeric_limits<int32_t>::max();
+  // Scores: credited by the knock-outs reported here.
+  match.settings->gameMode = GameMode::Elimination;
+  auto a = remote(0, {0, 1});
+  auto b = remote(1, {2});
+  a->recieveAction(PlayerAction::Score(kMax), 1);
+  EXPECT_EQ(a->score, 0);
+  EXPECT_EQ(a->reportedScore, kMax);
+  b->recieveAction(PlayerAction::Hit(2, 0), 2);
+  EXPECT_EQ(a->score, 1);
+  a->recieveAction(PlayerAction::Score(1), 3);  // honest, after its knock-out's report
+  EXPECT_EQ(a->score, 1);
+  // A score that comes before its knock-out's report waits for it.
+  a->recieveAction(PlayerAction::Score(2), 4);
+  EXPECT_EQ(a->score, 1);
+  b->recieveAction(PlayerAction::Hit(2, 0), 5);
+  EXPECT_EQ(a->score, 2);
+
+  // The hand-over outside Glurb Rush: refused, no stock, no slow motion, in every other mode.
+  for (GameMode mode : {GameMode::Elimination, GameMode::Shuffle, GameMode::Swap, GameMode::MonoBattle}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    match.settings->gameMode = mode;
+    auto g = remote(static_cast<int32_t>(match.state->charArray.size()), {0, 1, 2});
+    const double stock = g->health;
+    match.state->timePunchTimer = 0;
+    for (int k = 0; k < 40; ++k) EXPECT_FALSE(g->recieveAction(PlayerAction::Hit(1, -2), 6 + k));
+    EXPECT_EQ(g->health, stock);
+    EXPECT_FALSE(g->isRespawning);
+    EXPECT_EQ(g->refusedDeaths, 40);
+    EXPECT_EQ(match.state->timePunchTimer, 0);
+  }
+
+  // Glurb Rush: no elimination; a hand-over for each knock-out credited, none below 0 stocks.
+  match.settings->gameMode = GameMode::GlurbRush;
+  auto victim = remote(static_cast<int32_t>(match.state->charArray.size()), {0, 1, 2});
+  const int32_t rusherSlot = static_cast<int32_t>(match.state->charArray.size());
+  auto rusher = remote(rusherSlot, {0, 1});
+  EXPECT_FALSE(rusher->recieveAction(PlayerAction::Die(-1), 10));
+  EXPECT_TRUE(rusher->alive);
+  rusher->health = 2;
+  // The hand-over comes before its knock-out's report: it waits for it.
+  EXPECT_TRUE(rusher->recieveAction(PlayerAction::Hit(1, -2), 11));
+  EXPECT_EQ(rusher->health, 2);
+  EXPECT_EQ(rusher->heldDeaths(), 1u);
+  victim->recieveAction(PlayerAction::Hit(1, rusherSlot), 12);
+  EXPECT_EQ(rusher->health, 1);
+  EXPECT_EQ(rusher->heldDeaths(), 0u);
+  for (int i = 0; i < 130; ++i) match.step();
+  victim->recieveAction(PlayerAction::Hit(2, rusherSlot), 13);
+  for (int i = 0; i < 130; ++i) match.step();
+  victim->recieveAction(PlayerAction::Hit(0, rusherSlot), 14);
+  EXPECT_TRUE(rusher->recieveAction(PlayerAction::Hit(0, -2), 15));
+  EXPECT_EQ(rusher->health, 0);
+  EXPECT_FALSE(rusher->recieveAction(PlayerAction::Hit(1, -2), 16));
+  EXPECT_EQ(rusher->health, 0);
+  EXPECT_EQ(rusher->refusedDeaths, 2);
 }
 
 // Five reports of its own death a second for a minute: in a stock match the named player gets one

@@ -115,8 +115,10 @@ TEST_F(RemoteGlurbOnlineTest, FollowsMovesAttacksKnockOutsAndScores) {
   EXPECT_EQ(mirror->currentChar, 1);
   EXPECT_TRUE(mirror->isRespawning);
   EXPECT_EQ(clientGlurb->statsOf(2)->KOs, 1);
-  // A score, then the last stock.
+  // A score, then the last stock. (The knock-out it scores for is the client's to report: on the
+  // client the match credits it to the mirror.)
   hostGlurb->scoreKill(clientGlurb.get());
+  mirror->scoreKill(clientGlurb.get());
   ASSERT_TRUE(stepUntil([&] { return mirror->score == 1; }));
   hostGlurb->health = 1;
   hostGlurb->hit(1);
@@ -149,9 +151,11 @@ TEST_F(RemoteGlurbOnlineTest, UnderLossDuplicatesAndReorderingTheMirrorEndsTheSa
     hostGlurb->hit(1);
     for (int i = 0; i < 3; ++i) step();
     hostGlurb->scoreKill(clientGlurb.get());
+    mirror->scoreKill(clientGlurb.get());  // the client credits its own glurb's knock-out
   }
   for (int i = 0; i < 150; ++i) step();  // the ghost phase ends, the glurb stands
   hostGlurb->scoreKill(clientGlurb.get());
+  mirror->scoreKill(clientGlurb.get());
   ASSERT_TRUE(stepUntil([&] { return mirrored() && std::abs(mirror->latestMovement.x - hostGlurb->x) < 1e-6; }))
       << "mirror " << mirror->health << " " << mirror->score << " " << mirror->alive << " " << mirror->latestMovement.x
       << " host " << hostGlurb->health << " " << hostGlurb->score << " " << hostGlurb->alive << " " << hostGlurb->x;
@@ -262,7 +266,8 @@ TEST_F(HostilePeerTest, ALateCopyOfAReliableMessageIsTakenOnce) {
   client.net.broadcast(NetworkEvent::PlayerAct(1, PlayerAction::Move(91, 143, false, false, false), now + 1), true);
   ASSERT_TRUE(nettest::stepUntil({&host, &client}, [&] { return guest->latestMovement.x == 91; }));
   EXPECT_EQ(guest->health, stock - 1);
-  EXPECT_EQ(guest->score, 3);
+  EXPECT_EQ(guest->reportedScore, 3);  // shown as far as the match credited it (no knock-out: 0)
+  EXPECT_EQ(guest->score, 0);
   EXPECT_EQ(hostGlurb->statsOf(0)->KOs, 1);
 }
 
