@@ -1,5 +1,7 @@
 #include "game/states/online/ClientLobbyState.h"
 
+#include <algorithm>
+
 #include "core/Trace.h"
 #include "game/GlurbInteractable.h"
 #include "game/glurbUI/GlurbFancyButton.h"
@@ -42,6 +44,7 @@ void ClientLobbyState::destroy() {
   _backButton = nullptr;
   _serverSession = nullptr;
   _pendingPlayers.clear();
+  _leavingPlayers.clear();
 }
 
 void ClientLobbyState::onBack() {
@@ -58,8 +61,11 @@ void ClientLobbyState::addPlayer(const pm::Ref<PlayerInputObject>& input) {
 }
 
 void ClientLobbyState::removePlayer(const PlayerInputSource& source) {
+  // The player stays until the host takes the change (it refuses one after its start).
+  if (!source.isLocal() || !source.input || _ended) return;
+  if (std::find(_leavingPlayers.begin(), _leavingPlayers.end(), source.input) != _leavingPlayers.end()) return;
   if (_serverSession) _serverSession->send(NetworkEvent::LobbyAct(LobbyAction::RemovePlayer()));
-  NetplayLobbyState::removePlayer(source);
+  _leavingPlayers.push_back(source.input);
 }
 
 void ClientLobbyState::processEvent(const NetworkEvent& event, SessionPtr session) {
@@ -107,6 +113,11 @@ void ClientLobbyState::processServerMsg(const LobbyAction& action) {
         auto input = _pendingPlayers.front();
         _pendingPlayers.pop_front();
         n.localSession->addLocalPlayer(input);
+      } else if (action.index == me && action.count == mine - 1 && !_leavingPlayers.empty()) {
+        auto input = _leavingPlayers.front();
+        _leavingPlayers.pop_front();
+        NetplayLobbyState::removePlayer(PlayerInputSource::Local(input));
+        return;
       } else if (auto s = at(action.index); s && action.index != me) {
         s->setPlayerCount(action.count);
       }

@@ -3,7 +3,9 @@
 // with a Back button (leave, after a confirmation: a Disconnect datagram to the host, online play
 // ends, back to the join screen). A local controller's join is asked of the host (AddPlayer) and
 // waits in `_pendingPlayers` until the host accepts it (a PlayerCountChange for this machine one
-// higher) or refuses it (DenyPlayer: the controller may ask again). It follows the host's lobby
+// higher) or refuses it (DenyPlayer: the controller may ask again). A player's leaving is asked the
+// same way (RemovePlayer) and waits in `_leavingPlayers` for the host's count one lower; the host
+// refuses count changes once it pressed Start, and the player then plays. It follows the host's lobby
 // messages (clients added and removed, player counts, kick, disband, start); a kick, the end of the
 // game or the loss of the host stop online play and show a popover whose OK leads to the join
 // screen. Messages from any other machine are traced and dropped. Main thread only.
@@ -23,6 +25,8 @@ class ClientLobbyState : public NetplayLobbyState {
   pm::Ref<GlurbFancyButton> _backButton;
   SessionPtr _serverSession;
   std::list<pm::Ref<PlayerInputObject>> _pendingPlayers;
+  // Local players whose leaving was asked of the host and waits for its count (one lower).
+  std::list<pm::Ref<PlayerInputObject>> _leavingPlayers;
 
   void construct(bool tweenBack = false);
   void create() override;

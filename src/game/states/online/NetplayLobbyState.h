@@ -56,6 +56,9 @@ class NetplayLobbyState : public PmState {
   std::vector<pm::Ref<LobbyPlayer>> _retiredRows;
   void retireRows();
 
+  // The lobby is leaving (for the mode select, or back).
+  bool leaving() const { return _leaving; }
+
  protected:
   Networking& net();
   // Slides a piece in by the lobby's rule (the delay grows by 0.0125 s per piece).

@@ -148,6 +148,13 @@ void ServerLobbyState::processClientMsg(const LobbyAction& action, SessionPtr se
   PM_TRACE("Got a message from a client");
   if (!session) return;
   auto& n = net();
+  // Once Start is pressed every machine drafts from the counts sent before the start: a count
+  // change after it is refused (the asking machine keeps its count; a join is denied).
+  if (_leaving && (action.kind == LobbyActionKind::AddPlayer || action.kind == LobbyActionKind::RemovePlayer)) {
+    n.traceRefused(session, "Refused a player count change of " + session->name() + ": the game has started");
+    if (action.kind == LobbyActionKind::AddPlayer) session->send(NetworkEvent::LobbyAct(LobbyAction::DenyPlayer()));
+    return;
+  }
   switch (action.kind) {
     case LobbyActionKind::AddPlayer:
       if (full() || session->playerCount() >= fairShare()) {

@@ -148,6 +148,34 @@ TEST_F(OnlineLobbyTest, AClientChangesOnlyItsOwnPlayersWithinItsShare) {
   EXPECT_EQ(lobby->rows().size(), 2u);
 }
 
+// Once the host pressed Start, the counts every machine drafts from stay as they were sent: a
+// client's AddPlayer is denied and its RemovePlayer refused, and no new count goes out.
+TEST_F(OnlineLobbyTest, CountsStayOnceTheHostStarts) {
+  lobby->_maxPlayerCount = 6;
+  SessionPtr onHost = host->net.getSessions()[1];
+  auto heard = [&](LobbyActionKind kind) {
+    int n = 0;
+    for (const auto& [event, from] : client->events)
+      n += event.kind == NetworkEventKind::LobbyAct && event.lobbyAction.kind == kind;
+    return n;
+  };
+  auto send = [&](const LobbyAction& a) { client->net.getSessions()[0]->send(NetworkEvent::LobbyAct(a)); };
+  send(LobbyAction::AddPlayer());
+  ASSERT_TRUE(run([&] { return heard(LobbyActionKind::PlayerCountChange) == 1; }));
+  ASSERT_EQ(onHost->playerCount(), 2);
+  lobby->startGame();
+  ASSERT_TRUE(run([&] { return heard(LobbyActionKind::StartGame) == 1; }));
+  send(LobbyAction::AddPlayer());
+  send(LobbyAction::RemovePlayer());
+  send(LobbyAction::RemovePlayer());
+  ASSERT_TRUE(run([&] { return heard(LobbyActionKind::DenyPlayer) == 1; }));
+  // One more join asked after them: once it is denied, the removals were read.
+  send(LobbyAction::AddPlayer());
+  ASSERT_TRUE(run([&] { return heard(LobbyActionKind::DenyPlayer) == 2; }));
+  EXPECT_EQ(onHost->playerCount(), 2);
+  EXPECT_EQ(heard(LobbyActionKind::PlayerCountChange), 1);
+}
+
 TEST_F(OnlineLobbyTest, AMachineJoiningTheFullLobbyIsToldEveryTime) {
   ASSERT_TRUE(lobby->full());
   // The Kick goes out in the step in which the join completes: it must wait for the joining
@@ -248,6 +276,36 @@ TEST_F(ClientLobbyTest, JoinsWaitForTheHostsAnswer) {
   ASSERT_TRUE(run([&] { return !client->net.isNetworked(); }));
   frame();
   EXPECT_TRUE(dynamic_cast<GlurbPopoverOptions*>(lobby->subState.get()));
+}
+
+// A local player's leaving is asked of the host too: the player stays until the host's count one
+// lower comes, and plays on when the host started the game first (it refuses the change then).
+TEST_F(ClientLobbyTest, LeavingWaitsForTheHostsCount) {
+  tapAction("A", 0);
+  ASSERT_TRUE(run([&] { return hostGot(LobbyActionKind::AddPlayer) == 1; }));
+  toClient(LobbyAction::PlayerCountChange(1, 2));
+  ASSERT_TRUE(run([&] { return lobby->rows().size() == 3u; }));
+  const auto mine = [&] { return client->net.localSession->getInputs(); };
+  ASSERT_EQ(mine().size(), 2u);
+  const PlayerInputSource second = mine()[1];
+  // Asked once, however long the player holds the button.
+  lobby->removePlayer(second);
+  lobby->removePlayer(second);
+  ASSERT_TRUE(run([&] { return hostGot(LobbyActionKind::RemovePlayer) == 1; }));
+  for (int i = 0; i < 10; ++i) frame();
+  EXPECT_EQ(hostGot(LobbyActionKind::RemovePlayer), 1);
+  EXPECT_EQ(client->net.localSession->playerCount(), 2);
+  EXPECT_EQ(lobby->rows().size(), 3u);
+  toClient(LobbyAction::PlayerCountChange(1, 1));
+  ASSERT_TRUE(run([&] { return lobby->rows().size() == 2u; }));
+  EXPECT_EQ(client->net.localSession->playerCount(), 1);
+  EXPECT_TRUE(unclaimed(second.input));
+  // The host starts before it reads the next one: the player plays.
+  lobby->removePlayer(mine()[0]);
+  ASSERT_TRUE(run([&] { return hostGot(LobbyActionKind::RemovePlayer) == 2; }));
+  toClient(LobbyAction::StartGame());
+  ASSERT_TRUE(run([&] { return lobby->leaving(); }));
+  EXPECT_EQ(client->net.localSession->playerCount(), 1);
 }
 
 // A machine that gave up its players (here the host) is counted with none: no row, no inputs.
