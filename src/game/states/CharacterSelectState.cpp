@@ -224,19 +224,24 @@ void CharacterSelectState::confirmCharacter(const pm::Ref<CharacterData>& data,
     checkAllPicked();
     return;
   }
-  int32_t position = 0;
-  while (playerPanels[position].get() != panel) ++position;
-  if (net().isNetworked()) net().broadcastMenuAction(MenuAction::ConfirmChar(data->index, position));
+  if (net().isNetworked()) net().broadcastMenuAction(MenuAction::ConfirmChar(data->index, panel->slot));
   takeHeldPicks();
   checkAllPicked();
 }
 
-void CharacterSelectState::netConfirm(int32_t character, int32_t panel) {
+PlayerPanel* CharacterSelectState::panelInSlot(int32_t slot) const {
+  for (const auto& panel : playerPanels)
+    if (panel->slot == slot) return panel.get();
+  return nullptr;
+}
+
+void CharacterSelectState::netConfirm(int32_t character, int32_t slot) {
   if (_leaving) return;
-  if (!MenuAction::inRange(panel, playerPanels.size())) return;
+  PlayerPanel* found = panelInSlot(slot);
+  if (!found) return;
   if (!MenuAction::inRange(character, static_cast<size_t>(std::max(0, CharacterDataMap::get_Count())))) return;
   auto guard = pm::self(this);
-  const pm::Ref<PlayerPanel> target = playerPanels[panel];
+  const pm::Ref<PlayerPanel> target(found);
   if (draftPick && !target->_active) {
     // Not its turn here yet: held for it, as many as the panel still lacks.
     int64_t held = 0;
@@ -359,15 +364,18 @@ void CharacterSelectState::processMenuAction(const MenuAction& action, SessionPt
       if (MenuAction::inRange(column, row.size())) row[column]->fauxSelect();
       return;
     }
-    case MenuActionKind::ConfirmChar:
-      // Only the machine a panel's player sits at picks for it.
-      if (!MenuAction::inRange(action.panel, playerPanels.size()) || !session ||
-          playerPanels[action.panel]->sess != session) {
+    case MenuActionKind::ConfirmChar: {
+      // Only the machine a panel's player sits at picks for it. A pick names the panel's place in
+      // the list every machine made the screen from (`PlayerPanel::slot`), so it reaches the same
+      // panel after another one was removed.
+      PlayerPanel* target = panelInSlot(action.panel);
+      if (!target || !session || target->sess != session) {
         refuse(session, "Ignored a pick for a panel whose player is not at the sending machine");
         return;
       }
       netConfirm(action.character, action.panel);
       return;
+    }
     case MenuActionKind::Back:
       if (fromHost(session)) onBack();
       else refuse(session, "Ignored a host's menu action from another machine");
@@ -388,11 +396,38 @@ void CharacterSelectState::removePanel(PlayerPanel* panel) {
   for (; it != playerPanels.end(); ++it) (*it)->scroll(-PlayerPanel::SPACING);
 }
 
+void CharacterSelectState::processEvent(const NetworkEvent& event, SessionPtr session) {
+  // The host's word that a machine left: every machine removes that machine's panels.
+  if (event.kind == NetworkEventKind::LobbyAct && event.lobbyAction.kind == LobbyActionKind::ClientRemoved) {
+    if (!fromHost(session) || !net().isNetworked() || isHost()) {
+      refuse(session, "Ignored a machine's removal that did not come from the host");
+      return;
+    }
+    const auto& sessions = net().getSessions();
+    const int32_t index = event.lobbyAction.index;
+    if (index <= 0 || !MenuAction::inRange(index, sessions.size()) || sessions[static_cast<size_t>(index)] == net().localSession)
+      return;
+    SessionPtr lost = sessions[static_cast<size_t>(index)];
+    lost->disconnect();
+    removeMachine(lost);
+    return;
+  }
+  SetupState::processEvent(event, session);
+}
+
 void CharacterSelectState::onNetDisconnect(SessionPtr session) {
   if (fromHost(session)) {
     onHostLost();
     return;
   }
+  // Who plays is the host's list: a client keeps a lost machine's panels until the host removes
+  // them; the host removes them and tells every machine.
+  if (!session || (net().isNetworked() && !isHost())) return;
+  if (net().isNetworked()) net().broadcastLobbyAction(LobbyAction::ClientRemoved(session->index));
+  removeMachine(session);
+}
+
+void CharacterSelectState::removeMachine(const SessionPtr& session) {
   auto guard = pm::self(this);
   std::vector<PlayerPanel*> lost;
   for (const auto& panel : playerPanels)

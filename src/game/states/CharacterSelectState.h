@@ -16,7 +16,10 @@
 // highlight is shown only from the machine whose player holds the draft's turn (no local player
 // navigates then), so no other machine moves what a local player's confirm picks; without draft
 // other machines' highlights are not shown. Each
-// remote panel knows the session of its player, so a lost peer's panels are removed. With draft,
+// remote panel knows the session of its player. Who plays is the host's list: the host removes a
+// lost machine's panels and tells every machine (ClientRemoved); a client removes them only on that
+// word (it keeps a machine it lost on its own). A pick names the panel's place in the list the
+// screen was made from (`PlayerPanel::slot`), so it reaches its panel after another left. With draft,
 // a pick that arrives before its panel's turn (another machine's pick for the turn before is still
 // on its way) is held and taken when the turn comes, up to the picks the panel still lacks.
 //
@@ -86,6 +89,12 @@ class CharacterSelectState : public SetupState {
   // The panel holding the draft's turn; null without draft or once no panel holds it.
   PlayerPanel* turnHolder() const;
   void onNetDisconnect(SessionPtr session);
+  // The host's ClientRemoved (from the host only); the rest as every setup screen.
+  void processEvent(const NetworkEvent& event, SessionPtr session);
+  // Removes the panels of that machine's players.
+  void removeMachine(const SessionPtr& session);
+  // The panel made in that place of the list, if it is still there.
+  PlayerPanel* panelInSlot(int32_t slot) const;
   void inputDisconnectListener(pm::Ref<PlayerInputObject> input);
 
   // The roster entries of the grid's 32 slots, from the select order text (absent: no file).

@@ -32,6 +32,7 @@ void PlayerPanel::construct(int32_t position, CharacterSelectState* state, const
   _state = state;
   input = input_;
   sess = std::move(sess_);
+  slot = position;
   _targetX = 1 + SPACING * position;
   setPosition(_targetX, draft() ? LOWERED_Y : RAISED_Y);
 }

@@ -46,6 +46,9 @@ class PlayerPanel : public PmTypedSpriteGroup {
   std::string _label;
   std::vector<pm::Ref<PmSprite>> _icons;
   std::vector<int32_t> picks;
+  // The panel's place when the screen was made (every machine makes the same list): the number a
+  // pick for it names, whichever panels were removed since.
+  int32_t slot = 0;
   int32_t _targetX = 0;
   bool _active = false;
   CharacterSelectState* _state = nullptr;

@@ -381,6 +381,32 @@ TEST_F(CharacterSelectTest, ALostPeerTakesItsPanelsAlong) {
   EXPECT_TRUE(screen->_leaving);
 }
 
+// A pick names its panel's place in the list every machine made the screen from: after a panel
+// before it was removed (its machine lost here), the picks of the machine behind it still reach
+// its panel, and a pick naming the removed place reaches none.
+TEST_F(CharacterSelectTest, APickFindsItsPanelAfterAnotherLeft) {
+  open(3, 2, true);
+  SessionPtr second = std::make_shared<Session>(&net, 1), third = std::make_shared<Session>(&net, 2);
+  screen->playerPanels[1]->sess = second;
+  screen->playerPanels[2]->sess = third;
+  pick(0, 3);
+  screen->onNetDisconnect(second);
+  ASSERT_EQ(screen->playerPanels.size(), 2u);
+  EXPECT_EQ(screen->playerPanels[1]->slot, 2);
+  ASSERT_EQ(activePanel(), 1);
+  const int ignored = traced("Ignored a pick for a panel whose player is not at the sending machine");
+  screen->processMenuAction(MenuAction::ConfirmChar(rosterIndex(9), 1), third);  // the removed place
+  EXPECT_EQ(traced("Ignored a pick for a panel whose player is not at the sending machine"), ignored + 1);
+  screen->processMenuAction(MenuAction::ConfirmChar(rosterIndex(10), 2), third);
+  screen->processMenuAction(MenuAction::ConfirmChar(rosterIndex(11), 2), third);
+  EXPECT_EQ(counts(), (std::vector<size_t>{1, 2}));
+  EXPECT_EQ(screen->playerPanels[1]->picks, (std::vector<int32_t>{rosterIndex(10), rosterIndex(11)}));
+  // This machine's own picks after the move: taken, and the draft completes.
+  pick(0, 5);
+  EXPECT_TRUE(screen->_leaving);
+  EXPECT_EQ(settings->picks, (GameSettings::Picks{{rosterIndex(3), rosterIndex(5)}, {rosterIndex(10), rosterIndex(11)}}));
+}
+
 TEST_F(CharacterSelectTest, CursorsSelectTheButtonsAndTheDraftTurnShowsOneCursor) {
   makePlayers(2);
   GlurbInteractable::setCursorMode(true);

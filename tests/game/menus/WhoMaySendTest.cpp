@@ -58,6 +58,7 @@ class WhoMaySendTest : public SelectTest {
             NetworkEvent::MenuAct(MenuAction::ConfirmStage(2)),
             NetworkEvent::MenuAct(MenuAction::Back()),
             NetworkEvent::LobbyAct(LobbyAction::RemovePlayer()),
+            NetworkEvent::LobbyAct(LobbyAction::ClientRemoved(2)),
             NetworkEvent::PlayerAct(1, PlayerAction::Die(0), 1),
             NetworkEvent::GameEndAct(GameEndAction::Confirm(EndOption::Rematch))};
   }
@@ -129,6 +130,9 @@ class DraftSelect : public WhoMaySendTest {
           // host's return.
           if (isKind(e, MenuActionKind::ConfirmChar) && own) continue;
           if (isKind(e, MenuActionKind::Back) && from == host) continue;
+          // The host's word that a machine left (every machine follows the host's list).
+          if (e.kind == NetworkEventKind::LobbyAct && e.lobbyAction.kind == LobbyActionKind::ClientRemoved && from == host)
+            continue;
           if (!isKind(e, MenuActionKind::ConfirmChar) && panel != 0) continue;  // the others once
           out.push_back({who, from, e});
         }

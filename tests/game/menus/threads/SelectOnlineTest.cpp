@@ -69,6 +69,49 @@ TEST_F(SelectOnlineTest, ClientPanelsBelongToItsSessionAndPicksTravel) {
   EXPECT_TRUE(screen->_leaving);
 }
 
+// Three machines (the third joined last, so it knows both others): who plays is the host's list.
+// The host, losing a machine, removes its panel and tells every machine; another machine keeps a
+// machine it lost on its own until the host removes it (ClientRemoved, from the host only).
+TEST_F(SelectOnlineTest, EveryMachineFollowsTheHostsListOfPlayers) {
+  nettest::NetMachine third{"Third"};
+  ASSERT_TRUE(nettest::join(third, host, {&client}));
+  ASSERT_TRUE(nettest::stepUntil({&host, &client, &third}, [&] {
+    return third.net.getInputs().size() == 3u && host.net.getInputs().size() == 3u;
+  }));
+  // The host's screen.
+  auto hostScreen = show(pm::make<CharacterSelectState>(2, GameSettings::Elimination()));
+  ASSERT_EQ(hostScreen->playerPanels.size(), 3u);
+  hostScreen->onNetDisconnect(host.net.getSessions()[1]);
+  EXPECT_EQ(hostScreen->playerPanels.size(), 2u);
+  EXPECT_TRUE(nettest::stepUntil({&host, &client, &third}, [&] {
+    return std::any_of(third.events.begin(), third.events.end(), [&](const auto& e) {
+      return e.first.kind == NetworkEventKind::LobbyAct && e.first.lobbyAction.kind == LobbyActionKind::ClientRemoved &&
+             e.first.lobbyAction.index == 1 && e.second == 0;
+    });
+  }));
+
+  // The third machine's screen.
+  SetupState::network = &third.net;
+  GlurbInputManager::isNetworked = [&] { return third.net.isNetworked(); };
+  GlurbInputManager::networkInputs = [&] { return third.net.getInputs(); };
+  auto screen = show(pm::make<CharacterSelectState>(2, GameSettings::Elimination()));
+  ASSERT_EQ(screen->playerPanels.size(), 3u);
+  const auto sessions = third.net.getSessions();
+  ASSERT_EQ(sessions.size(), 3u);
+  EXPECT_EQ(screen->playerPanels[1]->sess, sessions[1]);
+  screen->onNetDisconnect(sessions[1]);
+  EXPECT_EQ(screen->playerPanels.size(), 3u);
+  screen->processEvent(NetworkEvent::LobbyAct(LobbyAction::ClientRemoved(1)), sessions[1]);
+  screen->processEvent(NetworkEvent::LobbyAct(LobbyAction::ClientRemoved(2)), sessions[0]);  // this machine
+  EXPECT_EQ(screen->playerPanels.size(), 3u);
+  screen->processEvent(NetworkEvent::LobbyAct(LobbyAction::ClientRemoved(1)), sessions[0]);
+  ASSERT_EQ(screen->playerPanels.size(), 2u);
+  EXPECT_TRUE(sessions[1]->disconnected());
+  EXPECT_EQ(screen->playerPanels[0]->sess, sessions[0]);
+  EXPECT_FALSE(screen->playerPanels[1]->sess);
+  EXPECT_EQ(screen->playerPanels[1]->slot, 2);
+}
+
 TEST_F(SelectOnlineTest, TheHostDrawsTheRandomStageAndSendsIt) {
   auto settings = GameSettings::Elimination();
   auto screen = show(pm::make<StageSelectState>(settings));
