@@ -20,6 +20,7 @@
 #include "game/glurbUI/LocalizedSprite.h"
 #include "game/networking/NATPunchSession.h"
 #include "game/networking/Networking.h"
+#include "game/states/CharacterSelectState.h"
 #include "game/states/ScreenRoutes.h"
 #include "game/states/optionMenu/OptionState.h"
 #include "game/states/SetupState.h"
@@ -269,6 +270,7 @@ void GameModeState::onElimination() {
   auto settings = GameSettings::Elimination();
   auto next = ScreenRoutes::characterSelect(eliminationSlots(*settings), settings);
   next->create();
+  handEarlyPicks(next);
   net().holdEventsForNextScreen();
   _elimButton->zoomThroughButton(next);
 }
@@ -278,8 +280,17 @@ void GameModeState::onSwap() {
   auto settings = GameSettings::Swap();
   auto next = ScreenRoutes::characterSelect(3, settings);
   next->create();
+  handEarlyPicks(next);
   net().holdEventsForNextScreen();
   _swapButton->zoomThroughButton(next);
+}
+
+void GameModeState::handEarlyPicks(const pm::Ref<PmState>& next) {
+  auto picks = std::move(_earlyPicks);
+  _earlyPicks.clear();
+  auto* select = dynamic_cast<CharacterSelectState*>(next.get());
+  if (!select) return;
+  for (const auto& [action, session] : picks) select->processMenuAction(action, session);
 }
 
 std::vector<std::vector<int32_t>> GameModeState::makeShuffleOrders(int32_t players) {
@@ -472,6 +483,12 @@ void GameModeState::processEvent(const NetworkEvent& event, SessionPtr session) 
       return;
     }
     _earlyModeCharacters.emplace_back(session->index, firsts);
+    return;
+  }
+  if (event.menuAction.kind == MenuActionKind::ConfirmChar && session && !SetupState::fromHost(session)) {
+    // The glurb select checks it (the panel's machine, the turn) once it is made.
+    if (_earlyPicks.size() < kMaxEarlyPicks) _earlyPicks.emplace_back(event.menuAction, session);
+    else n.traceRefused(session, "Refused a pick that came before the glurb select, beyond what may wait");
     return;
   }
   processMenuAction(event.menuAction, session);

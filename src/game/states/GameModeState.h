@@ -116,6 +116,12 @@ class GameModeState : public PmState {
   // Shuffle announcements of other machines (session index, first glurbs) that came before this
   // machine opened its waiting popover, one a machine (only one that fits it).
   std::vector<std::pair<int32_t, std::vector<int32_t>>> _earlyModeCharacters;
+  // Picks of other machines that came before the host's ConfirmMode (with three machines the
+  // host's message to this one may take longer than the host's pick and another machine's answer
+  // to it): handed to the glurb select when it is made; at most kMaxEarlyPicks.
+  static constexpr size_t kMaxEarlyPicks = 64;
+  std::vector<std::pair<MenuAction, SessionPtr>> _earlyPicks;
+  void handEarlyPicks(const pm::Ref<PmState>& next);
  private:
   pm::Ref<GlurbFancyButton> makeButton(const std::string& image, int32_t x, int32_t y, int32_t width,
                                        int32_t height, GlurbButtonFillMode fill, const std::string& label,
