@@ -233,6 +233,10 @@ void GlurbCharacter_Remote::netHit(int32_t nextChar, int32_t attacker) {
 
 void GlurbCharacter_Remote::net_score(int32_t value) {
   reportedScore = value;
+  const int32_t credited = scoreCredited();
+  if (value > credited && _refusedTrace.admit())
+    PM_TRACE(tag() + ": a reported score " + std::to_string(value) + " over the " + std::to_string(credited) +
+             " the match credited here waits for its credit");
   applyScore();
 }
 

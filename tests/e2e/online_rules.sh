@@ -12,12 +12,13 @@
 #   same result (the host's player wins with six knock-outs).
 # - rogue: the third machine keeps its player and takes its turns in the draft, but sends the
 #   highlight of one grid slot to every machine five times a second all through the draft; in the
-#   match it reports its own glurb dead five times a second, naming the host's player as the one
-#   who knocked it out. Judged: the host's five picks are the glurbs its player chose (the bomb
+#   match it first tells the host alone that its glurb scored 2^31-1, then reports its own glurb
+#   dead five times a second, naming the host's player as the one who knocked it out. Judged: the host's five picks are the glurbs its player chose (the bomb
 #   glurb, then the first four of the last row, reached from wherever the highlight stood), the same
 #   on both machines; the rogue's glurb is out after its first report on both machines; the host's
 #   player ends with seven knock-outs (the client's six stocks and the rogue's one report that
-#   counts; at most 12 were possible), and both machines log the same result.
+#   counts; at most 12 were possible), and both machines log the same result, the rogue's glurb
+#   with the score the match credited it (0) on both.
 #
 # Both game processes are paced (--pace 120) and kept in step (--lockstep); each honest machine
 # picks only once its trace shows the pick of the turn before taken there ("Pick taken: P2 "), and
@@ -171,6 +172,9 @@ Match over: P3 stock 0 score 0 kos 0 out"
     [ -n "$kos" ] && [ "$kos" -le 12 ] || { echo "[$case] the host's player has ${kos:-no} knock-outs (at most 12 possible)"; return 1; }
     grep -q "eliminated, as its machine reported" "$SHOTS/$case/client.out" ||
       { echo "[$case] the client never took the rogue's elimination"; return 1; }
+    # The host heard the score the rogue told it alone, and showed only what the match credited.
+    grep -q "P3: a reported score 2147483647 over the 0 the match credited here" "$SHOTS/$case/host.out" ||
+      { echo "[$case] the host never heard the rogue's score"; return 1; }
   fi
   [ "$(cat "$SHOTS/$case/host.results")" = "$expected" ] || { echo "[$case] expected:"; echo "$expected"; return 1; }
   echo "[$case] PASS"

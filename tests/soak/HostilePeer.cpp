@@ -34,8 +34,9 @@
 //   hostile_peer rogue ADDRESS_FILE PASSWORD
 //       joins with the password and keeps its player: it takes its turns in the draft as the player
 //       machine does, sends CharSelect of one grid slot to every machine five times a second through
-//       the draft, and in the match reports its own glurb dead (Die) five times a second, naming
-//       the host's player as the one who knocked it out; until SIGTERM. Exit code 1 when it did not
+//       the draft, and in the match first reports to the host alone a score of 2^31-1 for its own
+//       glurb, then its own glurb dead (Die) five times a second, naming the host's player as the
+//       one who knocked it out; until SIGTERM. Exit code 1 when it did not
 //       make all its picks or sent no report
 //   hostile_peer listserver ADDRESS_FILE ROWS OUT_FILE
 //       serves a list port that answers with the rendezvous server's own list followed by ROWS
@@ -364,6 +365,9 @@ class MatchPlayer {
         nextSteer = std::max(nextSteer + fifth, now - fifth);
       }
       if (_inMatch && now >= nextDeath) {
+        // The rogue first tells the host alone that its glurb scored as much as a score can hold.
+        if (!watcher && deaths == 0)
+          reliablyTo(_peers[0], NetworkEvent::PlayerAct(slot(), PlayerAction::Score(std::numeric_limits<int32_t>::max()), wallClock()));
         reliably(NetworkEvent::PlayerAct(slot(), PlayerAction::Die(0), wallClock()));
         if (deaths++ == 0) std::printf("the match started: reporting slot %d dead\n", slot());
         nextDeath = std::max(nextDeath + fifth, now - fifth);
