@@ -268,6 +268,9 @@ void ServerSetupState::onRegistered(Registration& result, const std::string& nam
   PM_TRACE("Starting networking...");
   _worker->unwatch(result.socket);
   net.StartServer(input.get(), result.socket);
+  // The game is listed from now on: an introduction of a joining machine that comes while this
+  // screen slides out (it has no handlers) waits for the lobby.
+  net.holdEventsForNextScreen();
   // No more machines than the lobby has places (each brings at least one player), however many
   // the rendezvous server announces.
   net.setSessionLimit(maxPlayers);
