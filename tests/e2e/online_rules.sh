@@ -20,10 +20,15 @@
 #   counts; at most 12 were possible), and both machines log the same result, the rogue's glurb
 #   with the score the match credited it (0) on both.
 #
+# - rush: the rogue again, in a Glurb Rush match (no draft): Glurb Rush has no elimination, so its
+#   own glurb's Die does not count. Judged: both machines refuse it ("P3: refused a death report
+#   Die(0): the mode has no elimination"), neither takes it ("eliminated") nor declares a result
+#   while the rogue goes on sending it for 300 more frames; then both quit.
+#
 # Both game processes are paced (--pace 120) and kept in step (--lockstep); each honest machine
 # picks only once its trace shows the pick of the turn before taken there ("Pick taken: P2 "), and
 # the scripts meet at `wait`/`signal` points: nothing is judged by time. RULES_CASES picks the
-# sessions (default "watcher rogue"); RULES_KEEP=1 keeps the logs and pictures in $SHOTS (printed).
+# sessions (default "watcher rogue rush"); RULES_KEEP=1 keeps the logs and pictures in $SHOTS (printed).
 set -euo pipefail
 source "$(dirname "$0")/lib/scenes.sh" "$1"
 source "$(dirname "$0")/lib/online.sh" "$1"
@@ -50,6 +55,16 @@ client_keys() { if [ "$1" = 0 ]; then echo UP; else echo RIGHT; fi; }
 taken() { echo "Pick taken: P$(($1 + 1)) "; }
 host_fight() { wall_fight "$(($1 + 20))" "$(($1 + FIGHT_FRAMES))" "$(($1 + 140))"; }
 client_fight() { wall_fight "$(($1 + 20))" "$(($1 + FIGHT_FRAMES))"; }
+# rush_to_end SIDE OTHER F: in the Glurb Rush match from frame F: until the rogue's Die is refused
+# here, 300 more frames of it (a picture at their end, PREFIX over.png), then both sides meet and quit.
+rush_to_end() {
+  local side="$1" other="$2" f="$3"
+  echo "$f until P3: refused a death report Die(0): the mode has no elimination"
+  echo "$((f + 300)) screenshot $SHOTS/$case/$side-over.png"
+  echo "$((f + 310)) signal $sig/$side-match-done"
+  echo "$((f + 320)) wait $sig/$other-match-done"
+  echo "$((f + 330)) quit"
+}
 host_script() {
   to_online_menu
   press 720 Z                                   # Create Game
@@ -64,6 +79,18 @@ host_script() {
   [ "$case" != watcher ] || { echo "$f until LobbyAct(PlayerCountChange(2,0))"; f=$((f + 60)); }
   echo "$f signal $sig/third-in"
   echo "$((f + 10)) wait $sig/client-saw-third"
+  if [ "$case" = rush ]; then
+    echo "$((f + 60)) screenshot $SHOTS/$case/host-lobby.png"
+    press $((f + 100)) DOWN; press $((f + 130)) RIGHT; press $((f + 160)) Z   # Start Game
+    echo "$((f + 300)) wait $sig/client-mode-select"
+    press $((f + 310)) DOWN; press $((f + 340)) DOWN; press $((f + 370)) Z   # Glurb Rush
+    f=$((f + 370))
+    echo "$((f + 150)) wait $sig/client-stage-select"
+    press $((f + 170)) RIGHT; press $((f + 190)) Z   # the Grand Arena
+    echo "$((f + 200)) signal $sig/host-stage"
+    rush_to_end host client $((f + 210))
+    return
+  fi
   host_starts_elimination "$f" "$SHOTS/$case/host-"
   snake_draft 0 "$panels" $((f + 490)) host_keys taken 15
   f=$next
@@ -89,6 +116,15 @@ client_script() {
   echo "$((f + 70)) signal $sig/client-saw-third"
   echo "$((f + 71)) until Starting Multiplayer Game"
   echo "$((f + 240)) signal $sig/client-mode-select"
+  if [ "$case" = rush ]; then
+    echo "$((f + 241)) until ConfirmMode(GlurbRush"
+    f=$((f + 241))
+    echo "$((f + 150)) signal $sig/client-stage-select"
+    echo "$((f + 160)) wait $sig/host-stage"
+    echo "$((f + 161)) until ConfirmStage("
+    rush_to_end client host $((f + 171))
+    return
+  fi
   echo "$((f + 241)) until ConfirmMode(Elimination"
   echo "$((f + 410)) screenshot $SHOTS/$case/client-select.png"
   snake_draft 1 "$panels" $((f + 420)) client_keys taken 15
@@ -115,7 +151,7 @@ run_case() {
   case="$1"
   sig="$SHOTS/$case/sig"
   mkdir -p "$sig"
-  if [ "$case" = rogue ]; then panels=3; rogue=1; else panels=2; rogue=; fi
+  if [ "$case" = watcher ]; then panels=2; rogue=; else panels=3; rogue=1; fi
   host_script > "$SHOTS/$case/host.txt"
   client_script > "$SHOTS/$case/client.txt"
   pids=()
@@ -128,7 +164,7 @@ run_case() {
     kill -0 "${pids[1]}" 2>/dev/null || { echo "the client ended before it joined:"; tail -n 30 "$SHOTS/$case/client.out"; return 1; }
     sleep 0.05
   done
-  "$peer" "$case" "$SHOTS/address.txt" "" > "$SHOTS/$case/third.out" 2>&1 &
+  "$peer" "$([ "$case" = watcher ] && echo watcher || echo rogue)" "$SHOTS/address.txt" "" > "$SHOTS/$case/third.out" 2>&1 &
   third_pid=$!
   local failed=0
   wait "${pids[0]}" || failed=1
@@ -152,7 +188,16 @@ run_case() {
   diff "$SHOTS/$case/host.picks" "$SHOTS/$case/client.picks" || { echo "[$case] the machines took different picks"; return 1; }
   diff "$SHOTS/$case/host.results" "$SHOTS/$case/client.results" || { echo "[$case] the machines logged different results"; return 1; }
   local expected
-  if [ "$case" = watcher ]; then
+  if [ "$case" = rush ]; then
+    for side in host client; do
+      grep -q "P3: refused a death report Die(0): the mode has no elimination" "$SHOTS/$case/$side.out" ||
+        { echo "[$case] the $side never refused the rogue's Die"; return 1; }
+      ! grep -q "P3: eliminated" "$SHOTS/$case/$side.out" || { echo "[$case] the $side took the rogue's Die"; return 1; }
+      [ ! -s "$SHOTS/$case/$side.results" ] || { echo "[$case] the $side declared a result"; return 1; }
+    done
+    echo "[$case] PASS"
+    return 0
+  elif [ "$case" = watcher ]; then
     [ "$(wc -l < "$SHOTS/$case/host.picks")" = 2 ] || { echo "[$case] not two panels"; return 1; }
     expected="Match over: Player 1 Wins!
 Match over: P1 stock 6 score 6 kos 6 in
@@ -180,5 +225,5 @@ Match over: P3 stock 0 score 0 kos 0 out"
   echo "[$case] PASS"
 }
 
-for c in ${RULES_CASES:-watcher rogue}; do run_case "$c" || exit 1; done
+for c in ${RULES_CASES:-watcher rogue rush}; do run_case "$c" || exit 1; done
 echo "PASS"

@@ -566,6 +566,9 @@ class MatchPlayer {
       } else if (a.kind == MenuActionKind::ConfirmMode && !_sawModeChoice && a.mode == GameMode::Elimination) {
         _sawModeChoice = true;
         startDraft();
+      } else if (a.kind == MenuActionKind::ConfirmMode && !_sawModeChoice && a.mode == GameMode::GlurbRush) {
+        _sawModeChoice = true;  // no draft: the host's order is every machine's
+        std::printf("took the host's Glurb Rush\n");
       } else if (a.kind == MenuActionKind::ConfirmStage) {
         _inMatch = true;
         _draftOpen = false;
