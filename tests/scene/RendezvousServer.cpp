@@ -2,9 +2,16 @@
 // server (UDP line protocol and the TCP list port) as a program. It writes its address text
 // ("127.0.0.1|udp port|list port") to the file named by its argument, or prints it, and serves until
 // it is sent SIGTERM or SIGINT.
+//
+//   rendezvous_server [ADDRESS_FILE [--relay PORTS_FILE]]
+//
+// With --relay, the games meet through a udp_relay started with both ports 0 (learnt), whose
+// PORTS_FILE ("CLIENT_SIDE HOST_SIDE") is read at the start: the list names its client side as the
+// game's address, and the host is told the client is at its host side.
 #include <signal.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -19,6 +26,15 @@ int main(int argc, char** argv) {
   // Blocked in every thread (the server's threads inherit the mask): sigwait takes them below.
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);
   nettest::RendezvousTestServer server;
+  if (argc > 3 && std::strcmp(argv[2], "--relay") == 0) {
+    std::ifstream ports(argv[3]);
+    int clientSide = 0, hostSide = 0;
+    if (!(ports >> clientSide >> hostSide) || clientSide <= 0 || hostSide <= 0 || clientSide > 65535 || hostSide > 65535) {
+      std::cerr << "rendezvous_server: no relay ports in " << argv[3] << "\n";
+      return 2;
+    }
+    server.setRelay(clientSide, hostSide);
+  }
   const std::string address = server.addressText();
   if (argc > 1) {
     // Written whole under another name, then renamed: whoever sees the file sees the whole address.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "core/Trace.h"
 #include "game/GlurbInteractable.h"
@@ -168,6 +169,7 @@ void Networking::startNetworking(std::shared_ptr<UdpSocket> sock, bool startList
 
 void Networking::disconnect() {
   if (_kill) _kill->store(true);
+  if (_networking.load()) traceChannelStats("to the end");
   for (auto& s : std::vector<SessionPtr>(_sessions)) s->disconnect();
   std::shared_ptr<UdpSocket> sock;
   {
@@ -551,7 +553,36 @@ void Networking::traceRefused(const SessionPtr& from, const std::string& line) {
 
 void Networking::broadcastPlayerAction(int32_t player, const PlayerAction& action, bool reliable) {
   if (!_networking.load()) return;
-  broadcast(NetworkEvent::PlayerAct(player, action, wallClock()), reliable);
+  NetworkEvent event = NetworkEvent::PlayerAct(player, action, wallClock());
+  if (reliable) {
+    broadcast(event, true);
+    return;
+  }
+  // A report that is not reliable (a position, a jump, an attack, a switch) is worth only while it
+  // is fresh, and the next one follows a step later: it goes out at once whether or not fast
+  // sending is on. Queued behind the reliable channel (one message a round trip) the reports of a
+  // match running under its result overlay would hold back everything queued after them.
+  for (auto& s : std::vector<SessionPtr>(_sessions)) s->sendImmediate(event);
+}
+
+void Networking::setFastSend(bool fast) {
+  if (_fastNetworking.exchange(fast) == fast) return;
+  // The reliable channel's figures of the part of the session that ends here (the set-up screens
+  // before a match, the match itself).
+  traceChannelStats(fast ? "before the match" : "in the match");
+}
+
+void Networking::traceChannelStats(const char* part) {
+  for (auto& s : std::vector<SessionPtr>(_sessions)) {
+    if (s->connectionPending() || s->disconnected() || s == localSession || s->isRendezvous()) continue;
+    Session::ChannelStats st = s->takeChannelStats();
+    if (st.sent == 0) continue;
+    char wait[32];
+    std::snprintf(wait, sizeof wait, "%.3f", st.longestWait);
+    PM_TRACE("Reliable channel to " + s->name() + " " + part + ": " + std::to_string(st.sent) + " messages, " +
+             std::to_string(st.replaced) + " replaced by a newer state, " + std::to_string(st.acknowledged) +
+             " acknowledged, queue at most " + std::to_string(st.deepest) + ", longest wait " + wait + " s");
+  }
 }
 void Networking::broadcastLobbyAction(const LobbyAction& action) {
   if (_networking.load()) broadcast(NetworkEvent::LobbyAct(action));
@@ -567,7 +598,10 @@ void Networking::broadcastGameEndAction(const GameEndAction& action) {
 // Single datagrams
 
 bool Networking::send(const NetworkEvent& event, const Address& to) {
-  if (!_fastNetworking.load()) PM_TRACE("Sending message: " + event.toString());
+  // Between matches every datagram is traced, but a running match's player reports (sent at once,
+  // a step apart, from the main thread) at the trace rate.
+  if (!_fastNetworking.load() && (event.kind != NetworkEventKind::PlayerAct || _sentReportsTrace.admit()))
+    PM_TRACE("Sending message: " + event.toString());
   std::string text = event.encode();
   return sendBuff(reinterpret_cast<const uint8_t*>(text.data()), text.size(), to);
 }

@@ -139,7 +139,10 @@ class Networking {
   int32_t sessionLimit() const { return _sessionLimit.load(); }
   // The machines admitted now: sessions neither pending nor disconnected, this one included.
   int32_t admittedSessions() const;
-  void setFastSend(bool fast) { _fastNetworking.store(fast); }
+  // Fast sending (during a match): messages broadcast without `reliable` go out at once, unindexed,
+  // and datagrams are not traced. Each change traces every connected machine's reliable-channel
+  // figures since the last change (Session::takeChannelStats).
+  void setFastSend(bool fast);
   bool fastNetworking() const { return _fastNetworking.load(); }
   const std::vector<SessionPtr>& getSessions() const { return _sessions; }
   void setStateHandlers(const EventHandler& onEvent, const SessionHandler& onDisconnect = nullptr,
@@ -238,6 +241,9 @@ class Networking {
   // One datagram read by the listener: found, decoded, sorted. Throws nothing it can catch.
   void takeDatagram(const uint8_t* bytes, size_t length, const platform::net::Address& from,
                     const std::shared_ptr<std::atomic<bool>>& kill, TraceRate& drops, bool& dropped);
+  // Traces each connected machine's reliable-channel figures since the last time, naming `part` of
+  // the session they cover, and starts a fresh count.
+  void traceChannelStats(const char* part);
   // `drops`: the listener's rate of the lines of what it drops (a host's menu action from another
   // machine is one).
   void processIncomingMessage(const NetworkEvent& event, const SessionPtr& session, const platform::net::Address& src,
@@ -260,6 +266,10 @@ class Networking {
   // The trace lines of player reports taken without a session (main thread).
   TraceRate _processedTrace{
       [](uint64_t n) { return "Processed " + std::to_string(n) + " more player messages without a trace line"; }};
+  // The "Sending message" lines of player reports between matches (main thread: only broadcasts
+  // send them).
+  TraceRate _sentReportsTrace{
+      [](uint64_t n) { return "Sent " + std::to_string(n) + " more player messages without a trace line"; }};
   // The refused messages' lines without a session (main thread).
   TraceRate _refusedTrace{[](uint64_t n) { return "Refused " + std::to_string(n) + " more messages without a trace line"; }};
   std::atomic<bool> _refuseConnections{false};

@@ -45,8 +45,10 @@ void Session::connect(const std::string& name, const Address& address) {
   setInfo(name, address, 1);
   {
     std::lock_guard<std::mutex> lock(_qMutex);
-    _recent.clear();
+    _stats = ChannelStats{};
   }
+  // A machine connected anew numbers its reliable messages from 1 again.
+  _lastRecvIndex.store(-1);
   _pending.store(false);
 }
 
@@ -67,7 +69,6 @@ void Session::reconnect() {
     std::lock_guard<std::mutex> lock(_qMutex);
     _lastSentIndex.store(0);
     _queueResendTimer = RESEND_TIME;
-    _recent.clear();
   }
   _lastRecvIndex.store(-1);
   _lastRecvTimer.store(0);
@@ -84,7 +85,7 @@ void Session::update(double elapsed) {
     if (!_msgQueue.empty()) {
       _queueTotalTimer += elapsed;
       _queueResendTimer -= elapsed;
-      if (_queueResendTimer <= 0) iSend(_msgQueue.front());
+      if (_queueResendTimer <= 0) iSend(_msgQueue.front().event);
     }
   }
   double sent = _lastSendTimer.fetch_add(elapsed) + elapsed;
@@ -113,13 +114,50 @@ void Session::iSend(const NetworkEvent& event) {
 
 void Session::send(const NetworkEvent& event) {
   if (_pending.load() || _disconnected.load()) return;
+  double now = monotonicNow();
   std::lock_guard<std::mutex> lock(_qMutex);
+  ++_stats.sent;
+  // A newer state takes the place of the same state waiting last in the queue (never of the head,
+  // which is on its way under its index): the order of the messages stays, the peer skips a state
+  // that nothing else depended on.
+  if (_msgQueue.size() >= 2 && supersedes(event, _msgQueue.back().event)) {
+    _msgQueue.back().event = event;
+    ++_stats.replaced;
+    return;
+  }
   if (_msgQueue.empty()) {
     _lastSentIndex.fetch_add(1);
     iSend(event);
     _queueTotalTimer = 0;
   }
-  _msgQueue.push_back(event);
+  _msgQueue.push_back({event, now});
+  _stats.deepest = std::max(_stats.deepest, _msgQueue.size());
+}
+
+bool Session::supersedes(const NetworkEvent& newer, const NetworkEvent& older) {
+  using K = NetworkEventKind;
+  if (newer.kind != older.kind) return false;
+  if (newer.kind == K::MenuAct) {
+    MenuActionKind k = newer.menuAction.kind;
+    return k == older.menuAction.kind &&
+           (k == MenuActionKind::ModeSelect || k == MenuActionKind::CharSelect || k == MenuActionKind::StageSelect);
+  }
+  if (newer.kind == K::GameEndAct) {
+    // A choice's hold let go (progress 0) queues behind the progress it reached: the peer shows how
+    // far the hold came before the button goes back.
+    const GameEndAction &a = newer.gameEndAction, &b = older.gameEndAction;
+    return a.kind == GameEndActionKind::Progress && b.kind == GameEndActionKind::Progress && a.option == b.option &&
+           a.progress != 0;
+  }
+  return false;
+}
+
+Session::ChannelStats Session::takeChannelStats(double now) {
+  std::lock_guard<std::mutex> lock(_qMutex);
+  ChannelStats out = _stats;
+  if (!_msgQueue.empty()) out.longestWait = std::max(out.longestWait, now - _msgQueue.front().at);
+  _stats = ChannelStats{};
+  return out;
 }
 
 void Session::sendImmediate(const NetworkEvent& event) {
@@ -148,26 +186,26 @@ double Session::monotonicNow() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool Session::checkRecvIndex(int32_t index, double now) {
-  if (_lastRecvIndex.load() == index) return false;
-  std::lock_guard<std::mutex> lock(_qMutex);
-  while (!_recent.empty() && (now - _recent.front().at > RECENT_WINDOW || _recent.size() > kRecentCount))
-    _recent.pop_front();
-  for (auto& r : _recent)
-    if (r.index == index) return false;
-  _recent.push_back({index, now});
+bool Session::checkRecvIndex(int32_t index) {
+  int32_t last = _lastRecvIndex.load();
+  if (last >= 0 && index <= last) return false;
   _lastRecvIndex.store(index);
   return true;
 }
 
 void Session::acknowledge(int32_t index) {
+  double now = monotonicNow();
   std::lock_guard<std::mutex> lock(_qMutex);
   if (index != _lastSentIndex.load()) return;
-  if (!_msgQueue.empty()) _msgQueue.pop_front();
+  if (!_msgQueue.empty()) {
+    _stats.longestWait = std::max(_stats.longestWait, now - _msgQueue.front().at);
+    ++_stats.acknowledged;
+    _msgQueue.pop_front();
+  }
   _queueTotalTimer = 0;
   if (!_msgQueue.empty()) {
     _lastSentIndex.fetch_add(1);
-    iSend(_msgQueue.front());
+    iSend(_msgQueue.front().event);
   }
 }
 

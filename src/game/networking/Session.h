@@ -3,7 +3,11 @@
 // and a reliable, ordered, stop-and-wait channel towards it. A reliable message travels as
 // Indexed(event, n) and waits at the head of the queue until Ack(n) comes back; it is sent again
 // every 0.5 s; after 2 s without sending a KeepAlive goes out; the peer is lost after more than 10 s
-// without a datagram from it that decodes or with the same message unacknowledged.
+// without a datagram from it that decodes or with the same message unacknowledged. A message that
+// only tells a state (a highlight, a choice's progress) replaces a waiting message of the same state
+// instead of queuing behind it, so one round trip carries the newest state. Each reliable message
+// of the peer is taken once while the session lives: its indices rise by one, so an index at or
+// below the highest taken is a repeat or a late copy, however late it comes.
 //
 // States: pending (made, not yet connected: sends dropped, timers still), connected, disconnected
 // (sends dropped, timers still, no players). Sessions are shared between the main thread and the
@@ -99,14 +103,18 @@ class Session : public std::enable_shared_from_this<Session> {
   virtual void send(const NetworkEvent& event);
   // One unindexed datagram now. Dropped while pending or disconnected.
   virtual void sendImmediate(const NetworkEvent& event);
-  // True (and remembered) when the index is new: it differs from the last one received and is not
-  // a late copy of one taken in the last RECENT_WINDOW seconds (datagrams can arrive duplicated
-  // and out of order). A peer that starts its indices again at 1 is heard as soon as its old
-  // indices are older than that, and at once after connect or reconnect. `now`: seconds on a
-  // monotonic clock.
-  bool checkRecvIndex(int32_t index, double now = monotonicNow());
-  static constexpr double RECENT_WINDOW = 2.0;
+  // True (and remembered) when the index is new: above the highest index taken from this peer
+  // since connect or reconnect (the peer's indices rise by one a message and it has one in flight,
+  // so a lower or equal one is a repeat or a late copy, however late it arrives: datagrams can
+  // arrive duplicated and out of order). The first index after connect or reconnect is new,
+  // whatever it is (the peer starts again at 1 then).
+  bool checkRecvIndex(int32_t index);
   static double monotonicNow();
+  // Whether the reliable message `newer` makes a waiting `older` pointless: both tell the same
+  // state (the highlighted mode, glurb button or stage; the progress of one game-end choice, but
+  // for its release to 0, which follows the progress reached), so the newer one may take the older
+  // one's place in the queue.
+  static bool supersedes(const NetworkEvent& newer, const NetworkEvent& older);
   void acknowledge(int32_t index);
 
   void addPlayer();
@@ -124,6 +132,19 @@ class Session : public std::enable_shared_from_this<Session> {
 
   // For tests and traces: the number of reliable messages waiting, the head included.
   size_t queuedCount() const;
+  // What the reliable channel did since the last takeChannelStats (or connect): messages queued,
+  // those replaced by a newer state, the deepest queue (the head included) and the longest time a
+  // message waited from its send to its acknowledgement, on the monotonic clock (seconds), and that
+  // of the message still waiting at the head.
+  struct ChannelStats {
+    uint64_t sent = 0;
+    uint64_t replaced = 0;
+    uint64_t acknowledged = 0;
+    size_t deepest = 0;
+    double longestWait = 0;
+  };
+  // The figures so far (the head's wait counted as it stands), then a fresh count.
+  ChannelStats takeChannelStats(double now = monotonicNow());
   int32_t lastSentIndex() const { return _lastSentIndex.load(); }
   double lastRecvTimer() const { return _lastRecvTimer.load(); }
 
@@ -137,20 +158,20 @@ class Session : public std::enable_shared_from_this<Session> {
   Networking* _net;  // the transport that owns the session; outlives it
 
   mutable std::mutex _qMutex;
-  std::deque<NetworkEvent> _msgQueue;
+  // A reliable message with the time (monotonic seconds) it was sent to the queue.
+  struct Queued {
+    NetworkEvent event;
+    double at;
+  };
+  std::deque<Queued> _msgQueue;
+  ChannelStats _stats;
   double _queueResendTimer = RESEND_TIME;
   double _queueTotalTimer = 0;
   std::atomic<double> _lastRecvTimer{0};
   std::atomic<double> _lastSendTimer{0};
   std::atomic<int32_t> _lastSentIndex{0};
+  // The highest index taken from the peer; -1 before the first after connect or reconnect.
   std::atomic<int32_t> _lastRecvIndex{-1};
-  // Indices taken recently with the time they came (listener thread; reset under _qMutex).
-  struct Recent {
-    int32_t index;
-    double at;
-  };
-  std::deque<Recent> _recent;
-  static constexpr size_t kRecentCount = 16;
 
   mutable std::mutex _infoMutex;
   std::string _name = "NOT CONNECTED";

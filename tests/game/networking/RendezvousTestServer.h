@@ -113,6 +113,13 @@ class RendezvousTestServer {
     chatter_ = std::move(lines);
   }
   std::atomic<bool> answerWrongWord{false};
+  // Puts a relay (tests/scene/UdpRelay.cpp, its ports learnt) between every host and the clients it
+  // is introduced to: the list names the relay's client side as every game's address, and a host is
+  // told that a joining client is at the relay's host side.
+  void setRelay(int clientSide, int hostSide) {
+    relayClientSide_.store(clientSide);
+    relayHostSide_.store(hostSide);
+  }
 
   RendezvousTestServer() : list_([this](const std::string&) { return listAnswer(); }, false) {
     std::promise<void> started;
@@ -150,9 +157,11 @@ class RendezvousTestServer {
   std::string listAnswer() {
     std::string text;
     for (auto& g : games()) {
-      text += std::to_string(g.id) + "|" + g.from.dotted() + "|" + std::to_string(g.from.port) + "|" + g.localIp +
-              "|" + std::to_string(g.localPort) + "|" + g.name + "|" + (g.password ? "y" : "n") + "|" +
-              std::to_string(g.current) + "|" + std::to_string(g.max) + "|0|0\n";
+      std::string publicAt = g.from.dotted() + "|" + std::to_string(g.from.port);
+      std::string localAt = g.localIp + "|" + std::to_string(g.localPort);
+      if (int relay = relayClientSide_.load(); relay != 0) publicAt = localAt = "127.0.0.1|" + std::to_string(relay);
+      text += std::to_string(g.id) + "|" + publicAt + "|" + localAt + "|" + g.name + "|" + (g.password ? "y" : "n") +
+              "|" + std::to_string(g.current) + "|" + std::to_string(g.max) + "|0|0\n";
     }
     return framed(static_cast<uint32_t>(text.size()), text);
   }
@@ -205,7 +214,12 @@ class RendezvousTestServer {
           reply("connect failure", from);
           continue;
         }
-        reply("connect " + from.dotted() + " " + std::to_string(from.port) + " " + f[3] + " " + f[4], g.from);
+        if (int relay = relayHostSide_.load(); relay != 0) {
+          std::string at = "127.0.0.1 " + std::to_string(relay);
+          reply("connect " + at + " " + at, g.from);
+        } else {
+          reply("connect " + from.dotted() + " " + std::to_string(from.port) + " " + f[3] + " " + f[4], g.from);
+        }
         reply("connect success", from);
       }
     }
@@ -217,6 +231,7 @@ class RendezvousTestServer {
   std::vector<std::string> chatter_;
   std::map<int, Game> games_;
   int nextId_ = 12;
+  std::atomic<int> relayClientSide_{0}, relayHostSide_{0};
   TcpFixture list_;
   std::thread thread_;
 };

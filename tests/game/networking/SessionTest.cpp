@@ -128,20 +128,142 @@ TEST_F(SessionFixture, ReconnectStartsAgainAtOneAndWaitsForThePassword) {
   EXPECT_EQ(e.index, 1);
 }
 
-TEST_F(SessionFixture, RepeatsAndLateCopiesAreTakenOnce) {
-  EXPECT_TRUE(s->checkRecvIndex(5, 100.0));
-  EXPECT_FALSE(s->checkRecvIndex(5, 100.1));  // a repeat
-  EXPECT_TRUE(s->checkRecvIndex(6, 100.2));
-  EXPECT_FALSE(s->checkRecvIndex(5, 100.3));  // a late copy, behind a newer message
-  EXPECT_TRUE(s->checkRecvIndex(4, 100.4));   // never seen: new
-  // A peer that starts again at 1: heard once its old indices are older than the window...
-  EXPECT_TRUE(s->checkRecvIndex(1, 101.0));
-  EXPECT_TRUE(s->checkRecvIndex(2, 101.1));
-  EXPECT_TRUE(s->checkRecvIndex(1, 103.5));
-  // ...and at once after a reconnect.
+TEST_F(SessionFixture, EachIndexIsTakenOnceForTheSessionsLife) {
+  // The peer's indices as they arrive (copies repeated, late, reordered): each is taken once,
+  // however many messages or how long ago it was taken (the clock does not enter).
+  struct Arrival {
+    int32_t index;
+    bool taken;
+    const char* what;
+  };
+  std::vector<Arrival> arrivals{
+      {5, true, "the first index after connect, whatever it is"},
+      {5, false, "a repeat"},
+      {6, true, "the next"},
+      {5, false, "a late copy behind a newer message"},
+      {4, false, "an older index never seen: a copy from before this machine heard the peer"},
+  };
+  for (int32_t i = 7; i <= 60; ++i) arrivals.push_back({i, true, "the next"});
+  arrivals.push_back({6, false, "a copy 54 messages late"});
+  arrivals.push_back({1, false, "a low index (no restart without connect or reconnect)"});
+  arrivals.push_back({60, false, "a repeat of the last"});
+  arrivals.push_back({62, true, "above the highest: new (a sender skips none, but taking it loses nothing)"});
+  arrivals.push_back({61, false, "the index skipped, late"});
+  for (const Arrival& a : arrivals) EXPECT_EQ(s->checkRecvIndex(a.index), a.taken) << a.index << ": " << a.what;
+  // However long the session lives: a copy arriving after the peer's loss limit and more is
+  // still a copy.
+  s->update(9.0);
+  EXPECT_FALSE(s->checkRecvIndex(30));
+  // The peer starts again at 1 once connected anew, or after a reconnect.
+  s->connect("Ann", peer.addr());
+  EXPECT_TRUE(s->checkRecvIndex(1));
+  EXPECT_FALSE(s->checkRecvIndex(1));
+  EXPECT_TRUE(s->checkRecvIndex(2));
   s->disconnect();
   s->reconnect();
-  EXPECT_TRUE(s->checkRecvIndex(2, 103.6));
+  EXPECT_TRUE(s->checkRecvIndex(1));
+}
+
+TEST_F(SessionFixture, ResendsWhoseAcknowledgementsWereLostAreTakenOnce) {
+  // The peer's reliable messages through a link that loses every acknowledgement of the first four
+  // sends of every fourth message and brings those copies back seconds later, among later messages
+  // (up to 19 messages late): every message is handed on once, in order.
+  auto sender = std::make_shared<Session>(&net, 2);
+  sender->connect("Bo", peer.addr());
+  std::vector<NetworkEvent> late;
+  std::vector<int32_t> handed;
+  auto arrive = [&](const NetworkEvent& datagram) {
+    if (datagram.kind != NetworkEventKind::Indexed) return;
+    if (s->checkRecvIndex(datagram.index)) handed.push_back(datagram.inner->lobbyAction.count);
+  };
+  const int N = 30;
+  for (int k = 1; k <= N; ++k) sender->send(NetworkEvent::LobbyAct(LobbyAction::PlayerCountChange(1, k)));
+  for (int k = 1; k <= N; ++k) {
+    NetworkEvent first = next();
+    arrive(first);
+    if (k % 4 == 1) {
+      // Its acknowledgements are lost: four more copies, 0.5 s apart, held by the link.
+      for (int copy = 0; copy < 4; ++copy) {
+        for (int step = 0; step < 31; ++step) sender->update(1.0 / 60);
+        late.push_back(next());
+      }
+    }
+    sender->acknowledge(first.index);
+    if (k % 20 == 0) {
+      for (const NetworkEvent& copy : late) arrive(copy);
+      late.clear();
+    }
+  }
+  for (const NetworkEvent& copy : late) arrive(copy);
+  std::vector<int32_t> want;
+  for (int k = 1; k <= N; ++k) want.push_back(k);
+  EXPECT_EQ(handed, want);
+}
+
+TEST_F(SessionFixture, ANewerStateTakesTheWaitingOnesPlace) {
+  using GE = GameEndAction;
+  auto progress = [](EndOption o, double p) { return NetworkEvent::GameEndAct(GE::Progress(o, p)); };
+  auto menu = [](const MenuAction& a) { return NetworkEvent::MenuAct(a); };
+  struct Case {
+    NetworkEvent older, newer;
+    bool replaces;
+  };
+  const std::vector<Case> cases{
+      {progress(EndOption::Lobby, 0.1), progress(EndOption::Lobby, 0.2), true},
+      {progress(EndOption::Lobby, 0.5), progress(EndOption::Lobby, 0), false},  // let go: after the top
+      {progress(EndOption::Lobby, 0), progress(EndOption::Lobby, 0.1), true},
+      {progress(EndOption::Lobby, 0.5), progress(EndOption::Rematch, 0.1), false},
+      {progress(EndOption::Lobby, 0.9), NetworkEvent::GameEndAct(GE::Confirm(EndOption::Lobby)), false},
+      {NetworkEvent::GameEndAct(GE::Confirm(EndOption::Lobby)), NetworkEvent::GameEndAct(GE::Confirm(EndOption::Lobby)), false},
+      {menu(MenuAction::CharSelect(3)), menu(MenuAction::CharSelect(4)), true},
+      {menu(MenuAction::StageSelect(1)), menu(MenuAction::StageSelect(-1)), true},
+      {menu(MenuAction::ModeSelect(GameMode::Elimination)), menu(MenuAction::ModeSelect(std::nullopt)), true},
+      {menu(MenuAction::CharSelect(3)), menu(MenuAction::ConfirmChar(3, 0)), false},
+      {menu(MenuAction::ConfirmChar(3, 0)), menu(MenuAction::ConfirmChar(4, 0)), false},
+      {menu(MenuAction::StageSelect(1)), menu(MenuAction::CharSelect(1)), false},
+      {NetworkEvent::PlayerAct(0, PlayerAction::Score(1), 5), NetworkEvent::PlayerAct(0, PlayerAction::Score(2), 6), false},
+      {A, A, false},
+  };
+  for (const Case& c : cases) {
+    auto t = std::make_shared<Session>(&net, 2);
+    t->connect("Bo", peer.addr());
+    t->send(B);  // the head, on its way: never replaced
+    t->send(c.older);
+    t->send(c.newer);
+    EXPECT_EQ(t->queuedCount(), c.replaces ? 2u : 3u) << c.older.toString() << " then " << c.newer.toString();
+    EXPECT_EQ(next().index, 1);
+    t->acknowledge(1);
+    NetworkEvent second = next();
+    ASSERT_EQ(second.kind, NetworkEventKind::Indexed);
+    EXPECT_EQ(second.index, 2);
+    EXPECT_EQ(*second.inner, c.replaces ? c.newer : c.older) << c.older.toString() << " then " << c.newer.toString();
+    Session::ChannelStats st = t->takeChannelStats();
+    EXPECT_EQ(st.sent, 3u);
+    EXPECT_EQ(st.replaced, c.replaces ? 1u : 0u);
+    EXPECT_EQ(st.deepest, c.replaces ? 2u : 3u);
+  }
+  // The head is never replaced: a state sent while the queue is empty goes out, the next waits.
+  s->send(progress(EndOption::Lobby, 0.1));
+  s->send(progress(EndOption::Lobby, 0.2));
+  EXPECT_EQ(s->queuedCount(), 2u);
+}
+
+TEST_F(SessionFixture, ChannelFiguresCountTheLongestWait) {
+  s->send(A);
+  s->send(B);
+  next();
+  double now = Session::monotonicNow();
+  Session::ChannelStats st = s->takeChannelStats(now + 3.0);  // the head has waited some 3 s so far
+  EXPECT_EQ(st.sent, 2u);
+  EXPECT_EQ(st.acknowledged, 0u);
+  EXPECT_EQ(st.deepest, 2u);
+  EXPECT_GE(st.longestWait, 3.0);
+  EXPECT_LT(st.longestWait, 60.0);
+  s->acknowledge(1);
+  st = s->takeChannelStats();
+  EXPECT_EQ(st.sent, 0u);  // a fresh count
+  EXPECT_EQ(st.acknowledged, 1u);
+  EXPECT_LT(st.longestWait, 60.0);
 }
 
 TEST_F(SessionFixture, PlayersInputsAndCounts) {

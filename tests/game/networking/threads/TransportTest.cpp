@@ -429,16 +429,51 @@ TEST(Transport, BroadcastChannelsFollowFastSending) {
   peerSession->connect("P", p.addr());
   EXPECT_EQ(p.recv()->kind, NetworkEventKind::PunchThru);
 
-  host.net.broadcastPlayerAction(0, PlayerAction::Jump());  // fast sending off: reliable
+  // Fast sending off (between matches, the result screen over a match that still runs): reports
+  // that are not marked reliable go out at once all the same; none waits in the reliable queue.
+  host.net.broadcastPlayerAction(0, PlayerAction::Jump());
   auto e = p.recv();
   ASSERT_TRUE(e);
+  EXPECT_EQ(e->kind, NetworkEventKind::PlayerAct);
+  EXPECT_GT(e->time, 1.7e9);
+  for (int i = 0; i < 100; ++i) host.net.broadcastPlayerAction(0, PlayerAction::Move(i, 2, false, true, false));
+  EXPECT_EQ(peerSession->queuedCount(), 0u);
+  for (int i = 0; i < 100; ++i) {
+    e = p.recv();
+    ASSERT_TRUE(e);
+    ASSERT_EQ(e->kind, NetworkEventKind::PlayerAct);
+  }
+  // The "Sending message" lines of those reports are held to the trace rate.
+  EXPECT_LE(traces.matching("Sending message: PlayerAct(0,Move").size(), static_cast<size_t>(TraceRate::kLinesPerSecond));
+  // The screens' messages are reliable: the host's choice after a match reaches the client behind
+  // at most what the screens queued, a newer progress in place of a waiting one.
+  host.net.broadcastGameEndAction(GameEndAction::Progress(EndOption::Lobby, 0.1));
+  for (int i = 2; i <= 60; ++i) host.net.broadcastGameEndAction(GameEndAction::Progress(EndOption::Lobby, i / 60.0));
+  host.net.broadcastGameEndAction(GameEndAction::Confirm(EndOption::Lobby));
+  EXPECT_EQ(peerSession->queuedCount(), 3u);  // the first progress (on its way), the last, the choice
+  e = p.recv();
+  ASSERT_TRUE(e);
   EXPECT_EQ(e->kind, NetworkEventKind::Indexed);
-  EXPECT_EQ(e->inner->kind, NetworkEventKind::PlayerAct);
-  EXPECT_GT(e->inner->time, 1.7e9);
-  p.send(NetworkEvent::Ack(e->index), host.addr());
+  EXPECT_EQ(e->inner->kind, NetworkEventKind::GameEndAct);
+  for (int index = e->index; index < e->index + 3; ++index) {
+    p.send(NetworkEvent::Ack(index), host.addr());
+    ASSERT_TRUE(stepUntil({&host}, [&] { return peerSession->queuedCount() == static_cast<size_t>(e->index + 2 - index); }));
+  }
+  host.net.broadcastPlayerAction(0, PlayerAction::Score(3), true);  // marked: reliable
+  auto score = p.recv();
+  while (score && score->kind == NetworkEventKind::Indexed && score->inner->kind == NetworkEventKind::GameEndAct)
+    score = p.recv();
+  ASSERT_TRUE(score);
+  EXPECT_EQ(score->kind, NetworkEventKind::Indexed);
+  EXPECT_EQ(score->inner->kind, NetworkEventKind::PlayerAct);
+  p.send(NetworkEvent::Ack(score->index), host.addr());
   ASSERT_TRUE(stepUntil({&host}, [&] { return peerSession->queuedCount() == 0; }));
 
   host.net.setFastSend(true);
+  // The channel's figures of the set-up part (the messages above: the waiting progress replaced by
+  // a newer one 58 times).
+  EXPECT_TRUE(traces.any("Reliable channel to P before the match: 62 messages, 58 replaced by a newer state, 4 acknowledged, queue at most 3, longest wait "));
+  traces.clear();
   host.net.broadcastPlayerAction(0, PlayerAction::Move(1, 2, false, true, false));  // unmarked: one datagram
   e = p.recv();
   ASSERT_TRUE(e);
