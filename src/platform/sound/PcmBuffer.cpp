@@ -133,7 +133,7 @@ OggPages readOggPages(const uint8_t* data, size_t size) {
 // channels (a stereo song after mono ones makes the whole buffer stereo), within the caps.
 class GrowingPcm {
  public:
-  GrowingPcm(PcmBuffer& buffer, int rate, size_t maxBytes) : _buffer(buffer), _rate(rate), _maxBytes(maxBytes) {}
+  GrowingPcm(PcmBuffer& buffer, size_t maxBytes) : _buffer(buffer), _maxBytes(maxBytes) {}
 
   // A new song of `channels` at `rate`: the one before is finished.
   bool begin(int channels, int rate, std::string* error) {
@@ -148,7 +148,6 @@ class GrowingPcm {
       monoToStereo(_buffer.samples);
       _buffer.channels = static_cast<int>(kept);
     }
-    _rate = rate;
     _resampler.emplace(rate, kept, static_cast<size_t>(_buffer.channels));
     return true;
   }
@@ -180,7 +179,6 @@ class GrowingPcm {
   }
 
   PcmBuffer& _buffer;
-  int _rate;
   size_t _maxBytes;
   std::optional<Resampler> _resampler;
   std::vector<float> _frames;
@@ -223,7 +221,7 @@ std::shared_ptr<const PcmBuffer> decodeOgg(const uint8_t* data, size_t size, std
   // announces far more than its bytes can hold.
   if (total > 0 && static_cast<size_t>(total) / 64 <= size)
     buf->samples.reserve(outputFrames(static_cast<size_t>(total), rate) * kept);
-  GrowingPcm growing(*buf, rate, maxBytes);
+  GrowingPcm growing(*buf, maxBytes);
   // Each song of a chain (a link) is converted at its own rate, with its own channels.
   int link = -1;
   for (;;) {
