@@ -115,43 +115,33 @@ std::optional<std::string> VorbisSetup::refusal(uint64_t bytes) {
   return "its decoder tables would take " + mb(bytes) + " MB, more than " + mb(MAX_TABLE_BYTES) + " MB";
 }
 
-std::optional<std::string> VorbisSetup::checkFile(const uint8_t* data, size_t size) {
-  ogg_sync_state sync;
-  ogg_sync_init(&sync);
-  // The Vorbis streams whose setup has not been read yet, with the header packets they gave.
-  struct Stream {
-    ogg_stream_state state;
-    int packets = 0;
-  };
-  std::map<int, Stream> streams;
+namespace {
+
+// The Vorbis streams of a file whose setup has not been read yet, fed page by page: the first
+// refusal of a setup header found.
+class VorbisHeaderScan {
+ public:
+  VorbisHeaderScan() = default;
+  VorbisHeaderScan(const VorbisHeaderScan&) = delete;
+  VorbisHeaderScan& operator=(const VorbisHeaderScan&) = delete;
+  ~VorbisHeaderScan() {
+    for (auto& entry : _streams) ogg_stream_clear(&entry.second.state);
+  }
+
   std::optional<std::string> refused;
-  constexpr size_t kPiece = 65536;
-  size_t at = 0;
-  while (!refused) {
-    ogg_page page;
-    const int found = ogg_sync_pageout(&sync, &page);
-    if (found == 0) {
-      if (at >= size) break;
-      const size_t n = std::min(kPiece, size - at);
-      char* buffer = ogg_sync_buffer(&sync, static_cast<long>(n));
-      if (!buffer) break;
-      std::memcpy(buffer, data + at, n);
-      ogg_sync_wrote(&sync, static_cast<long>(n));
-      at += n;
-      continue;
-    }
-    if (found < 0) continue;
+
+  void page(ogg_page& page) {
     const int serial = ogg_page_serialno(&page);
-    auto it = streams.find(serial);
+    auto it = _streams.find(serial);
     if (ogg_page_bos(&page)) {
-      if (it != streams.end()) {
+      if (it != _streams.end()) {
         ogg_stream_clear(&it->second.state);
-        streams.erase(it);
+        _streams.erase(it);
       }
-      it = streams.emplace(serial, Stream{}).first;
+      it = _streams.emplace(serial, Stream{}).first;
       ogg_stream_init(&it->second.state, serial);
     }
-    if (it == streams.end()) continue;
+    if (it == _streams.end()) return;
     Stream& s = it->second;
     ogg_stream_pagein(&s.state, &page);
     ogg_packet packet;
@@ -161,19 +151,73 @@ std::optional<std::string> VorbisSetup::checkFile(const uint8_t* data, size_t si
       const auto n = static_cast<size_t>(packet.bytes);
       if (s.packets == 0 && (n < 7 || std::memcmp(p, "\x01vorbis", 7) != 0)) done = true;  // not Vorbis
       if (s.packets == 2) {
-        refused = refusal(tableBytes(p, n));
+        refused = VorbisSetup::refusal(VorbisSetup::tableBytes(p, n));
         done = true;
       }
       ++s.packets;
     }
     if (done) {
       ogg_stream_clear(&s.state);
-      streams.erase(it);
+      _streams.erase(it);
     }
   }
-  for (auto& entry : streams) ogg_stream_clear(&entry.second.state);
+
+ private:
+  struct Stream {
+    ogg_stream_state state;
+    int packets = 0;
+  };
+  std::map<int, Stream> _streams;
+};
+
+// The pages of a file that is whole pages from its start to its end, without checking their
+// checksums (a page that fails its check could only add a setup to count); false when the file
+// is not (libogg's page search then finds the pages as the decoder does, a scan of its own).
+bool scanWholePages(const uint8_t* data, size_t size, VorbisHeaderScan& scan) {
+  for (size_t at = 0; at < size && !scan.refused;) {
+    if (size - at < 27 || std::memcmp(data + at, "OggS", 4) != 0) return false;
+    const size_t segments = data[at + 26];
+    if (size - at - 27 < segments) return false;
+    size_t body = 0;
+    for (size_t k = 0; k < segments; ++k) body += data[at + 27 + k];
+    if (size - at - 27 - segments < body) return false;
+    auto* head = const_cast<unsigned char*>(data + at);
+    ogg_page page{head, static_cast<long>(27 + segments), head + 27 + segments, static_cast<long>(body)};
+    scan.page(page);
+    at += 27 + segments + body;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> VorbisSetup::checkFile(const uint8_t* data, size_t size) {
+  {
+    VorbisHeaderScan scan;
+    if (scanWholePages(data, size, scan)) return scan.refused;
+  }
+  VorbisHeaderScan scan;
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  constexpr size_t kPiece = 65536;
+  size_t at = 0;
+  while (!scan.refused) {
+    ogg_page page;
+    const int found = ogg_sync_pageout(&sync, &page);
+    if (found > 0) {
+      scan.page(page);
+    } else if (found == 0) {
+      if (at >= size) break;
+      const size_t n = std::min(kPiece, size - at);
+      char* buffer = ogg_sync_buffer(&sync, static_cast<long>(n));
+      if (!buffer) break;
+      std::memcpy(buffer, data + at, n);
+      ogg_sync_wrote(&sync, static_cast<long>(n));
+      at += n;
+    }
+  }
   ogg_sync_clear(&sync);
-  return refused;
+  return scan.refused;
 }
 
 }  // namespace platform

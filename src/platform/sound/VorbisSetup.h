@@ -30,8 +30,9 @@ class VorbisSetup {
   // The refusal of a setup whose tables take `bytes`, nullopt when they are within the bound.
   static std::optional<std::string> refusal(uint64_t bytes);
   // The refusal of the first Vorbis stream in an Ogg file held in memory (any link of a chain)
-  // whose setup is over the bound; nullopt when there is none. Pages are found as the decoder
-  // finds them (libogg's page search).
+  // whose setup is over the bound; nullopt when there is none. A file of whole pages is walked
+  // page by page; any other file's pages are found as the decoder finds them (libogg's page
+  // search).
   static std::optional<std::string> checkFile(const uint8_t* data, size_t size);
 };
 

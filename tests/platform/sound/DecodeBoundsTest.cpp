@@ -146,8 +146,13 @@ TEST(DecodeBounds, SetupsDeclaringHugeCodebooksAreRefusedBeforeTheDecoderExpands
   // A song first, the bomb as the second song of a chain.
   std::vector<uint8_t> chained = oggTone(0.2, 44100, 2, {}, false, 5);
   chained.insert(chained.end(), ogg.begin(), ogg.end());
+  // The same chain with bytes that are no page between its songs (found by the page search).
+  std::vector<uint8_t> withJunk = oggTone(0.2, 44100, 2, {}, false, 5);
+  withJunk.insert(withJunk.end(), 300, 'j');
+  withJunk.insert(withJunk.end(), ogg.begin(), ogg.end());
   const std::string line = "its decoder tables would take ";
-  for (const auto& [name, bytes] : {std::pair{"alone", ogg}, std::pair{"second in a chain", chained}}) {
+  for (const auto& [name, bytes] : {std::pair{"alone", ogg}, std::pair{"second in a chain", chained},
+                                    std::pair{"second in a chain, after bytes between pages", withJunk}}) {
     SCOPED_TRACE(name);
     std::string error;
     EXPECT_FALSE(PcmBuffer::decode(bytes.data(), bytes.size(), &error));
