@@ -54,6 +54,7 @@ int vorbisIlog(uint64_t v) {
 uint64_t vorbisLookup1Values(uint64_t entries, uint64_t dimensions) {
   if (entries == 0 || dimensions == 0) return 0;
   auto fits = [&](uint64_t r) {
+    if (r == 1) return true;
     uint64_t acc = 1;
     for (uint64_t i = 0; i < dimensions; ++i) {
       if (acc > entries / r) return false;
