@@ -111,9 +111,11 @@ pm::Ref<PmSound> GlurbSound::playMusic(const std::string& path, double volume, b
   return PmG::sound->music;
 }
 
-pm::Ref<PmSound> GlurbSound::playStreamedMusic(const std::string& path, double volume, bool looped) {
+pm::Ref<PmSound> GlurbSound::playStreamedMusic(const std::string& path, double volume, bool looped,
+                                               uint64_t maxFileBytes, size_t maxDecodedBytes) {
   if (!PmG::sound) return nullptr;
-  PmG::sound->playMusic(PmSoundSource(platform::Assets::getMusic(path)), volume, looped);
+  const size_t decoded = std::min(maxDecodedBytes, platform::PcmBuffer::MAX_BYTES);
+  PmG::sound->playMusic(PmSoundSource(platform::Assets::getMusic(path, maxFileBytes, decoded)), volume, looped);
   return PmG::sound->music;
 }
 

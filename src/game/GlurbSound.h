@@ -6,6 +6,8 @@
 // setter clamps to 0..1 and reapplies both group volumes; a not-a-number volume keeps the current
 // value. It offers the calls through which the game plays sounds and music, and reads and writes
 // its settings as the `AudioOptions` element of the options file.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "core/Ref.h"
@@ -45,8 +47,10 @@ class GlurbSound {
   // The same for a track read for this play only and streamed (Assets::getMusic): the asset
   // library does not keep it, and it is decoded as it plays, so a long track costs about its
   // file's size and is gone once another track replaces it (stage music, which only its match
-  // needs).
-  static pm::Ref<PmSound> playStreamedMusic(const std::string& path, double volume = 1, bool looped = true);
+  // needs). The file is read within maxFileBytes and decoded within maxDecodedBytes (the asset
+  // library's getMusic).
+  static pm::Ref<PmSound> playStreamedMusic(const std::string& path, double volume = 1, bool looped = true,
+                                            uint64_t maxFileBytes = UINT64_MAX, size_t maxDecodedBytes = SIZE_MAX);
   // Loads a looped music in the default music group without starting it, kept across screens.
   static pm::Ref<PmSound> loadMusic(const PmSoundSource& source, double volume = 1);
   // Stops the menu music, then pauses every sound of the music group (positions kept).

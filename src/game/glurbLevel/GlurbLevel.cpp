@@ -26,6 +26,9 @@
 #include "pebblemint/system/frontEnds/BitmapFrontEnd.h"
 #include "pebblemint/util/PmTimer.h"
 #include "pebblemint/util/PmTimerManager.h"
+#include "platform/assets/Assets.h"
+#include "platform/sound/PcmBuffer.h"
+#include "platform/sound/Sound.h"
 
 using platform::XmlNode;
 
@@ -409,7 +412,42 @@ std::optional<std::string> GlurbLevel::soundFile(const std::string& file) {
     overLimit(*fault);
     return std::nullopt;
   }
+  if (!offline && PmG::sound && !file.empty() && platform::Assets::hasType(id, platform::AssetType::SOUND))
+    readSound(id);
   return id;
+}
+
+void GlurbLevel::readSound(const std::string& id) {
+  if (!_soundsRead.insert(id).second) return;
+  auto& cache = platform::Assets::cache;
+  // Read anew for this match (an earlier match's sound, or its failure, is forgotten).
+  cache.removeSound(id);
+  // A sound missing now is not read later either (it plays nothing, as a missing sound does).
+  auto bytes = platform::Assets::getBytes(id, StageLimits::kMaxSoundBytes);
+  if (!bytes) {
+    cache.failed.insert(id);
+    if (auto fault = StageLimits::fileFault(id, StageLimits::FileKind::Sound)) overLimit(*fault);
+    return;
+  }
+  const uint64_t left = StageLimits::kMaxStageSoundBytes - _soundBytes;
+  const uint64_t most = std::min(StageLimits::kMaxDecodedSoundBytes, left);
+  std::string error;
+  std::shared_ptr<const platform::PcmBuffer> pcm;
+  try {
+    pcm = platform::PcmBuffer::decode(bytes->data(), bytes->size(), &error, static_cast<size_t>(most));
+  } catch (const std::bad_alloc&) {
+    error = "out of memory";
+  }
+  if (!pcm) {
+    cache.failed.insert(id);
+    if (most < StageLimits::kMaxDecodedSoundBytes)
+      error += ", what is left of the " + std::to_string(StageLimits::kMaxStageSoundBytes >> 20) +
+               " MB a stage's sounds may take together";
+    overLimit(id + " cannot be played (" + error + ")");
+    return;
+  }
+  _soundBytes += pcm->samples.size() * sizeof(int16_t);
+  cache.sounds[id] = pm::make<platform::Sound>(pcm);
 }
 
 void GlurbLevel::loadPicture(PmSprite* sprite, const std::string& file, bool animated, int32_t frameWidth,

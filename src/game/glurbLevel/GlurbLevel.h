@@ -77,7 +77,11 @@ class GlurbLevel : public LevelObjectGroup {
   void loadPicture(PmSprite* sprite, const std::string& file, bool animated = false, int32_t frameWidth = 0,
                    int32_t frameHeight = 0);
   // The sound file `file` of the stage folder as an asset id, or nullopt when its file is over
-  // StageLimits' bound for sounds (see overLimit).
+  // StageLimits' bound for sounds (see overLimit). In a match the sound is also decoded now, once a
+  // stage, within StageLimits' bounds for what sounds decode into (the file read within its bound,
+  // its header looked at before it is decoded), and kept in the asset library's cache for the
+  // match, where playing it by its id finds it; a sound that is missing, damaged or over a bound
+  // is remembered as failed there (traced once, see overLimit) and plays nothing.
   std::optional<std::string> soundFile(const std::string& file);
   // A fault against StageLimits: raised as pm::Error while checking (the stage is not listed); in
   // a match traced once (a file changed since start-up), and the caller leaves the file out.
@@ -89,6 +93,11 @@ class GlurbLevel : public LevelObjectGroup {
   int64_t _framesCut = 0;
   // The faults a match has traced.
   std::set<std::string> _tracedFaults;
+  // The sounds soundFile has decoded (or refused), and the bytes of their samples together.
+  std::set<std::string> _soundsRead;
+  uint64_t _soundBytes = 0;
+
+  void readSound(const std::string& id);
 
   pm::Ref<PmSprite> parseBox(const platform::XmlNode& e, LevelObjectGroup* parent);
   pm::Ref<PmSprite> parsePlatform(const platform::XmlNode& e, LevelObjectGroup* parent);

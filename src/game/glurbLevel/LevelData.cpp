@@ -89,7 +89,7 @@ pm::Ref<PmSound> LevelData::loadPackedMusic() {
   PackedBlocks blocks = readPacked(*bytes);
   // Streamed like any stage music: the audio block stays encoded while it plays.
   std::string error;
-  auto pcm = platform::PcmBuffer::stream(std::move(blocks.audio), &error);
+  auto pcm = platform::PcmBuffer::stream(std::move(blocks.audio), &error, StageLimits::kMaxDecodedSoundBytes);
   if (!pcm) PM_TRACE("Stage music of " + folder + " cannot be decoded (" + error + ")");
   return GlurbSound::loadMusic(PmSoundSource(pm::make<platform::Sound>(pcm)));
 }
@@ -111,7 +111,8 @@ pm::Ref<PmSound> LevelData::playMusic() {
     // Over the stage's bound, as at start-up (the file may have changed since): not read.
     StageLimits::traceLeftOut(*fault);
   } else {
-    sound = GlurbSound::playStreamedMusic(folder + music.fileName);
+    sound = GlurbSound::playStreamedMusic(folder + music.fileName, 1, true, StageLimits::kMaxSoundBytes,
+                                          StageLimits::kMaxDecodedSoundBytes);
   }
   if (sound) sound->loopTime = music.loopPoint * 1000;
   return sound;

@@ -22,6 +22,13 @@ class StageLimits {
   static constexpr uint64_t kMaxTextBytes = uint64_t(1) << 20;
   static constexpr uint64_t kMaxPictureBytes = uint64_t(4) << 20;
   static constexpr uint64_t kMaxSoundBytes = uint64_t(32) << 20;
+  // What a stage's sounds decode into (16-bit samples at the mixer's rate), told from each file's
+  // header before it is decoded: one sound, or the music when it is decoded whole, at most
+  // kMaxDecodedSoundBytes (about 3 minutes of stereo); the sounds a match keeps decoded (`sound`
+  // actions, the slot machines' sounds) together at most kMaxStageSoundBytes. (The shipped stages:
+  // at most 0.11 MB a sound, 0.14 MB a stage; a music track, were it decoded whole, 8.9 MB.)
+  static constexpr uint64_t kMaxDecodedSoundBytes = uint64_t(32) << 20;
+  static constexpr uint64_t kMaxStageSoundBytes = uint64_t(48) << 20;
   // A packed stage holds a stage text and one sound, each within its own bound, and two lengths.
   static constexpr uint64_t kMaxPackedBytes = 8 + kMaxTextBytes + kMaxSoundBytes;
 

@@ -235,32 +235,42 @@ EventDispatcher& Assets::events() {
   return *dispatcher;
 }
 
-pm::Ref<Sound> Assets::getSound(const std::string& id, bool useCache) {
+pm::Ref<Sound> Assets::getSound(const std::string& id, bool useCache, uint64_t maxFileBytes, size_t maxDecodedBytes) {
   if (useCache) {
     auto it = cache.sounds.find(id);
     if (it != cache.sounds.end()) return it->second;
   }
-  auto sound = loadSound(id, AssetType::SOUND, "sound", [](std::vector<uint8_t> bytes, std::string* error) {
-    return PcmBuffer::decode(bytes.data(), bytes.size(), error);
-  });
+  auto sound = loadSound(id, AssetType::SOUND, "sound", maxFileBytes,
+                         [maxDecodedBytes](std::vector<uint8_t> bytes, std::string* error) {
+                           return PcmBuffer::decode(bytes.data(), bytes.size(), error, maxDecodedBytes);
+                         });
   if (!sound) return nullptr;
   if (useCache) cache.sounds[id] = sound;
   return sound;
 }
 
-pm::Ref<Sound> Assets::getMusic(const std::string& id) {
-  return loadSound(id, AssetType::MUSIC, "music", [](std::vector<uint8_t> bytes, std::string* error) {
-    return PcmBuffer::stream(std::move(bytes), error);
-  });
+pm::Ref<Sound> Assets::getMusic(const std::string& id, uint64_t maxFileBytes, size_t maxDecodedBytes) {
+  return loadSound(id, AssetType::MUSIC, "music", maxFileBytes,
+                   [maxDecodedBytes](std::vector<uint8_t> bytes, std::string* error) {
+                     return PcmBuffer::stream(std::move(bytes), error, maxDecodedBytes);
+                   });
 }
 
 // Reads and decodes a sound of the given type; a file that cannot be read is traced and
 // remembered, so that it is not decoded again.
 template <typename Decode>
-pm::Ref<Sound> Assets::loadSound(const std::string& id, AssetType type, const char* what, Decode decode) {
+pm::Ref<Sound> Assets::loadSound(const std::string& id, AssetType type, const char* what, uint64_t maxFileBytes,
+                                 Decode decode) {
   if (!hasType(id, type) || cache.failed.count(id)) return nullptr;
-  auto bytes = getBytes(id);
-  if (!bytes) return nullptr;
+  auto bytes = getBytes(id, maxFileBytes);
+  if (!bytes) {
+    // Over the bound (its size is looked at before it is read, and the read stops at the bound).
+    const auto size = fileSize(id);
+    if (size && *size > maxFileBytes && cache.failed.insert(id).second)
+      PM_TRACE(std::string("Assets: ") + what + " " + id + " is not read: its file has " + std::to_string(*size) +
+               " bytes, more than " + std::to_string(maxFileBytes));
+    return nullptr;
+  }
   std::string error;
   std::shared_ptr<const PcmBuffer> pcm;
   try {

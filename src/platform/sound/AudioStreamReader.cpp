@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "core/Numbers.h"
 #include "core/Utf8.h"
 #include "platform/sound/OggCommentCutter.h"
+#include "platform/sound/Resampler.h"
 
 namespace platform {
 
@@ -116,75 +118,6 @@ class Input {
   bool _eof = false;
 };
 
-// The mixer's rate from any rate, as PcmBuffer's whole decode converts (linear interpolation,
-// round(frames × RATE / rate) frames out), one piece at a time: output frame i lies at source
-// position i × rate / RATE and is made as soon as the source frame after that position is there.
-class Resampler {
- public:
-  Resampler(int rate, size_t channels)
-      : _rate(rate), _ch(channels), _ratio(static_cast<double>(rate) / PcmBuffer::RATE) {}
-
-  void push(const float* in, size_t frames, std::vector<int16_t>& out) {
-    if (frames == 0) return;
-    if (_rate == PcmBuffer::RATE) {
-      for (size_t f = 0; f < frames; ++f) emit(in + f * _ch, out);
-      _total += frames;
-      return;
-    }
-    _held.insert(_held.end(), in, in + frames * _ch);
-    _total += frames;
-    for (;;) {
-      const double t = static_cast<double>(_next) * _ratio;
-      const size_t a = static_cast<size_t>(t);
-      if (a + 1 >= _total) break;
-      interpolate(t, a, a + 1, out);
-    }
-    // The frames before the next output's position are done with.
-    const size_t keepFrom = std::min(static_cast<size_t>(static_cast<double>(_next) * _ratio), _total - 1);
-    if (keepFrom > _base) {
-      _held.erase(_held.begin(), _held.begin() + static_cast<std::ptrdiff_t>((keepFrom - _base) * _ch));
-      _base = keepFrom;
-    }
-  }
-
-  // The end of the source: the last output frames.
-  void finish(std::vector<int16_t>& out) {
-    if (_rate == PcmBuffer::RATE || _total == 0) return;
-    const size_t frames = static_cast<size_t>(std::floor(static_cast<double>(_total) / _ratio + 0.5));
-    while (_next < frames) {
-      const double t = static_cast<double>(_next) * _ratio;
-      size_t a = static_cast<size_t>(t);
-      if (a >= _total) a = _total - 1;
-      const size_t b = a + 1 < _total ? a + 1 : a;
-      interpolate(t, a, b, out);
-    }
-  }
-
- private:
-  void emit(const float* frame, std::vector<int16_t>& out) {
-    out.push_back(PcmBuffer::fromFloat(frame[0]));
-    out.push_back(PcmBuffer::fromFloat(frame[_ch - 1]));
-  }
-  void interpolate(double t, size_t a, size_t b, std::vector<int16_t>& out) {
-    const float k = static_cast<float>(t - static_cast<double>(a));
-    const float* fa = _held.data() + (a - _base) * _ch;
-    const float* fb = _held.data() + (b - _base) * _ch;
-    for (size_t c = 0; c < 2; ++c) {
-      const size_t s = std::min(c, _ch - 1);
-      out.push_back(PcmBuffer::fromFloat(fa[s] + (fb[s] - fa[s]) * k));
-    }
-    ++_next;
-  }
-
-  int _rate;
-  size_t _ch;
-  double _ratio;
-  std::vector<float> _held;  // source frames _base, _base + 1, ... interleaved
-  size_t _base = 0;
-  size_t _total = 0;
-  size_t _next = 0;
-};
-
 // One run of the reader: its output and its first failure.
 struct Run {
   const std::function<void(const AudioStreamReader::Tags&)>& onTags;
@@ -246,46 +179,56 @@ bool readOgg(Run& run) {
   OggVorbis_File vf;
   ov_callbacks callbacks{oggRead, nullptr, nullptr, nullptr};
   if (ov_open_callbacks(&cutter, &vf, nullptr, 0, callbacks) != 0)
-    return run.fail(cutter.damaged() ? "damaged Ogg Vorbis stream" : "not a valid Ogg Vorbis stream");
+    return run.fail(!cutter.refusal().empty() ? cutter.refusal()
+                    : cutter.damaged()        ? "damaged Ogg Vorbis stream"
+                                              : "not a valid Ogg Vorbis stream");
   struct VfFree {
     OggVorbis_File* vf;
     ~VfFree() { ov_clear(vf); }
   } vfFree{&vf};
-  vorbis_info* info = ov_info(&vf, -1);
-  const int channels = info ? info->channels : 0;
-  const int rate = info ? static_cast<int>(info->rate) : 0;
-  if (channels < 1 || channels > 8) return run.fail("unsupported Ogg Vorbis stream");
-  if (rate < PcmBuffer::MIN_SOURCE_RATE || rate > PcmBuffer::MAX_SOURCE_RATE)
-    return run.fail("unsupported sample rate " + std::to_string(rate) + " Hz");
   if (vorbis_comment* vc = ov_comment(&vf, -1)) {
     const char* title = vorbis_comment_query(vc, "TITLE", 0);
     const char* artist = vorbis_comment_query(vc, "ARTIST", 0);
     run.tags(title ? title : "", artist ? artist : "");
   }
-  // As the whole decode: the first stream's layout and rate for every chained part.
-  const size_t kept = static_cast<size_t>(std::min(channels, 2));
-  Resampler resampler(rate, kept);
+  // As the whole decode: each song of a chain (a link) at its own rate, with its own channels.
+  std::optional<Resampler> resampler;
+  int link = -1;
   std::vector<float> frames;
+  auto begin = [&](const vorbis_info* info) {
+    const int channels = info ? info->channels : 0;
+    const int rate = info ? static_cast<int>(info->rate) : 0;
+    if (channels < 1 || channels > 8) return run.fail("unsupported Ogg Vorbis stream");
+    if (rate < PcmBuffer::MIN_SOURCE_RATE || rate > PcmBuffer::MAX_SOURCE_RATE)
+      return run.fail("unsupported sample rate " + std::to_string(rate) + " Hz");
+    if (resampler) resampler->finish(run.out);
+    resampler.emplace(rate, static_cast<size_t>(std::min(channels, 2)), size_t(2));
+    return true;
+  };
+  if (!begin(ov_info(&vf, -1))) return false;
   for (;;) {
     float** pcm = nullptr;
     int section = 0;
     const long n = ov_read_float(&vf, &pcm, 4096, &section);
     if (run.in.failed) return run.fail("");
+    if (!cutter.refusal().empty()) return run.fail(cutter.refusal());
     // A hole is a page lost to damage (skipped, as the whole decode skips it), or the decoder's
     // own at every change of link: neither ends the stream.
     if (n == OV_HOLE && !cutter.damaged()) continue;
     if (cutter.damaged() || n < 0) return run.fail("damaged Ogg Vorbis stream");
     if (n == 0) break;
-    vorbis_info* cur = ov_info(&vf, section);
-    const int curChannels = cur ? cur->channels : channels;
+    vorbis_info* cur = ov_info(&vf, -1);
+    if (link >= 0 && section != link && !begin(cur)) return false;
+    link = section;
+    const int curChannels = cur ? cur->channels : 1;
+    const size_t kept = static_cast<size_t>(std::min(curChannels, 2));
     frames.resize(static_cast<size_t>(n) * kept);
     for (long i = 0; i < n; ++i)
-      for (size_t c = 0; c < kept; ++c)
-        frames[static_cast<size_t>(i) * kept + c] = pcm[std::min(static_cast<int>(c), curChannels - 1)][i];
-    resampler.push(frames.data(), static_cast<size_t>(n), run.out);
+      for (size_t c = 0; c < kept; ++c) frames[static_cast<size_t>(i) * kept + c] = pcm[c][i];
+    resampler->push(frames.data(), static_cast<size_t>(n), run.out);
     if (!run.flush()) return false;
   }
-  resampler.finish(run.out);
+  resampler->finish(run.out);
   if (!run.flush()) return false;
   if (cutter.truncated()) return run.fail("truncated Ogg Vorbis stream");
   return true;
@@ -362,7 +305,7 @@ bool readWavData(Run& run, const WavFormat& f, uint32_t size) {
     if (frames > static_cast<double>(run.maxFrames) + 1)
       return run.fail("longer than " + AudioStreamReader::lengthText(run.maxFrames));
   }
-  Resampler resampler(f.rate, kept);
+  Resampler resampler(f.rate, kept, size_t(2));
   std::vector<uint8_t> raw;
   std::vector<float> frames;
   uint8_t chunk[kChunk];

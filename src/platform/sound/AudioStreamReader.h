@@ -8,14 +8,15 @@
 // characters of UTF-8.
 //
 // An Ogg stream of chained links (songs one after another, of the same serial or not, with or
-// without end pages) plays every link; bytes between pages and pages whose checksum fails are
+// without end pages) plays every link, each at its own rate and with its own channels; bytes between pages and pages whose checksum fails are
 // skipped as the whole decode skips them (the decoder sees the same gap), so a damaged stream
 // gives the samples the whole decode gives.
 //
 // The kind is told by the first bytes. run() ends with false and a reason for: bytes that are
 // neither kind ("not audio ..."), a damaged or truncated file (an Ogg stream whose last page does
 // not end it or that breaks off within a page, headers the decoder refuses in a later link, a WAV
-// data chunk that ends early), an unsupported layout, more than `maxFrames` decoded frames, or the
+// data chunk that ends early), an unsupported layout, a setup header whose decoder tables are over
+// VorbisSetup's bound (VorbisSetup::refusal's text), more than `maxFrames` decoded frames, or the
 // source's own failure (its reason). Runs on one thread (a stream's worker, or the fuzz target);
 // nothing is shared.
 #include <cstddef>

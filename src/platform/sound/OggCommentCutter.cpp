@@ -1,6 +1,7 @@
 #include "platform/sound/OggCommentCutter.h"
 
 #include "platform/sound/LittleEndian.h"
+#include "platform/sound/VorbisSetup.h"
 
 #include <ogg/ogg.h>
 
@@ -279,6 +280,20 @@ void OggCommentCutter::pass(uint32_t serial) {
         _damaged = true;
         return;
       } else {
+        if (s.packet == 2) {
+          // The setup header is held (within MAX_HEADERS) until it ends: its codebooks are
+          // counted before the decoder sees the page that completes it.
+          s.setup.insert(s.setup.end(), seg, seg + size);
+          if (size < 255) {
+            if (auto refused = VorbisSetup::refusal(VorbisSetup::tableBytes(s.setup.data(), s.setup.size()))) {
+              _refusal = *refused;
+              _damaged = true;
+              return;
+            }
+            s.setup.clear();
+            s.setup.shrink_to_fit();
+          }
+        }
         outLacing.push_back(size);
         outBody.insert(outBody.end(), seg, seg + size);
         if (size < 255) ++s.packet;

@@ -20,7 +20,8 @@
 // A comment header that is not a valid one becomes an invalid one (the decoder refuses the stream
 // as before). Identification and setup headers of more than MAX_HEADERS bytes, or more than
 // MAX_STREAMS Vorbis streams whose headers never end, end the reading (read() gives -1 and
-// damaged() is true). At the end, truncated() tells a stream that broke off: its
+// damaged() is true); so does a setup header whose codebooks would unfold past VorbisSetup's bound,
+// before the page that completes it is handed on (refusal() then says why). At the end, truncated() tells a stream that broke off: its
 // last page did not end its stream, or bytes that begin a page are left. Runs on the stream
 // reader's thread.
 #include <cstddef>
@@ -53,6 +54,8 @@ class OggCommentCutter : public ByteSource {
   long read(uint8_t* out, size_t max) override;
   std::string error() const override { return _source.error(); }
   bool damaged() const { return _damaged; }
+  // Why a setup header was refused (VorbisSetup::refusal); empty otherwise.
+  const std::string& refusal() const { return _refusal; }
   // Once read() has given 0: whether the stream broke off (see above).
   bool truncated() const;
   // Bytes skipped outside pages or in pages whose checksum failed, and beginning-of-stream pages
@@ -81,6 +84,7 @@ class OggCommentCutter : public ByteSource {
     int64_t renumber = 0;      // pages emitted less pages read
     bool continued = false;    // the last page emitted ends within a packet
     uint64_t headerBytes = 0;  // of the identification and setup headers
+    std::vector<uint8_t> setup;  // the setup header read so far
     Comments comments;
   };
 
@@ -106,6 +110,7 @@ class OggCommentCutter : public ByteSource {
   bool _ended = false;
   bool _failed = false;
   bool _damaged = false;
+  std::string _refusal;
 };
 
 }  // namespace platform

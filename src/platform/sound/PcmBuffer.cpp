@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "platform/sound/OggMemoryFile.h"
+#include "platform/sound/Resampler.h"
+#include "platform/sound/VorbisSetup.h"
 
 namespace platform {
 
@@ -20,52 +23,32 @@ size_t outputFrames(size_t frames, int rate) {
   return static_cast<size_t>(std::floor(static_cast<double>(frames) / ratio + 0.5));
 }
 
-// Refuses a rate outside the supported range and a length over the cap (before anything is
-// allocated for it).
-bool withinLimits(size_t frames, int rate, std::string* error) {
+// Refuses a rate outside the supported range, a length over the cap, and samples of more than
+// `maxBytes` (`kept` channels of 16 bits at the mixer's rate), before anything is allocated for
+// them.
+bool withinLimits(size_t frames, int rate, size_t kept, size_t maxBytes, std::string* error) {
   if (rate < PcmBuffer::MIN_SOURCE_RATE || rate > PcmBuffer::MAX_SOURCE_RATE) {
     if (error) *error = "unsupported sample rate " + std::to_string(rate) + " Hz";
     return false;
   }
-  if (frames > PcmBuffer::MAX_FRAMES * 5 || outputFrames(frames, rate) > PcmBuffer::MAX_FRAMES) {
+  const size_t out = outputFrames(frames, rate);
+  if (frames > PcmBuffer::MAX_FRAMES * 5 || out > PcmBuffer::MAX_FRAMES) {
     if (error) *error = "sound longer than " + std::to_string(PcmBuffer::MAX_FRAMES / PcmBuffer::RATE / 60) + " minutes";
+    return false;
+  }
+  const uint64_t bytes = uint64_t(out) * kept * sizeof(int16_t);
+  if (bytes > maxBytes) {
+    if (error) *error = "it would take " + std::to_string(bytes) + " bytes decoded, more than " + std::to_string(maxBytes);
     return false;
   }
   return true;
 }
 
-// Converts interleaved float samples of any rate and channel count to the mixer's format: mono
-// stays mono, more than two channels keep the first two; other rates are resampled by linear
-// interpolation (the output has round(frames × RATE / rate) frames).
-bool convert(const float* in, size_t frames, int channels, int rate, PcmBuffer& buffer, std::string* error) {
-  if (channels < 1 || rate <= 0) {
-    if (error) *error = "unsupported audio layout";
-    return false;
-  }
-  if (!withinLimits(frames, rate, error)) return false;
-  const size_t ch = static_cast<size_t>(channels);
-  const size_t kept = std::min<size_t>(ch, PcmBuffer::MAX_CHANNELS);
-  buffer.channels = static_cast<int>(kept);
-  std::vector<int16_t>& out = buffer.samples;
-  if (rate == PcmBuffer::RATE) {
-    out.resize(frames * kept);
-    for (size_t f = 0; f < frames; ++f)
-      for (size_t c = 0; c < kept; ++c) out[kept * f + c] = PcmBuffer::fromFloat(in[f * ch + c]);
-    return true;
-  }
-  const double ratio = static_cast<double>(rate) / PcmBuffer::RATE;
-  const size_t outFrames = outputFrames(frames, rate);
-  out.resize(outFrames * kept);
-  for (size_t i = 0; i < outFrames; ++i) {
-    const double t = static_cast<double>(i) * ratio;
-    size_t a = static_cast<size_t>(t);
-    if (a >= frames) a = frames - 1;
-    const size_t b = a + 1 < frames ? a + 1 : a;
-    const float k = static_cast<float>(t - static_cast<double>(a));
-    for (size_t c = 0; c < kept; ++c)
-      out[kept * i + c] = PcmBuffer::fromFloat(in[a * ch + c] + (in[b * ch + c] - in[a * ch + c]) * k);
-  }
-  return true;
+// Mono samples made stereo (each on both sides): a stereo song after a mono one in a chain.
+void monoToStereo(std::vector<int16_t>& samples) {
+  const size_t frames = samples.size();
+  samples.resize(frames * 2);
+  for (size_t f = frames; f-- > 0;) samples[2 * f] = samples[2 * f + 1] = samples[f];
 }
 
 // Raw samples of a WAV file (as SDL's loader hands them out) to floats.
@@ -146,7 +129,68 @@ OggPages readOggPages(const uint8_t* data, size_t size) {
   return pages;
 }
 
-std::shared_ptr<const PcmBuffer> decodeOgg(const uint8_t* data, size_t size, std::string* error) {
+// The decoded samples as they grow: each song of a chain converted at its own rate and with its own
+// channels (a stereo song after mono ones makes the whole buffer stereo), within the caps.
+class GrowingPcm {
+ public:
+  GrowingPcm(PcmBuffer& buffer, size_t maxBytes) : _buffer(buffer), _maxBytes(maxBytes) {}
+
+  // A new song of `channels` at `rate`: the one before is finished.
+  bool begin(int channels, int rate, std::string* error) {
+    if (!finish(error)) return false;
+    if (channels < 1 || channels > 8) {
+      if (error) *error = "unsupported Ogg Vorbis stream";
+      return false;
+    }
+    if (!withinLimits(0, rate, 1, _maxBytes, error)) return false;
+    const size_t kept = static_cast<size_t>(std::min(channels, PcmBuffer::MAX_CHANNELS));
+    if (kept > static_cast<size_t>(_buffer.channels)) {
+      monoToStereo(_buffer.samples);
+      _buffer.channels = static_cast<int>(kept);
+    }
+    _resampler.emplace(rate, kept, static_cast<size_t>(_buffer.channels));
+    return true;
+  }
+  // `frames` frames of the song's channels (the first two of them) as planes.
+  bool add(float** planes, size_t frames, size_t channels, std::string* error) {
+    const size_t kept = std::min<size_t>(channels, PcmBuffer::MAX_CHANNELS);
+    _frames.resize(frames * kept);
+    for (size_t i = 0; i < frames; ++i)
+      for (size_t c = 0; c < kept; ++c) _frames[i * kept + c] = planes[c][i];
+    _resampler->push(_frames.data(), frames, _piece);
+    return append(error);
+  }
+  bool finish(std::string* error) {
+    if (!_resampler) return true;
+    _resampler->finish(_piece);
+    _resampler.reset();
+    return append(error);
+  }
+
+ private:
+  bool append(std::string* error) {
+    std::vector<int16_t>& out = _buffer.samples;
+    const size_t ch = static_cast<size_t>(_buffer.channels);
+    // The stream may hold more than its header said: stop at the caps all the same.
+    if (!withinLimits((out.size() + _piece.size()) / ch, PcmBuffer::RATE, ch, _maxBytes, error)) return false;
+    out.insert(out.end(), _piece.begin(), _piece.end());
+    _piece.clear();
+    return true;
+  }
+
+  PcmBuffer& _buffer;
+  size_t _maxBytes;
+  std::optional<Resampler> _resampler;
+  std::vector<float> _frames;
+  std::vector<int16_t> _piece;
+};
+
+std::shared_ptr<const PcmBuffer> decodeOgg(const uint8_t* data, size_t size, std::string* error, size_t maxBytes) {
+  // The codebooks of every song's setup are counted before the decoder expands them.
+  if (auto refused = VorbisSetup::checkFile(data, size)) {
+    if (error) *error = *refused;
+    return nullptr;
+  }
   OggMemoryFile file{data, size, 0};
   OggVorbis_File vf;
   // Read as a stream, front to back: opened as seekable, the decoder first looks for the end of
@@ -156,53 +200,86 @@ std::shared_ptr<const PcmBuffer> decodeOgg(const uint8_t* data, size_t size, std
     if (error) *error = "not a valid Ogg Vorbis stream";
     return nullptr;
   }
+  struct VfFree {
+    OggVorbis_File* vf;
+    ~VfFree() { ov_clear(vf); }
+  } vfFree{&vf};
   vorbis_info* info = ov_info(&vf, -1);
   const int channels = info ? info->channels : 0;
   const int rate = info ? static_cast<int>(info->rate) : 0;
   if (channels < 1 || channels > 8 || rate <= 0) {
-    ov_clear(&vf);
     if (error) *error = "unsupported Ogg Vorbis stream";
     return nullptr;
   }
+  // The first song's length, rate and channels, looked at before anything is decoded.
   const int64_t total = readOggPages(data, size).length;
-  if (!withinLimits(static_cast<size_t>(total), rate, error)) {
-    ov_clear(&vf);
-    return nullptr;
-  }
-  // Only the first two channels are played: only they are kept.
-  const int kept = std::min(channels, 2);
-  std::vector<float> interleaved;
-  // One allocation for what the pages announce (the cap was checked above), unless a small file
+  const size_t kept = static_cast<size_t>(std::min(channels, PcmBuffer::MAX_CHANNELS));
+  if (!withinLimits(static_cast<size_t>(total), rate, kept, maxBytes, error)) return nullptr;
+  auto buf = std::make_shared<PcmBuffer>();
+  buf->channels = static_cast<int>(kept);
+  // One allocation for what the pages announce (the caps were checked above), unless a small file
   // announces far more than its bytes can hold.
   if (total > 0 && static_cast<size_t>(total) / 64 <= size)
-    interleaved.reserve(static_cast<size_t>(total) * static_cast<size_t>(kept));
-  int section = 0;
+    buf->samples.reserve(outputFrames(static_cast<size_t>(total), rate) * kept);
+  GrowingPcm growing(*buf, maxBytes);
+  // Each song of a chain (a link) is converted at its own rate, with its own channels.
+  int link = -1;
   for (;;) {
     float** pcm = nullptr;
-    long n = ov_read_float(&vf, &pcm, 4096, &section);
+    int section = 0;
+    const long n = ov_read_float(&vf, &pcm, 4096, &section);
     if (n == OV_HOLE) continue;
     if (n < 0) {
-      ov_clear(&vf);
       if (error) *error = "corrupt Ogg Vorbis stream";
       return nullptr;
     }
     if (n == 0) break;
-    // The stream may hold more than its header said: stop at the cap all the same.
-    if (!withinLimits(interleaved.size() / static_cast<size_t>(kept) + static_cast<size_t>(n), rate, error)) {
-      ov_clear(&vf);
+    vorbis_info* cur = ov_info(&vf, -1);
+    if (!cur) {
+      if (error) *error = "unsupported Ogg Vorbis stream";
       return nullptr;
     }
-    // Chained streams may change their channel count: keep the first stream's layout.
-    vorbis_info* cur = ov_info(&vf, section);
-    int curChannels = cur ? cur->channels : channels;
-    for (long i = 0; i < n; ++i)
-      for (int c = 0; c < kept; ++c) interleaved.push_back(pcm[std::min(c, curChannels - 1)][i]);
+    if (section != link) {
+      if (!growing.begin(cur->channels, static_cast<int>(cur->rate), error)) return nullptr;
+      link = section;
+    }
+    if (!growing.add(pcm, static_cast<size_t>(n), static_cast<size_t>(cur->channels), error)) return nullptr;
   }
-  ov_clear(&vf);
-  auto buf = std::make_shared<PcmBuffer>();
-  if (!convert(interleaved.data(), interleaved.size() / static_cast<size_t>(kept), kept, rate, *buf, error))
-    return nullptr;
+  if (!growing.finish(error)) return nullptr;
+  buf->samples.shrink_to_fit();
   return buf;
+}
+
+// The channels, rate, sample bits and data bytes a WAV file's chunks claim (the data cut to the
+// bytes the file holds), told without decoding; nullopt when they cannot be told (SDL's loader
+// then says why, or the caps are checked once it has decoded).
+struct WavClaim {
+  int tag = 0, channels = 0, rate = 0, bits = 0;
+  uint64_t dataBytes = 0;
+};
+std::optional<WavClaim> readWavClaim(const uint8_t* data, size_t size) {
+  auto le16 = [&](size_t at) { return uint32_t(data[at]) | (uint32_t(data[at + 1]) << 8); };
+  auto le32 = [&](size_t at) { return le16(at) | (le16(at + 2) << 16); };
+  WavClaim claim;
+  bool format = false;
+  for (size_t pos = 12; size >= 8 && pos <= size - 8;) {
+    const uint64_t length = std::min<uint64_t>(le32(pos + 4), size - pos - 8);
+    if (std::memcmp(data + pos, "fmt ", 4) == 0 && length >= 16 && !format) {
+      claim.tag = static_cast<int>(le16(pos + 8));
+      claim.channels = static_cast<int>(le16(pos + 10));
+      claim.rate = static_cast<int>(std::min<uint32_t>(le32(pos + 12), 0x7FFFFFFF));
+      claim.bits = static_cast<int>(le16(pos + 22));
+      if (claim.tag == 0xFFFE && length >= 26) claim.tag = static_cast<int>(le16(pos + 32));
+      format = true;
+    } else if (std::memcmp(data + pos, "data", 4) == 0) {
+      claim.dataBytes = length;
+      const bool pcm = claim.tag == 1 || claim.tag == 3;
+      if (!format || !pcm || claim.channels < 1 || claim.bits < 8 || claim.bits % 8 != 0) return std::nullopt;
+      return claim;
+    }
+    pos += 8 + length + (length & 1);
+  }
+  return std::nullopt;
 }
 
 // SDL's loader allocates what a chunk's header claims before it reads the chunk, so a small file
@@ -227,8 +304,15 @@ std::vector<uint8_t> withChunksInsideTheFile(const uint8_t* data, size_t size) {
   return copy;
 }
 
-std::shared_ptr<const PcmBuffer> decodeWav(const uint8_t* data, size_t size, std::string* error) {
+std::shared_ptr<const PcmBuffer> decodeWav(const uint8_t* data, size_t size, std::string* error, size_t maxBytes) {
   if (size > INT32_MAX) return nullptr;
+  // The length, rate and channels the chunks claim, before SDL's loader allocates for them.
+  if (auto claim = readWavClaim(data, size)) {
+    const uint64_t frameBytes = uint64_t(claim->channels) * uint64_t(claim->bits / 8);
+    const auto kept = static_cast<size_t>(std::min(claim->channels, PcmBuffer::MAX_CHANNELS));
+    if (!withinLimits(static_cast<size_t>(claim->dataBytes / frameBytes), claim->rate, kept, maxBytes, error))
+      return nullptr;
+  }
   const std::vector<uint8_t> mended = withChunksInsideTheFile(data, size);
   if (!mended.empty()) data = mended.data();
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
@@ -239,46 +323,73 @@ std::shared_ptr<const PcmBuffer> decodeWav(const uint8_t* data, size_t size, std
     if (error) *error = std::string("cannot decode WAV: ") + SDL_GetError();
     return nullptr;
   }
+  struct WavFree {
+    Uint8* raw;
+    ~WavFree() { SDL_FreeWAV(raw); }
+  } wavFree{raw};
   const size_t sampleBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(wavFormat.format) / 8);
-  if (sampleBytes > 0 && wavFormat.channels > 0 &&
-      !withinLimits(len / sampleBytes / wavFormat.channels, wavFormat.freq, error)) {
-    SDL_FreeWAV(raw);
-    return nullptr;
-  }
-  std::vector<float> floats;
-  bool ok = toFloats(raw, len, wavFormat.format, floats);
-  SDL_FreeWAV(raw);
-  if (!ok || wavFormat.channels < 1) {
+  const size_t channels = wavFormat.channels;
+  if (sampleBytes == 0 || channels < 1) {
     if (error) *error = "unsupported WAV sample format";
     return nullptr;
   }
+  const size_t kept = std::min<size_t>(channels, PcmBuffer::MAX_CHANNELS);
+  const size_t frames = len / sampleBytes / channels;
+  if (!withinLimits(frames, wavFormat.freq, kept, maxBytes, error)) return nullptr;
   auto buf = std::make_shared<PcmBuffer>();
-  if (!convert(floats.data(), floats.size() / wavFormat.channels, wavFormat.channels, wavFormat.freq, *buf, error)) return nullptr;
+  buf->channels = static_cast<int>(kept);
+  buf->samples.reserve(outputFrames(frames, wavFormat.freq) * kept);
+  // Converted a piece at a time: the samples as floats never exist whole.
+  Resampler resampler(wavFormat.freq, channels, kept);
+  constexpr size_t kPieceFrames = 16384;
+  std::vector<float> floats;
+  for (size_t at = 0; at < frames; at += kPieceFrames) {
+    const size_t n = std::min(kPieceFrames, frames - at);
+    if (!toFloats(raw + at * channels * sampleBytes, static_cast<Uint32>(n * channels * sampleBytes),
+                  wavFormat.format, floats)) {
+      if (error) *error = "unsupported WAV sample format";
+      return nullptr;
+    }
+    resampler.push(floats.data(), n, buf->samples);
+  }
+  resampler.finish(buf->samples);
   return buf;
 }
 
 }  // namespace
 
-std::shared_ptr<const PcmBuffer> PcmBuffer::stream(std::vector<uint8_t> bytes, std::string* error) {
-  if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) return decode(bytes.data(), bytes.size(), error);
+std::shared_ptr<const PcmBuffer> PcmBuffer::stream(std::vector<uint8_t> bytes, std::string* error, size_t maxBytes) {
+  if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) return decode(bytes.data(), bytes.size(), error, maxBytes);
   // Streaming needs the seekable open, which loses memory on chained or damaged files: only a
   // file of whole pages of one stream is streamed, anything else is decoded whole.
-  if (!readOggPages(bytes.data(), bytes.size()).oneStream) return decode(bytes.data(), bytes.size(), error);
+  if (!readOggPages(bytes.data(), bytes.size()).oneStream) return decode(bytes.data(), bytes.size(), error, maxBytes);
+  // Every voice that plays it opens a decoder: its codebooks are counted first.
+  if (auto refused = VorbisSetup::checkFile(bytes.data(), bytes.size())) {
+    if (error) *error = *refused;
+    return nullptr;
+  }
   OggMemoryFile file{bytes.data(), bytes.size(), 0};
   OggVorbis_File vf;
   // The headers are read first by the stream open, which loses nothing when it fails: a file whose
   // headers are broken never reaches the seekable open (the whole decode then gives the error).
-  if (!file.open(vf, false)) return decode(bytes.data(), bytes.size(), error);
+  if (!file.open(vf, false)) return decode(bytes.data(), bytes.size(), error, maxBytes);
   ov_clear(&vf);
-  if (!file.open(vf)) return decode(bytes.data(), bytes.size(), error);
-  vorbis_info* info = ov_info(&vf, -1);
-  const int channels = info ? info->channels : 0;
-  const int rate = info ? static_cast<int>(info->rate) : 0;
+  if (!file.open(vf)) return decode(bytes.data(), bytes.size(), error, maxBytes);
+  // Songs of one serial one after another: each must be at the mixer's rate (other rates need
+  // resampling, which only a whole decode does); the buffer has the most channels any song has.
+  int channels = 0;
+  bool atRate = true;
+  for (long link = 0; link < ov_streams(&vf); ++link) {
+    vorbis_info* info = ov_info(&vf, static_cast<int>(link));
+    if (!info || info->channels < 1 || info->channels > 8 || info->rate != RATE) atRate = false;
+    else channels = std::max(channels, info->channels);
+  }
   const ogg_int64_t total = ov_pcm_total(&vf, -1);
   ov_clear(&vf);
-  // Other rates need resampling, which only a whole decode does.
-  if (channels < 1 || channels > 8 || rate != RATE || total <= 0) return decode(bytes.data(), bytes.size(), error);
-  if (!withinLimits(static_cast<size_t>(total), rate, error)) return nullptr;
+  if (!atRate || channels < 1 || total <= 0) return decode(bytes.data(), bytes.size(), error, maxBytes);
+  // Streamed, it keeps its bytes; the caps on what it decodes into hold all the same.
+  if (!withinLimits(static_cast<size_t>(total), RATE, size_t(std::min(channels, MAX_CHANNELS)), MAX_BYTES, error))
+    return nullptr;
   auto buf = std::make_shared<PcmBuffer>();
   buf->channels = std::min(channels, MAX_CHANNELS);
   buf->encodedFrames = static_cast<size_t>(total);
@@ -294,10 +405,11 @@ int16_t PcmBuffer::fromFloat(float v) {
   return static_cast<int16_t>(std::min<long>(s, 32767));
 }
 
-std::shared_ptr<const PcmBuffer> PcmBuffer::decode(const uint8_t* data, size_t size, std::string* error) {
-  if (data && size >= 4 && std::memcmp(data, "OggS", 4) == 0) return decodeOgg(data, size, error);
+std::shared_ptr<const PcmBuffer> PcmBuffer::decode(const uint8_t* data, size_t size, std::string* error,
+                                                  size_t maxBytes) {
+  if (data && size >= 4 && std::memcmp(data, "OggS", 4) == 0) return decodeOgg(data, size, error, maxBytes);
   if (data && size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0)
-    return decodeWav(data, size, error);
+    return decodeWav(data, size, error, maxBytes);
   if (error) *error = "unknown audio format";
   return nullptr;
 }

@@ -26,6 +26,10 @@ class PcmBuffer {
   static constexpr int MIN_SOURCE_RATE = 8000;
   static constexpr int MAX_SOURCE_RATE = 192000;
   static constexpr size_t MAX_FRAMES = size_t(RATE) * 60 * 15;
+  // The most bytes a decoded sound's samples may take unless a caller gives less: 15 minutes of
+  // stereo. A caller's bound (a stage's sounds) is checked the same way, from the header, before
+  // anything is decoded ("it would take N bytes decoded, more than M").
+  static constexpr size_t MAX_BYTES = MAX_FRAMES * MAX_CHANNELS * sizeof(int16_t);
 
   std::vector<int16_t> samples;  // mono: one per frame; stereo: left, right, left, right...
   int channels = 2;              // 1 or 2
@@ -46,12 +50,18 @@ class PcmBuffer {
   double lengthMs() const { return static_cast<double>(frames()) * 1000.0 / RATE; }
 
   // Decodes one whole Ogg Vorbis or WAV file held in memory (the kind is told by its first bytes).
-  // Returns null and sets `error` when the bytes are neither, cannot be decoded, or break the limits
-  // above.
-  static std::shared_ptr<const PcmBuffer> decode(const uint8_t* data, size_t size, std::string* error = nullptr);
-  // The same file as a streamed buffer when it is Ogg Vorbis at RATE whose length is known;
-  // anything else is decoded whole as by decode(). The same limits apply.
-  static std::shared_ptr<const PcmBuffer> stream(std::vector<uint8_t> bytes, std::string* error = nullptr);
+  // Each song of an Ogg chain is converted at its own rate and with its own channels, as if
+  // decoded alone (a stereo song after a mono one makes the buffer stereo, the mono songs on both
+  // sides). Returns null and sets `error` when the bytes are neither, cannot be decoded, break the
+  // limits above or `maxBytes`, or declare decoder tables over VorbisSetup's bound; the samples are
+  // converted piece by piece, never held whole as floats.
+  static std::shared_ptr<const PcmBuffer> decode(const uint8_t* data, size_t size, std::string* error = nullptr,
+                                                 size_t maxBytes = MAX_BYTES);
+  // The same file as a streamed buffer when it is Ogg Vorbis of one serial whose songs are all at
+  // RATE and whose length is known; anything else is decoded whole as by decode(), within
+  // `maxBytes`. The other limits apply to both.
+  static std::shared_ptr<const PcmBuffer> stream(std::vector<uint8_t> bytes, std::string* error = nullptr,
+                                                 size_t maxBytes = MAX_BYTES);
 };
 
 }  // namespace platform

@@ -54,7 +54,8 @@ bool PcmStream::decodeMore() {
       _ended = true;
       return false;
     }
-    // Chained streams may change their channel count: keep the first stream's layout.
+    // Songs of a chain may differ in channels: the buffer has the most any song has, a mono song
+    // plays on both sides.
     vorbis_info* info = ov_info(&_decoder->vf, section);
     const int available = info ? info->channels : static_cast<int>(_channels);
     for (long i = 0; i < n; ++i)

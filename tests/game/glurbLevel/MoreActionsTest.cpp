@@ -1,13 +1,22 @@
-// The remaining actions: group, randomwait, the motion commands, randomanimprogress and sound.
+// The remaining actions: group, randomwait, the motion commands, randomanimprogress and sound; a
+// stage's sounds in a match: decoded as the stage is built, each read within the bound of a sound
+// file and decoded within the bounds of what one sound and a stage's sounds together may take
+// (told from the header, before decoding), a sound over a bound left out with one line.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "StageTestSupport.h"
+#include "game/glurbLevel/LevelDataMap.h"
 #include "game/glurbLevel/OneShotMotion.h"
+#include "game/glurbLevel/StageLimits.h"
 #include "pebblemint/animation/PmAnimation.h"
 #include "pebblemint/animation/PmAnimationController.h"
+#include "platform/assets/Assets.h"
+#include "platform/sound/WavFile.h"
 
 using stagetest::StageTest;
 using coretest::TraceCapture;
@@ -84,4 +93,100 @@ TEST_F(MoreActions, RandomAnimProgressAndSound) {
   // A sprite without an animation and a sound that does not exist change nothing.
   dynamic_cast<ILevelObject*>(s->named.at("plain").get())->triggerEvent("jump");
   o->triggerEvent("noise");
+}
+
+namespace {
+
+// An 8-bit mono WAV file at 44.1 kHz of `frames` frames of silence (a frame decodes into two
+// bytes), written with its audio as a hole the file system keeps without disk space.
+void writeSilentWav(const std::string& path, uint32_t frames) {
+  std::vector<uint8_t> head = platform::WavFile::header(44100, 1, 1);
+  head.resize(44);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) head[at + size_t(i)] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  put32(4, 36 + frames);
+  put32(28, 44100);
+  head[32] = 1;
+  head[34] = 8;
+  put32(40, frames);
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(head.data()), std::streamsize(head.size()));
+  }
+  std::filesystem::resize_file(path, head.size() + frames);
+}
+
+}  // namespace
+
+class StageSounds : public StageTest {
+ protected:
+  void TearDown() override {
+    LevelDataMap::reset();
+    StageTest::TearDown();
+  }
+};
+
+TEST_F(StageSounds, DecodedWithinTheBoundsOfASoundAndOfTheStage) {
+  installFixture("meadow");
+  const std::string dir = root + "/assets/levels/meadow/";
+  const std::string ids = "assets/levels/meadow/";
+  // 20 MB decoded each: two fit the stage's 48 MB, the third does not; 60 MB is over one sound's 32.
+  const uint32_t twenty = 10000000;
+  writeSilentWav(dir + "a.wav", twenty);
+  writeSilentWav(dir + "b.wav", twenty);
+  writeSilentWav(dir + "c.wav", twenty);
+  writeSilentWav(dir + "huge.wav", 3 * twenty);
+  writeSilentWav(dir + "small.wav", 4410);
+  PmG::sound = pm::make<SoundFrontEnd>();
+  std::string events;
+  for (const char* file : {"huge.wav", "a.wav", "b.wav", "a.wav", "c.wav", "small.wav", "missing.wav"})
+    events += std::string("<sprite><event id=\"e\"><sound src=\"") + file + "\"/></event></sprite>";
+  TraceCapture t;
+  build("<level>" + events + "</level>");
+  auto& cache = platform::Assets::cache;
+  for (const char* kept : {"a.wav", "b.wav", "small.wav"}) EXPECT_TRUE(cache.sounds.count(ids + kept)) << kept;
+  for (const char* refused : {"huge.wav", "c.wav", "missing.wav"}) {
+    EXPECT_FALSE(cache.sounds.count(ids + refused)) << refused;
+    EXPECT_TRUE(cache.failed.count(ids + refused)) << refused;
+  }
+  EXPECT_EQ(t.count("Stage file left out: " + ids +
+                    "huge.wav cannot be played (it would take 60000000 bytes decoded, more than 33554432)"),
+            1)
+      << ::testing::PrintToString(t.lines());
+  EXPECT_EQ(t.count("Stage file left out: " + ids + "c.wav cannot be played (it would take 20000000 bytes decoded, "
+                    "more than 10331648, what is left of the 48 MB a stage's sounds may take together)"),
+            1)
+      << ::testing::PrintToString(t.lines());
+  EXPECT_EQ(t.lines().size(), 2u) << ::testing::PrintToString(t.lines());
+
+  // A sound missing at the build and there later is not read by a play: it plays nothing.
+  writeSilentWav(dir + "missing.wav", 4410);
+  auto played = PmG::sound->play(ids + "missing.wav");
+  EXPECT_FALSE(played && played->get_playing());
+  EXPECT_FALSE(cache.sounds.count(ids + "missing.wav"));
+
+  // The next build reads them anew (a stage's bound counts its own build).
+  for (auto& s : built) s->destroy();
+  built.clear();
+  cache.sounds.clear();
+  build("<level><sprite><event id=\"e\"><sound src=\"c.wav\"/></event></sprite></level>");
+  EXPECT_TRUE(cache.sounds.count(ids + "c.wav"));
+}
+
+// The music is read within a sound file's bound and decoded, when it cannot stream, within one
+// sound's: music that would decode into more is left out with one line, the stage goes on.
+TEST_F(StageSounds, MusicDecodedWholeIsBoundedFromItsHeader) {
+  installFixture("meadow");
+  writeSilentWav(root + "/assets/levels/meadow/meadow.ogg", 20000000);  // a WAV, whatever its name says
+  LevelDataMap::loadLevelData();
+  ASSERT_EQ(LevelDataMap::get_array().size(), 1u);
+  PmG::sound = pm::make<SoundFrontEnd>();
+  TraceCapture t;
+  const pm::Ref<PmSound> music = LevelDataMap::get_array()[0]->playMusic();
+  EXPECT_FALSE(music && (music->exists || music->get_playing()));
+  EXPECT_EQ(t.count("Assets: cannot decode music assets/levels/meadow/meadow.ogg (it would take 40000000 bytes "
+                    "decoded, more than 33554432)"),
+            1)
+      << ::testing::PrintToString(t.lines());
 }
