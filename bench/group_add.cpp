@@ -1,6 +1,7 @@
 // Adding to groups of N members: the cost of one add, which should stay flat as N grows. A typed
-// group filled by N adds (the counter "per_add" is the time of one); the same with a null slot left
-// at the end by a removal without splice, refilled by the next add; and a sprite group (the kind a
+// group filled by N adds (the counter "per_add" is the time of one); a group of N members whose
+// first slot is emptied by a removal without splice and refilled by the next add (removing the
+// first member finds it at once: the cost is the refilling add's); and a sprite group (the kind a
 // stage's groups are) filled by N adds of sprites.
 #include <benchmark/benchmark.h>
 
@@ -34,12 +35,12 @@ void BM_TypedGroupRefill(benchmark::State& state) {
   std::vector<pm::Ref<PmBasic>> objects;
   for (int i = 0; i < n; ++i) objects.push_back(g->add(pm::make<PmBasic>()));
   auto spare = pm::make<PmBasic>();
-  pm::Ref<PmBasic> last = objects.back();
+  pm::Ref<PmBasic> first = objects.front();
   for (auto _ : state) {
-    g->remove(last);   // leaves the last slot null
+    g->remove(first);  // leaves the first slot null
     g->add(spare);     // refills it
     g->remove(spare);
-    g->add(last);
+    g->add(first);
   }
   benchmark::DoNotOptimize(g->length);
   g->clear();
