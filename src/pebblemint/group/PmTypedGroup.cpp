@@ -11,19 +11,57 @@
 PM_CLASS_DEF(PmTypedGroup, PmBasic, "pebblemint.group.PmTypedGroup", PM_PROP(maxSize, get_maxSize, set_maxSize),
              PM_PROP_RO(length, get_length))
 
-namespace {
-int32_t findIndex(const PmMemberList& list, PmBasic* object) {
+// --- The index beside the list -----------------------------------------------------------------
+
+void PmTypedGroup::reindex() {
+  _slotsHeld.clear();
+  _nullSlots.clear();
+  if (!members) return;
+  for (size_t i = 0; i < members->size(); ++i) {
+    if (PmBasic* m = (*members)[i].get()) ++_slotsHeld[m];
+    else _nullSlots.insert(static_cast<int32_t>(i));
+  }
+}
+
+void PmTypedGroup::setSlot(int32_t index, const pm::Ref<PmBasic>& object) {
+  auto& slot = (*members)[static_cast<size_t>(index)];
+  if (PmBasic* old = slot.get()) {
+    auto it = _slotsHeld.find(old);
+    if (it != _slotsHeld.end() && --it->second <= 0) _slotsHeld.erase(it);
+  } else {
+    _nullSlots.erase(index);
+  }
+  slot = object;
+  if (object) ++_slotsHeld[object.get()];
+  else _nullSlots.insert(index);
+}
+
+void PmTypedGroup::appendSlot(const pm::Ref<PmBasic>& object) {
+  members->push_back(object);
+  if (object) ++_slotsHeld[object.get()];
+  else _nullSlots.insert(static_cast<int32_t>(members->size() - 1));
+}
+
+bool PmTypedGroup::contains(const PmBasic* object) const {
+  return object && _slotsHeld.find(object) != _slotsHeld.end();
+}
+
+int32_t PmTypedGroup::indexOf(const PmBasic* object) const {
+  if (!members) return -1;
+  if (!object) return _nullSlots.empty() ? -1 : *_nullSlots.begin();
+  if (!contains(object)) return -1;
+  const PmMemberList& list = *members;
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i].get() == object) return static_cast<int32_t>(i);
   return -1;
 }
-}  // namespace
 
 void PmTypedGroup::construct(int32_t size) {
   _marker = 0;
   length = 0;
   PmBasic::construct();
   members = std::make_shared<PmMemberList>();
+  reindex();
   set_maxSize(size < 0 ? -size : size);
   pebblemintType = 2;
 }
@@ -35,50 +73,55 @@ pm::Ref<PmBasic> PmTypedGroup::memberAt(int32_t index) const {
 
 pm::Ref<PmBasic> PmTypedGroup::add(const pm::Ref<PmBasic>& object) {
   if (!object) return nullptr;
-  if (findIndex(*members, object.get()) >= 0) return object;
+  if (contains(object.get())) return object;
   int32_t index = getFirstNull();
   if (index != -1) {
-    (*members)[static_cast<size_t>(index)] = object;
+    setSlot(index, object);
     return object;
   }
   if (maxSize > 0 && length >= maxSize) return object;
-  members->push_back(object);
+  appendSlot(object);
   ++length;
   return object;
 }
 
 pm::Ref<PmBasic> PmTypedGroup::insert(int32_t position, const pm::Ref<PmBasic>& object) {
   if (!object) return nullptr;
-  if (findIndex(*members, object.get()) >= 0) return object;
+  if (contains(object.get())) return object;
   if (position < length && position >= 0 && !memberAt(position)) {
-    (*members)[static_cast<size_t>(position)] = object;
+    setSlot(position, object);
     return object;
   }
   if (maxSize > 0 && length >= maxSize) return object;
   if (position < 0) position = 0;  // no caller passes a negative position
-  if (static_cast<size_t>(position) >= members->size()) members->push_back(object);
-  else members->insert(members->begin() + position, object);
+  if (static_cast<size_t>(position) >= members->size()) {
+    appendSlot(object);
+  } else {
+    members->insert(members->begin() + position, object);
+    reindex();  // the later slots moved up
+  }
   ++length;
   return object;
 }
 
 pm::Ref<PmBasic> PmTypedGroup::remove(const pm::Ref<PmBasic>& object, bool splice) {
   if (!members) return nullptr;
-  int32_t index = findIndex(*members, object.get());
+  int32_t index = indexOf(object.get());
   if (index < 0) return nullptr;
   if (splice) {
     members->erase(members->begin() + index);
     --length;
+    reindex();  // the later slots moved down
   } else {
-    (*members)[static_cast<size_t>(index)] = nullptr;
+    setSlot(index, nullptr);
   }
   return object;
 }
 
 pm::Ref<PmBasic> PmTypedGroup::replace(const pm::Ref<PmBasic>& oldObject, const pm::Ref<PmBasic>& newObject) {
-  int32_t index = findIndex(*members, oldObject.get());
+  int32_t index = indexOf(oldObject.get());
   if (index < 0) return nullptr;
-  (*members)[static_cast<size_t>(index)] = newObject;
+  setSlot(index, newObject);
   return newObject;
 }
 
@@ -100,7 +143,7 @@ pm::Ref<PmBasic> PmTypedGroup::recycle(const pm::ClassInfo* objectClass, const F
     // A full group whose slot was emptied without splicing: create a new object into the slot.
     if (objectFactory) member = objectFactory();
     else if (objectClass) member = pm::dynamicRef<PmBasic>(objectClass->createInstance());
-    if (member) (*members)[static_cast<size_t>(slot)] = member;
+    if (member) setSlot(slot, member);
     return member;
   }
   if (revive) member->revive();
@@ -129,9 +172,8 @@ pm::Ref<PmBasic> PmTypedGroup::getFirstAvailable(const pm::ClassInfo* objectClas
 }
 
 int32_t PmTypedGroup::getFirstNull() {
-  for (int32_t i = 0; i < length; ++i)
-    if (!memberAt(i)) return i;
-  return -1;
+  if (_nullSlots.empty() || *_nullSlots.begin() >= length) return -1;
+  return *_nullSlots.begin();
 }
 
 pm::Ref<PmBasic> PmTypedGroup::getFirstExisting() {
@@ -189,6 +231,7 @@ pm::Ref<PmBasic> PmTypedGroup::getRandom(int32_t startIndex, int32_t len) {
 void PmTypedGroup::clear() {
   length = 0;
   PmArrayUtil::clearArray(members.get());
+  reindex();
 }
 
 PmTypedGroupIterator PmTypedGroup::iterator(const PmTypedGroupIterator::Filter& filter) {
@@ -256,6 +299,7 @@ void PmTypedGroup::sort(const Comparator& function, int32_t order) {
     }
     for (size_t n = 0; n < list.size(); ++n) list[n] = buffer[n];
   }
+  reindex();  // the null slots moved
 }
 
 int32_t PmTypedGroup::set_maxSize(int32_t size) {
@@ -268,6 +312,7 @@ int32_t PmTypedGroup::set_maxSize(int32_t size) {
   }
   PmArrayUtil::setLength(*members, maxSize);
   length = static_cast<int32_t>(members->size());
+  reindex();
   return maxSize;
 }
 
@@ -279,6 +324,7 @@ void PmTypedGroup::destroy() {
     if (m) m->destroy();
   }
   members = nullptr;
+  reindex();
 }
 
 void PmTypedGroup::kill() {

@@ -5,9 +5,16 @@
 // Slots may be null (a member removed without splicing); `add`, `insert` and `recycle` refill
 // them. Walks read `length` and the list afresh at every slot, so members appended during a pass
 // are visited in that pass. Reading past the end of the list gives null.
+//
+// The group keeps an index beside the list (how many slots hold each object, and which slots are
+// null), so `add` costs the same however many members the group has, and `remove` of an object
+// that is no member costs nothing. The list is written only through the group's operations; any
+// code may read it.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "core/ClassInfo.h"
@@ -44,6 +51,8 @@ class PmTypedGroup : public PmBasic {
   pm::Ref<PmBasic> recycleCreateObject(const pm::ClassInfo* objectClass, const Factory& objectFactory);
   pm::Ref<PmBasic> getFirstAvailable(const pm::ClassInfo* objectClass = nullptr, bool force = false);
   int32_t getFirstNull();
+  // Whether the object holds a slot of the group.
+  bool contains(const PmBasic* object) const;
   pm::Ref<PmBasic> getFirstExisting();
   pm::Ref<PmBasic> getFirstAlive();
   pm::Ref<PmBasic> getFirstDead();
@@ -91,6 +100,19 @@ class PmTypedGroup : public PmBasic {
                        bool inScreenSpace, PmCamera* camera);
 
  private:
+  // How many slots hold each object, and the null slots below `length`.
+  std::unordered_map<const PmBasic*, int32_t> _slotsHeld;
+  std::set<int32_t> _nullSlots;
+
+  // Builds the index from the list (after an operation that moves slots).
+  void reindex();
+  // Puts `object` into slot `index` (below `length`), keeping the index.
+  void setSlot(int32_t index, const pm::Ref<PmBasic>& object);
+  // Appends `object` as a new slot, keeping the index.
+  void appendSlot(const pm::Ref<PmBasic>& object);
+  // The first slot holding `object` (the first null slot for null), or -1.
+  int32_t indexOf(const PmBasic* object) const;
+
   template <class Test>
   void forEachWith(const Function& function, bool recurse, Test test,
                    void (PmTypedGroup::*self)(const Function&, bool));

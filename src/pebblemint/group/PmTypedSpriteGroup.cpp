@@ -39,14 +39,9 @@ void PmTypedSpriteGroup::initVars() {
 // --- Membership ------------------------------------------------------------------------------
 
 bool PmTypedSpriteGroup::accepts(PmSprite* sprite, int32_t position) const {
-  PmMemberList& list = *group->members;
-  for (auto& m : list)
-    if (m.get() == sprite) return false;  // already a member
+  if (group->contains(sprite)) return false;  // already a member
   if (position >= 0 && position < group->length && !group->memberAt(position)) return true;
-  if (position < 0) {
-    for (int32_t i = 0; i < group->length; ++i)
-      if (!group->memberAt(i)) return true;
-  }
+  if (position < 0 && group->getFirstNull() >= 0) return true;
   return !(group->maxSize > 0 && group->length >= group->maxSize);
 }
 

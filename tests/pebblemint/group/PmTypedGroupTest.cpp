@@ -414,3 +414,85 @@ TEST(PmSort, ByValues) {
   EXPECT_EQ(PmSort::byValues(PmSort::ASCENDING, NAN, 1), 0);
   EXPECT_EQ(PmSort::byValues(PmSort::ASCENDING, 1, NAN), 0);
 }
+
+// The group's operations against a plain model of its list (the rules of add, insert, remove,
+// replace, sort and clear written out over a vector), over a long seeded run of mixed operations on
+// a pool of objects: the slots, the first null slot and what is a member agree after every step,
+// so the index the group keeps beside its list never drifts from the list.
+TEST(PmTypedGroup, OperationsAgreeWithAPlainListModel) {
+  std::vector<pm::Ref<Probe>> pool;
+  for (int i = 0; i < 12; ++i) pool.push_back(probe(std::string(1, char('a' + i))));
+  auto g = pm::make<PmTypedGroup>();
+  std::vector<PmBasic*> model;
+  auto find = [&](PmBasic* o) {
+    for (size_t i = 0; i < model.size(); ++i)
+      if (model[i] == o) return static_cast<int>(i);
+    return -1;
+  };
+  uint32_t state = 12345;
+  auto next = [&](uint32_t n) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % n;
+  };
+  for (int step = 0; step < 4000; ++step) {
+    PmBasic* o = next(10) == 0 ? nullptr : pool[next(12)].get();
+    pm::Ref<PmBasic> ref(o);
+    switch (next(7)) {
+      case 0:
+      case 1: {  // add
+        g->add(ref);
+        if (o && find(o) < 0) {
+          int null = find(nullptr);
+          if (null >= 0) model[size_t(null)] = o;
+          else model.push_back(o);
+        }
+        break;
+      }
+      case 2: {  // insert
+        int position = static_cast<int>(next(static_cast<uint32_t>(model.size()) + 3));
+        g->insert(position, ref);
+        if (o && find(o) < 0) {
+          if (position < static_cast<int>(model.size()) && !model[size_t(position)]) model[size_t(position)] = o;
+          else if (position >= static_cast<int>(model.size())) model.push_back(o);
+          else model.insert(model.begin() + position, o);
+        }
+        break;
+      }
+      case 3:
+      case 4: {  // remove, with or without splice
+        bool splice = next(2) == 0;
+        g->remove(ref, splice);
+        int at = find(o);
+        if (at >= 0) {
+          if (splice) model.erase(model.begin() + at);
+          else model[size_t(at)] = nullptr;
+        }
+        break;
+      }
+      case 5: {  // replace
+        PmBasic* now = pool[next(12)].get();
+        g->replace(ref, pm::Ref<PmBasic>(now));
+        int at = find(o);
+        if (at >= 0) model[size_t(at)] = now;
+        break;
+      }
+      case 6: {  // sort by name now and then, clear rarely
+        if (next(40) == 0) {
+          g->clear();
+          model.clear();
+        } else if (next(4) == 0) {
+          auto name = [](PmBasic* b) { return b ? static_cast<Probe*>(b)->name : std::string("~"); };
+          g->sort([&](int32_t order, PmBasic* a, PmBasic* b) {
+            return name(a) < name(b) ? order : name(a) > name(b) ? -order : 0;
+          });
+          std::stable_sort(model.begin(), model.end(), [&](PmBasic* a, PmBasic* b) { return name(a) < name(b); });
+        }
+        break;
+      }
+    }
+    ASSERT_EQ(slots(g.get()), model) << "step " << step;
+    ASSERT_EQ(g->length, static_cast<int32_t>(model.size()));
+    ASSERT_EQ(g->getFirstNull(), find(nullptr)) << "step " << step;
+    for (auto& p : pool) ASSERT_EQ(g->contains(p.get()), find(p.get()) >= 0) << "step " << step;
+  }
+}
