@@ -524,6 +524,13 @@ void GameOverState::makeAward(int32_t slot) {
   placeAward();
 }
 
+double GameOverState::awardLaneY(size_t lane) {
+  if (lane == 0) return AWARD_LANES[0];
+  const GlurbUI::LetterBand band = GlurbUI::largeLetterBand();
+  constexpr int32_t latinLettersEnd = 2 + 10;
+  return AWARD_LANES[lane] - std::max(0, band.top + band.rows - latinLettersEnd);
+}
+
 bool GameOverState::placeAward() {
   if (!pendingAward) return true;
   pm::Ref<LocalizedText> t = pendingAward;
@@ -539,7 +546,7 @@ bool GameOverState::placeAward() {
     laneLast[lane] = t;
     nextAwardLane = static_cast<int32_t>((lane + 1) % lanes);
     t->set_x(x);
-    t->set_y(AWARD_LANES[lane]);
+    t->set_y(awardLaneY(lane));
     t->velocity->set_x(-AWARD_SPEED);
     awards->add(t);
 

@@ -8,6 +8,7 @@
 
 #include "game/JigglySprite.h"
 #include "pebblemint/animation/PmAnimation.h"
+#include "game/glurbUI/GlurbUI.h"
 #include "game/glurbUI/LocalizedText.h"
 #include "game/match/MatchTestSupport.h"
 #include "game/substates/GameOverState.h"
@@ -150,7 +151,7 @@ TEST_F(Overlays, AwardsRunInLanesClearOfTheTrophyWholeOnTheScreenAndNeverMeet) {
     });
   }
   ASSERT_GE(starts.size(), 8u);
-  const auto& lanes = GameOverState::AWARD_LANES;
+  const double lanes[] = {GameOverState::awardLaneY(0), GameOverState::awardLaneY(1)};
   for (double y : starts) EXPECT_NE(std::find(std::begin(lanes), std::end(lanes), y), std::end(lanes)) << y;
   // Both lanes are used; the top one ends (with its 18-pixel icons) above the winner's portrait,
   // the lower one starts below the trophy's branch and ends above the choices' bar.
@@ -159,6 +160,21 @@ TEST_F(Overlays, AwardsRunInLanesClearOfTheTrophyWholeOnTheScreenAndNeverMeet) {
   EXPECT_LE(lanes[0] + 18, over->winCharIcon->y);
   EXPECT_GE(lanes[1], 48 + 68);
   EXPECT_LE(lanes[1] + 18, over->choicesBar->y);
+}
+
+TEST_F(Overlays, TheLowerAwardLaneKeepsEveryScriptsOutlineOffTheChoicesBar) {
+  // The large letters' band (measured from the fonts by the kit's tests) below the lane's top,
+  // then a row of outline: a clear row must stay above the bar. Japanese and Chinese letters end
+  // five rows lower than the Latin ones; on the Latin lane their outline lay on the bar's rim.
+  for (int32_t language : {0, 2, 1, 8, 9}) {
+    LocalizationStrings::set_language(language);
+    const GlurbUI::LetterBand band = GlurbUI::largeLetterBand();
+    const double lane = GameOverState::awardLaneY(1);
+    const double outlineEnd = lane + band.top + band.rows;  // the outline's row below the letters
+    EXPECT_LE(outlineEnd, GameOverState::CHOICES_Y - 2) << LocalizationStrings::characterSet();
+    EXPECT_GE(lane, 48 + 68) << LocalizationStrings::characterSet();  // below the trophy's branch
+  }
+  LocalizationStrings::set_language(0);
 }
 
 TEST_F(Overlays, TheMatchClockGivesWayToTheAwards) {
