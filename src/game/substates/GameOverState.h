@@ -33,6 +33,7 @@
 #include "game/networking/TraceRate.h"
 #include "pebblemint/PmSubState.h"
 #include "pebblemint/system/PmBGSprite.h"
+#include "pebblemint/text/PmText.h"
 
 class GameSettings;
 class GameState;
@@ -66,6 +67,16 @@ class GameOverState : public PmSubState {
   pm::Ref<LocalizedText> winSubtitle;
   std::string _winSubStr;
   pm::Ref<PmSprite> winCharIcon;
+  // The result's title and subtitle as drawn: their letters' width and band, with a pixel of
+  // outline and one of room around. A glurb's tag that meets one is hidden while it does (the end
+  // punch's slow motion leaves the glurbs where they stand, or in the air, for its first seconds;
+  // a tag stood on the title's letters); the match hid none of these.
+  struct ResultBox {
+    double x0, y0, x1, y1;
+  };
+  std::vector<ResultBox> resultBoxes;
+  std::vector<pm::Ref<PmText>> hiddenTags;
+  void hideTagsOverTheResult();
   int32_t _winCharIndex = -1;
   pm::Ref<PmSprite> btnRematch;
   pm::Ref<PmSprite> btnNewgame;

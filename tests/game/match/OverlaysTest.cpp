@@ -177,6 +177,43 @@ TEST_F(Overlays, TheLowerAwardLaneKeepsEveryScriptsOutlineOffTheChoicesBar) {
   LocalizationStrings::set_language(0);
 }
 
+TEST_F(Overlays, AGlurbsTagOnTheResultIsHiddenWhileItMeetsIt) {
+  open(2);  // "Title", centred at y 84: its letters at x 140 to 180 or so, rows 86 to 95
+  ASSERT_EQ(over->resultBoxes.size(), 1u);
+  PmText& tag = *glurb(0)->textBox;
+  PmText& other = *glurb(1)->textBox;
+  other.setPosition(8, 150);
+  struct Case {
+    double x, y;
+    bool hidden;
+  };
+  // In turn: on the letters, touching the first letter from the left, above the title, beside it
+  // far left, on the letters again, on the title's last letter from below.
+  for (const Case& c : {Case{150, 86, true}, Case{130, 88, true}, Case{150, 50, false}, Case{20, 86, false},
+                        Case{160, 88, true}, Case{175, 96, true}}) {
+    tag.setPosition(c.x, c.y);
+    over->hideTagsOverTheResult();
+    EXPECT_EQ(tag.visible, !c.hidden) << c.x << "," << c.y;
+    EXPECT_TRUE(other.visible);
+  }
+  // A tag the match hid stays hidden wherever it goes.
+  tag.setPosition(150, 50);
+  over->hideTagsOverTheResult();
+  tag.set_visible(false);
+  tag.setPosition(150, 86);
+  over->hideTagsOverTheResult();
+  tag.setPosition(150, 50);
+  over->hideTagsOverTheResult();
+  EXPECT_FALSE(tag.visible);
+  // Placed by the glurb's own step: its tag stands 10 pixels over the glurb's top.
+  tag.set_visible(true);
+  GlurbCharacter* g = glurb(0);
+  g->setPosition(155, 86 + 10 + g->offset->y);
+  g->velocity->set(0, 0);
+  frame();
+  EXPECT_FALSE(tag.visible) << tag.x << "," << tag.y;
+}
+
 TEST_F(Overlays, TheMatchClockGivesWayToTheAwards) {
   open(2, "", -1, MatchType::Time);
   ASSERT_TRUE(m->timerBackground && m->timeDisplay);
