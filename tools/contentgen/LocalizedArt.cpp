@@ -110,14 +110,19 @@ Letters layOut(const Lettering& font, const std::string& text) {
 }
 
 // Colours the letter mask: a light top, the base colour, a darker foot; an ink outline and a
-// one-pixel shadow below.
-void decorate(Image& canvas, const Image& mask, int ox, int oy, const pal::Ramp& ramp, bool shadow) {
+// one-pixel shadow below. `pale` leaves out the base colour (white top, light below): for the
+// Japanese and Chinese letters, whose one-pixel strokes often stand a pixel apart, so that the gaps
+// inside a character all become outline; strokes in the base colour, the gold of the banner behind
+// them, then read as holes in one dark blob (游 of 游戏).
+void decorate(Image& canvas, const Image& mask, int ox, int oy, const pal::Ramp& ramp, bool shadow,
+              bool pale = false) {
   Image l(canvas.width(), canvas.height());
   int h = mask.height();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < mask.width(); ++x)
       if (alphaOf(mask.get(x, y))) {
-        Argb c = y < h * 0.35 ? pal::white : (y < h * 0.7 ? ramp.light : ramp.base);
+        Argb c = pale ? (y < h * 0.5 ? pal::white : ramp.light)
+                      : y < h * 0.35 ? pal::white : (y < h * 0.7 ? ramp.light : ramp.base);
         l.set(ox + x, oy + y, c);
       }
   draw::outline(l, pal::ink);
@@ -141,7 +146,7 @@ void banner(const ManifestEntry& e, Generator& g) {
   Image mask(ls.width, ls.height);
   for (size_t i = 0; i < ls.glyphs.size(); ++i) mask.draw(ls.glyphs[i], ls.x[i], 0);
   Image out(w, h);
-  decorate(out, mask, 1, 1, pal::sunRamp, true);
+  decorate(out, mask, 1, 1, pal::sunRamp, true, cjk(folder));
   g.writeImage(e, out);
 }
 

@@ -113,6 +113,8 @@ void GameOverState::destroy() {
   pendingAward = nullptr;
   for (auto& last : laneLast) last = nullptr;
   winText = winSubtitle = nullptr;
+  resultBoxes.clear();
+  hiddenTags.clear();
   winCharIcon = btnRematch = btnNewgame = btnMenu = choicesBar = nullptr;
   _parent = nullptr;
 }
@@ -204,6 +206,14 @@ void GameOverState::create() {
   winSubtitle->set_alignment("center");
   add(winSubtitle);
   if (_winSubStr.empty()) winText->set_y(84);
+  const GlurbUI::LetterBand band = GlurbUI::largeLetterBand();
+  for (const auto& [str, y] : {std::pair{_winTextStr, winText->y}, std::pair{_winSubStr, winSubtitle->y}}) {
+    if (str.empty()) continue;
+    const double w = GlurbUI::makeLocTextLarge(0, 0, 0, str, true)->get_textSpriteWidth();
+    const double x0 = std::floor((PmG::width - w) / 2);
+    resultBoxes.push_back({x0 - 2, y + band.top - 2, x0 + w + 2, y + band.top + band.rows + 2});
+  }
+  hideTagsOverTheResult();
 
   // The match's clock gives way to the awards' top lane.
   if (_parent && _parent->timerBackground) _parent->timerBackground->set_visible(false);
@@ -215,9 +225,33 @@ void GameOverState::create() {
   add(winCharIcon);
 }
 
+void GameOverState::hideTagsOverTheResult() {
+  auto meets = [this](PmText& tag) {
+    for (const ResultBox& b : resultBoxes)
+      if (tag.x < b.x1 && tag.x + tag.get_width() > b.x0 && tag.y < b.y1 && tag.y + tag.get_height() > b.y0) return true;
+    return false;
+  };
+  for (const auto& g : charArray) {
+    PmText* tag = g ? g->textBox.get() : nullptr;
+    if (!tag) continue;
+    auto hidden = std::find(hiddenTags.begin(), hiddenTags.end(), g->textBox);
+    if (meets(*tag)) {
+      if (tag->visible && hidden == hiddenTags.end()) {
+        tag->set_visible(false);
+        hiddenTags.push_back(g->textBox);
+      }
+    } else if (hidden != hiddenTags.end()) {
+      // Shown again unless the glurb has gone meanwhile (a knock-out hides its tag too).
+      if (g->alive && !g->waitToRespawn) tag->set_visible(true);
+      hiddenTags.erase(hidden);
+    }
+  }
+}
+
 void GameOverState::update(double elapsed) {
   auto guard = pm::self(this);
   PmSubState::update(elapsed);
+  hideTagsOverTheResult();
 
   // The ticker's clock stands still while an award waits for room.
   if (pendingAward) {
@@ -524,6 +558,13 @@ void GameOverState::makeAward(int32_t slot) {
   placeAward();
 }
 
+double GameOverState::awardLaneY(size_t lane) {
+  if (lane == 0) return AWARD_LANES[0];
+  const GlurbUI::LetterBand band = GlurbUI::largeLetterBand();
+  constexpr int32_t latinLettersEnd = 2 + 10;
+  return AWARD_LANES[lane] - std::max(0, band.top + band.rows - latinLettersEnd);
+}
+
 bool GameOverState::placeAward() {
   if (!pendingAward) return true;
   pm::Ref<LocalizedText> t = pendingAward;
@@ -539,7 +580,7 @@ bool GameOverState::placeAward() {
     laneLast[lane] = t;
     nextAwardLane = static_cast<int32_t>((lane + 1) % lanes);
     t->set_x(x);
-    t->set_y(AWARD_LANES[lane]);
+    t->set_y(awardLaneY(lane));
     t->velocity->set_x(-AWARD_SPEED);
     awards->add(t);
 

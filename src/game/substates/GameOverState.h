@@ -33,6 +33,7 @@
 #include "game/networking/TraceRate.h"
 #include "pebblemint/PmSubState.h"
 #include "pebblemint/system/PmBGSprite.h"
+#include "pebblemint/text/PmText.h"
 
 class GameSettings;
 class GameState;
@@ -66,6 +67,16 @@ class GameOverState : public PmSubState {
   pm::Ref<LocalizedText> winSubtitle;
   std::string _winSubStr;
   pm::Ref<PmSprite> winCharIcon;
+  // The result's title and subtitle as drawn: their letters' width and band, with a pixel of
+  // outline and one of room around. A glurb's tag that meets one is hidden while it does (the end
+  // punch's slow motion leaves the glurbs where they stand, or in the air, for its first seconds;
+  // a tag stood on the title's letters); the match hid none of these.
+  struct ResultBox {
+    double x0, y0, x1, y1;
+  };
+  std::vector<ResultBox> resultBoxes;
+  std::vector<pm::Ref<PmText>> hiddenTags;
+  void hideTagsOverTheResult();
   int32_t _winCharIndex = -1;
   pm::Ref<PmSprite> btnRematch;
   pm::Ref<PmSprite> btnNewgame;
@@ -86,12 +97,18 @@ class GameOverState : public PmSubState {
   // so none is ever shown cut. It takes the next lane in turn, or the other one, where the last
   // award has moved at least AWARD_GAP pixels clear of its place; while neither has, it waits (and
   // so does the next one).
+  // The lanes' tops for the Latin letters; awardLaneY gives a lane's top in the language's script.
   static constexpr double AWARD_LANES[] = {0, 131};
   static constexpr double AWARD_EDGE = 2;
   static constexpr double AWARD_GAP = 12;
   // The icon's left, before the text's: its 18 pixels and a gap of 2 before the text's outline.
   static constexpr double AWARD_ICON_OFFSET = 20;
   static constexpr double AWARD_SPEED = 55;
+  // Where an award on `lane` stands: the top lane at the screen's top; on the lower one the letters
+  // end where the Latin capitals do (two rows of the text's top and ten of letters below the lane),
+  // so a script with taller letters (Japanese, Chinese: they end five rows lower) stands higher
+  // and its outline keeps clear of the choices' bar.
+  static double awardLaneY(size_t lane);
   int32_t nextAwardLane = 0;
   pm::Ref<LocalizedText> laneLast[std::size(AWARD_LANES)];
   // The award made and not placed yet (no lane had room), with its icon frame.

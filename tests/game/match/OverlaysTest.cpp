@@ -8,6 +8,7 @@
 
 #include "game/JigglySprite.h"
 #include "pebblemint/animation/PmAnimation.h"
+#include "game/glurbUI/GlurbUI.h"
 #include "game/glurbUI/LocalizedText.h"
 #include "game/match/MatchTestSupport.h"
 #include "game/substates/GameOverState.h"
@@ -150,7 +151,7 @@ TEST_F(Overlays, AwardsRunInLanesClearOfTheTrophyWholeOnTheScreenAndNeverMeet) {
     });
   }
   ASSERT_GE(starts.size(), 8u);
-  const auto& lanes = GameOverState::AWARD_LANES;
+  const double lanes[] = {GameOverState::awardLaneY(0), GameOverState::awardLaneY(1)};
   for (double y : starts) EXPECT_NE(std::find(std::begin(lanes), std::end(lanes), y), std::end(lanes)) << y;
   // Both lanes are used; the top one ends (with its 18-pixel icons) above the winner's portrait,
   // the lower one starts below the trophy's branch and ends above the choices' bar.
@@ -159,6 +160,58 @@ TEST_F(Overlays, AwardsRunInLanesClearOfTheTrophyWholeOnTheScreenAndNeverMeet) {
   EXPECT_LE(lanes[0] + 18, over->winCharIcon->y);
   EXPECT_GE(lanes[1], 48 + 68);
   EXPECT_LE(lanes[1] + 18, over->choicesBar->y);
+}
+
+TEST_F(Overlays, TheLowerAwardLaneKeepsEveryScriptsOutlineOffTheChoicesBar) {
+  // The large letters' band (measured from the fonts by the kit's tests) below the lane's top,
+  // then a row of outline: a clear row must stay above the bar. Japanese and Chinese letters end
+  // five rows lower than the Latin ones; on the Latin lane their outline lay on the bar's rim.
+  for (int32_t language : {0, 2, 1, 8, 9}) {
+    LocalizationStrings::set_language(language);
+    const GlurbUI::LetterBand band = GlurbUI::largeLetterBand();
+    const double lane = GameOverState::awardLaneY(1);
+    const double outlineEnd = lane + band.top + band.rows;  // the outline's row below the letters
+    EXPECT_LE(outlineEnd, GameOverState::CHOICES_Y - 2) << LocalizationStrings::characterSet();
+    EXPECT_GE(lane, 48 + 68) << LocalizationStrings::characterSet();  // below the trophy's branch
+  }
+  LocalizationStrings::set_language(0);
+}
+
+TEST_F(Overlays, AGlurbsTagOnTheResultIsHiddenWhileItMeetsIt) {
+  open(2);  // "Title", centred at y 84: its letters at x 140 to 180 or so, rows 86 to 95
+  ASSERT_EQ(over->resultBoxes.size(), 1u);
+  PmText& tag = *glurb(0)->textBox;
+  PmText& other = *glurb(1)->textBox;
+  other.setPosition(8, 150);
+  struct Case {
+    double x, y;
+    bool hidden;
+  };
+  // In turn: on the letters, touching the first letter from the left, above the title, beside it
+  // far left, on the letters again, on the title's last letter from below.
+  for (const Case& c : {Case{150, 86, true}, Case{130, 88, true}, Case{150, 50, false}, Case{20, 86, false},
+                        Case{160, 88, true}, Case{175, 96, true}}) {
+    tag.setPosition(c.x, c.y);
+    over->hideTagsOverTheResult();
+    EXPECT_EQ(tag.visible, !c.hidden) << c.x << "," << c.y;
+    EXPECT_TRUE(other.visible);
+  }
+  // A tag the match hid stays hidden wherever it goes.
+  tag.setPosition(150, 50);
+  over->hideTagsOverTheResult();
+  tag.set_visible(false);
+  tag.setPosition(150, 86);
+  over->hideTagsOverTheResult();
+  tag.setPosition(150, 50);
+  over->hideTagsOverTheResult();
+  EXPECT_FALSE(tag.visible);
+  // Placed by the glurb's own step: its tag stands 10 pixels over the glurb's top.
+  tag.set_visible(true);
+  GlurbCharacter* g = glurb(0);
+  g->setPosition(155, 86 + 10 + g->offset->y);
+  g->velocity->set(0, 0);
+  frame();
+  EXPECT_FALSE(tag.visible) << tag.x << "," << tag.y;
 }
 
 TEST_F(Overlays, TheMatchClockGivesWayToTheAwards) {
