@@ -237,6 +237,7 @@ void SdlWindow::close() {
     glContext_ = nullptr;
   }
   dropRenderer();
+  heldForChange_.release();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   x11_ = X11Window();
@@ -564,8 +565,7 @@ void SdlWindow::setFullscreen(bool on, int& width, int& height) {
 
 void SdlWindow::holdForSizeChange() {
   if (pending_ == Pending::NONE || heldForChange_ || x11_.managed()) return;
-  x11_.hold(true);
-  heldForChange_ = true;
+  heldForChange_ = x11_.hold();
 }
 
 bool SdlWindow::awaitGrant() {
@@ -573,7 +573,7 @@ bool SdlWindow::awaitGrant() {
     int w = 0, h = 0;
     return x11_.size(w, h) && w == outW_ && h == outH_;
   }
-  return heldForChange_ = x11_.awaitSizeAndHold(outW_, outH_, kGrantWaitMs);
+  return x11_.awaitSize(outW_, outH_, kGrantWaitMs, &heldForChange_);
 }
 
 void SdlWindow::applyPendingSize() {
@@ -581,7 +581,7 @@ void SdlWindow::applyPendingSize() {
   if (p == Pending::NONE || !window_) return;
   pending_ = Pending::NONE;
   // The server is held from before the request only where no manager runs (holdForSizeChange).
-  const bool managed = !heldForChange_;
+  const bool managed = !heldForChange_.held();
   if (p == Pending::RESIZE) {
     // Asked of the X server directly (SDL's own request waits for a manager's grant in steps of
     // 10 ms), moved in first where the new size would reach past the display.

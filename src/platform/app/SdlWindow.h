@@ -165,17 +165,16 @@ class SdlWindow : public GLContext::WindowHost {
   // Holds the X server while a pending size change goes out with its frame: without a window
   // manager from before the request, under one from the moment it grants the size (applyPendingSize).
   // No other client (a compositor, a screen reader) sees the window at the new size before that frame.
-  bool heldForChange_ = false;
+  // The hold is the window's, not x11_'s: a renderer made inside the present (which may make the X
+  // window again, and x11_ with it) leaves it, and it ends with the present whatever happens there.
+  X11Window::Hold heldForChange_;
   void holdForSizeChange();
   // Under a manager: waits for the grant of the size the frame was drawn at (true when it came) and
   // holds the server from then until the frame is out.
   bool awaitGrant();
   struct HeldForSizeChange {
     explicit HeldForSizeChange(SdlWindow& w) : window(w) { w.holdForSizeChange(); }
-    ~HeldForSizeChange() {
-      if (window.heldForChange_) window.x11_.hold(false);
-      window.heldForChange_ = false;
-    }
+    ~HeldForSizeChange() { window.heldForChange_.release(); }
     HeldForSizeChange(const HeldForSizeChange&) = delete;
     HeldForSizeChange& operator=(const HeldForSizeChange&) = delete;
     SdlWindow& window;
