@@ -508,6 +508,15 @@ bool SdlWindow::keepOnScreen(int& x, int& y, int width, int height) const {
   return x != wantX || y != wantY;
 }
 
+bool SdlWindow::largestArea(int& width, int& height) const {
+  SDL_Rect b;
+  if (!window_ || SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &b) != 0) return false;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  width = b.w - left - right, height = b.h - top - bottom;
+  return width > 0 && height > 0;
+}
+
 int SdlWindow::fitSpan(int at, int size, int before, int after, int start, int length) {
   // The far edge first, then the near one: a window larger than the screen keeps its near edge on it.
   at = std::min(at, start + length - after - size);

@@ -100,6 +100,10 @@ class SdlWindow : public GLContext::WindowHost {
   // One axis of that: the drawing area's start `at` and `size`, the frame's `before` and `after`,
   // the usable span `start` + `length`.
   static int fitSpan(int at, int size, int before, int after, int start, int length);
+  // The largest drawing area a window can have on the display it is on: the display's usable area
+  // (the screen less a window manager's panels) less the frame a manager puts around the window
+  // (as far as it is known yet). False when closed or the display does not tell.
+  bool largestArea(int& width, int& height) const;
   // Switches full screen (the display's size) on or off; width/height get the size of the drawing
   // area afterwards. Leaving full screen asks for the size the window had before.
   void setFullscreen(bool on, int& width, int& height);
