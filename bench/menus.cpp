@@ -6,8 +6,10 @@
 //
 //   build/bench/bench_menus --benchmark_repetitions=3
 //
-//   BM_ScreenFrame/<screen>/<width>   screen 0 the join screen, 1 the mode select, 2 the stage
-//                                     select, 3 the match; the frame is width × width·9/16
+//   BM_ScreenFrame/<screen>/<width>/<height>   screen 0 the join screen, 1 the mode select, 2 the
+//                                     stage select, 3 the match; the frame is width × height (16:9,
+//                                     and for the match also 1024×768 and 2560×1080, screens of
+//                                     other shapes: the game's frame fitted in, dark bars around it)
 // Counters: "cpu_ms" (the whole process's CPU per frame: the rasteriser's drawing threads
 // included) beside the wall time. GLURB_BENCH_SHOTS=<folder> writes each screen's last frame there
 // as a PNG (to see what was measured).
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "MatchBench.h"
 #include "game/GameSettings.h"
@@ -75,7 +78,7 @@ void resizeWindow(Bench& b, int w, int h) {
 }
 
 void BM_ScreenFrame(benchmark::State& state) {
-  const int screen = int(state.range(0)), w = int(state.range(1)), h = w * kH / kW;
+  const int screen = int(state.range(0)), w = int(state.range(1)), h = int(state.range(2));
   Bench& b = bench();
   resizeWindow(b, w, h);
   open(b, screen);
@@ -101,13 +104,15 @@ void BM_ScreenFrame(benchmark::State& state) {
       benchmark::Counter(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count() / frames);
   state.SetLabel(std::string(kScreens[screen]) + " " + std::to_string(w) + "x" + std::to_string(h));
   if (const char* shots = std::getenv("GLURB_BENCH_SHOTS"))
-    frame->savePng(std::string(shots) + "/screen" + std::to_string(screen) + "_" + std::to_string(w) + ".png");
+    frame->savePng(std::string(shots) + "/screen" + std::to_string(screen) + "_" + std::to_string(w) + "x" +
+                   std::to_string(h) + ".png");
   resizeWindow(b, kW, kH);
 }
 
 void screenArgs(benchmark::internal::Benchmark* bm) {
   for (int w : {1920, 2560, 3840})
-    for (int screen : {0, 1, 2, 3}) bm->Args({screen, w});
+    for (int screen : {0, 1, 2, 3}) bm->Args({screen, w, w * kH / kW});
+  for (auto [w, h] : {std::pair{1024, 768}, std::pair{2560, 1080}}) bm->Args({3, w, h});
 }
 
 // A fixed number of frames, so that a slow screen does not make the run long.

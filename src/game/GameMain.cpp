@@ -9,6 +9,7 @@
 #include "game/glurbUI/LocalizationStrings.h"
 #include "game/networking/Networking.h"
 #include "game/states/IntroAnimationState.h"
+#include "game/states/optionMenu/AVOptionPage.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/system/frontEnds/SignalFrontEnd.h"
 #include "pebblemint/system/frontEnds/SoundFrontEnd.h"
@@ -23,7 +24,11 @@ void GameMain::construct() {
   if (stage) stage->onQuit = &GameMain::onQuit;
   // The loader gives 1 or more (an unusable stored factor reads as the default 3).
   const GlurbOptions::VideoOptions video = GlurbOptions::LoadVideoOptions();
-  const int32_t factor = video.resolution;
+  int32_t factor = video.resolution;
+  // A window larger than the screen it opens on is not made: the largest factor that fits serves
+  // (and is what the options show and save).
+  const int32_t fitting = AVOptionPage::largestFittingResolution();
+  if (fitting > 0 && factor > fitting) AVOptionPage::Resolution = factor = fitting;
   if (stage) stage->resize(WIDTH * factor, HEIGHT * factor);
   PmGame::construct(WIDTH, HEIGHT, &IntroAnimationState::staticClass(), static_cast<double>(factor), FRAMERATE,
                     FRAMERATE, false, video.fullscreen);

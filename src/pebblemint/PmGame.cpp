@@ -69,9 +69,11 @@ void PmGame::create(Event&) {
   s->scaleMode = platform::StageScaleMode::NO_SCALE;
   s->align = platform::StageAlign::TOP_LEFT;
   s->frameRate = PmG::drawFramerate;
-  // The bars go just under the game, beside it in its parent (the game's own children stay its
-  // cameras, input container and post-process layer).
-  if (platform::DisplayObjectContainer* holder = parent()) holder->addChildAt(*bars, holder->getChildIndex(*this));
+  // The bars go just over the game, beside it in its parent (the game's own children stay its
+  // cameras, input container and post-process layer): a camera larger than the frame (a match's,
+  // with room for shakes) draws past the frame, and the bars cover that.
+  if (platform::DisplayObjectContainer* holder = parent())
+    holder->addChildAt(*bars, holder->getChildIndex(*this) + 1);
   addChild(*_inputContainer);
   addChild(*postProcessLayer);
   s->addEventListener(platform::FocusEvent::FOCUS_OUT, pm::bind(this, &PmGame::onFocusLost));

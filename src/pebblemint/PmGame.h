@@ -55,7 +55,7 @@ class PmGame : public platform::Sprite {
   std::function<int32_t()> getTimer;
   // The colour of the stage outside the game's frame (24-bit rgb).
   static constexpr uint32_t BAR_COLOR = 0x000000;
-  // The stage outside the game's frame, in BAR_COLOR: put just under the game in its parent when
+  // The stage outside the game's frame, in BAR_COLOR: put just over the game in its parent when
   // the game starts (its parent must stand at the stage's origin), redrawn at every measure of the
   // scale mode.
   pm::Ref<platform::Shape> bars = pm::make<platform::Shape>();

@@ -3,6 +3,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>  // xcb_poll_for_reply: a reply looked for without waiting
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -138,6 +141,8 @@ XServer::~XServer() { stop(); }
 void XServer::stop() {
   if (connection_) XCloseDisplay(static_cast<Display*>(connection_));
   connection_ = nullptr;
+  if (asking_) xcb_disconnect(static_cast<xcb_connection_t*>(asking_));
+  asking_ = nullptr;
   end(manager_);
   end(server_);
 }
@@ -249,6 +254,71 @@ void XServer::holdServer(bool hold) const {
   if (hold) XGrabServer(d);
   else XUngrabServer(d);
   XSync(d, False);
+}
+
+bool XServer::answers(int timeoutMs) const {
+  if (!asking_) asking_ = xcb_connect(display_.c_str(), nullptr);
+  xcb_connection_t* c = static_cast<xcb_connection_t*>(asking_);
+  bool answered = false;
+  if (!xcb_connection_has_error(c)) {
+    const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(c);
+    xcb_flush(c);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+      void* reply = nullptr;
+      xcb_generic_error_t* error = nullptr;
+      if (xcb_poll_for_reply(c, cookie.sequence, &reply, &error)) {
+        answered = reply != nullptr;
+        std::free(reply);
+        std::free(error);
+        break;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (left.count() <= 0 || xcb_connection_has_error(c)) {
+        xcb_discard_reply(c, cookie.sequence);  // comes when the hold ends, unread
+        break;
+      }
+      pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
+      poll(&p, 1, int(std::min<int64_t>(left.count(), 100)));
+    }
+  }
+  return answered;
+}
+
+XServer::Waits XServer::drawAndWait(double seconds, double overMs) const {
+  Waits waits;
+  xcb_connection_t* c = xcb_connect(display_.c_str(), nullptr);
+  if (xcb_connection_has_error(c)) {
+    xcb_disconnect(c);
+    return waits;
+  }
+  xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  const xcb_window_t window = xcb_generate_id(c);
+  const uint32_t values[] = {screen->black_pixel, 1};  // background, override-redirect: no manager's frame
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 64, 64, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+  xcb_map_window(c, window);
+  const xcb_gcontext_t gc = xcb_generate_id(c);
+  uint32_t colour = 0x204080;
+  xcb_create_gc(c, gc, window, XCB_GC_FOREGROUND, &colour);
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::microseconds(int64_t(seconds * 1e6));
+  while (Clock::now() < end) {
+    colour = colour ^ 0x00FF00;
+    xcb_change_gc(c, gc, XCB_GC_FOREGROUND, &colour);
+    const xcb_rectangle_t all{0, 0, 64, 64};
+    xcb_poly_fill_rectangle(c, window, gc, 1, &all);
+    const auto start = Clock::now();
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));  // waits for the server
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (xcb_connection_has_error(c)) break;
+    waits.longestMs = std::max(waits.longestMs, ms);
+    waits.over += ms > overMs;
+    ++waits.rounds;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  xcb_disconnect(c);
+  return waits;
 }
 
 }  // namespace testsupport

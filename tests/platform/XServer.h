@@ -56,12 +56,25 @@ class XServer {
   // Holds every other client of the server while `hold` is on (the screen and the windows cannot
   // change between the test's requests); off lets them go on.
   void holdServer(bool hold) const;
+  // Whether the server answers a request from another client (a connection of its own, made at the
+  // first call: a new connection is not set up while another client holds the server) within
+  // `timeoutMs`: false while some other client holds it. Never blocks longer.
+  bool answers(int timeoutMs) const;
+  // Another client beside the others for `seconds` (a connection of its own): fills a 64 × 64
+  // window of its own at the screen's corner and waits for the server's answer, about every
+  // millisecond. The longest of those waits, how many took longer than `overMs`, and how many there were.
+  struct Waits {
+    double longestMs = 0;
+    int over = 0, rounds = 0;
+  };
+  Waits drawAndWait(double seconds, double overMs) const;
 
  private:
   int width_, height_;
   pid_t server_ = -1, manager_ = -1;
   std::string display_, why_;
   void* connection_ = nullptr;  // the test's own connection (Display*)
+  mutable void* asking_ = nullptr;  // the connection `answers` asks on (xcb_connection_t*)
 
   void stop();
   unsigned long findWindow(const std::string& title) const;  // 0: none (a Window)

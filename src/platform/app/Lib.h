@@ -67,6 +67,10 @@ class Lib {
   static void getURL(const std::string& url, const std::string& target = "_blank");
   // What the window uses to draw ("software", a GPU driver's name; "" headless).
   static std::string rendererName();
+  // The largest drawing area a window can have on the screen the program's window is on (the
+  // screen's usable area less a window manager's frame around the window); false headless, or
+  // when the screen does not tell.
+  static bool largestWindow(int& width, int& height);
 
   // Adds work to do whenever the loop of create() ends (by a quit, close() or the frame limit),
   // before create() returns, while the program's objects still live: objects that live for the

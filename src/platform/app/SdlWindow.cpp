@@ -237,6 +237,7 @@ void SdlWindow::close() {
     glContext_ = nullptr;
   }
   dropRenderer();
+  heldForChange_.release();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   x11_ = X11Window();
@@ -507,6 +508,15 @@ bool SdlWindow::keepOnScreen(int& x, int& y, int width, int height) const {
   return x != wantX || y != wantY;
 }
 
+bool SdlWindow::largestArea(int& width, int& height) const {
+  SDL_Rect b;
+  if (!window_ || SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &b) != 0) return false;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  width = b.w - left - right, height = b.h - top - bottom;
+  return width > 0 && height > 0;
+}
+
 int SdlWindow::fitSpan(int at, int size, int before, int after, int start, int length) {
   // The far edge first, then the near one: a window larger than the screen keeps its near edge on it.
   at = std::min(at, start + length - after - size);
@@ -564,8 +574,7 @@ void SdlWindow::setFullscreen(bool on, int& width, int& height) {
 
 void SdlWindow::holdForSizeChange() {
   if (pending_ == Pending::NONE || heldForChange_ || x11_.managed()) return;
-  x11_.hold(true);
-  heldForChange_ = true;
+  heldForChange_ = x11_.hold();
 }
 
 bool SdlWindow::awaitGrant() {
@@ -573,7 +582,7 @@ bool SdlWindow::awaitGrant() {
     int w = 0, h = 0;
     return x11_.size(w, h) && w == outW_ && h == outH_;
   }
-  return heldForChange_ = x11_.awaitSizeAndHold(outW_, outH_, kGrantWaitMs);
+  return x11_.awaitSize(outW_, outH_, kGrantWaitMs, &heldForChange_);
 }
 
 void SdlWindow::applyPendingSize() {
@@ -581,7 +590,7 @@ void SdlWindow::applyPendingSize() {
   if (p == Pending::NONE || !window_) return;
   pending_ = Pending::NONE;
   // The server is held from before the request only where no manager runs (holdForSizeChange).
-  const bool managed = !heldForChange_;
+  const bool managed = !heldForChange_.held();
   if (p == Pending::RESIZE) {
     // Asked of the X server directly (SDL's own request waits for a manager's grant in steps of
     // 10 ms), moved in first where the new size would reach past the display.

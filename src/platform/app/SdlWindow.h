@@ -100,6 +100,10 @@ class SdlWindow : public GLContext::WindowHost {
   // One axis of that: the drawing area's start `at` and `size`, the frame's `before` and `after`,
   // the usable span `start` + `length`.
   static int fitSpan(int at, int size, int before, int after, int start, int length);
+  // The largest drawing area a window can have on the display it is on: the display's usable area
+  // (the screen less a window manager's panels) less the frame a manager puts around the window
+  // (as far as it is known yet). False when closed or the display does not tell.
+  bool largestArea(int& width, int& height) const;
   // Switches full screen (the display's size) on or off; width/height get the size of the drawing
   // area afterwards. Leaving full screen asks for the size the window had before.
   void setFullscreen(bool on, int& width, int& height);
@@ -165,17 +169,16 @@ class SdlWindow : public GLContext::WindowHost {
   // Holds the X server while a pending size change goes out with its frame: without a window
   // manager from before the request, under one from the moment it grants the size (applyPendingSize).
   // No other client (a compositor, a screen reader) sees the window at the new size before that frame.
-  bool heldForChange_ = false;
+  // The hold is the window's, not x11_'s: a renderer made inside the present (which may make the X
+  // window again, and x11_ with it) leaves it, and it ends with the present whatever happens there.
+  X11Window::Hold heldForChange_;
   void holdForSizeChange();
   // Under a manager: waits for the grant of the size the frame was drawn at (true when it came) and
   // holds the server from then until the frame is out.
   bool awaitGrant();
   struct HeldForSizeChange {
     explicit HeldForSizeChange(SdlWindow& w) : window(w) { w.holdForSizeChange(); }
-    ~HeldForSizeChange() {
-      if (window.heldForChange_) window.x11_.hold(false);
-      window.heldForChange_ = false;
-    }
+    ~HeldForSizeChange() { window.heldForChange_.release(); }
     HeldForSizeChange(const HeldForSizeChange&) = delete;
     HeldForSizeChange& operator=(const HeldForSizeChange&) = delete;
     SdlWindow& window;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
+#include <vector>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
@@ -127,20 +129,51 @@ void X11Window::requestFullscreen(bool on, int width, int height) {
   XFlush(d);
 }
 
-void X11Window::hold(bool on) {
-  if (!display_) return;
+namespace {
+
+// The holds taken on each connection and not yet ended (main thread only): the server is held while
+// a connection has one or more. A grab is the connection's, whichever window it was taken for.
+int& holdsOn(void* display) {
+  static std::vector<std::pair<void*, int>> counts;
+  for (auto& c : counts)
+    if (c.first == display) return c.second;
+  counts.emplace_back(display, 0);
+  return counts.back().second;
+}
+
+}  // namespace
+
+X11Window::Hold::Hold(void* display) : display_(display) {
+  // Sent at once: the server holds the others from when it gets it (a window manager's grant may
+  // already stand on the screen).
+  if (!display_ || holdsOn(display_)++ > 0) return;
   Display* d = static_cast<Display*>(display_);
-  if (on) {
-    // Sent at once: the server holds the others from when it gets it (a window manager's grant may
-    // already stand on the screen).
-    if (holds_++ == 0) XGrabServer(d), XFlush(d);
-    return;
+  XGrabServer(d);
+  XFlush(d);
+}
+
+X11Window::Hold& X11Window::Hold::operator=(Hold&& other) noexcept {
+  if (this != &other) {
+    release();
+    display_ = other.display_;
+    other.display_ = nullptr;
   }
-  if (holds_ == 0 || --holds_ > 0) return;
+  return *this;
+}
+
+void X11Window::Hold::release() {
+  void* display = display_;
+  display_ = nullptr;
+  if (!display) return;
+  int& holds = holdsOn(display);
+  if (holds == 0 || --holds > 0) return;
   // The requests sent while held are served before the release (one connection keeps its order).
+  Display* d = static_cast<Display*>(display);
   XUngrabServer(d);
   XFlush(d);
 }
+
+X11Window::Hold X11Window::hold() const { return Hold(display_); }
 
 namespace {
 
@@ -162,7 +195,7 @@ Bool findGrant(Display*, XEvent* e, XPointer arg) {
 
 }  // namespace
 
-bool X11Window::awaitSizeAndHold(int width, int height, int timeoutMs) {
+bool X11Window::awaitSize(int width, int height, int timeoutMs, Hold* held) const {
   if (!display_) return false;
   Display* d = static_cast<Display*>(display_);
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -172,11 +205,13 @@ bool X11Window::awaitSizeAndHold(int width, int height, int timeoutMs) {
     XCheckIfEvent(d, &unused, findGrant, reinterpret_cast<XPointer>(&g));  // reads what has arrived
     if (g.seen || first) {
       // Held before anything else is asked: the picture at the new size follows while no other
-      // client runs. The size is read again under the hold (the event may be of an earlier moment).
-      hold(true);
+      // client runs. The size is read again (under the hold): the event may be of an earlier moment.
+      Hold holding = held ? hold() : Hold();
       int w = 0, h = 0;
-      if (size(w, h) && w == width && h == height) return true;
-      hold(false);
+      if (size(w, h) && w == width && h == height) {
+        if (held) *held = std::move(holding);
+        return true;
+      }
     }
     const auto left = std::chrono::duration_cast<std::chrono::microseconds>(end - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
@@ -198,8 +233,15 @@ bool X11Window::managed() const { return false; }
 void X11Window::place(int, int, int, int) {}
 void X11Window::request(bool, int, int, int, int) {}
 void X11Window::requestFullscreen(bool, int, int) {}
-void X11Window::hold(bool) {}
-bool X11Window::awaitSizeAndHold(int, int, int) { return false; }
+X11Window::Hold::Hold(void*) {}
+X11Window::Hold& X11Window::Hold::operator=(Hold&& other) noexcept {
+  display_ = other.display_;
+  other.display_ = nullptr;
+  return *this;
+}
+void X11Window::Hold::release() { display_ = nullptr; }
+X11Window::Hold X11Window::hold() const { return Hold(); }
+bool X11Window::awaitSize(int, int, int, Hold*) const { return false; }
 
 #endif
 

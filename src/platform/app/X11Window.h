@@ -43,20 +43,42 @@ class X11Window {
   // not stretch a window past them), and gets them back, at width × height, as it leaves (or with
   // its next `request`). Without a manager nobody acts on it (the window is then placed by `place`).
   void requestFullscreen(bool on, int width = 0, int height = 0);
-  // Holds the X server for this connection alone (`hold(true)`: no other client's request is
-  // served, nor does any other client see the screen, until `hold(false)`), so that a size change
-  // and the picture drawn at the new size reach every other client as one. Holds nest.
-  void hold(bool on);
+  // A hold of the X server for this connection alone (a server grab: no other client's request is
+  // served, nor does any other client see the screen, while it lasts), so that a size change and
+  // the picture drawn at the new size reach every other client as one. It belongs to the connection
+  // it was taken on, not to the X11Window it was taken through: a window made again (a new X
+  // window, a new X11Window, as SDL's renderer may make it) leaves it as it is, and it ends with
+  // the Hold (released, assigned over, destroyed: an exception passing ends it too). Holds on one
+  // connection nest: the server is free again when the last one ends. An empty Hold holds nothing.
+  class Hold {
+   public:
+    Hold() = default;
+    ~Hold() { release(); }
+    Hold(Hold&& other) noexcept : display_(other.display_) { other.display_ = nullptr; }
+    Hold& operator=(Hold&& other) noexcept;
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    bool held() const { return display_ != nullptr; }
+    explicit operator bool() const { return held(); }
+    // Ends this hold (nothing when empty).
+    void release();
+
+   private:
+    friend class X11Window;
+    explicit Hold(void* display);  // takes a hold on the connection (Display*)
+    void* display_ = nullptr;
+  };
+  // Holds the X server (above); an empty Hold when not an X window.
+  Hold hold() const;
   // Waits until the X server has the window at width × height (a window manager's grant), for at
-  // most `timeoutMs` milliseconds, and holds the server (as `hold(true)`) from the moment its
-  // configure event arrives; true when the size came, the server then held.
-  bool awaitSizeAndHold(int width, int height, int timeoutMs);
+  // most `timeoutMs` milliseconds; true when the size came. With `held`, holds the server from the
+  // moment the configure event arrives (the hold put there when the size came).
+  bool awaitSize(int width, int height, int timeoutMs, Hold* held = nullptr) const;
 
  private:
   void* display_ = nullptr;     // the X display connection SDL uses (Display*)
   unsigned long window_ = 0;    // the X window (Window)
   void limitSize(int width, int height);  // the size limits (a fixed size's) for width × height
-  int holds_ = 0;               // hold(true) calls not yet ended
   bool fixedSize_ = false;      // size limits given up for full screen, restored by `request`
 };
 

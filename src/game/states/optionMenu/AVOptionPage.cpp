@@ -1,5 +1,7 @@
 #include "game/states/optionMenu/AVOptionPage.h"
 
+#include <algorithm>
+
 #include "game/GlurbInteractable.h"
 #include "game/GlurbSound.h"
 #include "game/glurbUI/LocalizationStrings.h"
@@ -11,6 +13,7 @@
 #include "pebblemint/PmG.h"
 #include "pebblemint/PmSprite.h"
 #include "pebblemint/animation/PmAnimationController.h"
+#include "platform/app/Lib.h"
 
 PM_CLASS_DEF(AVOptionPage, PmTypedGroup, "AVOptionPage")
 
@@ -18,9 +21,16 @@ std::string AVOptionPage::resolutionText() {
   return std::to_string(320 * Resolution) + "x" + std::to_string(180 * Resolution);
 }
 
+int32_t AVOptionPage::largestFittingResolution() {
+  int w = 0, h = 0;
+  if (!platform::Lib::largestWindow(w, h)) return 0;
+  return std::max(1, std::min(w / 320, h / 180));
+}
+
 std::string AVOptionPage::stepResolution(bool right) {
   const int32_t before = Resolution;
-  if (right && Resolution <= 4) ++Resolution;
+  const int32_t fitting = right ? largestFittingResolution() : 0;
+  if (right && Resolution <= 4 && (fitting == 0 || Resolution < fitting)) ++Resolution;
   if (!right && Resolution >= 2) --Resolution;
   if (Resolution != before && PmG::game) PmG::resizeWindow(320 * Resolution, 180 * Resolution);
   return resolutionText();

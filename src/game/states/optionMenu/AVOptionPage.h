@@ -44,6 +44,10 @@ class AVOptionPage : public PmTypedGroup {
 
   // "960x540" for a factor of 3.
   static std::string resolutionText();
-  // One step of the factor (right: up), resizing the window when it changes; the new text.
+  // One step of the factor (right: up), resizing the window when it changes; the new text. A step
+  // up to a window that would not fit the screen is not offered (the factor stays).
   static std::string stepResolution(bool right);
+  // The largest factor (1 at least) whose window fits on the screen the game's window is on, its
+  // frame included; 0 when the screen does not tell (headless): every factor is offered.
+  static int32_t largestFittingResolution();
 };
