@@ -126,6 +126,22 @@ TEST_F(RemoteGlurbOnlineTest, FollowsMovesAttacksKnockOutsAndScores) {
   EXPECT_EQ(clientGlurb->statsOf(2)->KOs, 2);
 }
 
+// Deaths that reach the other machine together (a link that stalled delivers its queue at once):
+// Hit, Hit, Die of a 3-stock glurb in one step of its own machine. The mirror ends as the glurb:
+// out, with each knock-out credited to the hitter.
+TEST_F(RemoteGlurbOnlineTest, DeathsThatComeTogetherEndTheSame) {
+  match.settings->gameMode = GameMode::Elimination;
+  match.settings->options->Stock = 3;
+  twoMatches({0, 1, 2});
+  for (int i = 0; i < 10; ++i) step();
+  for (int k = 0; k < 3; ++k) hostGlurb->hit(1);
+  ASSERT_FALSE(hostGlurb->alive);
+  ASSERT_TRUE(stepUntil([&] { return mirrored() && clientGlurb->statsOf(2)->KOs == 3; }))
+      << "mirror " << mirror->health << " " << mirror->alive << ", knock-outs " << clientGlurb->statsOf(2)->KOs;
+  EXPECT_EQ(mirror->health, 0);
+  EXPECT_EQ(mirror->refusedDeaths, 0);
+}
+
 TEST_F(RemoteGlurbOnlineTest, UnderLossDuplicatesAndReorderingTheMirrorEndsTheSame) {
   nettest::DatagramShim toClient(7, {0.2, 0.1, 0.3, 40}), toHost(11, {0.2, 0.1, 0.3, 40});
   toClient.install(*host.sock);
