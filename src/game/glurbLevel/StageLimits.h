@@ -36,10 +36,10 @@ class StageLimits {
   // What a stage builds, counted as it is built (StageBudget): the entries of its frame lists, the
   // objects it makes and the pixels its objects draw each frame, together. The check counts the
   // stage and one of each of its templates. (The shipped stages: at most 92 entries, 136 objects
-  // and 239,120 pixels drawn a frame (`theater`); the bound on drawn pixels keeps a match drawn by software,
-  // headless, at well over its own pace.)
+  // and 239,120 pixels drawn a frame (`theater`). The objects and drawn pixels a stage may have
+  // keep what a match spends updating and drawing them each frame bounded: docs/STAGES.md.)
   static constexpr int64_t kMaxFrameEntries = 262144;
-  static constexpr int64_t kMaxStageObjects = 8192;
+  static constexpr int64_t kMaxStageObjects = 4096;
   static constexpr int64_t kMaxDrawnPixels = int64_t(1) << 20;
   // A sprite draws at most the match's view, the 320 x 180 screen and its margins: what it costs
   // to draw a frame larger than that is the view's pixels.
