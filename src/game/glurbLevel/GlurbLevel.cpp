@@ -35,6 +35,7 @@ using platform::XmlNode;
 PM_CLASS_DEF(GlurbLevel, LevelObjectGroup, "glurbLevel.GlurbLevel")
 
 bool GlurbLevel::offline = false;
+bool GlurbLevel::checkingForMatch = false;
 
 namespace {
 
@@ -73,13 +74,16 @@ void GlurbLevel::construct(const std::string& stageFolder, const pm::Ref<XmlNode
   _level = level;
   setStartPosition(0, 0);
   if (!level) return;
+  _counting = true;
   try {
     for (const auto& child : level->elements()) {
       parseNode(*child, this);
       // An instant event of the stage's own may destroy it: nothing is left to build into.
       if (isDestroyed()) throw pm::Error(DESTROYED_WHILE_READ);
     }
+    _counting = false;
   } catch (...) {
+    _counting = false;
     // The objects built so far hold each other (events and their owners): let go of them before
     // the error leaves, or a stage that fails half-way would stay in memory.
     destroy();
@@ -138,6 +142,7 @@ pm::Ref<PmSprite> GlurbLevel::spawnPrefab(const std::string& prefabId, LevelObje
     return nullptr;
   }
   if (prefabDepth >= MAX_PREFAB_DEPTH) throw pm::Error("prefab " + prefabId + " spawns itself without end");
+  spend(StageBudget::Kind::Objects, 1, "an instance of prefab " + prefabId);
   pm::Ref<XmlNode> tmpl = it->second;
   tmpl->set("x", decimalText(px.value_or(0)));
   tmpl->set("y", decimalText(py.value_or(0)));
@@ -161,6 +166,10 @@ void GlurbLevel::storePrefabs(const XmlNode& e) {
 
 pm::Ref<PmSprite> GlurbLevel::parseNode(const XmlNode& e, LevelObjectGroup* parent) {
   const std::string& n = e.name();
+  static const std::set<std::string> kObjects = {"ambientParticles", "box",     "group",  "hazard",
+                                                 "platform",         "repeater", "slotMachine", "spawn",
+                                                 "sprite",           "trigger"};
+  if (kObjects.count(n)) spend(StageBudget::Kind::Objects, 1, "a " + n + " element");
   if (n == "ambientParticles") return parseAmbient(e, parent);
   if (n == "box") return parseBox(e, parent);
   if (n == "group") return parseGroup(e, parent);
@@ -215,6 +224,7 @@ pm::Ref<PmSprite> GlurbLevel::join(LevelObjectGroup* parent, const pm::Ref<PmSpr
     parent->add(o);
   }
   if (collisionGroup) collisionGroup->add(o);
+  spendDrawn(o.get());
   return o;
 }
 
@@ -347,6 +357,10 @@ void GlurbLevel::parseSubNodes(const XmlNode& e, ILevelObject* object) {
 
 void GlurbLevel::parseSubNode(const XmlNode& e, ILevelObject* object) {
   const std::string& n = e.name();
+  // A motion counts its points (a track's) with it.
+  if (n != "point")
+    spend(StageBudget::Kind::Objects, 1 + (n == "motion" ? static_cast<int64_t>(e.elements().size()) : 0),
+          "a " + n + " element");
   if (n == "effect") parseEffect(e, object);
   else if (n == "event") parseEvent(e, object);
   else if (n == "graphic") parseGraphic(e, object);
@@ -370,7 +384,10 @@ void GlurbLevel::parseGraphic(const XmlNode& e, ILevelObject* object) {
     std::string first;
     for (const auto& a : animations) {
       std::string name = LevelXml::att(*a, "name");
-      std::vector<int32_t> frames = LevelUtil::parseFrames(LevelXml::att(*a, "frames"));
+      const std::string& list = LevelXml::att(*a, "frames");
+      spend(StageBudget::Kind::Objects, 1, "animation " + name);
+      spend(StageBudget::Kind::FrameEntries, LevelUtil::countFrames(list), "animation " + name);
+      std::vector<int32_t> frames = LevelUtil::parseFrames(list);
       int32_t rate = DEFAULT_FRAMERATE;
       if (auto v = a->get("frameRate")) rate = LevelUtil::tryParseInt(*v);
       auto loop = a->get("loop");
@@ -401,14 +418,37 @@ void GlurbLevel::parseEvent(const XmlNode& e, ILevelObject* object) {
 
 // --- Stage files within their limits --------------------------------------------------------------
 
+void GlurbLevel::spend(StageBudget::Kind kind, int64_t amount, const std::string& what) {
+  if (_counting) _budget.spend(kind, amount, what);
+}
+
+void GlurbLevel::spendDrawn(PmSprite* sprite) {
+  if (!_counting || !sprite || !sprite->graphic || sprite->pebblemintType == 4) return;  // a group draws its members
+  const int64_t pixels = int64_t(std::clamp(sprite->frameWidth, 0, StageLimits::kViewWidth)) *
+                         std::clamp(sprite->frameHeight, 0, StageLimits::kViewHeight);
+  const std::string& key = sprite->graphic->key ? *sprite->graphic->key : std::string();
+  spend(StageBudget::Kind::DrawnPixels, pixels,
+        key.compare(0, folder.size(), folder) == 0 ? "a sprite of " + key : "an area of " +
+                                                          std::to_string(sprite->frameWidth) + "x" +
+                                                          std::to_string(sprite->frameHeight));
+}
+
 void GlurbLevel::overLimit(const std::string& fault) {
-  if (offline) throw pm::Error(fault);
+  if (offline && !checkingForMatch) throw pm::Error(fault);
+  if (offline) return;  // the match's own build leaves the file out and traces it
   if (_tracedFaults.insert(fault).second) StageLimits::traceLeftOut(fault);
+}
+
+const std::optional<std::string>& GlurbLevel::fileFault(const std::string& id, StageLimits::FileKind kind) {
+  const std::string key = std::to_string(static_cast<int>(kind)) + ":" + id;
+  auto it = _fileFaults.find(key);
+  if (it == _fileFaults.end()) it = _fileFaults.emplace(key, StageLimits::fileFault(id, kind)).first;
+  return it->second;
 }
 
 std::optional<std::string> GlurbLevel::soundFile(const std::string& file) {
   std::string id = folder + file;
-  if (auto fault = StageLimits::fileFault(id, StageLimits::FileKind::Sound)) {
+  if (const auto& fault = fileFault(id, StageLimits::FileKind::Sound)) {
     overLimit(*fault);
     return std::nullopt;
   }
@@ -453,7 +493,7 @@ void GlurbLevel::readSound(const std::string& id) {
 void GlurbLevel::loadPicture(PmSprite* sprite, const std::string& file, bool animated, int32_t frameWidth,
                              int32_t frameHeight) {
   const std::string id = folder + file;
-  if (auto fault = StageLimits::fileFault(id, StageLimits::FileKind::Picture)) {
+  if (const auto& fault = fileFault(id, StageLimits::FileKind::Picture)) {
     overLimit(*fault);
     return;
   }
@@ -489,9 +529,11 @@ void GlurbLevel::loadPicture(PmSprite* sprite, const std::string& file, bool ani
 
 // --- Checking -----------------------------------------------------------------------------------
 
-void GlurbLevel::check(const std::string& stageFolder, const XmlNode& level) {
+StageBudget GlurbLevel::check(const std::string& stageFolder, const XmlNode& level, bool forMatch) {
   bool wasOffline = offline;
+  bool wasForMatch = checkingForMatch;
   offline = true;
+  checkingForMatch = forMatch;
   // Delays started while checking never run.
   PmTimer::GlobalScope noTimers(nullptr);
   // Pictures count by their size only: their headers are read, their pixels are not decoded (a
@@ -504,12 +546,19 @@ void GlurbLevel::check(const std::string& stageFolder, const XmlNode& level) {
     stage = pm::make<GlurbLevel>(stageFolder, LevelXml::copy(level));
     std::vector<std::string> ids;
     for (const auto& [id, t] : stage->prefabs) ids.push_back(id);
+    // Each template once, on the stage's budget.
+    stage->_counting = true;
     for (const auto& id : ids) stage->spawnPrefab(id, nullptr, 0, 0, std::nullopt);
+    stage->_counting = false;
   } catch (...) {
     if (stage) stage->destroy();
     offline = wasOffline;
+    checkingForMatch = wasForMatch;
     throw;
   }
+  StageBudget built = stage->_budget;
   stage->destroy();
   offline = wasOffline;
+  checkingForMatch = wasForMatch;
+  return built;
 }

@@ -20,6 +20,8 @@
 
 #include "game/glurbLevel/LevelObject.h"
 #include "game/glurbLevel/LevelObjectGroup.h"
+#include "game/glurbLevel/StageBudget.h"
+#include "game/glurbLevel/StageLimits.h"
 #include "pebblemint/group/PmTypedGroup.h"
 #include "platform/xml/XmlNode.h"
 
@@ -34,6 +36,10 @@ class GlurbLevel : public LevelObjectGroup {
   // True while stages are only being checked (start-up): sounds and achievements stay silent and
   // delays go to a scratch timer manager.
   static bool offline;
+  // True while a match checks its stage before building it (check with forMatch): faults a match
+  // leaves out (a file over its bound, a cut over a picture's frames) are passed over silently,
+  // for the match's own build to leave out and trace.
+  static bool checkingForMatch;
 
   pm::Ref<PmTypedGroup> boxes;
   pm::Ref<PmTypedGroup> platforms;
@@ -66,8 +72,19 @@ class GlurbLevel : public LevelObjectGroup {
   // match could meet shows now; raises pm::Error with the fault. A stage over a bound of
   // StageLimits is such a fault: a picture file too large, a picture cut into too many frames,
   // pictures with too many frames or pixels together (counted as each picture is met, before it
-  // is decoded or cut).
-  static void check(const std::string& folder, const platform::XmlNode& level);
+  // is decoded or cut), more frame-list entries, objects or drawn pixels than a stage may build
+  // (StageBudget). Returns what the stage and its templates built. `forMatch`: the check a match
+  // runs before it builds the stage (see checkingForMatch); the other faults raise as ever.
+  static StageBudget check(const std::string& folder, const platform::XmlNode& level, bool forMatch = false);
+
+  // Spends from the stage's budget while the stage is being built (its construction; at the check
+  // also its templates, once each); raises pm::Error past a bound. Prefab spawns of a running
+  // match are not counted: the check built each template once within the bounds.
+  void spend(StageBudget::Kind kind, int64_t amount, const std::string& what);
+  // Spends the pixels `sprite` draws each frame, when it shows a graphic: its frame's, at most
+  // the match's view (StageLimits::kViewWidth x kViewHeight).
+  void spendDrawn(PmSprite* sprite);
+  const StageBudget& budget() const { return _budget; }
 
   // Shows the stage picture `file` on `sprite`, whole or, when animated, cut into frames of
   // frameWidth x frameHeight as PmSprite::loadGraphic cuts (0 for a side's default), within
@@ -98,6 +115,12 @@ class GlurbLevel : public LevelObjectGroup {
   uint64_t _soundBytes = 0;
 
   void readSound(const std::string& id);
+  StageBudget _budget;
+  bool _counting = false;
+  // The fault of each stage file looked at (StageLimits::fileFault) by kind and asset id, once a
+  // stage: a stage showing one picture on thousands of sprites asks the file system once.
+  std::map<std::string, std::optional<std::string>> _fileFaults;
+  const std::optional<std::string>& fileFault(const std::string& id, StageLimits::FileKind kind);
 
   pm::Ref<PmSprite> parseBox(const platform::XmlNode& e, LevelObjectGroup* parent);
   pm::Ref<PmSprite> parsePlatform(const platform::XmlNode& e, LevelObjectGroup* parent);

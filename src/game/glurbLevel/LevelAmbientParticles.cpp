@@ -1,5 +1,7 @@
 #include "game/glurbLevel/LevelAmbientParticles.h"
 
+#include <algorithm>
+
 #include "core/Trace.h"
 #include "game/glurbLevel/GlurbLevel.h"
 #include "game/glurbLevel/LevelUtil.h"
@@ -30,7 +32,8 @@ void LevelAmbientParticles::parse(const platform::XmlNode& e, GlurbLevel& stage)
   int32_t count = integer("count");
   std::string sprite = LevelXml::att(e, "sprite");
   int32_t variants = integer("variants");
-  std::vector<int32_t> frames = LevelUtil::parseFrames(LevelXml::att(e, "frames"));
+  const std::string& frameList = LevelXml::att(e, "frames");
+  const int64_t entries = LevelUtil::countFrames(frameList);
   int32_t spriteWidth = integer("spriteWidth");
   int32_t spriteHeight = integer("spriteHeight");
   int32_t frameRate = integer("frameRate");
@@ -46,6 +49,11 @@ void LevelAmbientParticles::parse(const platform::XmlNode& e, GlurbLevel& stage)
     PM_TRACE("Too many ambient particles: " + std::to_string(count) + " in folder: " + stage.folder);
     count = MAX_COUNT;
   }
+  // Each particle is an object with its own copy of the frame list and its variant.
+  stage.spend(StageBudget::Kind::FrameEntries, (entries + 1) * std::max(count, 0),
+              std::to_string(count) + " ambient particles of " + std::to_string(entries + 1) + " frames");
+  stage.spend(StageBudget::Kind::Objects, std::max(count, 0), std::to_string(count) + " ambient particles");
+  std::vector<int32_t> frames = LevelUtil::parseFrames(frameList);
   // A variant is drawn from 0 to variants − 1; fewer than one variant means variant 0.
   int32_t lastVariant = variants < 1 ? 0 : variants - 1;
   for (int32_t i = 0; i < count; ++i) {
@@ -68,6 +76,7 @@ void LevelAmbientParticles::parse(const platform::XmlNode& e, GlurbLevel& stage)
       s->mass = PmG::random->float_(0, FLICKERPAUSE + FLICKERLENGTH);
       s->set_alpha(0);
     }
+    stage.spendDrawn(s.get());
     add(s);
   }
 }

@@ -11,6 +11,8 @@
 #include "pebblemint/system/frontEnds/SoundFrontEnd.h"
 #include "platform/assets/Assets.h"
 #include "platform/sound/Sound.h"
+#include "platform/xml/Xml.h"
+#include "pebblemint/math/PmRandom.h"
 
 PM_CLASS_DEF(LevelData, pm::Object, "glurbLevel.LevelData")
 
@@ -22,8 +24,73 @@ void LevelData::construct(const std::string& f, bool p) {
   packed = p;
 }
 
+namespace {
+
+// Puts a generator's state back as it was when this was made.
+class KeptRandom {
+ public:
+  explicit KeptRandom(PmRandom* random) : _random(random) {
+    if (!random) return;
+    _initial = random->initialSeed;
+    _internal = random->internalSeed;
+    _spare = random->_hasFloatNormalSpare;
+    _r1 = random->_floatNormalRand1;
+    _r2 = random->_floatNormalRand2;
+    _rho = random->_floatNormalRho;
+  }
+  ~KeptRandom() {
+    if (!_random) return;
+    _random->initialSeed = _initial;
+    _random->internalSeed = _internal;
+    _random->_hasFloatNormalSpare = _spare;
+    _random->_floatNormalRand1 = _r1;
+    _random->_floatNormalRand2 = _r2;
+    _random->_floatNormalRho = _rho;
+  }
+  KeptRandom(const KeptRandom&) = delete;
+  KeptRandom& operator=(const KeptRandom&) = delete;
+
+ private:
+  PmRandom* _random;
+  int32_t _initial = 0;
+  double _internal = 0;
+  bool _spare = false;
+  double _r1 = 0, _r2 = 0, _rho = 0;
+};
+
+}  // namespace
+
+pm::Ref<platform::XmlNode> LevelData::readLevel() const {
+  std::string text;
+  if (packed) {
+    StageLimits::requireFile(folder + "level.vpx", StageLimits::FileKind::Packed);
+    auto bytes = platform::Assets::getBytes(folder + "level.vpx", StageLimits::kMaxPackedBytes);
+    if (!bytes) throw pm::Error("cannot read " + folder + "level.vpx");
+    text = readPacked(*bytes).text;
+  } else {
+    StageLimits::requireFile(folder + "level.xml", StageLimits::FileKind::Text);
+    auto read = platform::Assets::getText(folder + "level.xml", StageLimits::kMaxTextBytes);
+    if (!read) throw pm::Error("cannot read " + folder + "level.xml");
+    text = std::move(*read);
+  }
+  auto document = platform::Xml::parse(text);
+  auto level = document ? document->firstElement("level") : nullptr;
+  if (!level) throw pm::Error("no level xml node in level: " + folder);
+  return level;
+}
+
 pm::Ref<GlurbLevel> LevelData::makeLevel() {
-  return pm::make<GlurbLevel>(folder, contents ? LevelXml::copy(*contents) : nullptr);
+  pm::Ref<platform::XmlNode> level;
+  try {
+    level = readLevel();
+    // The check draws from the shared generator (particles, reels): the match's draws stay as if
+    // it had not run.
+    KeptRandom kept(PmG::random.get());
+    GlurbLevel::check(folder, *level, true);
+  } catch (const std::exception& e) {
+    throw pm::Error(folder + " cannot be played: " + e.what());
+  }
+  return pm::make<GlurbLevel>(folder, level);
 }
 
 namespace {

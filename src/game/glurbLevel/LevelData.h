@@ -1,8 +1,9 @@
 #pragma once
 // LevelData: one stage record: the stage folder ("assets/levels/<name>/", every file name of the
-// stage is put after it), the stage's name and flavour text per language, its music (file name and
-// loop point in seconds) and the parsed `level` element that every match builds its stage from.
-// Records come from level.xml or from the packed level.vpx (stage text and music in one file).
+// stage is put after it), the stage's name and flavour text per language and its music (file name
+// and loop point in seconds): what the stage list and the stage select need. Records come from
+// level.xml or from the packed level.vpx (stage text and music in one file); the stage text is not
+// kept but read again, and checked again, when a match builds the stage.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -27,13 +28,18 @@ class LevelData : public pm::Object {
   std::map<std::string, std::string> names;
   std::map<std::string, std::string> flavors;
   Music music;
-  pm::Ref<platform::XmlNode> contents;
   bool packed = false;
 
   void construct(const std::string& folder = "", bool packed = false);
 
-  // A new stage built from a fresh copy of `contents` (prefab spawns of one match do not reach the
-  // next).
+  // The `level` element of the stage's file (level.xml, or the text of level.vpx), read afresh
+  // within the stage's bounds; raises pm::Error when the file is missing, over its bound or faulty.
+  pm::Ref<platform::XmlNode> readLevel() const;
+  // A new stage built from the stage's file, read afresh and checked again as the stage list
+  // checks it at start-up (its files may have changed since): raises pm::Error with the fault of
+  // a stage that no longer passes ("<folder> cannot be played: <fault>"), before it is built. A
+  // file over its own bound is not such a fault: the build leaves that file out, as a match does.
+  // The check leaves the shared random generator as it found it.
   pm::Ref<GlurbLevel> makeLevel();
   // Starts the stage music and returns its sound (null without the sound front end). The music is
   // streamed for this play only (the asset library does not keep it). A packed stage's music is

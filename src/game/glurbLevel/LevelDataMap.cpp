@@ -61,8 +61,9 @@ void LevelDataMap::loadLevelData() {
     }
     try {
       pm::Ref<LevelData> record;
-      if (Assets::exists(id + "/level.xml")) record = loadData(name);
-      else if (Assets::exists(id + "/level.vpx")) record = loadPackedData(name);
+      pm::Ref<XmlNode> level;  // checked, then let go: a match reads the stage again
+      if (Assets::exists(id + "/level.xml")) record = loadData(name, &level);
+      else if (Assets::exists(id + "/level.vpx")) record = loadPackedData(name, &level);
       if (!record) {
         PM_TRACE(name + " is not a valid level");
         continue;
@@ -72,7 +73,7 @@ void LevelDataMap::loadLevelData() {
       StageLimits::requireFile(record->getIconPath(), StageLimits::FileKind::Picture);
       if (!record->packed)
         StageLimits::requireFile(record->folder + record->music.fileName, StageLimits::FileKind::Sound);
-      GlurbLevel::check(record->folder, *record->contents);
+      GlurbLevel::check(record->folder, *level);
       _array->push_back(record);
     } catch (const std::exception& e) {
       PM_TRACE(name + " is not a valid level: " + e.what());
@@ -90,23 +91,29 @@ const std::vector<pm::Ref<LevelData>>& LevelDataMap::get_array() {
   return *_array;
 }
 
-pm::Ref<LevelData> LevelDataMap::loadData(const std::string& name) {
+pm::Ref<LevelData> LevelDataMap::loadData(const std::string& name, pm::Ref<XmlNode>* level) {
   PM_TRACE("loading level from xml: " + name);
   std::string folder = std::string(LEVELS) + name + "/";
   StageLimits::requireFile(folder + "level.xml", StageLimits::FileKind::Text);
   auto text = Assets::getText(folder + "level.xml", StageLimits::kMaxTextBytes);
   if (!text) throw pm::Error("cannot read " + folder + "level.xml");
-  return loadLevelXml(folder, platform::Xml::parse(*text), false);
+  auto document = platform::Xml::parse(*text);
+  auto record = loadLevelXml(folder, document, false);
+  if (level) *level = document->firstElement("level");
+  return record;
 }
 
-pm::Ref<LevelData> LevelDataMap::loadPackedData(const std::string& name) {
+pm::Ref<LevelData> LevelDataMap::loadPackedData(const std::string& name, pm::Ref<XmlNode>* level) {
   PM_TRACE("loading level from packed file: " + name);
   std::string folder = std::string(LEVELS) + name + "/";
   StageLimits::requireFile(folder + "level.vpx", StageLimits::FileKind::Packed);
   auto bytes = Assets::getBytes(folder + "level.vpx", StageLimits::kMaxPackedBytes);
   if (!bytes) throw pm::Error("cannot read " + folder + "level.vpx");
   LevelData::PackedBlocks blocks = LevelData::readPacked(*bytes);
-  return loadLevelXml(folder, platform::Xml::parse(blocks.text), true);
+  auto document = platform::Xml::parse(blocks.text);
+  auto record = loadLevelXml(folder, document, true);
+  if (level) *level = document->firstElement("level");
+  return record;
 }
 
 pm::Ref<LevelData> LevelDataMap::loadLevelXml(const std::string& folder, const pm::Ref<XmlNode>& document,
@@ -134,6 +141,5 @@ pm::Ref<LevelData> LevelDataMap::loadLevelXml(const std::string& folder, const p
   } else {
     record->music.fileName = LevelXml::att(*level, "music");
   }
-  record->contents = level;
   return record;
 }

@@ -3,8 +3,8 @@
 // (sorted by their lower-cased names), reads each folder's level.xml, or else its packed
 // level.vpx, into a stage record, and checks every record by building its stage and each of its
 // prefab templates offline. A folder that is not a stage, or whose files are faulty in any way, is
-// skipped with the trace line "<name> is not a valid level" and the reason. The list lives for
-// the whole run.
+// skipped with the trace line "<name> is not a valid level" and the reason. The list keeps what
+// listing needs (names, flavour texts, music), not the stage texts, and lives for the whole run.
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,8 +24,9 @@ class LevelDataMap {
   // The stage list (loaded on first use).
   static const std::vector<pm::Ref<LevelData>>& get_array();
   // The record of a folder read from level.xml / level.vpx; raises pm::Error when it is faulty.
-  static pm::Ref<LevelData> loadData(const std::string& name);
-  static pm::Ref<LevelData> loadPackedData(const std::string& name);
+  // `level`, when given, receives the file's `level` element (the record does not keep it).
+  static pm::Ref<LevelData> loadData(const std::string& name, pm::Ref<platform::XmlNode>* level = nullptr);
+  static pm::Ref<LevelData> loadPackedData(const std::string& name, pm::Ref<platform::XmlNode>* level = nullptr);
   static pm::Ref<LevelData> loadLevelXml(const std::string& folder, const pm::Ref<platform::XmlNode>& document,
                                          bool packed);
   // Forgets the list (tests).

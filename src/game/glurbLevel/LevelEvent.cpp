@@ -110,6 +110,8 @@ ActionList LevelEvent::getActions(const XmlNode& node, GlurbLevel* level) {
 pm::Ref<EventAction> LevelEvent::parseAction(const XmlNode& node, GlurbLevel* level) {
   auto it = registry().find(node.name());
   if (it == registry().end()) return nullptr;
+  // Actions holding actions come here for each: every one counts as an object the stage makes.
+  if (level) level->spend(StageBudget::Kind::Objects, 1, "a " + node.name() + " action");
   return it->second(node, level);
 }
 

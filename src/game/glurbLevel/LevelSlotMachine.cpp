@@ -25,9 +25,19 @@ void LevelSlotMachine::parse(const platform::XmlNode& node, GlurbLevel& stage) {
   std::string sheet = LevelXml::att(node, "spritesheet");
   iconWidth = integer("iconWidth");
   iconHeight = integer("iconHeight");
-  reelPattern = LevelUtil::parseFrames(LevelXml::att(node, "reelPattern"));
+  const std::string& pattern = LevelXml::att(node, "reelPattern");
+  const std::string& chances = LevelXml::att(node, "iconChances");
+  // The lists and the reel sprites are counted before any is made: each reel shows the whole
+  // pattern, one sprite an entry.
+  const int64_t patternLength = LevelUtil::countFrames(pattern);
+  stage.spend(StageBudget::Kind::FrameEntries, patternLength + LevelUtil::countFrames(chances),
+              "the slot machine's reel pattern and icon chances");
+  if (reels > 0)
+    stage.spend(StageBudget::Kind::Objects, int64_t(reels) * patternLength,
+                "the slot machine's " + std::to_string(reels) + " reels of " + std::to_string(patternLength) + " icons");
+  reelPattern = LevelUtil::parseFrames(pattern);
   matchChance = dec("matchChance");
-  iconChances = LevelUtil::parseFrames(LevelXml::att(node, "iconChances"));
+  iconChances = LevelUtil::parseFrames(chances);
   // A sound over the stage's bound for sounds is left out (and a stage that has one is not listed).
   clickSound = stage.soundFile(LevelXml::att(node, "clickSound")).value_or("");
   stopSound = stage.soundFile(LevelXml::att(node, "stopSound")).value_or("");
@@ -51,6 +61,7 @@ void LevelSlotMachine::parse(const platform::XmlNode& node, GlurbLevel& stage) {
         s->animation->add("icon", std::vector<int32_t>{reelPattern[j]});
         s->animation->play(std::string("icon"));
       }
+      stage.spendDrawn(s.get());
       reelSprites.back().push_back(s);
       add(pm::Ref<PmSprite>(s));
     }

@@ -145,3 +145,29 @@ std::vector<int32_t> LevelUtil::parseFrames(const std::string& text) {
   }
   return {*v};
 }
+
+int64_t LevelUtil::countFrames(const std::string& text) {
+  // Piece by piece as parseFrames reads them; a piece it reads as frame 0 counts one.
+  if (text.find(',') != std::string::npos) {
+    int64_t total = 0;
+    for (const auto& piece : PmStringUtil::split(text, ',')) total += countFrames(piece);
+    return total;
+  }
+  if (text.find('-') != std::string::npos) {
+    auto pieces = PmStringUtil::split(text, '-');
+    auto a = readInteger(pieces[0]);
+    auto b = pieces.size() > 1 ? readInteger(pieces[1]) : std::nullopt;
+    if (!a || !b) return 1;
+    const int64_t span = std::abs(static_cast<int64_t>(*b) - *a);
+    return span >= MAX_FRAMES ? 1 : span + 1;
+  }
+  if (text.find('*') != std::string::npos) {
+    auto pieces = PmStringUtil::split(text, '*');
+    auto n = readInteger(pieces[0]);
+    auto k = pieces.size() > 1 ? readInteger(pieces[1]) : std::nullopt;
+    if (!n || !k) return 1;
+    if (*k >= MAX_FRAMES) return 1;
+    return *k > 0 ? *k : 0;
+  }
+  return 1;
+}

@@ -36,4 +36,6 @@ class LevelUtil {
   static PmPoint* getPoint(const platform::XmlNode& element);
   // A frame list: "1,2,3", ranges "0-3" / "3-0", repetitions "2*3", single frames.
   static std::vector<int32_t> parseFrames(const std::string& text);
+  // The number of entries parseFrames makes of the text, counted without making them.
+  static int64_t countFrames(const std::string& text);
 };

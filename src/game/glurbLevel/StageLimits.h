@@ -40,6 +40,19 @@ class StageLimits {
   // shipped stages: at most 293,306, the arena's.)
   static constexpr int64_t kMaxStagePixels = int64_t(8) << 20;
 
+  // What a stage builds, counted as it is built (StageBudget): the entries of its frame lists, the
+  // objects it makes and the pixels its objects draw each frame, together. The check counts the
+  // stage and one of each of its templates. (The shipped stages: at most 92 entries, 136 objects
+  // and 239,120 pixels drawn a frame (`theater`). The objects and drawn pixels a stage may have
+  // keep what a match spends updating and drawing them each frame bounded: docs/STAGES.md.)
+  static constexpr int64_t kMaxFrameEntries = 262144;
+  static constexpr int64_t kMaxStageObjects = 4096;
+  static constexpr int64_t kMaxDrawnPixels = int64_t(1) << 20;
+  // A sprite draws at most the match's view, the 320 x 180 screen and its margins: what it costs
+  // to draw a frame larger than that is the view's pixels.
+  static constexpr int32_t kViewWidth = 340;
+  static constexpr int32_t kViewHeight = 200;
+
   static uint64_t maxBytes(FileKind kind);
   // The fault of stage file `id` when its file is larger than its kind may be ("<id> has N bytes,
   // more than a stage's picture file may have (M)"); nullopt when it fits or there is no such file

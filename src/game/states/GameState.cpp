@@ -19,6 +19,7 @@
 #include "game/glurbInput/GlurbInputManager.h"
 #include "game/glurbInput/InputBindDat.h"
 #include "game/glurbLevel/GlurbLevel.h"
+#include "game/states/ScreenRoutes.h"
 #include "game/glurbLevel/LevelData.h"
 #include "game/glurbLevel/LevelHazardObject.h"
 #include "game/glurbLevel/LevelMatchLink.h"
@@ -250,13 +251,27 @@ void GameState::create() {
     add(timeDisplay);
   }
   if (net.isNetworked()) recordSessionSlots(net.getSessions());
+  // A stage refused when the match began: a local match that is the running screen goes back to
+  // the stage select to pick another (a title demo or credits vignette, or an online match, plays
+  // on the bare stage).
+  if (_stageRefused && PmG::get_state() == this && !net.isNetworked())
+    PmG::switchState(ScreenRoutes::stageSelect(gameSettings));
 }
 
 void GameState::makeLevel() {
   LEVELTWEENMANAGER = pm::make<PmTweenManager>();
   add(LEVELTWEENMANAGER);
-  level = levelSelect->makeLevel();
-  if (!muted) stageMusic = levelSelect->playMusic();
+  _stageRefused = false;
+  try {
+    level = levelSelect->makeLevel();
+  } catch (const std::exception& e) {
+    // Its files changed since the stage list checked them and it no longer passes: the match
+    // stands on a bare stage until create() leaves it (a local match goes back to the stage select).
+    PM_TRACE(std::string("Stage refused: ") + e.what());
+    _stageRefused = true;
+    level = pm::make<GlurbLevel>(levelSelect->folder, nullptr);
+  }
+  if (!muted && !_stageRefused) stageMusic = levelSelect->playMusic();
   pm::Ref<GlurbLevel> stage = level;
   getRandomSpawn = [stage] { return stage->getRandomSpawn(); };
   // What the stage's objects need of the running match.

@@ -199,4 +199,6 @@ class GameState : public PmState {
   // The transport the handlers were registered with.
   Networking* _net = nullptr;
   pm::Ref<PmSignal1<PmSprite*>> _stageKillSignal;
+  // The stage of this match was refused when it was read (makeLevel).
+  bool _stageRefused = false;
 };

@@ -151,7 +151,7 @@ TEST_F(Builder, PrefabsAndNames) {
   EXPECT_EQ(spawnText(m1.get()), std::optional<std::string>("named"));
   auto m2 = record->makeLevel();
   EXPECT_EQ(spawnText(m2.get()), std::nullopt);
-  EXPECT_FALSE(record->contents->firstElement("prefabs")->firstElement()->has("x"));
+  EXPECT_FALSE(record->readLevel()->firstElement("prefabs")->firstElement()->has("x"));
 }
 
 TEST_F(Builder, FaultsRaiseWithTheirMessage) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,7 +17,9 @@
 #include "game/StageFight.h"
 #include "game/glurbLevel/LevelData.h"
 #include "game/glurbLevel/LevelDataMap.h"
+#include "game/glurbLevel/GlurbLevel.h"
 #include "game/glurbLevel/LevelSlotMachine.h"
+#include "game/glurbLevel/StageBudget.h"
 #include "game/glurbLevel/StageTestSupport.h"
 #include "platform/xml/XmlNode.h"
 
@@ -115,6 +118,24 @@ TEST_F(ShippedStages, TheTwelveFoldersLoadWithNamesInEveryLanguage) {
   EXPECT_TRUE(record("worm")->packed);
 }
 
+// The bounds of what a stage builds stand well above what the game's own stages build: each stage
+// (with one of each of its templates) stays within a quarter of every bound. The figures are
+// recorded for the stage authors' table (docs/STAGES.md).
+TEST_F(ShippedStages, EachBuildsFarLessThanAStageMay) {
+  LevelDataMap::loadLevelData();
+  ASSERT_EQ(LevelDataMap::get_array().size(), 12u);
+  for (const auto& r : LevelDataMap::get_array()) {
+    const StageBudget built = GlurbLevel::check(r->folder, *r->readLevel());
+    std::string figures;
+    for (auto kind : {StageBudget::Kind::FrameEntries, StageBudget::Kind::Objects, StageBudget::Kind::DrawnPixels}) {
+      EXPECT_LE(built.spent(kind) * 4, StageBudget::bound(kind)) << r->folder << " kind " << int(kind);
+      figures += (figures.empty() ? "" : " ") + std::to_string(built.spent(kind));
+    }
+    RecordProperty(r->folder, figures);
+    std::printf("%s frame entries, objects, drawn pixels: %s\n", r->folder.c_str(), figures.c_str());
+  }
+}
+
 // The Japanese and Chinese fonts hold the characters of these files (the asset checker verifies
 // it), so every stage text in those languages must be in them.
 TEST_F(ShippedStages, TheFontsHoldTheStageTextsOfEveryScript) {
@@ -183,7 +204,7 @@ TEST_F(ShippedStages, TogetherTheyUseEveryStageFeature) {
     std::vector<std::string> users;
     for (const auto& r : LevelDataMap::get_array()) {
       bool used = false;
-      walk(*r->contents, [&](const Node& n) { used = used || f.present(n); });
+      walk(*r->readLevel(), [&](const Node& n) { used = used || f.present(n); });
       if (used) users.push_back(r->folder);
     }
     EXPECT_FALSE(users.empty()) << "no shipped stage uses " << f.name;
@@ -214,7 +235,7 @@ TEST_F(ShippedStages, GlurbsStartAboveTheGroundOfEverySpawnArea) {
         if (c->name() == "group") read(*c);
       }
     };
-    read(*r->contents);
+    read(*r->readLevel());
     ASSERT_FALSE(spawns.empty()) << r->folder;
     for (const auto& a : spawns) {
       for (double x : {a.x, a.x + a.w * 0.5, a.x + a.w}) {

@@ -9,7 +9,10 @@
 #include <map>
 
 #include "StageTestSupport.h"
+#include "game/glurbLevel/GlurbLevel.h"
 #include "game/glurbLevel/LevelDataMap.h"
+#include "game/glurbLevel/LevelXml.h"
+#include "game/glurbLevel/StageBudget.h"
 #include "game/glurbLevel/StageLimits.h"
 #include "pebblemint/graphics/PmGraphic.h"
 #include "pebblemint/graphics/PmSizesOnlyScope.h"
@@ -676,4 +679,153 @@ TEST_F(StageList, AreasCountAsPicturesAndKeepNoPixelsAtTheCheck) {
   ASSERT_TRUE(area && area->bitmap);
   EXPECT_EQ(area->bitmap->width(), 2000);
   level->destroy();
+}
+
+// What a stage builds is counted as it is built, whatever its text says: stage texts of a few KB
+// that unfold into millions of frame-list entries, reel sprites, template instances, sprites or
+// drawn pixels are refused by their counts, with one line naming what brought them over, before
+// what passes the bound is made; the same things within the bounds are listed.
+TEST_F(StageList, WhatAStageBuildsIsCountedAsItIsBuilt) {
+  auto stageText = [](const std::string& level) {
+    return std::string(R"(<localizations><tl language="English" name="N" flavor="F"/></localizations>)"
+                       R"(<music file="m.ogg"/><level><spawn x="0" y="100" width="320"/>)") +
+           level + "</level>";
+  };
+  auto repeat = [](const std::string& piece, int n, const std::string& between = "") {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += (i ? between : "") + piece;
+    return out;
+  };
+  auto slotMachine = [](const std::string& reels, const std::string& pattern) {
+    return R"(<slotMachine x="0" y="0" reels=")" + reels +
+           R"(" reelSpacing="1" iconSpacing="1" height="10" icons="3" spritesheet="sun.png" iconWidth="8" )"
+           R"(iconHeight="8" reelPattern=")" +
+           pattern + R"(" matchChance="0.5" iconChances="1,1,1" clickSound="c.ogg" stopSound="s.ogg" prizes="a"/>)";
+  };
+  // Templates holding `wide` of the next, `deep` deep, the last a sprite; the stage spawns the first.
+  auto templates = [&](int wide, int deep) {
+    std::string t = "<prefabs>";
+    for (int k = 0; k < deep; ++k)
+      t += "<group prefabid=\"t" + std::to_string(k) + "\">" +
+           repeat("<prefab id=\"t" + std::to_string(k + 1) + "\" x=\"1\" y=\"0\"/>", wide) + "</group>";
+    t += "<sprite prefabid=\"t" + std::to_string(deep) + "\" image=\"dot.png\"/></prefabs>";
+    return t + "<prefab id=\"t0\" x=\"0\" y=\"0\"/>";
+  };
+  const std::string animation = R"(<sprite><graphic src="sun.png" width="8" height="8"><animation name="a" frames=")";
+  const auto sun = platform::FileSystem::readAllBytes(stagetest::fixtureDir() + "/meadow/sun.png");
+  struct Case {
+    const char* folder;
+    std::string level;
+    const char* fault;  // the start of the refusal after "<folder> is not a valid level: "; null: listed
+    int64_t bound;
+  };
+  const Case cases[] = {
+      {"frameRuns", animation + repeat("0*65535", 3000, ",") + "\"/></graphic></sprite>",
+       "its frame lists would have 196605000 entries with animation a", StageLimits::kMaxFrameEntries},
+      {"framesWithin", animation + repeat("0*999", 200, ",") + "\"/></graphic></sprite>", nullptr, 0},
+      {"longReels", slotMachine("3", "0*65535"), "it would make 196607 objects with the slot machine's 3 reels",
+       StageLimits::kMaxStageObjects},
+      {"manyReels", slotMachine("20000", "0,1,2"), "it would make 60002 objects with the slot machine's 20000 reels",
+       StageLimits::kMaxStageObjects},
+      {"reelsWithin", slotMachine("60", "0*50"), nullptr, 0},
+      {"particleRuns", R"(<ambientParticles count="4096" sprite="sun.png" variants="2" frames="0*65000" )"
+                       R"(spriteWidth="8" spriteHeight="8" frameRate="8" boundsX="0" boundsY="0" boundsWidth="10" )"
+                       R"(boundsHeight="10" acceleration="1" maxVelocity="1"/>)",
+       "its frame lists would have 266244096 entries with 4096 ambient particles", StageLimits::kMaxFrameEntries},
+      {"nestedTemplates", templates(4, 9), "it would make 4097 objects with", StageLimits::kMaxStageObjects},
+      {"templatesWithin", templates(2, 8), nullptr, 0},
+      {"manySprites", repeat(R"(<sprite x="1" y="2" image="dot.png"/>)", 25500),
+       "it would make 4097 objects with a sprite element", StageLimits::kMaxStageObjects},
+      {"spritesWithin", repeat(R"(<sprite x="1" y="2" image="cloud.png"/>)", 1500), nullptr, 0},
+      {"drawnSprites", repeat(R"(<sprite x="1" y="2" image="cloud.png"/>)", 1700),
+       "it would draw 1048960 pixels a frame with a sprite of assets/levels/drawnSprites/cloud.png",
+       StageLimits::kMaxDrawnPixels},
+      // A picture of 500 x 500 (its header's claim) costs each sprite that shows it the view's
+      // 340 x 200 pixels: 16 such sprites draw 1.09 million pixels a frame.
+      {"drawnOften", repeat(R"(<sprite image="big.png"/>)", 16),
+       "it would draw 1088000 pixels a frame with a sprite of assets/levels/drawnOften/big.png",
+       StageLimits::kMaxDrawnPixels},
+      {"drawnWithin", repeat(R"(<sprite image="big.png"/>)", 15), nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    installFixture("meadow", c.folder);
+    writeStage(c.folder, stageText(c.level));
+    platform::FileSystem::writeAllBytes(root + "/assets/levels/" + c.folder + "/big.png",
+                                        stagePictureClaiming(sun, 500, 500));
+    platform::FileSystem::writeAllBytes(root + "/assets/levels/" + c.folder + "/dot.png",
+                                        stagePictureClaiming(sun, 2, 2));
+  }
+  TraceCapture t;
+  LevelDataMap::loadLevelData();
+  std::vector<std::string> listed;
+  for (const Case& c : cases) {
+    const std::string refused = std::string(c.folder) + " is not a valid level: ";
+    if (!c.fault) {
+      listed.push_back(std::string("assets/levels/") + c.folder + "/");
+      EXPECT_EQ(t.count(refused), 0) << c.folder << ::testing::PrintToString(t.matching(refused));
+      continue;
+    }
+    const auto lines = t.matching(refused);
+    ASSERT_EQ(lines.size(), 1u) << c.folder << ::testing::PrintToString(t.lines());
+    EXPECT_EQ(lines[0].rfind(refused + c.fault, 0), 0u) << lines[0];
+    const std::string bound = ", more than a stage may have (" + std::to_string(c.bound) + ")";
+    EXPECT_EQ(lines[0].substr(lines[0].size() - std::min(lines[0].size(), bound.size())), bound) << lines[0];
+  }
+  std::sort(listed.begin(), listed.end(), [](const std::string& a, const std::string& b) {
+    return LevelXml::lower(a) < LevelXml::lower(b);
+  });
+  EXPECT_EQ(folders(), listed);
+  // What the listed ones built, within the bounds: the check's figures.
+  for (const auto& record : LevelDataMap::get_array()) {
+    const StageBudget built = GlurbLevel::check(record->folder, *record->readLevel());
+    for (auto kind : {StageBudget::Kind::FrameEntries, StageBudget::Kind::Objects, StageBudget::Kind::DrawnPixels})
+      EXPECT_LE(built.spent(kind), StageBudget::bound(kind)) << record->folder;
+    EXPECT_GT(built.spent(StageBudget::Kind::Objects), 0) << record->folder;
+  }
+}
+
+// The list keeps no stage text: a match reads the stage again and checks it again, so a stage
+// changed after listing builds as it now is, and one that no longer passes (its pictures replaced
+// by larger ones) is refused with one error naming it, before any picture of it is decoded; the
+// shared generator is left as the check found it.
+TEST_F(StageList, AMatchReadsAndChecksTheStageAgain) {
+  installFixture("meadow");
+  installFixture("meadow", "grown");
+  TraceCapture t;
+  LevelDataMap::loadLevelData();
+  ASSERT_EQ(folders(), (std::vector<std::string>{"assets/levels/grown/", "assets/levels/meadow/"}));
+  const auto& list = LevelDataMap::get_array();
+  // Changed text: built as it now is.
+  const std::string text = platform::FileSystem::readAllText(root + "/assets/levels/meadow/level.xml");
+  const std::string marker = "<level>";
+  const size_t at = text.find(marker);
+  ASSERT_NE(at, std::string::npos);
+  writeStage("meadow", text.substr(0, at + marker.size()) + R"(<sprite id="added" x="7" y="9" image="cloud.png"/>)" +
+                           text.substr(at + marker.size()));
+  const int32_t seedBefore = PmG::random->get_currentSeed();
+  auto level = list[1]->makeLevel();
+  EXPECT_EQ(level->named.count("added"), 1u);
+  level->destroy();
+  // Each of eight pictures replaced by one of 4096 x 4096: refused by the stage's pixels, at the
+  // first whose header brings it over, and nothing is decoded.
+  const auto sun = platform::FileSystem::readAllBytes(stagetest::fixtureDir() + "/meadow/sun.png");
+  for (const char* picture : {"sky.png", "sun.png", "cloud.png", "ground.png", "plank.png", "tufts.png", "lamp.png", "mover.png"})
+    platform::FileSystem::writeAllBytes(root + "/assets/levels/grown/" + picture, stagePictureClaiming(sun, 4096, 4096));
+  PmG::random->set_currentSeed(seedBefore);
+  try {
+    list[0]->makeLevel();
+    ADD_FAILURE() << "a stage over its bounds was built";
+  } catch (const pm::Error& e) {
+    const std::string what = e.what();
+    EXPECT_EQ(what.rfind("assets/levels/grown/ cannot be played: its pictures have ", 0), 0u) << what;
+    EXPECT_NE(what.find("more than a stage may have (8388608)"), std::string::npos) << what;
+  }
+  EXPECT_EQ(PmG::random->get_currentSeed(), seedBefore);
+  for (const char* picture : {"sky.png", "sun.png"}) {
+    auto g = PmG::bitmap->get(std::string("assets/levels/grown/") + picture);
+    EXPECT_TRUE(!g || !g->bitmap || !g->bitmap->pixelsStored()) << picture;
+  }
+  // A stage whose text is gone cannot be played either.
+  std::filesystem::remove(root + "/assets/levels/grown/level.xml");
+  EXPECT_THROW(list[0]->makeLevel(), pm::Error);
 }

@@ -211,3 +211,31 @@ TEST_F(MatchTest, DestroyingTheMatchClearsItsStatics) {
   EXPECT_EQ(heard, 1);
   // TearDown switches away and checks that both statics are cleared.
 }
+
+// A stage whose file changed after the list read it and no longer passes its check (here: it now
+// asks for a frame list of millions of entries) is refused when the match reads it: one trace
+// line, the match stands on a bare stage without crashing, and as the running screen of a local
+// game it goes back to the stage select.
+TEST_F(MatchTest, AStageRefusedWhenTheMatchReadsItLeadsBackToTheStageSelect) {
+  const std::string path = root + "/assets/levels/meadow/level.xml";
+  std::string text = platform::FileSystem::readAllText(path);
+  const size_t at = text.find("<level>");
+  ASSERT_NE(at, std::string::npos);
+  std::string runs = "0*65535";
+  for (int i = 0; i < 100; ++i) runs += ",0*65535";
+  text.insert(at + 7, R"(<sprite><graphic src="sun.png" width="32" height="32"><animation name="long" frames=")" + runs +
+                          R"("/></graphic></sprite>)");
+  platform::FileSystem::writeAllText(path, text);
+  makePlayers(2);
+  coretest::TraceCapture t;
+  auto* m = start(settingsFor(GameMode::Elimination, WinCondition::MostStock, WinCondition::ScoreBattles));
+  const auto refused = t.matching("Stage refused: assets/levels/meadow/ cannot be played: its frame lists would have");
+  EXPECT_EQ(refused.size(), 1u) << ::testing::PrintToString(t.lines());
+  ASSERT_TRUE(m->level);
+  EXPECT_EQ(m->level->get_length(), 0);
+  EXPECT_EQ(m->charArray.size(), 2u);
+  frame();
+  auto* now = dynamic_cast<matchtest::MarkerState*>(PmG::get_state());
+  ASSERT_TRUE(now);
+  EXPECT_EQ(now->name, "stage select");
+}
