@@ -115,6 +115,7 @@ class GlurbLevel : public LevelObjectGroup {
   uint64_t _soundBytes = 0;
 
   void readSound(const std::string& id);
+
   StageBudget _budget;
   bool _counting = false;
   // The fault of each stage file looked at (StageLimits::fileFault) by kind and asset id, once a
