@@ -63,9 +63,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
-    auto record = LevelDataMap::loadLevelXml("assets/levels/meadow/", platform::Xml::parse(fuzz::text(data, size)),
-                                             false);
-    GlurbLevel::check(record->folder, *record->contents);
+    auto document = platform::Xml::parse(fuzz::text(data, size));
+    auto record = LevelDataMap::loadLevelXml("assets/levels/meadow/", document, false);
+    GlurbLevel::check(record->folder, *document->firstElement("level"));
   } catch (const std::exception& e) {
     // The game skips such a stage with its reason (any error the reader or builder raises).
     if (std::getenv("GLURB_FUZZ_VERBOSE")) std::fprintf(stderr, "refused: %s\n", e.what());
