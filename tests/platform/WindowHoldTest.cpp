@@ -59,7 +59,8 @@ using testsupport::XServer;
 
 namespace {
 
-constexpr int kHoldScreenW = 640, kHoldScreenH = 360, kHoldWindowW = 320, kHoldWindowH = 180, kHoldGrownW = 480, kHoldGrownH = 270;
+constexpr int kHoldScreenW = 640, kHoldScreenH = 360, kHoldWindowW = 320, kHoldWindowH = 180,
+              kHoldGrownW = 480, kHoldGrownH = 270;
 // Only a bound: a server left held never answers; one that is free answers in milliseconds.
 constexpr int kAnswerBoundMs = 20000;
 
@@ -123,7 +124,9 @@ void runHoldCase(const HoldCase& c) {
   std::exit(::testing::Test::HasFailure() ? 1 : 0);  // leak checkers look at the child too
 }
 
-void PrintTo(const HoldCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HoldCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class WindowHold : public ::testing::TestWithParam<HoldCase> {};
 
@@ -139,5 +142,6 @@ INSTANTIATE_TEST_SUITE_P(
     InsideThePresent, WindowHold,
     ::testing::Values(HoldCase{"RendererMadeThen", SdlWindow::Presenter::RENDERER, false, false},
                       HoldCase{"SurfaceFailsRendererTakesOver", SdlWindow::Presenter::SURFACE, true, false},
-                      HoldCase{"SurfaceAndRendererFailPresentRaises", SdlWindow::Presenter::SURFACE, true, true}),
+                      HoldCase{"SurfaceAndRendererFailPresentRaises", SdlWindow::Presenter::SURFACE, true,
+                               true}),
     [](const ::testing::TestParamInfo<HoldCase>& info) { return std::string(info.param.name); });

@@ -4,12 +4,12 @@
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <xcb/xcb.h>
-#include <xcb/xcbext.h>  // xcb_poll_for_reply: a reply looked for without waiting
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>  // xcb_poll_for_reply: a reply looked for without waiting
 
 #include <algorithm>
 #include <chrono>
@@ -273,7 +273,8 @@ bool XServer::answers(int timeoutMs) const {
         std::free(error);
         break;
       }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
       if (left.count() <= 0 || xcb_connection_has_error(c)) {
         xcb_discard_reply(c, cookie.sequence);  // comes when the hold ends, unread
         break;
@@ -285,7 +286,7 @@ bool XServer::answers(int timeoutMs) const {
   return answered;
 }
 
-XServer::Waits XServer::drawAndWait(double seconds, double overMs) const {
+XServer::Waits XServer::drawAndWait(double seconds, double overMs, const std::string& stopFile) const {
   Waits waits;
   xcb_connection_t* c = xcb_connect(display_.c_str(), nullptr);
   if (xcb_connection_has_error(c)) {
@@ -295,15 +296,16 @@ XServer::Waits XServer::drawAndWait(double seconds, double overMs) const {
   xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
   const xcb_window_t window = xcb_generate_id(c);
   const uint32_t values[] = {screen->black_pixel, 1};  // background, override-redirect: no manager's frame
-  xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 64, 64, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                    screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 64, 64, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                    XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
   xcb_map_window(c, window);
   const xcb_gcontext_t gc = xcb_generate_id(c);
   uint32_t colour = 0x204080;
   xcb_create_gc(c, gc, window, XCB_GC_FOREGROUND, &colour);
   using Clock = std::chrono::steady_clock;
   const auto end = Clock::now() + std::chrono::microseconds(int64_t(seconds * 1e6));
-  while (Clock::now() < end) {
+  while (Clock::now() < end && (stopFile.empty() || access(stopFile.c_str(), F_OK) != 0)) {
     colour = colour ^ 0x00FF00;
     xcb_change_gc(c, gc, XCB_GC_FOREGROUND, &colour);
     const xcb_rectangle_t all{0, 0, 64, 64};

@@ -60,14 +60,15 @@ class XServer {
   // first call: a new connection is not set up while another client holds the server) within
   // `timeoutMs`: false while some other client holds it. Never blocks longer.
   bool answers(int timeoutMs) const;
-  // Another client beside the others for `seconds` (a connection of its own): fills a 64 × 64
-  // window of its own at the screen's corner and waits for the server's answer, about every
-  // millisecond. The longest of those waits, how many took longer than `overMs`, and how many there were.
+  // Another client beside the others for `seconds`, or until the file `stopFile` exists (a
+  // connection of its own): fills a 64 × 64 window of its own at the screen's corner and waits for
+  // the server's answer, about every millisecond. The longest of those waits, how many took longer
+  // than `overMs`, and how many there were.
   struct Waits {
     double longestMs = 0;
     int over = 0, rounds = 0;
   };
-  Waits drawAndWait(double seconds, double overMs) const;
+  Waits drawAndWait(double seconds, double overMs, const std::string& stopFile = "") const;
 
  private:
   int width_, height_;

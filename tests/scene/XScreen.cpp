@@ -2,6 +2,7 @@
 // own picture), for the end-to-end checks of windows and full screen.
 //
 //   x_screen OUT.png [--outside X,Y,W,H] [--window TITLE [--picture SHOT.png]]
+//   x_screen - --waits SECONDS [STOPFILE]
 //
 // Writes the whole screen to OUT.png (none for "-"). --outside prints the brightest channel of the
 // screen outside that rectangle ("brightest outside: N") and of the pixels inside it ("brightest inside: N").
@@ -13,10 +14,15 @@
 // "picture: WxH" and "differing: N" (pixels of the part that are not the picture's at the same
 // place, the first named as "at X,Y screen RRGGBB picture RRGGBB", X,Y in the drawing area). The
 // screen, the window's place and its pixels are read while the server holds every other client:
-// all of one moment. Exits 0, 1 when the screen, the window or the picture cannot be read, 2 on
-// bad arguments.
+// all of one moment. --waits is another client beside the others instead: for SECONDS (or until
+// STOPFILE exists) it fills a small window of its own and waits for the server's answer about every
+// millisecond, then prints
+// "longest wait: N ms, over 100 ms: K of R" (what a program sharing the screen waits, as while a
+// window holds the server). Exits 0, 1 when the screen, the window or the picture cannot be read, 2
+// on bad arguments.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
@@ -29,7 +35,9 @@ using testsupport::XServer;
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: x_screen OUT.png [--outside X,Y,W,H] [--window TITLE [--picture SHOT.png]]\n");
+  std::fprintf(stderr,
+               "usage: x_screen OUT.png [--outside X,Y,W,H] [--window TITLE [--picture SHOT.png]]\n"
+               "       x_screen - --waits SECONDS [STOPFILE]\n");
   return 2;
 }
 
@@ -56,6 +64,22 @@ void countBlank(const std::vector<uint32_t>& screen, int sw, int x0, int y0, int
 int main(int argc, char** argv) {
   if (argc < 2) return usage();
   const std::string out = argv[1];
+  if ((argc == 4 || argc == 5) && out == "-" && std::string(argv[2]) == "--waits") {
+    const double seconds = std::atof(argv[3]);
+    if (!(seconds > 0 && seconds <= 3600)) return usage();
+    const XServer x("");
+    if (!x.running()) {
+      std::fprintf(stderr, "x_screen: %s\n", x.why().c_str());
+      return 1;
+    }
+    const XServer::Waits w = x.drawAndWait(seconds, 100, argc == 5 ? argv[4] : "");
+    if (w.rounds == 0) {
+      std::fprintf(stderr, "x_screen: the server did not answer\n");
+      return 1;
+    }
+    std::printf("longest wait: %.0f ms, over 100 ms: %d of %d\n", w.longestMs, w.over, w.rounds);
+    return 0;
+  }
   bool outside = false;
   int rx = 0, ry = 0, rw = 0, rh = 0;
   std::string title, picturePath;

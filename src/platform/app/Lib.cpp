@@ -570,7 +570,9 @@ void Lib::close() { app().closed = true; }
 bool Lib::closed() { return app().closed; }
 void Lib::getURL(const std::string&, const std::string&) {}
 std::string Lib::rendererName() { return app().window ? app().window->rendererName() : ""; }
-bool Lib::largestWindow(int& width, int& height) { return app().window && app().window->largestArea(width, height); }
+bool Lib::largestWindow(int& width, int& height) {
+  return app().window && app().window->largestArea(width, height);
+}
 
 void Lib::atRunEnd(std::function<void()> work) { app().runEndWork.push_back(std::move(work)); }
 

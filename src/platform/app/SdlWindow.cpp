@@ -510,7 +510,8 @@ bool SdlWindow::keepOnScreen(int& x, int& y, int width, int height) const {
 
 bool SdlWindow::largestArea(int& width, int& height) const {
   SDL_Rect b;
-  if (!window_ || SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &b) != 0) return false;
+  if (!window_ || SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &b) != 0)
+    return false;
   int top = 0, left = 0, bottom = 0, right = 0;
   if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
   width = b.w - left - right, height = b.h - top - bottom;
@@ -582,6 +583,11 @@ bool SdlWindow::awaitGrant() {
     int w = 0, h = 0;
     return x11_.size(w, h) && w == outW_ && h == outH_;
   }
+  // A frame of a GL that draws on the processor is not held: drawn after the grant (its buffer takes
+  // the new size then), on a loaded machine it takes hundreds of milliseconds, every other program
+  // on the screen waiting meanwhile. The manager's grant may then show a moment before the frame.
+  if (glContext_ && GLContext::isSoftwareRenderer(GLContext::renderer()))
+    return x11_.awaitSize(outW_, outH_, kGrantWaitMs);
   return x11_.awaitSize(outW_, outH_, kGrantWaitMs, &heldForChange_);
 }
 

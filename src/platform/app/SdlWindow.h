@@ -167,14 +167,15 @@ class SdlWindow : public GLContext::WindowHost {
   void requestSize(int width, int height);
   void applyPendingSize();
   // Holds the X server while a pending size change goes out with its frame: without a window
-  // manager from before the request, under one from the moment it grants the size (applyPendingSize).
+  // manager from before the request, under one from the moment it grants the size (applyPendingSize;
+  // not for a GL that draws on the processor, whose frame takes too long to hold everyone for).
   // No other client (a compositor, a screen reader) sees the window at the new size before that frame.
   // The hold is the window's, not x11_'s: a renderer made inside the present (which may make the X
   // window again, and x11_ with it) leaves it, and it ends with the present whatever happens there.
   X11Window::Hold heldForChange_;
   void holdForSizeChange();
-  // Under a manager: waits for the grant of the size the frame was drawn at (true when it came) and
-  // holds the server from then until the frame is out.
+  // Under a manager: waits for the grant of the size the frame was drawn at (true when it came) and,
+  // but for a GL that draws on the processor, holds the server from then until the frame is out.
   bool awaitGrant();
   struct HeldForSizeChange {
     explicit HeldForSizeChange(SdlWindow& w) : window(w) { w.holdForSizeChange(); }

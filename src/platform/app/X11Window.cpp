@@ -173,7 +173,9 @@ void X11Window::Hold::release() {
   XFlush(d);
 }
 
-X11Window::Hold X11Window::hold() const { return Hold(display_); }
+X11Window::Hold X11Window::hold() const {
+  return Hold(display_);
+}
 
 namespace {
 
@@ -239,9 +241,15 @@ X11Window::Hold& X11Window::Hold::operator=(Hold&& other) noexcept {
   other.display_ = nullptr;
   return *this;
 }
-void X11Window::Hold::release() { display_ = nullptr; }
-X11Window::Hold X11Window::hold() const { return Hold(); }
-bool X11Window::awaitSize(int, int, int, Hold*) const { return false; }
+void X11Window::Hold::release() {
+  display_ = nullptr;
+}
+X11Window::Hold X11Window::hold() const {
+  return Hold();
+}
+bool X11Window::awaitSize(int, int, int, Hold*) const {
+  return false;
+}
 
 #endif
 

@@ -117,37 +117,39 @@ TEST_F(ScaleModeAlignment, TheStageOutsideTheFrameIsDarkAndTheFrameKeepsItsPixel
   // margin on every side (room for shakes), starting before the frame's corner, so that it draws
   // past the frame into the stage around it unless that is covered.
   for (const double margin : {0.0, 10.0})
-  for (auto [w, h] : {std::pair{1280, 1024}, std::pair{1920, 1200}, std::pair{3440, 1440}, std::pair{1024, 768}}) {
-    if (margin > 0) {
-      PmG::camera->set_width(PmG::width + 2 * margin);
-      PmG::camera->set_height(PmG::height + 2 * margin);
-      PmG::camera->set_x(-margin * PmG::initialZoom);
-      PmG::camera->set_y(-margin * PmG::initialZoom);
-      PmG::camera->scroll->set(-margin, -margin);
-    }
-    const std::string at = std::to_string(w) + "x" + std::to_string(h) + (margin > 0 ? ", camera past the frame" : "");
-    const pm::Ref<platform::BitmapData> full = draw(w, h);
-    const int gw = int(PmG::scaleMode->gameSize->x), gh = int(PmG::scaleMode->gameSize->y);
-    const int ox = int(PmG::scaleMode->offset->x), oy = int(PmG::scaleMode->offset->y);
-    ASSERT_TRUE(gw < w || gh < h) << at;
-    const pm::Ref<platform::BitmapData> alone = draw(gw, gh);
-    int brightest = 0, differing = 0;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const uint32_t p = full->getPixel32(x, y);
-        if (x >= ox && x < ox + gw && y >= oy && y < oy + gh) {
-          differing += p != alone->getPixel32(x - ox, y - oy);
-        } else {
-          brightest = std::max({brightest, int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)});
-        }
+    for (auto [w, h] :
+         {std::pair{1280, 1024}, std::pair{1920, 1200}, std::pair{3440, 1440}, std::pair{1024, 768}}) {
+      if (margin > 0) {
+        PmG::camera->set_width(PmG::width + 2 * margin);
+        PmG::camera->set_height(PmG::height + 2 * margin);
+        PmG::camera->set_x(-margin * PmG::initialZoom);
+        PmG::camera->set_y(-margin * PmG::initialZoom);
+        PmG::camera->scroll->set(-margin, -margin);
       }
-    EXPECT_LE(brightest, 40) << at;
-    EXPECT_EQ(differing, 0) << at;
-    // The frame's own picture is there (the camera's colour and the mark), not covered.
-    EXPECT_EQ(full->getPixel32(ox + gw / 2, oy + gh / 2), 0xFF3A6EA5u) << at;
-    // (the larger camera starts as far before the frame as its view scrolls back: the world stands still)
-    EXPECT_EQ(full->getPixel32(ox + int(5 * gw / 320.0), oy + int(7 * gh / 180.0)), 0xFFE04020u) << at;
-  }
+      const std::string at =
+          std::to_string(w) + "x" + std::to_string(h) + (margin > 0 ? ", camera past the frame" : "");
+      const pm::Ref<platform::BitmapData> full = draw(w, h);
+      const int gw = int(PmG::scaleMode->gameSize->x), gh = int(PmG::scaleMode->gameSize->y);
+      const int ox = int(PmG::scaleMode->offset->x), oy = int(PmG::scaleMode->offset->y);
+      ASSERT_TRUE(gw < w || gh < h) << at;
+      const pm::Ref<platform::BitmapData> alone = draw(gw, gh);
+      int brightest = 0, differing = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const uint32_t p = full->getPixel32(x, y);
+          if (x >= ox && x < ox + gw && y >= oy && y < oy + gh) {
+            differing += p != alone->getPixel32(x - ox, y - oy);
+          } else {
+            brightest = std::max({brightest, int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)});
+          }
+        }
+      EXPECT_LE(brightest, 40) << at;
+      EXPECT_EQ(differing, 0) << at;
+      // The frame's own picture is there (the camera's colour and the mark), not covered.
+      EXPECT_EQ(full->getPixel32(ox + gw / 2, oy + gh / 2), 0xFF3A6EA5u) << at;
+      // (the larger camera starts as far before the frame as its view scrolls back: the world stands still)
+      EXPECT_EQ(full->getPixel32(ox + int(5 * gw / 320.0), oy + int(7 * gh / 180.0)), 0xFFE04020u) << at;
+    }
 }
 
 }  // namespace
