@@ -26,9 +26,13 @@ void GameMain::construct() {
   const GlurbOptions::VideoOptions video = GlurbOptions::LoadVideoOptions();
   int32_t factor = video.resolution;
   // A window larger than the screen it opens on is not made: the largest factor that fits serves
-  // (and is what the options show and save).
+  // (and is what the options show); the stored factor is saved back unless the player steps it.
   const int32_t fitting = AVOptionPage::largestFittingResolution();
-  if (fitting > 0 && factor > fitting) AVOptionPage::Resolution = factor = fitting;
+  AVOptionPage::StoredResolution = 0;
+  if (fitting > 0 && factor > fitting) {
+    AVOptionPage::StoredResolution = factor;
+    AVOptionPage::Resolution = factor = fitting;
+  }
   if (stage) stage->resize(WIDTH * factor, HEIGHT * factor);
   PmGame::construct(WIDTH, HEIGHT, &IntroAnimationState::staticClass(), static_cast<double>(factor), FRAMERATE,
                     FRAMERATE, false, video.fullscreen);

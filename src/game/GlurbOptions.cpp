@@ -223,7 +223,8 @@ bool GlurbOptions::currentFullscreen() { return PmG::game ? PmG::get_fullscreen(
 
 bool GlurbOptions::SaveVideoOptions() {
   auto e = platform::Xml::createElement("VideoOptions");
-  e->set("resolution", std::to_string(AVOptionPage::Resolution));
+  const int32_t stored = AVOptionPage::StoredResolution;
+  e->set("resolution", std::to_string(stored > 0 ? stored : AVOptionPage::Resolution));
   e->set("fullscreen", flag(currentFullscreen()));
   auto document = platform::Xml::createDocument();
   document->addChild(e);
@@ -260,6 +261,7 @@ GlurbOptions::VideoOptions GlurbOptions::LoadVideoOptions() {
     resolution = DEFAULT_RESOLUTION;
   }
   AVOptionPage::Resolution = resolution;
+  AVOptionPage::StoredResolution = 0;
   out.resolution = resolution;
   out.fullscreen = readBool(*element, "fullscreen");
   return out;

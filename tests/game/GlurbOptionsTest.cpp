@@ -325,6 +325,25 @@ TEST_F(OptionsFiles, VideoOptionsAsReadAndWhenUnusable) {
   EXPECT_TRUE(platform::FileSystem::exists(std::string(GlurbOptions::VIDEO_PATH) + ".unreadable"));
 }
 
+TEST_F(OptionsFiles, AStoredSizeTooLargeForThisScreenIsSavedBackUntilTheFactorIsStepped) {
+  // The window opened at factor 3 because the stored 5 did not fit this screen (as GameMain does).
+  writeVideo("<VideoOptions resolution=\"5\" fullscreen=\"false\"/>");
+  EXPECT_EQ(GlurbOptions::LoadVideoOptions().resolution, 5);
+  AVOptionPage::StoredResolution = 5;
+  AVOptionPage::Resolution = 3;
+  ASSERT_TRUE(GlurbOptions::SaveVideoOptions());
+  EXPECT_EQ(read(GlurbOptions::VIDEO_PATH), "<VideoOptions resolution=\"5\" fullscreen=\"false\"/>");
+  // A step is the player's choice: from then on the factor shown is the one saved.
+  AVOptionPage::stepResolution(false);
+  EXPECT_EQ(AVOptionPage::StoredResolution, 0);
+  ASSERT_TRUE(GlurbOptions::SaveVideoOptions());
+  EXPECT_EQ(read(GlurbOptions::VIDEO_PATH), "<VideoOptions resolution=\"2\" fullscreen=\"false\"/>");
+  // Reading the file again forgets the stored factor.
+  AVOptionPage::StoredResolution = 5;
+  GlurbOptions::LoadVideoOptions();
+  EXPECT_EQ(AVOptionPage::StoredResolution, 0);
+}
+
 TEST_F(OptionsFiles, AFailedWriteIsReportedAndTracedWithoutRaising) {
   // The player's options folder cannot be made: a file stands in its place.
   std::system(("touch '" + dir + "/options'").c_str());

@@ -32,6 +32,7 @@ std::string AVOptionPage::stepResolution(bool right) {
   const int32_t fitting = right ? largestFittingResolution() : 0;
   if (right && Resolution <= 4 && (fitting == 0 || Resolution < fitting)) ++Resolution;
   if (!right && Resolution >= 2) --Resolution;
+  if (Resolution != before) StoredResolution = 0;
   if (Resolution != before && PmG::game) PmG::resizeWindow(320 * Resolution, 180 * Resolution);
   return resolutionText();
 }

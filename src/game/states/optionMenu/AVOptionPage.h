@@ -7,7 +7,8 @@
 // the jump button on the language row rebuilds the options screen in it.
 //
 // Resolution is the factor the video options file sets before the window is made and that saving
-// writes back.
+// writes back (or StoredResolution, the stored factor too large for this screen, while no step
+// has changed it).
 #include <cstdint>
 #include <string>
 
@@ -26,6 +27,10 @@ class AVOptionPage : public PmTypedGroup {
 
   // The resolution factor; 3 (960 × 540) until the video options file says otherwise.
   static inline int32_t Resolution = 3;
+  // The stored factor when it was too large for this screen and the window opened at a smaller
+  // one (0 otherwise): saving writes it back until a step changes the factor, so starting once on
+  // a small screen does not lose the size chosen for a larger one.
+  static inline int32_t StoredResolution = 0;
 
   pm::Ref<SliderOptionRow> _masterVolRow;
   pm::Ref<SliderOptionRow> _musicVolRow;
