@@ -34,7 +34,7 @@ for manager in none openbox; do
   mkdir -p "$XDG_DATA_HOME/GlurbGame/options"
   printf '<VideoOptions resolution="5" fullscreen="false"/>' > "$XDG_DATA_HOME/GlurbGame/options/vidoptions.xml"
   rm -f "$SHOTS"/at-* "$SHOTS"/read-*
-  out=$(SDL_AUDIODRIVER=dummy GLURB_DRAW=software timeout 900 "$bin_dir/x_session" 1024x768 "$manager" bash -c '
+  out=$(env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy GLURB_DRAW=software timeout 900 "$bin_dir/x_session" 1024x768 "$manager" bash -c '
     "$1" --input "$2/input.txt" --frames 900 > "$2/game-$3.out" 2>&1 &
     game=$!
     for i in 0 1 2 3; do
