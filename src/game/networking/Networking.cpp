@@ -170,7 +170,12 @@ void Networking::startNetworking(std::shared_ptr<UdpSocket> sock, bool startList
 void Networking::disconnect() {
   if (_kill) _kill->store(true);
   if (_networking.load()) traceChannelStats("to the end");
-  for (auto& s : std::vector<SessionPtr>(_sessions)) s->disconnect();
+  // The last message to each machine (a disband, sent in the step that stops online play) gets no
+  // resend: it goes out a few more times, so that a lossy link still delivers it.
+  for (auto& s : std::vector<SessionPtr>(_sessions)) {
+    s->sendFarewell(Session::kFarewellCopies);
+    s->disconnect();
+  }
   std::shared_ptr<UdpSocket> sock;
   {
     std::lock_guard<std::mutex> lock(_sockMutex);

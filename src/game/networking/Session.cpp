@@ -160,6 +160,12 @@ Session::ChannelStats Session::takeChannelStats(double now) {
   return out;
 }
 
+void Session::sendFarewell(int copies) {
+  if (_pending.load() || _disconnected.load()) return;
+  std::lock_guard<std::mutex> lock(_qMutex);
+  for (int i = 0; i < copies && !_msgQueue.empty(); ++i) iSend(_msgQueue.front().event);
+}
+
 void Session::sendImmediate(const NetworkEvent& event) {
   if (_pending.load() || _disconnected.load()) return;
   _net->send(event, address());

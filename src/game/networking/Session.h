@@ -103,6 +103,12 @@ class Session : public std::enable_shared_from_this<Session> {
   virtual void send(const NetworkEvent& event);
   // One unindexed datagram now. Dropped while pending or disconnected.
   virtual void sendImmediate(const NetworkEvent& event);
+  // On leaving (the transport stops right after a last message, a disband or a lobby's leave): the
+  // head of the queue, the message on its way, goes out `copies` more times under its index, as no
+  // resend will follow. The peer takes it once, whichever copy arrives. Nothing while pending or
+  // disconnected or with an empty queue.
+  void sendFarewell(int copies);
+  static constexpr int kFarewellCopies = 4;
   // True (and remembered) when the index is new: above the highest index taken from this peer
   // since connect or reconnect (the peer's indices rise by one a message and it has one in flight,
   // so a lower or equal one is a repeat or a late copy, however late it arrives: datagrams can

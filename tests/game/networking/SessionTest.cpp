@@ -128,6 +128,25 @@ TEST_F(SessionFixture, ReconnectStartsAgainAtOneAndWaitsForThePassword) {
   EXPECT_EQ(e.index, 1);
 }
 
+TEST_F(SessionFixture, ALeavingMachineSendsTheMessageOnItsWayAgain) {
+  s->sendFarewell(Session::kFarewellCopies);
+  EXPECT_TRUE(peer.quiet());  // nothing on its way: nothing
+  s->send(A);
+  s->send(B);
+  EXPECT_EQ(next().index, 1);
+  s->sendFarewell(Session::kFarewellCopies);
+  for (int i = 0; i < Session::kFarewellCopies; ++i) {
+    NetworkEvent copy = next();
+    ASSERT_EQ(copy.kind, NetworkEventKind::Indexed);
+    EXPECT_EQ(copy.index, 1);  // the head under its index: the peer takes it once
+    EXPECT_EQ(*copy.inner, A);
+  }
+  EXPECT_TRUE(peer.quiet());
+  s->disconnect();
+  s->sendFarewell(Session::kFarewellCopies);
+  EXPECT_TRUE(peer.quiet());
+}
+
 TEST_F(SessionFixture, EachIndexIsTakenOnceForTheSessionsLife) {
   // The peer's indices as they arrive (copies repeated, late, reordered): each is taken once,
   // however many messages or how long ago it was taken (the clock does not enter).

@@ -269,7 +269,7 @@ TEST_F(HostilePeerTest, BadActionsAreIgnoredAndPlayGoesOn) {
 
 TEST_F(HostilePeerTest, ALateCopyOfAReliableMessageIsTakenOnce) {
   // The reliable channel: Indexed(n) acknowledged and applied once; its copy arriving after a
-  // newer message (within 2 s) is acknowledged and dropped, not taken as new.
+  // newer message is acknowledged and dropped, not taken as new (however late).
   const double now = Networking::wallClock();
   const double stock = guest->health;
   auto hit = NetworkEvent::Indexed(NetworkEvent::PlayerAct(1, PlayerAction::Hit(1, 0), now), 500);
@@ -279,7 +279,8 @@ TEST_F(HostilePeerTest, ALateCopyOfAReliableMessageIsTakenOnce) {
   raw(hit);
   raw(score);
   raw(hit);
-  client.net.broadcast(NetworkEvent::PlayerAct(1, PlayerAction::Move(91, 143, false, false, false), now + 1), true);
+  // The next message of the same numbering (the client's indices rise: 502 after 501) is taken.
+  raw(NetworkEvent::Indexed(NetworkEvent::PlayerAct(1, PlayerAction::Move(91, 143, false, false, false), now + 1), 502));
   ASSERT_TRUE(nettest::stepUntil({&host, &client}, [&] { return guest->latestMovement.x == 91; }));
   EXPECT_EQ(guest->health, stock - 1);
   EXPECT_EQ(guest->reportedScore, 3);  // shown as far as the match credited it (no knock-out: 0)

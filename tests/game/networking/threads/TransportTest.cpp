@@ -356,6 +356,13 @@ TEST(Transport, ThreeClientsOverALossyPath) {
     shims.push_back(std::make_unique<DatagramShim>(seed++, lossy));
     shims.back()->install(*m->sock);
   }
+  // The sockets outlive the shims (the machines still send as they stop): the filters go first.
+  struct Uninstall {
+    std::vector<NetMachine*> machines;
+    ~Uninstall() {
+      for (NetMachine* m : machines) m->sock->setSendFilter(nullptr);
+    }
+  } uninstall{{&host, &c1, &c2, &c3}};
   host.host("pw");
   ASSERT_TRUE(join(c1, host, {}, std::string("pw")));
   ASSERT_TRUE(join(c2, host, {&c1}, std::string("pw")));
@@ -483,6 +490,27 @@ TEST(Transport, BroadcastChannelsFollowFastSending) {
   ASSERT_TRUE(e);
   EXPECT_EQ(e->kind, NetworkEventKind::Indexed);
   EXPECT_FALSE(traces.any("Sending message: PlayerAct(0,Move"));  // no per-datagram traces in a match
+}
+
+TEST(Transport, TheLastMessageGoesOutAgainWhenOnlinePlayStops) {
+  // A host that disbands sends DisbandServer and stops in the same step: no resend follows, so the
+  // message goes out a few more times under its index (a lossy link still delivers it once).
+  NetMachine host("Hosty");
+  Peer p;
+  host.host();
+  ASSERT_EQ(host.net.addClient(p.addr(), std::nullopt), 1);
+  host.net.getSessions()[1]->connect("P", p.addr());
+  EXPECT_EQ(p.recv()->kind, NetworkEventKind::PunchThru);
+  host.net.broadcastLobbyAction(LobbyAction::DisbandServer());
+  host.net.disconnect();
+  for (int i = 0; i < 1 + Session::kFarewellCopies; ++i) {
+    auto e = p.recv();
+    ASSERT_TRUE(e) << i;
+    ASSERT_EQ(e->kind, NetworkEventKind::Indexed);
+    EXPECT_EQ(e->index, 1);
+    EXPECT_EQ(*e->inner, NetworkEvent::LobbyAct(LobbyAction::DisbandServer()));
+  }
+  EXPECT_TRUE(p.quiet());
 }
 
 TEST(Transport, AReturningClientMustGiveThePasswordAgain) {
