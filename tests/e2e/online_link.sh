@@ -61,21 +61,7 @@ client_script() {
 
 host_script > "$SHOTS/host.txt"
 client_script > "$SHOTS/client.txt"
-server_pid=
-relay_pid=
-pids=()
-trap 'kill $server_pid $relay_pid "${pids[@]}" 2>/dev/null || true; [ "${GLURB_KEEP_SHOTS:-0}" = 1 ] || rm -rf "$SHOTS"' EXIT
-start_link "$LINK" || exit 1
-echo "link $LINK: udp_relay $(link_options "$LINK")"
-for side in host client; do
-  start_side "$side" "$SHOTS/data-$side" "$SHOTS/address.txt" 'connectWait="1"' 30000 "$SHOTS/$side.txt" "$SHOTS/$side.out"
-done
-failed=0
-wait "${pids[0]}" || failed=1
-wait "${pids[1]}" || failed=1
-stop_link
-link_figures
-[ "$failed" = 0 ] || { echo "a game process failed:"; tail -n 40 "$SHOTS/host.out" "$SHOTS/client.out"; exit 1; }
+run_link "$LINK" 30000 || exit 1
 # Both quit by their scripts (not by the frame bound): every meeting point was reached.
 [ -e "$sig/client-done" ] || { echo "the client did not get to the end:"; tail -n 40 "$SHOTS/client.out"; exit 1; }
 grep -q 'Processing message: LobbyAct(DisbandServer' "$SHOTS/client.out" || { echo "the client did not hear the disband"; exit 1; }

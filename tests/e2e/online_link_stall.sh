@@ -39,21 +39,7 @@ client_script() {
 
 host_script > "$SHOTS/host.txt"
 client_script > "$SHOTS/client.txt"
-server_pid=
-relay_pid=
-pids=()
-trap 'kill $server_pid $relay_pid "${pids[@]}" 2>/dev/null || true; [ "${GLURB_KEEP_SHOTS:-0}" = 1 ] || rm -rf "$SHOTS"' EXIT
-start_link stall || exit 1
-echo "link: udp_relay $(link_options stall)"
-for side in host client; do
-  start_side "$side" "$SHOTS/data-$side" "$SHOTS/address.txt" 'connectWait="1"' 20000 "$SHOTS/$side.txt" "$SHOTS/$side.out"
-done
-failed=0
-wait "${pids[0]}" || failed=1
-wait "${pids[1]}" || failed=1
-stop_link
-link_figures
-[ "$failed" = 0 ] || { echo "a game process failed:"; tail -n 40 "$SHOTS/host.out" "$SHOTS/client.out"; exit 1; }
+run_link stall 20000 || exit 1
 [ -e "$sig/client-over" ] || { echo "the client did not get to the end:"; tail -n 40 "$SHOTS/client.out"; exit 1; }
 grep -q 'relay: stalling to-host' "$SHOTS/relay.out" || { echo "the link never stalled"; exit 1; }
 grep -E 'relay to-host: .* stalled [1-9]' "$SHOTS/relay.out" > /dev/null || { echo "the stall held no datagram"; exit 1; }

@@ -53,6 +53,28 @@ stop_link() {
   cat "$SHOTS/relay.out"
 }
 
+# run_link NAME FRAMES: the whole run over link NAME: the relay and the rendezvous server, then
+# host and client (their scripts $SHOTS/host.txt and $SHOTS/client.txt, at most FRAMES frames each)
+# until both end; prints the relay's counts and the channel figures. Fails, with the end of both
+# outputs, when a game process failed.
+run_link() {
+  server_pid=
+  relay_pid=
+  pids=()
+  trap 'kill $server_pid $relay_pid "${pids[@]}" 2>/dev/null || true; [ "${GLURB_KEEP_SHOTS:-0}" = 1 ] || rm -rf "$SHOTS"' EXIT
+  start_link "$1" || return 1
+  echo "link $1: udp_relay $(link_options "$1")"
+  local side failed=0
+  for side in host client; do
+    start_side "$side" "$SHOTS/data-$side" "$SHOTS/address.txt" 'connectWait="1"' "$2" "$SHOTS/$side.txt" "$SHOTS/$side.out"
+  done
+  wait "${pids[0]}" || failed=1
+  wait "${pids[1]}" || failed=1
+  stop_link
+  link_figures
+  [ "$failed" = 0 ] || { echo "a game process failed:"; tail -n 40 "$SHOTS/host.out" "$SHOTS/client.out"; return 1; }
+}
+
 # The fight from frame F (the match's start): both glurbs go to the left wall and the host's bomb
 # glurb explodes there again and again (only the host's glurb attacks: its player wins).
 host_fight() { wall_fight "$(($1 + 200))" "$(($1 + MATCH_FRAMES))" "$(($1 + 250))"; }
