@@ -142,6 +142,12 @@ bool Session::supersedes(const NetworkEvent& newer, const NetworkEvent& older) {
     return k == older.menuAction.kind &&
            (k == MenuActionKind::ModeSelect || k == MenuActionKind::CharSelect || k == MenuActionKind::StageSelect);
   }
+  if (newer.kind == K::PlayerAct) {
+    // A score is a state (the peer shows at most what its match credited and applies it again every
+    // update): a glurb's newer score stands for its older one. Hits and deaths count, each one.
+    return newer.player == older.player && newer.playerAction.kind == PlayerActionKind::Score &&
+           older.playerAction.kind == PlayerActionKind::Score;
+  }
   if (newer.kind == K::GameEndAct) {
     // A choice's hold let go (progress 0) queues behind the progress it reached: the peer shows how
     // far the hold came before the button goes back.

@@ -223,6 +223,7 @@ TEST_F(SessionFixture, ANewerStateTakesTheWaitingOnesPlace) {
   using GE = GameEndAction;
   auto progress = [](EndOption o, double p) { return NetworkEvent::GameEndAct(GE::Progress(o, p)); };
   auto menu = [](const MenuAction& a) { return NetworkEvent::MenuAct(a); };
+  auto act = [](int32_t player, const PlayerAction& a) { return NetworkEvent::PlayerAct(player, a, 5); };
   struct Case {
     NetworkEvent older, newer;
     bool replaces;
@@ -240,7 +241,12 @@ TEST_F(SessionFixture, ANewerStateTakesTheWaitingOnesPlace) {
       {menu(MenuAction::CharSelect(3)), menu(MenuAction::ConfirmChar(3, 0)), false},
       {menu(MenuAction::ConfirmChar(3, 0)), menu(MenuAction::ConfirmChar(4, 0)), false},
       {menu(MenuAction::StageSelect(1)), menu(MenuAction::CharSelect(1)), false},
-      {NetworkEvent::PlayerAct(0, PlayerAction::Score(1), 5), NetworkEvent::PlayerAct(0, PlayerAction::Score(2), 6), false},
+      {act(0, PlayerAction::Score(1)), act(0, PlayerAction::Score(2)), true},  // a score is a state
+      {act(0, PlayerAction::Score(1)), act(1, PlayerAction::Score(2)), false},  // another glurb's
+      {act(0, PlayerAction::Hit(0, 1)), act(0, PlayerAction::Hit(0, 1)), false},  // each hit counts
+      {act(0, PlayerAction::Die(1)), act(0, PlayerAction::Die(1)), false},
+      {act(0, PlayerAction::Score(1)), act(0, PlayerAction::Die(1)), false},
+      {act(0, PlayerAction::Hit(0, 1)), act(0, PlayerAction::Score(2)), false},
       {A, A, false},
   };
   for (const Case& c : cases) {
@@ -265,6 +271,11 @@ TEST_F(SessionFixture, ANewerStateTakesTheWaitingOnesPlace) {
   s->send(progress(EndOption::Lobby, 0.1));
   s->send(progress(EndOption::Lobby, 0.2));
   EXPECT_EQ(s->queuedCount(), 2u);
+  auto t = std::make_shared<Session>(&net, 2);
+  t->connect("Bo", peer.addr());
+  t->send(act(0, PlayerAction::Score(1)));
+  t->send(act(0, PlayerAction::Score(2)));
+  EXPECT_EQ(t->queuedCount(), 2u);
 }
 
 TEST_F(SessionFixture, ChannelFiguresCountTheLongestWait) {
