@@ -276,6 +276,34 @@ TEST_F(SessionFixture, ANewerStateTakesTheWaitingOnesPlace) {
   t->send(act(0, PlayerAction::Score(1)));
   t->send(act(0, PlayerAction::Score(2)));
   EXPECT_EQ(t->queuedCount(), 2u);
+  // Behind the head a glurb's score takes the place of its score waiting anywhere (one explosion:
+  // hits and scores alternate); every hit stays, in its order. A highlight replaces only the last.
+  EXPECT_EQ(next().index, 1);  // the heads of s and t, on their way
+  EXPECT_EQ(next().index, 1);
+  auto u = std::make_shared<Session>(&net, 2);
+  u->connect("Bo", peer.addr());
+  u->send(act(1, PlayerAction::Hit(0, 0)));  // the head
+  u->send(act(0, PlayerAction::Score(1)));
+  u->send(act(2, PlayerAction::Hit(0, 0)));
+  u->send(act(0, PlayerAction::Score(2)));
+  u->send(act(3, PlayerAction::Hit(0, 0)));
+  u->send(act(0, PlayerAction::Score(3)));
+  u->send(menu(MenuAction::CharSelect(1)));
+  u->send(act(1, PlayerAction::Score(1)));
+  u->send(menu(MenuAction::CharSelect(2)));
+  EXPECT_EQ(u->queuedCount(), 7u);
+  std::vector<NetworkEvent> order;
+  for (int64_t i = 1; i <= 7; ++i) {
+    NetworkEvent e = next();
+    ASSERT_EQ(e.index, i);
+    order.push_back(*e.inner);
+    u->acknowledge(i);
+  }
+  const std::vector<NetworkEvent> expected{act(1, PlayerAction::Hit(0, 0)),   act(0, PlayerAction::Score(3)),
+                                           act(2, PlayerAction::Hit(0, 0)),   act(3, PlayerAction::Hit(0, 0)),
+                                           menu(MenuAction::CharSelect(1)), act(1, PlayerAction::Score(1)),
+                                           menu(MenuAction::CharSelect(2))};
+  EXPECT_EQ(order, expected);
 }
 
 TEST_F(SessionFixture, ChannelFiguresCountTheLongestWait) {

@@ -384,13 +384,14 @@ TEST_F(FourPlayersOnOneMachineTest, KnockOutsInOneStepQueueAFewMessages) {
     size_t deepest;     // at most
   };
   const std::vector<Burst> bursts{
-      // As an explosion does: each glurb in reach knocked out, then the exploder credited.
+      // As an explosion does: each glurb in reach knocked out, then the exploder credited. Its
+      // newer scores stand for the one waiting between the hits.
       {"player 0's explosion knocks out players 1-3",
        [&] {
          for (int v = 1; v < 4; ++v)
            if (glurbs[v]->hit(0)) glurbs[0]->scoreKill(glurbs[v].get());
        },
-       6, 3, 3, 6},
+       6, 3, 1, 4},
       {"a glurb of the host's knocks out all four", [&] { for (auto& g : glurbs) g->hit(4); }, 4, 4, 0, 4},
       // The scorer's machine: three knock-outs of the host's glurbs; the newer score stands for
       // the one waiting.
