@@ -119,11 +119,21 @@ void Session::send(const NetworkEvent& event) {
   ++_stats.sent;
   // A newer state takes the place of the same state waiting last in the queue (never of the head,
   // which is on its way under its index): the order of the messages stays, the peer skips a state
-  // that nothing else depended on.
-  if (_msgQueue.size() >= 2 && supersedes(event, _msgQueue.back().event)) {
-    _msgQueue.back().event = event;
-    ++_stats.replaced;
-    return;
+  // that nothing else depended on. A glurb's score takes the place of its score waiting anywhere
+  // behind the head: the peer shows at most what its match credited and applies the score again
+  // as the knock-outs behind it arrive (one explosion's hits and scores alternate in the queue).
+  if (_msgQueue.size() >= 2) {
+    const bool score =
+        event.kind == NetworkEventKind::PlayerAct && event.playerAction.kind == PlayerActionKind::Score;
+    const auto first = score ? _msgQueue.begin() + 1 : _msgQueue.end() - 1;
+    for (auto it = _msgQueue.end(); it != first;) {
+      --it;
+      if (supersedes(event, it->event)) {
+        it->event = event;
+        ++_stats.replaced;
+        return;
+      }
+    }
   }
   if (_msgQueue.empty()) {
     _lastSentIndex.fetch_add(1);
@@ -141,6 +151,12 @@ bool Session::supersedes(const NetworkEvent& newer, const NetworkEvent& older) {
     MenuActionKind k = newer.menuAction.kind;
     return k == older.menuAction.kind &&
            (k == MenuActionKind::ModeSelect || k == MenuActionKind::CharSelect || k == MenuActionKind::StageSelect);
+  }
+  if (newer.kind == K::PlayerAct) {
+    // A score is a state (the peer shows at most what its match credited and applies it again every
+    // update): a glurb's newer score stands for its older one. Hits and deaths count, each one.
+    return newer.player == older.player && newer.playerAction.kind == PlayerActionKind::Score &&
+           older.playerAction.kind == PlayerActionKind::Score;
   }
   if (newer.kind == K::GameEndAct) {
     // A choice's hold let go (progress 0) queues behind the progress it reached: the peer shows how

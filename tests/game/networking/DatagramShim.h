@@ -2,6 +2,7 @@
 // A socket wrapper for the online-play tests: installed as a socket's send filter, it drops,
 // duplicates and delays datagrams by a seeded pattern (delays reorder them). Delayed copies are
 // sent by its own thread; `stop` (or the destructor) ends it and must run before the socket goes.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -23,6 +24,7 @@ class DatagramShim {
     double duplicate = 0;  // chance a second copy goes too
     double delay = 0;      // chance a copy is held back
     int maxDelayMs = 30;   // how long at most
+    int minDelayMs = 0;    // how long at least (1 ms when 0)
   };
 
   DatagramShim(uint32_t seed, Pattern p) : rng_(seed), p_(p), thread_([this] { run(); }) {}
@@ -70,7 +72,9 @@ class DatagramShim {
       copies = u(rng_) < p_.duplicate ? 2 : 1;
       if (copies == 2) ++duplicated_;
       for (int c = 0; c < copies; ++c)
-        delays.push_back(u(rng_) < p_.delay ? 1 + static_cast<int>(u(rng_) * p_.maxDelayMs) : 0);
+        delays.push_back(u(rng_) < p_.delay ? std::max(1, p_.minDelayMs) +
+                                                  static_cast<int>(u(rng_) * (p_.maxDelayMs - p_.minDelayMs))
+                                            : 0);
     }
     for (int d : delays) {
       if (d == 0) {

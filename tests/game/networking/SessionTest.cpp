@@ -223,6 +223,7 @@ TEST_F(SessionFixture, ANewerStateTakesTheWaitingOnesPlace) {
   using GE = GameEndAction;
   auto progress = [](EndOption o, double p) { return NetworkEvent::GameEndAct(GE::Progress(o, p)); };
   auto menu = [](const MenuAction& a) { return NetworkEvent::MenuAct(a); };
+  auto act = [](int32_t player, const PlayerAction& a) { return NetworkEvent::PlayerAct(player, a, 5); };
   struct Case {
     NetworkEvent older, newer;
     bool replaces;
@@ -240,7 +241,12 @@ TEST_F(SessionFixture, ANewerStateTakesTheWaitingOnesPlace) {
       {menu(MenuAction::CharSelect(3)), menu(MenuAction::ConfirmChar(3, 0)), false},
       {menu(MenuAction::ConfirmChar(3, 0)), menu(MenuAction::ConfirmChar(4, 0)), false},
       {menu(MenuAction::StageSelect(1)), menu(MenuAction::CharSelect(1)), false},
-      {NetworkEvent::PlayerAct(0, PlayerAction::Score(1), 5), NetworkEvent::PlayerAct(0, PlayerAction::Score(2), 6), false},
+      {act(0, PlayerAction::Score(1)), act(0, PlayerAction::Score(2)), true},  // a score is a state
+      {act(0, PlayerAction::Score(1)), act(1, PlayerAction::Score(2)), false},  // another glurb's
+      {act(0, PlayerAction::Hit(0, 1)), act(0, PlayerAction::Hit(0, 1)), false},  // each hit counts
+      {act(0, PlayerAction::Die(1)), act(0, PlayerAction::Die(1)), false},
+      {act(0, PlayerAction::Score(1)), act(0, PlayerAction::Die(1)), false},
+      {act(0, PlayerAction::Hit(0, 1)), act(0, PlayerAction::Score(2)), false},
       {A, A, false},
   };
   for (const Case& c : cases) {
@@ -265,6 +271,39 @@ TEST_F(SessionFixture, ANewerStateTakesTheWaitingOnesPlace) {
   s->send(progress(EndOption::Lobby, 0.1));
   s->send(progress(EndOption::Lobby, 0.2));
   EXPECT_EQ(s->queuedCount(), 2u);
+  auto t = std::make_shared<Session>(&net, 2);
+  t->connect("Bo", peer.addr());
+  t->send(act(0, PlayerAction::Score(1)));
+  t->send(act(0, PlayerAction::Score(2)));
+  EXPECT_EQ(t->queuedCount(), 2u);
+  // Behind the head a glurb's score takes the place of its score waiting anywhere (one explosion:
+  // hits and scores alternate); every hit stays, in its order. A highlight replaces only the last.
+  EXPECT_EQ(next().index, 1);  // the heads of s and t, on their way
+  EXPECT_EQ(next().index, 1);
+  auto u = std::make_shared<Session>(&net, 2);
+  u->connect("Bo", peer.addr());
+  u->send(act(1, PlayerAction::Hit(0, 0)));  // the head
+  u->send(act(0, PlayerAction::Score(1)));
+  u->send(act(2, PlayerAction::Hit(0, 0)));
+  u->send(act(0, PlayerAction::Score(2)));
+  u->send(act(3, PlayerAction::Hit(0, 0)));
+  u->send(act(0, PlayerAction::Score(3)));
+  u->send(menu(MenuAction::CharSelect(1)));
+  u->send(act(1, PlayerAction::Score(1)));
+  u->send(menu(MenuAction::CharSelect(2)));
+  EXPECT_EQ(u->queuedCount(), 7u);
+  std::vector<NetworkEvent> order;
+  for (int64_t i = 1; i <= 7; ++i) {
+    NetworkEvent e = next();
+    ASSERT_EQ(e.index, i);
+    order.push_back(*e.inner);
+    u->acknowledge(i);
+  }
+  const std::vector<NetworkEvent> expected{act(1, PlayerAction::Hit(0, 0)),   act(0, PlayerAction::Score(3)),
+                                           act(2, PlayerAction::Hit(0, 0)),   act(3, PlayerAction::Hit(0, 0)),
+                                           menu(MenuAction::CharSelect(1)), act(1, PlayerAction::Score(1)),
+                                           menu(MenuAction::CharSelect(2))};
+  EXPECT_EQ(order, expected);
 }
 
 TEST_F(SessionFixture, ChannelFiguresCountTheLongestWait) {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <limits>
 
 #include "game/GlurbCharacter_Local.h"
@@ -314,6 +316,110 @@ TEST_F(ThreeMachinesTest, AVanishedClientIsNoticedAfterTheTimeOutAndOnlyItsGlurb
   EXPECT_TRUE(state->charArray[0]->alive);
   EXPECT_FALSE(state->charArray[1]->alive);
   EXPECT_TRUE(state->charArray[2]->alive);
+}
+
+
+// A machine with four players in a busy match, over a link that holds every datagram 50 ms each
+// way (a round trip of 0.1 s): what its knock-outs put into its reliable queue to the host. Each
+// burst comes in one step and the queue drains before the next; judged by the channel's counts
+// (messages, replaced, deepest queue) and by what the host took, never by time. The longest wait
+// is printed in round trips for the record.
+class FourPlayersOnOneMachineTest : public GlurbTest {
+ protected:
+  NetMachine host{"Host"}, client{"Client"};
+  std::unique_ptr<Networking::StandIn> standIn;
+  std::vector<pm::Ref<GlurbCharacter_Local>> glurbs;  // the client's four players
+  nettest::DatagramShim toClient{3, {0, 0, 1.0, 50, 50}}, toHost{5, {0, 0, 1.0, 50, 50}};
+
+  void SetUp() override {
+    GlurbTest::SetUp();
+    host.host();
+    ASSERT_TRUE(nettest::join(client, host, {}));
+    toClient.install(*host.sock);
+    toHost.install(*client.sock);
+    standIn = std::make_unique<Networking::StandIn>(client.net);
+    host.net.setFastSend(true);
+    client.net.setFastSend(true);
+    match.settings->options->Stock = 20;
+    for (int32_t i = 0; i < 4; ++i) {
+      match.settings->picks.push_back({0, 1, 2});
+      glurbs.push_back(pm::make<GlurbCharacter_Local>(60.0 + 50 * i, 143, i, pm::make<PlayerInputObject>(),
+                                                      match.settings, match.state.get()));
+      match.add(glurbs.back());
+    }
+  }
+  void TearDown() override {
+    host.sock->setSendFilter(nullptr);  // the sockets outlive the shims
+    client.sock->setSendFilter(nullptr);
+    toClient.stop();
+    toHost.stop();
+    standIn.reset();
+    glurbs.clear();
+    GlurbTest::TearDown();
+  }
+  SessionPtr toHostSession() { return client.net.getSessions()[0]; }
+  // Steps both machines and the match until the queue to the host is empty (60 s: a guard).
+  bool drain() {
+    return nettest::stepUntil({&client, &host}, [&] {
+      match.step();
+      return toHostSession()->queuedCount() == 0;
+    });
+  }
+  // The knock-out reports the host took so far (Hit, Die, Score).
+  int taken(PlayerActionKind kind) {
+    int n = 0;
+    for (const auto& [e, from] : host.events)
+      if (e.kind == NetworkEventKind::PlayerAct && e.playerAction.kind == kind) ++n;
+    return n;
+  }
+};
+
+TEST_F(FourPlayersOnOneMachineTest, KnockOutsInOneStepQueueAFewMessages) {
+  GlurbCharacter* other = glurbs[0].get();  // stands for a glurb of the host's (only named in the records)
+  struct Burst {
+    const char* what;
+    std::function<void()> run;
+    uint64_t messages;  // queued on the client
+    int hits, scores;   // those the host takes
+    size_t deepest;     // at most
+  };
+  const std::vector<Burst> bursts{
+      // As an explosion does: each glurb in reach knocked out, then the exploder credited. Its
+      // newer scores stand for the one waiting between the hits.
+      {"player 0's explosion knocks out players 1-3",
+       [&] {
+         for (int v = 1; v < 4; ++v)
+           if (glurbs[v]->hit(0)) glurbs[0]->scoreKill(glurbs[v].get());
+       },
+       6, 3, 1, 4},
+      {"a glurb of the host's knocks out all four", [&] { for (auto& g : glurbs) g->hit(4); }, 4, 4, 0, 4},
+      // The scorer's machine: three knock-outs of the host's glurbs; the newer score stands for
+      // the one waiting.
+      {"player 0 knocks out three of the host's glurbs", [&] { for (int k = 0; k < 3; ++k) glurbs[0]->scoreKill(other); },
+       3, 0, 2, 2},
+  };
+  ASSERT_TRUE(drain());
+  toHostSession()->takeChannelStats();
+  for (const Burst& b : bursts) {
+    for (int round = 0; round < 3; ++round) {
+      const int hits = taken(PlayerActionKind::Hit), scores = taken(PlayerActionKind::Score);
+      b.run();
+      ASSERT_TRUE(drain()) << b.what;
+      ASSERT_TRUE(nettest::stepUntil({&client, &host}, [&] {
+        return taken(PlayerActionKind::Hit) == hits + b.hits && taken(PlayerActionKind::Score) >= scores + b.scores;
+      })) << b.what;
+      Session::ChannelStats st = toHostSession()->takeChannelStats();
+      EXPECT_EQ(st.sent, b.messages) << b.what;
+      EXPECT_EQ(st.acknowledged + st.replaced, b.messages) << b.what;
+      EXPECT_LE(st.deepest, b.deepest) << b.what;
+      EXPECT_EQ(taken(PlayerActionKind::Hit), hits + b.hits) << b.what;  // each hit once
+      std::printf("[ figures  ] %s: %llu messages, %llu replaced, queue at most %zu, longest wait %.1f round trips\n",
+                  b.what, static_cast<unsigned long long>(st.sent), static_cast<unsigned long long>(st.replaced),
+                  st.deepest, st.longestWait / 0.1);
+    }
+  }
+  EXPECT_EQ(glurbs[0]->score, 9 + 9);
+  EXPECT_EQ(toClient.dropped() + toHost.dropped(), 0);
 }
 
 }  // namespace
