@@ -74,6 +74,16 @@ TEST_F(SelectOnlineTest, ClientPanelsBelongToItsSessionAndPicksTravel) {
 // machine it lost on its own until the host removes it (ClientRemoved, from the host only).
 TEST_F(SelectOnlineTest, EveryMachineFollowsTheHostsListOfPlayers) {
   nettest::NetMachine third{"Third"};
+  // The third machine's screen below reads its network; the fixture's own comes back before the
+  // machine goes (the tear-down still reads the network).
+  struct Restore {
+    SelectOnlineTest* t;
+    ~Restore() {
+      SetupState::network = &t->host.net;
+      GlurbInputManager::isNetworked = [t = t] { return t->host.net.isNetworked(); };
+      GlurbInputManager::networkInputs = [t = t] { return t->host.net.getInputs(); };
+    }
+  } restore{this};
   ASSERT_TRUE(nettest::join(third, host, {&client}));
   ASSERT_TRUE(nettest::stepUntil({&host, &client, &third}, [&] {
     return third.net.getInputs().size() == 3u && host.net.getInputs().size() == 3u;
