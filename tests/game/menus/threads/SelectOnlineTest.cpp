@@ -77,13 +77,13 @@ TEST_F(SelectOnlineTest, EveryMachineFollowsTheHostsListOfPlayers) {
   // The third machine's screen below reads its network; the fixture's own comes back before the
   // machine goes (the tear-down still reads the network).
   struct Restore {
-    SelectOnlineTest* t;
+    nettest::NetMachine* host;
     ~Restore() {
-      SetupState::network = &t->host.net;
-      GlurbInputManager::isNetworked = [t = t] { return t->host.net.isNetworked(); };
-      GlurbInputManager::networkInputs = [t = t] { return t->host.net.getInputs(); };
+      SetupState::network = &host->net;
+      GlurbInputManager::isNetworked = [h = host] { return h->net.isNetworked(); };
+      GlurbInputManager::networkInputs = [h = host] { return h->net.getInputs(); };
     }
-  } restore{this};
+  } restore{&host};
   ASSERT_TRUE(nettest::join(third, host, {&client}));
   ASSERT_TRUE(nettest::stepUntil({&host, &client, &third}, [&] {
     return third.net.getInputs().size() == 3u && host.net.getInputs().size() == 3u;
