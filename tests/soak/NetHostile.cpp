@@ -1,8 +1,9 @@
 // The online transport under attack on loopback: a hosting transport, an honest client that joined
-// it and keeps exchanging reliable menu messages with it (20 a second each way), and hostile
-// machines that flood the host with random, truncated, oversized and amplifying datagrams, from
-// unknown ports, from announced machines that never pass the password check and from a machine
-// that joined, and that join from many ports. Prints a line a second (honest messages delivered,
+// it and keeps exchanging reliable menu messages with it (20 a second each way: choices, which the
+// channel never folds into a newer one, so that each one counts), and hostile machines that flood
+// the host with random, truncated, oversized and amplifying datagrams, from unknown ports, from
+// announced machines that never pass the password check and from a machine that joined, and that
+// join from many ports. Prints a line a second (honest messages delivered,
 // resident memory, heap in use, what the host's listener dropped, trace lines) and a verdict.
 //
 //   net_hostile [--seconds N] [--attack full|bombs|junk|none] [--rate DATAGRAMS_PER_SECOND]
@@ -301,8 +302,8 @@ int main(int argc, char** argv) {
         if (s->index != 1 || e.kind != NetworkEventKind::MenuAct) return;
         std::lock_guard<std::mutex> lock(statsMutex);
         ++hostGot;
-        inOrder(e.menuAction.button, hostNext);
-        auto it = sentAt.find(e.menuAction.button);
+        inOrder(e.menuAction.character, hostNext);
+        auto it = sentAt.find(e.menuAction.character);
         if (it != sentAt.end()) {
           worstLatency = std::max(worstLatency, secondsSince(start) - it->second);
           sentAt.erase(it);
@@ -316,7 +317,7 @@ int main(int argc, char** argv) {
         if (s->index != 0 || e.kind != NetworkEventKind::MenuAct) return;
         std::lock_guard<std::mutex> lock(statsMutex);
         ++clientGot;
-        inOrder(e.menuAction.button, clientNext);
+        inOrder(e.menuAction.character, clientNext);
       },
       [&](SessionPtr s) {
         if (s->index == 0) ++lost;
@@ -452,8 +453,8 @@ int main(int argc, char** argv) {
         sentAt[sent] = secondsSince(start);
       }
       if (!client.net.getSessions().empty())
-        client.net.getSessions()[0]->send(NetworkEvent::MenuAct(MenuAction::CharSelect(sent)));
-      host.net.broadcastMenuAction(MenuAction::CharSelect(sent));
+        client.net.getSessions()[0]->send(NetworkEvent::MenuAct(MenuAction::ConfirmChar(sent, 0)));
+      host.net.broadcastMenuAction(MenuAction::ConfirmChar(sent, 0));
     }
     if (full && step % 6 == 0 && !joiners.empty())  // ten announcements a second
       host.net.addClient(Address::loopback(joiners[static_cast<size_t>(announced++) % joiners.size()]->localAddress().port),
@@ -481,7 +482,7 @@ int main(int argc, char** argv) {
   for (auto& t : attackers) t.join();
   // The listener is alive: one more honest message still arrives. Every honest message sent comes
   // through in the end, once and in order (the bound only ends a run whose messages are lost).
-  client.net.getSessions()[0]->send(NetworkEvent::MenuAct(MenuAction::CharSelect(-1)));
+  client.net.getSessions()[0]->send(NetworkEvent::MenuAct(MenuAction::ConfirmChar(-1, 0)));
   auto locked = [&](auto f) {
     std::lock_guard<std::mutex> lock(statsMutex);
     return f();
