@@ -520,6 +520,9 @@ TEST(Transport, AReturningClientMustGiveThePasswordAgain) {
   ASSERT_TRUE(stepUntil({&host, &a}, [&] { return host.connects.size() == 1; }));
   a.net.onGameClose();  // leaves
   ASSERT_TRUE(stepUntil({&host}, [&] { return host.disconnects.size() == 1; }));
+  // The leaving machine's farewell copies of its last message come right behind it: let them in.
+  int steps = 0;
+  stepUntil({&host}, [&] { return ++steps >= 30; });
   // Announced again from the same address: the old slot, pending until the password passes.
   EXPECT_EQ(host.net.addClient(a.addr(), std::nullopt), 1);
   EXPECT_TRUE(host.net.getSessions()[1]->connectionPending());
