@@ -29,7 +29,7 @@ std::string heavyDatagram(int64_t kind) {
     case 0:  // two runs of 65,536 nulls, padded to the largest datagram
       return "aau65536hau65536h" + std::string(max - 18, 'z') + "h";
     case 1:  // the same inside an event (its error text renders the value)
-      return kEvent + "y7:Indexed:2aau65536hau65536h" + std::string(max - 80, 'z') + "hi1";
+      return kEvent + "y7:Indexed:3aau65536hau65536h" + std::string(max - 81, 'z') + "hi1z";
     case 2: {  // a string of 1,000 bytes and references to it
       std::string s = "ay1000:" + std::string(1000, 'x');
       return s + repeat("R0", (max - s.size() - 1) / 2) + "h";
@@ -43,7 +43,7 @@ std::string heavyDatagram(int64_t kind) {
       return head + std::string(max - head.size() - 1, 'z') + "h";
     }
     default: {  // an event of one value per byte in plain values (null fields of table entries)
-      std::string head = "wy23:networking.NetworkEventy19:EstablishConnection:1a";
+      std::string head = "wy23:networking.NetworkEventy19:EstablishConnection:2a";
       std::string entry = "oR2nR3nR4nR5ng";
       std::string text = head + "oy1:any1:bny1:cny1:dng";
       while (text.size() + entry.size() + 1 < max) text += entry;

@@ -104,7 +104,8 @@ void meet(Machine& host, std::vector<std::unique_ptr<Machine>>& clients) {
     worker.join();
     if (result.load() != 1) throw pm::Error("a bench machine could not join");
     // What the host's lobby tells the clients that came before.
-    for (size_t e = 0; e < c; ++e) clients[e]->net.addClientInfo(static_cast<int32_t>(c + 1), m.net.SessionName, m.addr());
+    for (size_t e = 0; e < c; ++e) clients[e]->net.addClientInfo(static_cast<int32_t>(c + 1), m.net.SessionName, m.addr(),
+                                                                 m.net.getSessions()[0]->connection());
   }
   for (int i = 0; i < 30; ++i) {
     host.step();

@@ -4,14 +4,17 @@
 //
 //   udp_relay HOST_PORT CLIENT_PORT PORTS_FILE [--loss P] [--duplicate P] [--delay P]
 //             [--min-delay MS] [--max-delay MS] [--seed N] [--stall FILE] [--stall-seconds S]
-//             [--stall-direction to-host|to-client]
+//             [--stall-direction to-host|to-client] [--drop-to-host TEXT]
 //
 // It opens two sockets on 127.0.0.1: the client sends to the first (the "client side"), and the
 // host sees the client at the second (the "host side"). What reaches the client side goes on to
 // HOST_PORT from the host side; what reaches the host side goes on to CLIENT_PORT from the client
-// side. A port of 0 is learnt: the source of the first datagram that reaches the other side (a
+// side. A port of 0 is learnt: the source of the latest datagram that reached the other side (a
 // rendezvous server that names the relay's sides to the two games lets them meet through it; the
-// client's datagrams before the host's first are dropped, as a link not yet open would). Each
+// client's datagrams before the host's first are dropped, as a link not yet open would; a client
+// that joins again from a new socket is followed there, and the host sees it at the same address,
+// as behind a router that keeps its mapping). With --drop-to-host TEXT every datagram toward the
+// host that holds TEXT is dropped (a message the host must never get, whatever its copies). Each
 // datagram is dropped with chance --loss, copied twice with chance --duplicate, and each copy held
 // back --min-delay (default 1) to --max-delay ms with chance --delay (held copies overtake nothing:
 // they are sent when due, so later datagrams pass them). With --stall FILE, once FILE exists the
@@ -20,7 +23,7 @@
 // --seed (default 1), drawn in the order the datagrams arrive. The two ports are written to
 // PORTS_FILE as "CLIENT_SIDE HOST_SIDE" once both are bound. Runs until killed; prints its counts
 // on SIGTERM (each direction's datagrams passed, dropped, duplicated, delayed, sent out of their
-// order of arrival, and dropped by the stall).
+// order of arrival, dropped by the stall, and dropped for holding the text).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -78,7 +81,7 @@ struct Held {
 
 // The counts of one direction.
 struct Counts {
-  long passed = 0, dropped = 0, duplicated = 0, delayed = 0, reordered = 0, stalled = 0, unknown = 0;
+  long passed = 0, dropped = 0, duplicated = 0, delayed = 0, reordered = 0, stalled = 0, unknown = 0, matched = 0;
   uint64_t arrivals = 0, lastSent = 0;
 };
 
@@ -99,7 +102,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: udp_relay HOST_PORT CLIENT_PORT PORTS_FILE [--loss P] [--duplicate P] [--delay P] "
                  "[--min-delay MS] [--max-delay MS] [--seed N] [--stall FILE] [--stall-seconds S] "
-                 "[--stall-direction to-host|to-client]\n");
+                 "[--stall-direction to-host|to-client] [--drop-to-host TEXT]\n");
     return 2;
   }
   int hostPort = static_cast<int>(number(argv[1], "host port"));
@@ -107,12 +110,20 @@ int main(int argc, char** argv) {
   std::string portsFile = argv[3];
   double loss = 0, duplicate = 0, delay = 0, minDelay = 1, maxDelay = 40, stallSeconds = 8;
   unsigned seed = 1;
-  std::string stallFile;
+  std::string stallFile, dropToHost;
   int stallDirection = 0;
   for (int i = 4; i + 1 < argc; i += 2) {
     std::string o = argv[i];
     if (o == "--stall") {
       stallFile = argv[i + 1];
+      continue;
+    }
+    if (o == "--drop-to-host") {
+      dropToHost = argv[i + 1];
+      if (dropToHost.empty()) {
+        std::fprintf(stderr, "udp_relay: --drop-to-host needs a text\n");
+        return 2;
+      }
       continue;
     }
     if (o == "--stall-direction") {
@@ -163,6 +174,7 @@ int main(int argc, char** argv) {
   // Where each direction goes: the host (learnt from the host side when HOST_PORT is 0), the client.
   sockaddr_in peers[2] = {loopback(hostPort), loopback(clientPort)};
   bool known[2] = {hostPort != 0, clientPort != 0};
+  const bool learnt[2] = {hostPort == 0, clientPort == 0};
   const int outOf[2] = {hostSide, clientSide};
   bool stallSeen = false;
   Clock::time_point stallEnd{};
@@ -202,10 +214,11 @@ int main(int argc, char** argv) {
       long n = ::recvfrom(fds[k].fd, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &fromLen);
       if (n < 0) continue;
       // From the client (at the client side): on to the host from the host side; from the host: on
-      // to the client from the client side. A side whose peer is learnt takes it from this datagram.
+      // to the client from the client side. A side whose peer is learnt takes it from this datagram
+      // (the latest source: a program that comes back on another port is followed).
       int direction = k == 0 ? 0 : 1;
       int source = 1 - direction;
-      if (!known[source]) {
+      if (learnt[source]) {
         peers[source] = from;
         known[source] = true;
       }
@@ -213,6 +226,11 @@ int main(int argc, char** argv) {
       uint64_t arrival = ++c.arrivals;
       if (stalling && direction == stallDirection) {
         ++c.stalled;
+        continue;
+      }
+      if (direction == 0 && !dropToHost.empty() &&
+          std::search(buffer.begin(), buffer.begin() + n, dropToHost.begin(), dropToHost.end()) != buffer.begin() + n) {
+        ++c.matched;
         continue;
       }
       if (u(rng) < loss) {
@@ -240,9 +258,10 @@ int main(int argc, char** argv) {
   }
   for (int d = 0; d < 2; ++d) {
     const Counts& c = counts[d];
-    std::printf("relay %s: passed %ld dropped %ld duplicated %ld delayed %ld reordered %ld stalled %ld unknown %ld\n",
+    std::printf("relay %s: passed %ld dropped %ld duplicated %ld delayed %ld reordered %ld stalled %ld unknown %ld "
+                "matched %ld\n",
                 d == 0 ? "to-host" : "to-client", c.passed, c.dropped, c.duplicated, c.delayed, c.reordered, c.stalled,
-                c.unknown);
+                c.unknown, c.matched);
   }
   std::printf("relay: passed %ld dropped %ld duplicated %ld delayed %ld\n", counts[0].passed + counts[1].passed,
               counts[0].dropped + counts[1].dropped, counts[0].duplicated + counts[1].duplicated,

@@ -201,7 +201,7 @@ void acknowledge(UdpSocket& sock, const Address& host, std::vector<uint8_t>& buf
     long n = sock.recvFrom(buffer.data(), buffer.size(), from);
     if (n <= 0) break;
     auto e = NetworkEvent::decode(std::string(reinterpret_cast<char*>(buffer.data()), static_cast<size_t>(n)));
-    if (e && e->kind == NetworkEventKind::Indexed) sendText(sock, NetworkEvent::Ack(e->index).encode(), host);
+    if (e && e->kind == NetworkEventKind::Indexed) sendText(sock, NetworkEvent::Ack(e->index, e->connection).encode(), host);
   }
 }
 
@@ -268,7 +268,7 @@ int silent(const Rendezvous& r, const std::string& password, double seconds, boo
     if (!answerHost || !(from == game->addr)) continue;
     auto e = NetworkEvent::decode(std::string(reinterpret_cast<char*>(buffer.data()), static_cast<size_t>(n)));
     if (e && e->kind == NetworkEventKind::Indexed) {
-      sendText(*sock, NetworkEvent::Ack(e->index).encode(), game->addr);
+      sendText(*sock, NetworkEvent::Ack(e->index, e->connection).encode(), game->addr);
       ++answered;
     }
   }
@@ -386,8 +386,16 @@ class MatchPlayer {
     Address addr;
     int32_t count = 0;
     int32_t nextIndex = 1;
-    std::deque<std::pair<int32_t, std::string>> unacknowledged;
+    // The number of this machine's connection with that one: 0 with the host (this machine joins
+    // with 0); a machine that joined earlier numbers it with its own join's, learnt from its first
+    // reliable message (it sends one, a PunchThru, as it joins).
+    int32_t connection = 0;
+    std::deque<std::pair<int32_t, NetworkEvent>> unacknowledged;
   };
+  void sendHead(Peer& p) {
+    const auto& [index, e] = p.unacknowledged.front();
+    sendText(*_sock, NetworkEvent::Indexed(e, index, p.connection).encode(), p.addr);
+  }
 
   // The glurb select's turns as every machine keeps them (see above).
   struct Draft {
@@ -432,9 +440,8 @@ class MatchPlayer {
   // send).
   void reliablyTo(Peer& p, const NetworkEvent& e) {
     const int32_t index = p.nextIndex++;
-    std::string text = NetworkEvent::Indexed(e, index).encode();
-    if (p.unacknowledged.empty()) sendText(*_sock, text, p.addr);
-    p.unacknowledged.push_back({index, std::move(text)});
+    p.unacknowledged.push_back({index, e});
+    if (p.unacknowledged.size() == 1) sendHead(p);
   }
   void reliably(const NetworkEvent& e) {
     everyone([&](Peer& p) { reliablyTo(p, e); });
@@ -454,7 +461,7 @@ class MatchPlayer {
     }
     if (now - _lastResend > std::chrono::milliseconds(500)) {
       everyone([&](Peer& p) {
-        if (!p.unacknowledged.empty()) sendText(*_sock, p.unacknowledged.front().second, p.addr);
+        if (!p.unacknowledged.empty()) sendHead(p);
       });
       _lastResend = now;
     }
@@ -526,14 +533,20 @@ class MatchPlayer {
     if (!e) return;
     if (e->kind == NetworkEventKind::Ack) {
       for (auto& p : _peers)
-        if (p.addr == from && !p.unacknowledged.empty() && p.unacknowledged.front().first == e->index) {
+        if (p.addr == from && !p.unacknowledged.empty() && p.unacknowledged.front().first == e->index &&
+            e->connection == p.connection) {
           p.unacknowledged.pop_front();
-          if (!p.unacknowledged.empty()) sendText(*_sock, p.unacknowledged.front().second, p.addr);
+          if (!p.unacknowledged.empty()) sendHead(p);
         }
       return;
     }
     if (e->kind != NetworkEventKind::Indexed || !e->inner) return;
-    sendText(*_sock, NetworkEvent::Ack(e->index).encode(), from);
+    for (auto& p : _peers)
+      if (p.addr == from && p.connection != e->connection && !(from == _host)) {
+        p.connection = e->connection;
+        if (!p.unacknowledged.empty()) sendHead(p);
+      }
+    sendText(*_sock, NetworkEvent::Ack(e->index, e->connection).encode(), from);
     ++_acked;
     // A copy of the reliable message taken last (its acknowledgement was late) is taken once, as a
     // game's session does.
@@ -549,7 +562,7 @@ class MatchPlayer {
     if (m.kind == NetworkEventKind::LobbyAct) {
       const LobbyAction& a = m.lobbyAction;
       if (a.kind == LobbyActionKind::ClientAdded && a.index != _me) {
-        if (Peer* p = peerAt(a.index)) *p = Peer{a.address, 1, 1, {}};
+        if (Peer* p = peerAt(a.index)) *p = Peer{a.address, 1, 1, a.connection, {}};
       } else if (a.kind == LobbyActionKind::ClientRemoved && a.index != _me) {
         if (Peer* p = peerAt(a.index)) *p = Peer{};
       } else if (a.kind == LobbyActionKind::PlayerCountChange) {

@@ -156,12 +156,12 @@ class Junk {
     for (int i = 0; i < 4000; ++i) runs += "au65536h";
     amplifying_ = {"au65536h",
                    "aau60000hau60000hau60000hau60000hh",
-                   "wy23:networking.NetworkEventy7:Indexed:2au65536hi1",
+                   "wy23:networking.NetworkEventy7:Indexed:3au65536hi1z",
                    refs + "h",
                    runs + "h",
                    std::string(UdpSocket::kMaxDatagram, 'a'),
                    "wy60000:" + std::string(60000, 'n') + "y1:a:0",
-                   "wy23:networking.NetworkEventy19:EstablishConnection:1a" + std::string(30000, 'n') + "h"};
+                   "wy23:networking.NetworkEventy19:EstablishConnection:2a" + std::string(30000, 'n') + "h"};
   }
   // Random bytes, a truncated or mutated message, or an oversized datagram.
   std::string junk() {

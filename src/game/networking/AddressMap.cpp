@@ -41,6 +41,13 @@ void AddressMap::remove(const platform::net::Address& a) {
   *bucket = std::move(rest);
 }
 
+void AddressMap::replace(const Session* old, const std::shared_ptr<Session>& with) {
+  for (auto& b : _table)
+    if (b)
+      for (auto& e : *b)
+        if (e.val.get() == old) e.val = with;
+}
+
 void AddressMap::clear() {
   for (auto& b : _table) b.reset();
 }

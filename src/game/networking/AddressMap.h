@@ -28,6 +28,9 @@ class AddressMap {
   void set(const platform::net::Address& a, std::shared_ptr<Session> session);
   bool exists(const platform::net::Address& a) const;
   void remove(const platform::net::Address& a);
+  // Every address stored for `old` is stored for `with` instead (a machine's next connection takes
+  // the place of its last one).
+  void replace(const Session* old, const std::shared_ptr<Session>& with);
   void clear();
   size_t size() const;
 

@@ -1,6 +1,6 @@
 #pragma once
 // Lobby traffic, sent inside LobbyAct: AddPlayer, RemovePlayer, Disconnect (client to host),
-// ClientAdded(index, name, address), ClientRemoved(index), PlayerCountChange(index, count),
+// ClientAdded(index, name, address, connection), ClientRemoved(index), PlayerCountChange(index, count),
 // DenyPlayer, Kick, DisbandServer, StartGame (host to clients).
 #include <cstdint>
 #include <optional>
@@ -21,11 +21,13 @@ class LobbyAction {
   int32_t count = 0;  // PlayerCountChange
   std::string name;   // ClientAdded
   platform::net::Address address;  // ClientAdded
+  int32_t connection = 0;  // ClientAdded: the number of the new machine's connections in this game
 
   static LobbyAction AddPlayer();
   static LobbyAction RemovePlayer();
   static LobbyAction Disconnect();
-  static LobbyAction ClientAdded(int32_t index, std::string name, platform::net::Address address);
+  static LobbyAction ClientAdded(int32_t index, std::string name, platform::net::Address address,
+                                 int32_t connection = 0);
   static LobbyAction ClientRemoved(int32_t index);
   static LobbyAction PlayerCountChange(int32_t index, int32_t count);
   static LobbyAction DenyPlayer();

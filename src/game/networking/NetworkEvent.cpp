@@ -38,15 +38,17 @@ NetworkEvent NetworkEvent::NATPunchMsg(std::string text) {
   e.text = std::move(text);
   return e;
 }
-NetworkEvent NetworkEvent::Connect(std::string name, std::string password) {
+NetworkEvent NetworkEvent::Connect(std::string name, std::string password, int32_t connection) {
   NetworkEvent e = networkEventOf(EventKind::Connect);
   e.text = std::move(name);
   e.password = std::move(password);
+  e.connection = connection;
   return e;
 }
-NetworkEvent NetworkEvent::EstablishConnection(std::vector<SessionEntry> entries) {
+NetworkEvent NetworkEvent::EstablishConnection(std::vector<SessionEntry> entries, int32_t connection) {
   NetworkEvent e = networkEventOf(EventKind::EstablishConnection);
   e.entries = std::move(entries);
+  e.connection = connection;
   return e;
 }
 NetworkEvent NetworkEvent::RefuseConnection() {
@@ -55,15 +57,17 @@ NetworkEvent NetworkEvent::RefuseConnection() {
 NetworkEvent NetworkEvent::PunchThru() {
   return networkEventOf(EventKind::PunchThru);
 }
-NetworkEvent NetworkEvent::Indexed(NetworkEvent event, int32_t index) {
+NetworkEvent NetworkEvent::Indexed(NetworkEvent event, int32_t index, int32_t connection) {
   NetworkEvent e = networkEventOf(EventKind::Indexed);
   e.inner = std::make_shared<const NetworkEvent>(std::move(event));
   e.index = index;
+  e.connection = connection;
   return e;
 }
-NetworkEvent NetworkEvent::Ack(int32_t index) {
+NetworkEvent NetworkEvent::Ack(int32_t index, int32_t connection) {
   NetworkEvent e = networkEventOf(EventKind::Ack);
   e.index = index;
+  e.connection = connection;
   return e;
 }
 NetworkEvent NetworkEvent::KeepAlive() {
@@ -92,7 +96,7 @@ WireValue NetworkEvent::toWire() const {
       args = {WireValue::string(text)};
       break;
     case EventKind::Connect:
-      args = {WireValue::string(text), WireValue::string(password)};
+      args = {WireValue::string(text), WireValue::string(password), WireValue::integer(connection)};
       break;
     case EventKind::EstablishConnection: {
       std::vector<WireValue> list;
@@ -100,14 +104,14 @@ WireValue NetworkEvent::toWire() const {
         list.push_back(WireValue::record({{"addr", fromAddress(en.addr)},
                                           {"name", WireValue::string(en.name)},
                                           {"playerCount", WireValue::integer(en.playerCount)}}));
-      args = {WireValue::array(std::move(list))};
+      args = {WireValue::array(std::move(list)), WireValue::integer(connection)};
       break;
     }
     case EventKind::Indexed:
-      args = {inner ? inner->toWire() : KeepAlive().toWire(), WireValue::integer(index)};
+      args = {inner ? inner->toWire() : KeepAlive().toWire(), WireValue::integer(index), WireValue::integer(connection)};
       break;
     case EventKind::Ack:
-      args = {WireValue::integer(index)};
+      args = {WireValue::integer(index), WireValue::integer(connection)};
       break;
     default:
       break;
@@ -116,7 +120,7 @@ WireValue NetworkEvent::toWire() const {
 }
 
 std::optional<NetworkEvent> NetworkEvent::fromWire(const WireValue& v) {
-  auto k = kindOf<EventKind>(v, {3, 1, 1, 1, 1, 2, 1, 0, 0, 2, 1, 0, 0});
+  auto k = kindOf<EventKind>(v, {3, 1, 1, 1, 1, 3, 2, 0, 0, 3, 2, 0, 0});
   if (!k) return std::nullopt;
   switch (*k) {
     case EventKind::PlayerAct: {
@@ -142,7 +146,7 @@ std::optional<NetworkEvent> NetworkEvent::fromWire(const WireValue& v) {
     case EventKind::NATPunchMsg:
       return NATPunchMsg(asString(arg(v, 0)));
     case EventKind::Connect:
-      return Connect(asString(arg(v, 0)), asString(arg(v, 1)));
+      return Connect(asString(arg(v, 0)), asString(arg(v, 1)), asInt(arg(v, 2)));
     case EventKind::EstablishConnection: {
       const WireValue& list = arg(v, 0);
       if (list.kind != WireValue::Kind::Array) return std::nullopt;
@@ -154,15 +158,15 @@ std::optional<NetworkEvent> NetworkEvent::fromWire(const WireValue& v) {
         if (const WireValue* c = r.field("playerCount")) en.playerCount = asInt(*c);
         entries.push_back(std::move(en));
       }
-      return EstablishConnection(std::move(entries));
+      return EstablishConnection(std::move(entries), asInt(arg(v, 1)));
     }
     case EventKind::Indexed: {
       auto innerEvent = fromWire(arg(v, 0));
       if (!innerEvent) return std::nullopt;
-      return Indexed(std::move(*innerEvent), asInt(arg(v, 1)));
+      return Indexed(std::move(*innerEvent), asInt(arg(v, 1)), asInt(arg(v, 2)));
     }
     case EventKind::Ack:
-      return Ack(asInt(arg(v, 0)));
+      return Ack(asInt(arg(v, 0)), asInt(arg(v, 1)));
     default:
       return networkEventOf(*k);
   }
@@ -204,9 +208,9 @@ std::optional<NetworkEventKind> NetworkEvent::peekKind(std::string_view text) {
 }
 
 std::string NetworkEvent::toString() const {
-  if (kind == EventKind::Connect) return "Connect(" + text + ",******)";
+  if (kind == EventKind::Connect) return "Connect(" + text + ",******," + std::to_string(connection) + ")";
   if (kind == EventKind::Indexed && inner)
-    return "Indexed(" + inner->toString() + "," + std::to_string(index) + ")";
+    return "Indexed(" + inner->toString() + "," + std::to_string(index) + "," + std::to_string(connection) + ")";
   return toWire().toText();
 }
 

@@ -3,8 +3,11 @@
 // the text encoding (WireWriter, WireReader). PlayerAct(player, action, time), LobbyAct(action),
 // MenuAct(action), GameEndAct(action) carry the screens' and the match's messages; the others
 // belong to the transport: NATPunchMsg(text) (plain rendezvous text, never encoded),
-// Connect(name, password), EstablishConnection(entries), RefuseConnection, PunchThru,
-// Indexed(event, index) (the reliable channel's wrapper), Ack(index), KeepAlive, AbruptDisconnect.
+// Connect(name, password, connection), EstablishConnection(entries, connection), RefuseConnection,
+// PunchThru, Indexed(event, index, connection) (the reliable channel's wrapper), Ack(index,
+// connection), KeepAlive, AbruptDisconnect. `connection` is the number of one connection between
+// two machines (chosen by the joining machine for each join, docs/NETWORKING.md): what belongs to
+// another connection from the same address is not taken.
 // Immutable once built; safe to hand between threads.
 #include <cstdint>
 #include <memory>
@@ -40,18 +43,19 @@ class NetworkEvent {
   std::vector<SessionEntry> entries;    // EstablishConnection
   std::shared_ptr<const NetworkEvent> inner;  // Indexed
   int32_t index = 0;            // Indexed, Ack
+  int32_t connection = 0;       // Connect, EstablishConnection, Indexed, Ack
 
   static NetworkEvent PlayerAct(int32_t player, PlayerAction action, double time);
   static NetworkEvent LobbyAct(LobbyAction action);
   static NetworkEvent MenuAct(MenuAction action);
   static NetworkEvent GameEndAct(GameEndAction action);
   static NetworkEvent NATPunchMsg(std::string text);
-  static NetworkEvent Connect(std::string name, std::string password);
-  static NetworkEvent EstablishConnection(std::vector<SessionEntry> entries);
+  static NetworkEvent Connect(std::string name, std::string password, int32_t connection = 0);
+  static NetworkEvent EstablishConnection(std::vector<SessionEntry> entries, int32_t connection = 0);
   static NetworkEvent RefuseConnection();
   static NetworkEvent PunchThru();
-  static NetworkEvent Indexed(NetworkEvent event, int32_t index);
-  static NetworkEvent Ack(int32_t index);
+  static NetworkEvent Indexed(NetworkEvent event, int32_t index, int32_t connection = 0);
+  static NetworkEvent Ack(int32_t index, int32_t connection = 0);
   static NetworkEvent KeepAlive();
   static NetworkEvent AbruptDisconnect();
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <random>
 
 #include "core/Trace.h"
 #include "game/GlurbInteractable.h"
@@ -186,11 +187,13 @@ void Networking::disconnect() {
   // joined once the queue is free (the next step, the next start, or the end of the transport).
   if (_listenerThread.joinable()) _oldListeners.push_back(std::move(_listenerThread));
   _networking.store(false);
+  _hosting.store(false);
   {
     std::lock_guard<std::mutex> lock(_tableMutex);
     _sessions.clear();
     _addrMap.clear();
     _announced.clear();
+    _renewed.clear();
   }
   _sessionLimit.store(kMaxSessionIndex);
   _eventsHeld = false;
@@ -399,11 +402,65 @@ Networking::ListenerCounts Networking::listenerCounts() const {
   c.notAdmitted = _counts.notAdmitted.load();
   c.failed = _counts.failed.load();
   c.refused = _counts.refused.load();
+  c.otherConnection = _counts.otherConnection.load();
   return c;
+}
+
+void Networking::traceOtherConnection(const NetworkEvent& event, const SessionPtr& session, const Address& src,
+                                      TraceRate& drops) {
+  _counts.otherConnection.fetch_add(1);
+  if (drops.admit())
+    PM_TRACE("Ignored a message of another connection from " + src.toString() + " (connection " +
+             std::to_string(event.connection) + ", this one " + std::to_string(session->connection()) + ")");
+}
+
+SessionPtr Networking::renewSession(const SessionPtr& old) {
+  auto fresh = std::make_shared<Session>(this, old->index);
+  fresh->setEndedConnection(old->connection());
+  const bool live = !old->disconnected();
+  {
+    std::lock_guard<std::mutex> lock(_tableMutex);
+    _addrMap.replace(old.get(), fresh);
+    _announced.erase(old.get());
+    _announced[fresh.get()] = {Session::monotonicNow(), old->address(), std::nullopt};
+    // The session list belongs to the main thread: the new session takes its place there at the
+    // next update, before anything queued is delivered.
+    _renewed.push_back({old, fresh});
+  }
+  if (live) {
+    PM_TRACE("Session " + old->name() + " connected again: its last connection is over");
+    old->disconnect();
+    // Reported as a machine that left: the screens make their broadcasts for it.
+    queueMessage(NetworkEvent::AbruptDisconnect(), old);
+  }
+  return fresh;
+}
+
+void Networking::installRenewed() {
+  std::lock_guard<std::mutex> lock(_tableMutex);
+  for (auto& [old, fresh] : _renewed) {
+    const auto i = static_cast<size_t>(fresh->index);
+    if (i < _sessions.size() && _sessions[i] == old) _sessions[i] = fresh;
+  }
+  _renewed.clear();
+}
+
+int32_t Networking::newConnectionNumber() {
+  static std::mutex numberMutex;
+  static std::mt19937 numbers = [] {
+    std::random_device device;
+    std::seed_seq seed{device(), device(), static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())};
+    return std::mt19937(seed);
+  }();
+  std::lock_guard<std::mutex> lock(numberMutex);
+  return std::uniform_int_distribution<int32_t>(1, INT32_MAX)(numbers);
 }
 
 void Networking::queueMessage(const NetworkEvent& event, const SessionPtr& session) {
   if (_kill && _kill->load()) return;
+  // A machine marked gone sends nothing more to the screens (its own leave, queued as it is marked,
+  // is the last).
+  if (session && session->disconnected() && event.kind != NetworkEventKind::AbruptDisconnect) return;
   std::lock_guard<std::mutex> lock(_recvQueueMutex);
   _recvQueue.push_back({event, session});
 }
@@ -413,18 +470,32 @@ void Networking::processIncomingMessage(const NetworkEvent& event, const Session
   using K = NetworkEventKind;
   switch (event.kind) {
     case K::Connect: {
-      if (!session->connectionPending() && !session->disconnected()) {
+      const bool hosting = _hosting.load() && !session->isRendezvous();
+      if (!session->connectionPending() && !session->disconnected() &&
+          (!hosting || event.connection == session->connection())) {
+        // The same join asking again (its answer was lost on the way).
         PM_TRACE("Resending client connection info");
         establishConn(session);
         return;
       }
+      if (hosting && event.connection != 0 &&
+          (event.connection == session->connection() || event.connection == session->endedConnection())) {
+        // A late copy of the Connect of a connection that is over: it starts nothing.
+        if (drops.admit()) PM_TRACE("Ignored a Connect of an ended connection from " + src.toString());
+        return;
+      }
+      SessionPtr s = session;
+      // The machine at this address connects anew (it joined again, or its program started again,
+      // before this host heard it leave): its last connection is over, with whatever of it is still
+      // on the way, and the new one is a session of its own.
+      if (hosting && !s->connectionPending()) s = renewSession(session);
       std::string password = lobbyInfo().password;
-      if (session->connectionPending() && !_refuseConnections.load() && event.password == password) {
+      if (s->connectionPending() && !_refuseConnections.load() && event.password == password) {
         bool full;
         {
           std::lock_guard<std::mutex> lock(_tableMutex);
           full = admittedLocked() >= _sessionLimit.load();
-          if (!full) _announced.erase(session.get());
+          if (!full) _announced.erase(s.get());
         }
         if (full) {
           PM_TRACE("Denying client connection: the game is full");
@@ -432,12 +503,13 @@ void Networking::processIncomingMessage(const NetworkEvent& event, const Session
           return;
         }
         PM_TRACE("Establishing client connection");
-        session->connect(event.text, src);
-        establishConn(session);
-        queueMessage(event, session);
+        s->setConnection(event.connection);
+        s->connect(event.text, src);
+        establishConn(s);
+        queueMessage(event, s);
         return;
       }
-      if (session->disconnected()) {
+      if (s->disconnected()) {
         // A machine that left: the answer would be dropped by its disconnected session.
         PM_TRACE("Resending client connection info");
         return;
@@ -450,13 +522,26 @@ void Networking::processIncomingMessage(const NetworkEvent& event, const Session
     case K::KeepAlive:
       return;
     case K::Indexed:
+      // Only what this connection sent is taken, and only what is taken is acknowledged: a copy from
+      // an earlier connection of the same address, or a message to a machine already marked gone,
+      // is neither (its sender must not believe it arrived).
+      if (event.connection != session->connection()) {
+        traceOtherConnection(event, session, src, drops);
+        return;
+      }
+      if (session->disconnected()) return;
       if (event.inner && session->checkRecvIndex(event.index)) processIncomingMessage(*event.inner, session, src, drops);
-      session->sendImmediate(NetworkEvent::Ack(event.index));
+      session->sendImmediate(NetworkEvent::Ack(event.index, session->connection()));
       return;
     case K::Ack:
+      if (event.connection != session->connection()) {
+        traceOtherConnection(event, session, src, drops);
+        return;
+      }
       session->acknowledge(event.index);
       return;
     case K::AbruptDisconnect:
+      if (session->disconnected()) return;  // it is gone already: reported once
       PM_TRACE("Session " + session->name() + " disconnected abruptly");
       session->disconnect();
       queueMessage(event, session);
@@ -488,10 +573,14 @@ void Networking::update(double elapsed) {
   if (!_networking.load()) return;
   {
     std::lock_guard<std::mutex> lock(_recvQueueMutex);
+    installRenewed();
     while (!_recvQueue.empty() && !eventsHeld()) {
       QueueEntry e = std::move(_recvQueue.front());
       _recvQueue.pop_front();
       if (!_networking.load()) continue;  // a handler stopped online play: the rest reaches nobody
+      // A machine marked gone since (a lobby's leave taken, a kick, its loss, its next connection):
+      // what it sent before reaches no screen; the report of its leave itself does.
+      if (e.src && e.src->disconnected() && e.msg.kind != NetworkEventKind::AbruptDisconnect) continue;
       processQueuedMessage(e.msg, e.src);
     }
   }
@@ -635,6 +724,7 @@ bool Networking::waitForRead(UdpSocket& sock, double seconds) { return sock.wait
 // Connection set-up
 
 void Networking::StartServer(PlayerInputObject* input, std::shared_ptr<UdpSocket> sock) {
+  _hosting.store(true);
   startNetworking(std::move(sock));
   localSession = std::make_shared<LocalSession>(this, 0, SessionName, pm::Ref<PlayerInputObject>(input));
   std::lock_guard<std::mutex> lock(_tableMutex);
@@ -646,8 +736,11 @@ bool Networking::ConnectToServer(PlayerInputObject* input, std::shared_ptr<UdpSo
   std::string pw = password.value_or("");
   PM_TRACE("Connecting to server at " + address.toString());
   auto host = std::make_shared<Session>(this, 0);
+  // This join's number: every connection it makes in the game carries it.
+  const int32_t connection = newConnectionNumber();
+  host->setConnection(connection);
   mapSession(address, host);
-  std::string request = NetworkEvent::Connect(SessionName, pw).encode();
+  std::string request = NetworkEvent::Connect(SessionName, pw, connection).encode();
   if (address2) {
     PM_TRACE("And also " + address2->toString());
     mapSession(*address2, host);
@@ -717,7 +810,17 @@ bool Networking::ConnectToServer(PlayerInputObject* input, std::shared_ptr<UdpSo
         hold = true;
         break;
       }
+      if (answer->kind == NetworkEventKind::KeepAlive || answer->kind == NetworkEventKind::Indexed ||
+          answer->kind == NetworkEventKind::Ack) {
+        // What the host's session of an earlier connection from this address still sends (a machine
+        // that joins again before the host heard it leave): no answer, and no try.
+        continue;
+      }
       if (answer->kind == NetworkEventKind::EstablishConnection) {
+        if (answer->connection != connection) {
+          PM_TRACE("Ignored the server's answer to another join");
+          continue;
+        }
         std::string why;
         if (!checkSessionTable(answer->entries, &why)) {
           PM_TRACE("Refused the server's session table: " + WireReader::quote(why));
@@ -779,6 +882,7 @@ void Networking::finishJoin(std::vector<SessionEntry> table, SessionPtr host, Ad
   // answer (a full lobby sends Kick in the step the join completes), and a listener that read that
   // while the host's session was still pending would drop it as from a machine not admitted yet.
   // Until then what arrives waits in the socket.
+  _hosting.store(false);
   startNetworking(sock, false);
   syncState(table, host, from, input);
   refuseConnections(true);
@@ -809,6 +913,7 @@ void Networking::syncState(const std::vector<SessionEntry>& table, SessionPtr ho
       s = localSession;
     } else {
       s = std::make_shared<Session>(this, static_cast<int32_t>(i));
+      s->setConnection(hostSession->connection());
       if (en.playerCount == -1) {
         s->disconnect();
       } else if (en.playerCount > 0 || en.addr.isUsablePeer()) {
@@ -838,7 +943,8 @@ void Networking::establishConn(const SessionPtr& target) {
   }
   std::vector<SessionEntry> table;
   for (auto& s : sessions) {
-    if (s == target)
+    // The target's place (a machine's new connection may not have taken it in the list yet).
+    if (s == target || s->index == target->index)
       table.push_back({{}, "", -2});
     else if (s->disconnected())
       table.push_back({{}, "", -1});
@@ -847,7 +953,7 @@ void Networking::establishConn(const SessionPtr& target) {
     else
       table.push_back({s->address(), s->name(), s->playerCount()});
   }
-  target->sendImmediate(NetworkEvent::EstablishConnection(std::move(table)));
+  target->sendImmediate(NetworkEvent::EstablishConnection(std::move(table), target->connection()));
 }
 
 int32_t Networking::addClient(const Address& address, std::optional<Address> address2) {
@@ -902,14 +1008,26 @@ int32_t Networking::addClient(const Address& address, std::optional<Address> add
     PM_TRACE("Client added");
     return s->index;
   }
-  if (known->disconnected()) known->reconnect();
+  if (known->disconnected()) {
+    // A machine that left, back: a new session in its place, pending until its Connect passes.
+    auto fresh = std::make_shared<Session>(this, known->index);
+    fresh->setEndedConnection(known->connection());
+    std::lock_guard<std::mutex> lock(_tableMutex);
+    const auto i = static_cast<size_t>(known->index);
+    if (i < _sessions.size() && _sessions[i] == known) _sessions[i] = fresh;
+    _addrMap.replace(known.get(), fresh);
+    _addrMap.set(address, fresh);
+    if (address2) _addrMap.set(*address2, fresh);
+    _announced[fresh.get()] = {Session::monotonicNow(), address, address2};
+    known = fresh;
+  }
   PM_TRACE("Client reconnected: " + known->name());
   for (size_t i = 0; i < _sessions.size(); ++i)
     if (_sessions[i] == known) return static_cast<int32_t>(i);
   return -1;
 }
 
-void Networking::addClientInfo(int32_t index, const std::string& name, const Address& address) {
+void Networking::addClientInfo(int32_t index, const std::string& name, const Address& address, int32_t connection) {
   if (index < 0 || index > kMaxSessionIndex) {
     PM_TRACE("Ignored client info for session index " + std::to_string(index));
     return;
@@ -924,12 +1042,19 @@ void Networking::addClientInfo(int32_t index, const std::string& name, const Add
     while (_sessions.size() <= static_cast<size_t>(index))
       _sessions.push_back(std::make_shared<Session>(this, static_cast<int32_t>(_sessions.size())));
     s = _sessions[static_cast<size_t>(index)];
+    if (s != localSession && !s->connectionPending() && (s->disconnected() || s->connection() != connection)) {
+      // A machine's new connection in the place of one that left: a session of its own (what the
+      // last one still sends finds that one, gone, or carries its number).
+      s = std::make_shared<Session>(this, index);
+      _sessions[static_cast<size_t>(index)] = s;
+    }
   }
   if (s == localSession) {
     PM_TRACE("Client info names this machine; nothing to add");
     return;
   }
   if (!s->connectionPending()) PM_TRACE("We're overwriting some session info.  This might be bad");
+  s->setConnection(connection);
   s->connect(name, address);
   s->send(NetworkEvent::PunchThru());
   mapSession(address, s);

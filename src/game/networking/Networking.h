@@ -72,6 +72,7 @@ class Networking {
     uint64_t notAdmitted = 0;    // from a machine whose connection is still pending
     uint64_t failed = 0;         // handling failed (an error caught; the listener went on)
     uint64_t refused = 0;        // a rendezvous line from a peer, or a lobby message over its budget
+    uint64_t otherConnection = 0;  // a reliable message or acknowledgement of another connection
   };
   // The longest datagram read from a machine whose connection is pending: its Connect (a name and
   // a password of a few dozen characters), PunchThru or KeepAlive fit many times over.
@@ -207,9 +208,14 @@ class Networking {
   // Host: a client the rendezvous server announced becomes a pending session (its index), or its
   // known slot again; -1 for an invalid port, a full game (sessionLimit) or a full session list.
   int32_t addClient(const platform::net::Address& address, std::optional<platform::net::Address> address2);
-  // Client: a machine the host announced; an index beyond kMaxSessionIndex or an address that is
-  // no usable peer (Address::isUsablePeer) is traced and ignored.
-  void addClientInfo(int32_t index, const std::string& name, const platform::net::Address& address);
+  // Client: a machine the host announced, with the number of its connections in this game; an
+  // index beyond kMaxSessionIndex or an address that is no usable peer (Address::isUsablePeer) is
+  // traced and ignored. A place whose machine left (or connected under another number) gets a new
+  // session.
+  void addClientInfo(int32_t index, const std::string& name, const platform::net::Address& address,
+                     int32_t connection);
+  // A new connection's number: random, 1 to 2^31-1 (a machine picks one for each join).
+  static int32_t newConnectionNumber();
   std::vector<PlayerInputSource> getInputs() const;
   int32_t getPlayerCount() const;
   // This machine's IPv4 address as the rendezvous server would see it on the local network, and the
@@ -249,6 +255,16 @@ class Networking {
   void processIncomingMessage(const NetworkEvent& event, const SessionPtr& session, const platform::net::Address& src,
                               TraceRate& drops);
   void queueMessage(const NetworkEvent& event, const SessionPtr& session);
+  // A reliable message or acknowledgement carrying another connection's number: counted and traced
+  // at the listener's rate of dropped datagrams.
+  void traceOtherConnection(const NetworkEvent& event, const SessionPtr& session, const platform::net::Address& src,
+                            TraceRate& drops);
+  // Host, listener: a Connect under a new number from a machine whose session is connected or gone.
+  // The old session is marked gone (and its leave queued for the screens when it was connected); a
+  // new pending session takes its addresses at once and its place in the session list at the next
+  // update (installRenewed, main thread).
+  SessionPtr renewSession(const SessionPtr& old);
+  void installRenewed();
   void processQueuedMessage(const NetworkEvent& event, const SessionPtr& session);
   void joinOldListeners();
   void joinWorkers(bool wait);
@@ -273,9 +289,12 @@ class Networking {
   // The refused messages' lines without a session (main thread).
   TraceRate _refusedTrace{[](uint64_t n) { return "Refused " + std::to_string(n) + " more messages without a trace line"; }};
   std::atomic<bool> _refuseConnections{false};
+  // This machine hosts the running game (set before the listener starts).
+  std::atomic<bool> _hosting{false};
   std::atomic<int32_t> _sessionLimit{kMaxSessionIndex};
   struct ListenerCounters {
-    std::atomic<uint64_t> received{0}, unknownSource{0}, undecodable{0}, notAdmitted{0}, failed{0}, refused{0};
+    std::atomic<uint64_t> received{0}, unknownSource{0}, undecodable{0}, notAdmitted{0}, failed{0}, refused{0},
+        otherConnection{0};
   };
   ListenerCounters _counts;
 
@@ -296,6 +315,8 @@ class Networking {
     std::optional<platform::net::Address> address2;
   };
   std::map<const Session*, Announced> _announced;
+  // Renewed sessions (old, new) waiting for their place in the list (table lock).
+  std::vector<std::pair<SessionPtr, SessionPtr>> _renewed;
   int32_t admittedLocked() const;
 
   std::mutex _recvQueueMutex;

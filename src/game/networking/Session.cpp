@@ -64,20 +64,6 @@ void Session::disconnect() {
   _disconnected.store(true);
 }
 
-void Session::reconnect() {
-  {
-    std::lock_guard<std::mutex> lock(_qMutex);
-    _lastSentIndex.store(0);
-    _queueResendTimer = RESEND_TIME;
-  }
-  _lastRecvIndex.store(-1);
-  _lastRecvTimer.store(0);
-  setPlayerCountRaw(1);
-  // Pending again: the machine's Connect must pass the password check before it is let back in.
-  _pending.store(true);
-  _disconnected.store(false);
-}
-
 void Session::update(double elapsed) {
   if (_pending.load() || _disconnected.load()) return;
   {
@@ -107,7 +93,7 @@ bool Session::connectionLost() const {
 }
 
 void Session::iSend(const NetworkEvent& event) {
-  _net->send(NetworkEvent::Indexed(event, _lastSentIndex.load()), address());
+  _net->send(NetworkEvent::Indexed(event, _lastSentIndex.load(), _connection.load()), address());
   _lastSendTimer.store(0);
   _queueResendTimer = RESEND_TIME;
 }
@@ -179,7 +165,21 @@ Session::ChannelStats Session::takeChannelStats(double now) {
 void Session::sendFarewell(int copies) {
   if (_pending.load() || _disconnected.load()) return;
   std::lock_guard<std::mutex> lock(_qMutex);
-  for (int i = 0; i < copies && !_msgQueue.empty(); ++i) iSend(_msgQueue.front().event);
+  if (_msgQueue.empty()) return;
+  // The head is on its way under _lastSentIndex; each message behind it would have had the next.
+  const size_t first = _msgQueue.size() > kFarewellMessages ? _msgQueue.size() - kFarewellMessages : 0;
+  const Address to = address();
+  const int32_t connection = _connection.load();
+  for (int round = 0; round < copies; ++round)
+    for (size_t k = first; k < _msgQueue.size(); ++k)
+      _net->send(NetworkEvent::Indexed(_msgQueue[k].event, _lastSentIndex.load() + static_cast<int32_t>(k), connection), to);
+  _lastSendTimer.store(0);
+}
+
+void Session::sendGoodbye(const NetworkEvent& event) {
+  send(event);
+  sendFarewell(kFarewellCopies);
+  disconnect();
 }
 
 void Session::sendImmediate(const NetworkEvent& event) {

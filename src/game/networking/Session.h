@@ -9,6 +9,12 @@
 // of the peer is taken once while the session lives: its indices rise by one, so an index at or
 // below the highest taken is a repeat or a late copy, however late it comes.
 //
+// A session is one connection of one machine, for the connection's whole life: its number
+// (`connection`, chosen by the machine that joined) travels with every reliable message and
+// acknowledgement, and what carries another number belongs to another connection from the same
+// address (an earlier one: late copies, its indices) and is not taken. A machine that connects
+// again gets a new session, never an old one back.
+//
 // States: pending (made, not yet connected: sends dropped, timers still), connected, disconnected
 // (sends dropped, timers still, no players). Sessions are shared between the main thread and the
 // transport's listener thread (std::shared_ptr): the queue and its bookkeeping are guarded by the
@@ -51,12 +57,17 @@ class Session : public std::enable_shared_from_this<Session> {
 
   // Connected under that name and address, with one player.
   void connect(const std::string& name, const platform::net::Address& address);
-  // Disconnected: the queue is emptied, name, address, count and indices stay.
+  // Disconnected: the queue is emptied, name, address, count and indices stay. For good: a machine
+  // that comes back is a new session.
   void disconnect();
-  // Back from disconnected: fresh indices (the next message is 1), one player. The session is
-  // pending again until its machine's Connect passes the password check, and its receive timer
-  // starts anew.
-  void reconnect();
+  // The number of the connection this session stands for (0 until it is known): reliable messages
+  // and acknowledgements carry it both ways. Set before `connect`.
+  int32_t connection() const { return _connection.load(); }
+  void setConnection(int32_t connection) { _connection.store(connection); }
+  // The number of the connection whose place this session took (0: none): a late copy of that
+  // connection's Connect starts nothing.
+  int32_t endedConnection() const { return _endedConnection.load(); }
+  void setEndedConnection(int32_t connection) { _endedConnection.store(connection); }
 
   virtual void update(double elapsed);
   bool connectionLost() const;
@@ -103,17 +114,25 @@ class Session : public std::enable_shared_from_this<Session> {
   virtual void send(const NetworkEvent& event);
   // One unindexed datagram now. Dropped while pending or disconnected.
   virtual void sendImmediate(const NetworkEvent& event);
-  // On leaving (the transport stops right after a last message, a disband or a lobby's leave): the
-  // head of the queue, the message on its way, goes out `copies` more times under its index, as no
-  // resend will follow. The peer takes it once, whichever copy arrives. Nothing while pending or
-  // disconnected or with an empty queue.
+  // On leaving (the transport stops right after a last message, a disband, a lobby's leave, a quit,
+  // a kick): no resend will follow, so every message still in the queue (the last
+  // kFarewellMessages of a longer one) goes out now, each under the index it would have had, and
+  // the whole run `copies` times, in order: the goodbye at the queue's end reaches the peer however
+  // many messages before it were never acknowledged. The peer takes each once, whichever copy
+  // arrives (a message it never got before a higher one is skipped: the machine is leaving).
+  // Nothing while pending or disconnected or with an empty queue.
   void sendFarewell(int copies);
   static constexpr int kFarewellCopies = 4;
+  static constexpr size_t kFarewellMessages = 16;
+  // A goodbye to this machine alone (a kick): queued as a reliable message, the queue sent as on
+  // leaving, then the session disconnected.
+  void sendGoodbye(const NetworkEvent& event);
   // True (and remembered) when the index is new: above the highest index taken from this peer
-  // since connect or reconnect (the peer's indices rise by one a message and it has one in flight,
+  // since connect (the peer's indices rise by one a message and it has one in flight,
   // so a lower or equal one is a repeat or a late copy, however late it arrives: datagrams can
-  // arrive duplicated and out of order). The first index after connect or reconnect is new,
-  // whatever it is (the peer starts again at 1 then).
+  // arrive duplicated and out of order). The first index after connect is new, whatever it is
+  // (the peer starts at 1, but its first message may be lost on the way). Only messages of this
+  // session's connection are asked about.
   bool checkRecvIndex(int32_t index);
   static double monotonicNow();
   // Whether the reliable message `newer` makes a waiting `older` pointless: both tell the same
@@ -176,8 +195,10 @@ class Session : public std::enable_shared_from_this<Session> {
   std::atomic<double> _lastRecvTimer{0};
   std::atomic<double> _lastSendTimer{0};
   std::atomic<int32_t> _lastSentIndex{0};
-  // The highest index taken from the peer; -1 before the first after connect or reconnect.
+  // The highest index taken from the peer; -1 before the first after connect.
   std::atomic<int32_t> _lastRecvIndex{-1};
+  std::atomic<int32_t> _connection{0};
+  std::atomic<int32_t> _endedConnection{0};
 
   mutable std::mutex _infoMutex;
   std::string _name = "NOT CONNECTED";

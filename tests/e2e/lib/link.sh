@@ -37,6 +37,9 @@ link_options() {
 start_link() {
   local options
   options="$(link_options "$1")" || return 1
+  # A client that leaves and joins again: the relay keeps every copy of its lobby leave from the
+  # host, which must hear the new connection as the end of the last.
+  [ "${LINK_REJOIN:-0}" = 1 ] && options+=" --drop-to-host $LEAVE_TEXT"
   # shellcheck disable=SC2086
   "$relay_program" 0 0 "$SHOTS/relay.ports" $options > "$SHOTS/relay.out" 2>&1 &
   relay_pid=$!
@@ -63,7 +66,7 @@ run_link() {
   pids=()
   trap 'kill $server_pid $relay_pid "${pids[@]}" 2>/dev/null || true; [ "${GLURB_KEEP_SHOTS:-0}" = 1 ] || rm -rf "$SHOTS"' EXIT
   start_link "$1" || return 1
-  echo "link $1: udp_relay $(link_options "$1")"
+  echo "link $1: udp_relay $(link_options "$1")$([ "${LINK_REJOIN:-0}" = 1 ] && echo " --drop-to-host $LEAVE_TEXT")"
   local side failed=0
   for side in host client; do
     start_side "$side" "$SHOTS/data-$side" "$SHOTS/address.txt" 'connectWait="1"' "$2" "$SHOTS/$side.txt" "$SHOTS/$side.out"
@@ -79,6 +82,27 @@ run_link() {
 # glurb explodes there again and again (only the host's glurb attacks: its player wins).
 host_fight() { wall_fight "$(($1 + 200))" "$(($1 + MATCH_FRAMES))" "$(($1 + 250))"; }
 client_fight() { wall_fight "$(($1 + 200))" "$(($1 + MATCH_FRAMES))"; }
+
+# What a client's lobby leave holds on the wire (LobbyAct(Disconnect); a quit is AbruptDisconnect).
+LEAVE_TEXT="y10:Disconnect:0"
+
+# link_client_rejoin: the client, in its lobby after link_client_join, leaves it (Back, Yes: its
+# leave never reaches the host) and joins again at once from the list; it signals
+# $sig/client-rejoined from its lobby at frame 1740.
+link_client_rejoin() {
+  press 1230 Z; press 1260 RIGHT; press 1290 Z  # Back, Yes
+  echo "1291 until duel revived"                # the join screen lists the game again
+  press 1480 Z                                  # its row is selected: join again
+  echo "1481 until Switching to lobby state"
+  echo "1740 signal $sig/client-rejoined"
+}
+# link_host_rejoin: the host, in its lobby after link_host_join, hears the client's new connection
+# end the last one and the client come in again.
+link_host_rejoin() {
+  echo "1556 until connected again: its last connection is over"
+  echo "1557 until A client connected"
+  echo "1600 wait $sig/client-rejoined"
+}
 
 # The other machine's pick, taken here.
 PICK_LINE="Processing message: MenuAct(ConfirmChar("

@@ -37,8 +37,8 @@ TEST(DecodingBudget, AmplifyingTextsAreRefused) {
       {"null runs in nested arrays", "a" + repeat("au60000h", 50) + "h", overBudget},
       {"string references", "ay1000:" + letters + repeat("R0", 400) + "h", overBudget},
       {"records keyed and filled by reference", "ay1000:" + letters + repeat("oR0R0g", 100) + "h", overBudget},
-      {"null runs inside an indexed event", ev + "y7:Indexed:2au65536hi1", misshapen},
-      {"a session table of null runs", ev + "y19:EstablishConnection:1au65536h", misshapen},
+      {"null runs inside an indexed event", ev + "y7:Indexed:3au65536hi1z", misshapen},
+      {"a session table of null runs", ev + "y19:EstablishConnection:2au65536hz", misshapen},
   };
   for (auto& c : cases) {
     std::string err;
@@ -65,7 +65,7 @@ TEST(DecodingBudget, NoDatagramBuildsMoreThanTheMostValues) {
     const char* error;
   } cases[] = {
       {"two null runs, padded", "aau65536hau65536h" + std::string(max - 18, 'z') + "h", "Over the decoding budget"},
-      {"null runs in an event, padded", ev + "y7:Indexed:2aau65536hau65536h" + std::string(max - 80, 'z') + "hi1",
+      {"null runs in an event, padded", ev + "y7:Indexed:3aau65536hau65536h" + std::string(max - 81, 'z') + "hi1z",
        "Invalid argument 0"},
       {"a value a byte", "a" + std::string(max - 2, 'n') + "h", "Over the decoding budget"},
       {"string references", "ay1000:" + letters + repeat("R0", (max - 1010) / 2) + "h", "Over the decoding budget"},
@@ -165,7 +165,7 @@ TEST(DecodingBudget, ErrorTextsQuoteLittleOfWhatCame) {
 TEST(DecodingBudget, ArgumentsAreReadByTheirKinds) {
   const size_t max = platform::net::UdpSocket::kMaxDatagram;
   const std::string modeChars = "y7:MenuAct:1wy21:networking.MenuActiony14:ModeCharacters:1a";
-  const std::string table = "y19:EstablishConnection:1a";
+  const std::string table = "y19:EstablishConnection:2a";
   const std::string entry = "oy4:addrcy18:networking.Addressy4:hostzy4:portzgy4:namey0:y11:playerCountzg";
   std::string entries;
   for (size_t i = 0; i <= WireReader::kMaxEntries; ++i) entries += entry;
@@ -182,7 +182,7 @@ TEST(DecodingBudget, ArgumentsAreReadByTheirKinds) {
       {"a list of a zero a byte", fill(ev + modeChars, 'z', "h"), "Invalid argument 0 of networking.MenuAction.ModeCharacters: more than 256", 300},
       {"a list of nulls", fill(ev + modeChars, 'n', "h"), "Invalid argument 0 of networking.MenuAction.ModeCharacters: expected an integer", 10},
       {"a run of nulls in a list", ev + modeChars + "u200h", "Invalid argument 0 of networking.MenuAction.ModeCharacters: expected an integer", 10},
-      {"an array for a number", fill(ev + "y3:Ack:1a", 'n', "h"), "Invalid argument 0 of networking.NetworkEvent.Ack: expected an integer", 10},
+      {"an array for a number", fill(ev + "y3:Ack:2a", 'n', "h"), "Invalid argument 0 of networking.NetworkEvent.Ack: expected an integer", 10},
       {"an array for an enum's name", fill("wa", 'n', "h"), "Invalid enum name", 2},
       {"a table of one entry too many", ev + table + entries + "h", "Invalid argument 0 of networking.NetworkEvent.EstablishConnection: more than 52", 2000},
       {"an entry of many fields", ev + table + "oy1:any1:bny1:cny1:dny1:eng" + "h", "Invalid argument 0 of networking.NetworkEvent.EstablishConnection: more than 4 fields", 20},
@@ -339,12 +339,12 @@ TEST(SessionTableCheck, TheHostsLaterAnnouncementsToo) {
   Networking net;
   net.attachSocket(platform::net::UdpSocket::create());
   Peer other;
-  net.addClientInfo(2, "Bad", Address{0, 4000});
-  net.addClientInfo(2, "Bad", Address{other.addr().host, 0});
-  net.addClientInfo(52, "Bad", other.addr());
+  net.addClientInfo(2, "Bad", Address{0, 4000}, 0);
+  net.addClientInfo(2, "Bad", Address{other.addr().host, 0}, 0);
+  net.addClientInfo(52, "Bad", other.addr(), 0);
   EXPECT_TRUE(net.getSessions().empty());
   EXPECT_TRUE(traces.any("Ignored client info with the address 0.0.0.0:4000"));
-  net.addClientInfo(2, "Good", other.addr());
+  net.addClientInfo(2, "Good", other.addr(), 0);
   ASSERT_EQ(net.getSessions().size(), 3u);
   EXPECT_EQ(net.getSessions()[2]->name(), "Good");
   EXPECT_EQ(net.sessionAt(other.addr()), net.getSessions()[2]);

@@ -113,33 +113,34 @@ TEST_F(SessionFixture, PendingAndDisconnectedSessionsSendNothing) {
   EXPECT_EQ(s->lastSentIndex(), 0);
 }
 
-TEST_F(SessionFixture, ReconnectStartsAgainAtOneAndWaitsForThePassword) {
+TEST_F(SessionFixture, ReliableMessagesCarryTheConnectionsNumber) {
+  s->setConnection(4242);
   s->send(A);
-  next();
-  s->disconnect();
-  s->reconnect();
-  EXPECT_TRUE(s->connectionPending());  // its Connect must pass the password check again
-  EXPECT_EQ(s->playerCount(), 1);
-  s->send(B);
-  EXPECT_TRUE(peer.quiet());
-  s->connect("Ann", peer.addr());
-  s->send(B);
   NetworkEvent e = next();
   EXPECT_EQ(e.index, 1);
+  EXPECT_EQ(e.connection, 4242);
+  s->acknowledge(1);
+  EXPECT_EQ(s->queuedCount(), 0u);
 }
 
-TEST_F(SessionFixture, ALeavingMachineSendsTheMessageOnItsWayAgain) {
+TEST_F(SessionFixture, ALeavingMachineSendsItsWholeQueueAgain) {
   s->sendFarewell(Session::kFarewellCopies);
   EXPECT_TRUE(peer.quiet());  // nothing on its way: nothing
   s->send(A);
   s->send(B);
   EXPECT_EQ(next().index, 1);
   s->sendFarewell(Session::kFarewellCopies);
+  // The queue in order, each message under the index it would have had, the whole run again and
+  // again: the peer takes each once, whichever copy arrives.
   for (int i = 0; i < Session::kFarewellCopies; ++i) {
-    NetworkEvent copy = next();
-    ASSERT_EQ(copy.kind, NetworkEventKind::Indexed);
-    EXPECT_EQ(copy.index, 1);  // the head under its index: the peer takes it once
-    EXPECT_EQ(*copy.inner, A);
+    NetworkEvent head = next();
+    ASSERT_EQ(head.kind, NetworkEventKind::Indexed);
+    EXPECT_EQ(head.index, 1);
+    EXPECT_EQ(*head.inner, A);
+    NetworkEvent behind = next();
+    ASSERT_EQ(behind.kind, NetworkEventKind::Indexed);
+    EXPECT_EQ(behind.index, 2);
+    EXPECT_EQ(*behind.inner, B);
   }
   EXPECT_TRUE(peer.quiet());
   s->disconnect();
@@ -164,7 +165,7 @@ TEST_F(SessionFixture, EachIndexIsTakenOnceForTheSessionsLife) {
   };
   for (int32_t i = 7; i <= 60; ++i) arrivals.push_back({i, true, "the next"});
   arrivals.push_back({6, false, "a copy 54 messages late"});
-  arrivals.push_back({1, false, "a low index (no restart without connect or reconnect)"});
+  arrivals.push_back({1, false, "a low index (no restart without connect)"});
   arrivals.push_back({60, false, "a repeat of the last"});
   arrivals.push_back({62, true, "above the highest: new (a sender skips none, but taking it loses nothing)"});
   arrivals.push_back({61, false, "the index skipped, late"});
@@ -173,14 +174,11 @@ TEST_F(SessionFixture, EachIndexIsTakenOnceForTheSessionsLife) {
   // still a copy.
   s->update(9.0);
   EXPECT_FALSE(s->checkRecvIndex(30));
-  // The peer starts again at 1 once connected anew, or after a reconnect.
+  // The peer starts again at 1 once connected anew.
   s->connect("Ann", peer.addr());
   EXPECT_TRUE(s->checkRecvIndex(1));
   EXPECT_FALSE(s->checkRecvIndex(1));
   EXPECT_TRUE(s->checkRecvIndex(2));
-  s->disconnect();
-  s->reconnect();
-  EXPECT_TRUE(s->checkRecvIndex(1));
 }
 
 TEST_F(SessionFixture, ResendsWhoseAcknowledgementsWereLostAreTakenOnce) {

@@ -26,15 +26,30 @@ TEST(WireFormat, PlayerActJumpExample) {
 }
 
 TEST(WireFormat, IndexedUsesTheStringTable) {
-  auto e = NetworkEvent::Indexed(NetworkEvent::PlayerAct(0, PlayerAction::Die(2), 1765500000.5), 12);
+  auto e = NetworkEvent::Indexed(NetworkEvent::PlayerAct(0, PlayerAction::Die(2), 1765500000.5), 12, 31337);
   EXPECT_EQ(e.encode(),
-            "wy23:networking.NetworkEventy7:Indexed:2wR0y9:PlayerAct:3zwy23:networking.PlayerActiony3:Die:1i2"
-            "d1765500000.5i12");
+            "wy23:networking.NetworkEventy7:Indexed:3wR0y9:PlayerAct:3zwy23:networking.PlayerActiony3:Die:1i2"
+            "d1765500000.5i12i31337");
   auto back = NetworkEvent::decode(e.encode());
   ASSERT_TRUE(back);
   ASSERT_TRUE(back->inner);
   EXPECT_EQ(back->inner->playerAction.source, 2);
   EXPECT_EQ(back->index, 12);
+  EXPECT_EQ(back->connection, 31337);
+  // The connection number rides on the handshake, the acknowledgement and the announcement too.
+  for (const NetworkEvent& m : {NetworkEvent::Connect("Ann", "pw", 7), NetworkEvent::EstablishConnection({{{}, "H", 1}}, 7),
+                                NetworkEvent::Ack(3, 7)}) {
+    auto d = NetworkEvent::decode(m.encode());
+    ASSERT_TRUE(d) << m.toString();
+    EXPECT_EQ(d->connection, 7) << m.toString();
+  }
+  auto added = NetworkEvent::decode(NetworkEvent::LobbyAct(LobbyAction::ClientAdded(2, "Bo", {}, 9)).encode());
+  ASSERT_TRUE(added);
+  EXPECT_EQ(added->lobbyAction.connection, 9);
+  // A message of the earlier form (one argument less) is refused, not read with a guessed number.
+  std::string error;
+  EXPECT_FALSE(NetworkEvent::decode("wy23:networking.NetworkEventy3:Ack:1i3", &error));
+  EXPECT_NE(error.find("expects 2"), std::string::npos) << error;
 }
 
 TEST(WireFormat, ClientAddedAndArgumentlessConstructors) {
@@ -43,7 +58,7 @@ TEST(WireFormat, ClientAddedAndArgumentlessConstructors) {
   EXPECT_EQ(*Address::parseDotted("192.168.1.200"), -939415360);
   EXPECT_EQ((Address{-939415360, 1}.dotted()), "192.168.1.200");
   std::string text = NetworkEvent::LobbyAct(LobbyAction::ClientAdded(2, "Red One", a)).encode();
-  EXPECT_NE(text.find("i2y9:Red%20Onecy18:networking.Addressy4:hosti83994816y4:porti4000g"), std::string::npos)
+  EXPECT_NE(text.find("i2y9:Red%20Onecy18:networking.Addressy4:hosti83994816y4:porti4000gz"), std::string::npos)
       << text;
   EXPECT_TRUE(NetworkEvent::LobbyAct(LobbyAction::RemovePlayer()).encode().ends_with("y12:RemovePlayer:0"));
 }
@@ -189,13 +204,13 @@ TEST(WireFormat, MalformedDatagramsAreRefused) {
       {ev + "y9:KeepAlive0", "Invalid enum format"},
       {ev + "y5:Bogus:0", "Cannot build networking.NetworkEvent.Bogus with 0 arguments"},
       {ev + "y9:KeepAlive:1z", "Cannot build networking.NetworkEvent.KeepAlive with 1 arguments"},
-      {ev + "y3:Ack:2zz", "Cannot build networking.NetworkEvent.Ack with 2 arguments"},
+      {ev + "y3:Ack:3zzz", "Cannot build networking.NetworkEvent.Ack with 3 arguments"},
       {ev + "y3:Ack:-1", "Cannot build"},
-      {ev + "y3:Ack:1y1:x", "Invalid argument 0"},
-      {ev + "y3:Ack:1d1.5", "Invalid argument 0"},
+      {ev + "y3:Ack:2y1:x", "Invalid argument 0"},
+      {ev + "y3:Ack:2d1.5", "Invalid argument 0"},
       {ev + "y11:NATPunchMsg:1n", "Invalid argument 0"},
       {ev + "y9:PlayerAct:3zwy22:networking.LobbyActiony9:StartGame:0d1", "Invalid argument 1"},
-      {ev + "y19:EstablishConnection:1aoy4:addrzy4:namey0:y11:playerCountzgh", "Invalid argument 0"},
+      {ev + "y19:EstablishConnection:2aoy4:addrzy4:namey0:y11:playerCountzghz", "Invalid argument 0"},
       {"au999999999h", "Invalid array length"},
       {"au-1h", "Invalid array length"},
       {std::string(40, 'a'), "Nesting too deep"},
@@ -209,7 +224,7 @@ TEST(WireFormat, MalformedDatagramsAreRefused) {
   }
   // Deep nesting of Indexed events is refused, not followed down the stack.
   std::string deep;
-  for (int i = 0; i < 2000; ++i) deep += ev + "y7:Indexed:2";
+  for (int i = 0; i < 2000; ++i) deep += ev + "y7:Indexed:3";
   std::string err;
   EXPECT_FALSE(NetworkEvent::decode(deep, &err));
   EXPECT_EQ(err.rfind("Nesting too deep", 0), 0u) << err;

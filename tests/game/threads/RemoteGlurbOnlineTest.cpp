@@ -274,15 +274,17 @@ TEST_F(HostilePeerTest, ALateCopyOfAReliableMessageIsTakenOnce) {
   // newer message is acknowledged and dropped, not taken as new (however late).
   const double now = Networking::wallClock();
   const double stock = guest->health;
-  auto hit = NetworkEvent::Indexed(NetworkEvent::PlayerAct(1, PlayerAction::Hit(1, 0), now), 500);
-  auto score = NetworkEvent::Indexed(NetworkEvent::PlayerAct(1, PlayerAction::Score(3), now), 501);
+  const int32_t connection = client.net.getSessions()[0]->connection();  // the client's connection's
+  auto hit = NetworkEvent::Indexed(NetworkEvent::PlayerAct(1, PlayerAction::Hit(1, 0), now), 500, connection);
+  auto score = NetworkEvent::Indexed(NetworkEvent::PlayerAct(1, PlayerAction::Score(3), now), 501, connection);
   raw(hit);
   raw(score);
   raw(hit);
   raw(score);
   raw(hit);
   // The next message of the same numbering (the client's indices rise: 502 after 501) is taken.
-  raw(NetworkEvent::Indexed(NetworkEvent::PlayerAct(1, PlayerAction::Move(91, 143, false, false, false), now + 1), 502));
+  raw(NetworkEvent::Indexed(NetworkEvent::PlayerAct(1, PlayerAction::Move(91, 143, false, false, false), now + 1), 502,
+                                            connection));
   ASSERT_TRUE(nettest::stepUntil({&host, &client}, [&] { return guest->latestMovement.x == 91; }));
   EXPECT_EQ(guest->health, stock - 1);
   EXPECT_EQ(guest->reportedScore, 3);  // shown as far as the match credited it (no knock-out: 0)

@@ -48,7 +48,9 @@ void ClientLobbyState::destroy() {
 }
 
 void ClientLobbyState::onBack() {
-  if (_serverSession) _serverSession->sendImmediate(NetworkEvent::LobbyAct(LobbyAction::Disconnect()));
+  // Through the reliable channel, behind whatever waits there: on stopping, the transport sends the
+  // whole queue several times over (Session::sendFarewell), so the leave arrives across loss.
+  if (_serverSession) _serverSession->send(NetworkEvent::LobbyAct(LobbyAction::Disconnect()));
   net().disconnect();
   PmG::switchState(pm::make<ClientMenuState>(true));
 }
@@ -99,7 +101,7 @@ void ClientLobbyState::processServerMsg(const LobbyAction& action) {
       return;
     case LobbyActionKind::ClientAdded:
       if (action.index != me && action.index >= 0 && action.index <= Networking::kMaxSessionIndex)
-        n.addClientInfo(action.index, action.name, action.address);
+        n.addClientInfo(action.index, action.name, action.address, action.connection);
       refreshGrid();
       return;
     case LobbyActionKind::ClientRemoved:

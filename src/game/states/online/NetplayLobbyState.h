@@ -56,12 +56,15 @@ class NetplayLobbyState : public PmState {
   std::vector<pm::Ref<LobbyPlayer>> _retiredRows;
   void retireRows();
 
-  // The lobby is leaving (for the mode select, or back).
+  // The lobby is leaving (for the mode select, or back): from then on it takes no presses and, on
+  // the host, no count changes (tweenOut sets it, once).
   bool leaving() const { return _leaving; }
 
  protected:
   Networking& net();
   // Slides a piece in by the lobby's rule (the delay grows by 0.0125 s per piece).
   void slideIn(PmObject* piece);
+
+ private:
   bool _leaving = false;
 };

@@ -78,7 +78,7 @@ void ServerLobbyState::refreshGrid() {
     auto& row = now[i];
     if (!row->input.isLocal()) row->makeKickable([this](SessionPtr s) { kickPlayer(s); });
     else row->makeSelectable(GlurbOblongSelectMode::Color(0xff8f3d4cu), nullptr);
-    if (remembered && *remembered == i && !_leaving) row->select();
+    if (remembered && *remembered == i && !leaving()) row->select();
     if (!row->down && _backButton && _startButton) {
       if (first) {
         row->down = _backButton;
@@ -91,7 +91,7 @@ void ServerLobbyState::refreshGrid() {
       }
     }
   }
-  if (remembered && *remembered >= size_t(_playerCount) && !_leaving) {
+  if (remembered && *remembered >= size_t(_playerCount) && !leaving()) {
     if (!now.empty()) now.back()->select();
     else if (_startButton) _startButton->select();
   }
@@ -150,7 +150,7 @@ void ServerLobbyState::processClientMsg(const LobbyAction& action, SessionPtr se
   auto& n = net();
   // Once Start is pressed every machine drafts from the counts sent before the start: a count
   // change after it is refused (the asking machine keeps its count; a join is denied).
-  if (_leaving && (action.kind == LobbyActionKind::AddPlayer || action.kind == LobbyActionKind::RemovePlayer)) {
+  if (leaving() && (action.kind == LobbyActionKind::AddPlayer || action.kind == LobbyActionKind::RemovePlayer)) {
     n.traceRefused(session, "Refused a player count change of " + session->name() + ": the game has started");
     if (action.kind == LobbyActionKind::AddPlayer) session->send(NetworkEvent::LobbyAct(LobbyAction::DenyPlayer()));
     return;
@@ -192,12 +192,12 @@ void ServerLobbyState::onConnect(SessionPtr session) {
   if (full()) {
     // The lobby holds its maximum already: the new machine is sent away.
     PM_TRACE("The lobby is full: a client was refused");
-    session->sendImmediate(NetworkEvent::LobbyAct(LobbyAction::Kick()));
-    session->disconnect();
+    session->sendGoodbye(NetworkEvent::LobbyAct(LobbyAction::Kick()));
     refreshGrid();
     return;
   }
-  net().broadcastLobbyAction(LobbyAction::ClientAdded(session->index, session->name(), session->address()));
+  net().broadcastLobbyAction(
+      LobbyAction::ClientAdded(session->index, session->name(), session->address(), session->connection()));
   refreshGrid();
 }
 
@@ -209,14 +209,13 @@ void ServerLobbyState::onDisconnect(SessionPtr session) {
 }
 
 void ServerLobbyState::kickPlayer(SessionPtr session) {
-  if (!session || _leaving) return;
-  session->sendImmediate(NetworkEvent::LobbyAct(LobbyAction::Kick()));
-  session->disconnect();
+  if (!session || leaving()) return;
+  session->sendGoodbye(NetworkEvent::LobbyAct(LobbyAction::Kick()));
   onDisconnect(session);
 }
 
 void ServerLobbyState::startGame() {
-  if (_leaving) return;
+  if (leaving()) return;
   if (_keepAliveTimer) _keepAliveTimer->cancel();
   if (_lobbyIndex >= 0) sendToRendezvous("server deregister " + std::to_string(_lobbyIndex));
   net().refuseConnections(true);

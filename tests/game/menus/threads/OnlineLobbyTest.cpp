@@ -176,6 +176,127 @@ TEST_F(OnlineLobbyTest, CountsStayOnceTheHostStarts) {
   EXPECT_EQ(heard(LobbyActionKind::PlayerCountChange), 1);
 }
 
+// A machine that leaves and joins again from the same address (a router that keeps its mapping, a
+// program started again on a fixed port), played by hand: its leave taken, or lost on the way.
+// Each connection is a session of its own: the new join ends the last one at once (its players go,
+// with the host's ClientRemoved), the late copies of the last connection's messages change nothing
+// and are not acknowledged, and the new connection's AddPlayer, RemovePlayer, AddPlayer are each
+// answered by a count.
+TEST_F(OnlineLobbyTest, AMachineThatJoinsAgainIsANewSessionWhateverTheLastOneSends) {
+  lobby->_maxPlayerCount = 8;
+  for (const bool leaveLost : {true, false}) {
+    SCOPED_TRACE(leaveLost ? "the leave was lost" : "the leave was taken");
+    nettest::Peer pat;
+    const int32_t first = 1000 + (leaveLost ? 1 : 2), second = 2000 + (leaveLost ? 1 : 2);
+    // What reached the machine: the host's lobby messages with their connection, acknowledged as a
+    // machine does.
+    std::vector<std::pair<LobbyAction, int32_t>> heard;
+    auto answer = [&] {
+      platform::net::Address from;
+      while (auto e = pat.recv(0, &from)) {
+        if (!(from == host->addr()) || e->kind != NetworkEventKind::Indexed || !e->inner) continue;
+        pat.send(NetworkEvent::Ack(e->index, e->connection), host->addr());
+        if (e->inner->kind == NetworkEventKind::LobbyAct) heard.push_back({e->inner->lobbyAction, e->connection});
+      }
+    };
+    auto step = [&](const std::function<bool()>& done) {
+      return run([&] {
+        answer();
+        return done();
+      });
+    };
+    auto counted = [&](int32_t index, int32_t count, int32_t connection) {
+      for (const auto& [a, c] : heard)
+        if (a.kind == LobbyActionKind::PlayerCountChange && a.index == index && a.count == count && c == connection) return true;
+      return false;
+    };
+    const size_t before = host->net.getSessions().size();
+    ASSERT_GE(host->net.addClient(pat.addr(), std::nullopt), 1);
+    pat.send(NetworkEvent::Connect("Pat", "", first), host->addr());
+    ASSERT_TRUE(step([&] { return lobby->rows().size() == 3u; }));
+    SessionPtr old = host->net.sessionAt(pat.addr());
+    ASSERT_TRUE(old);
+    const int32_t slot = old->index;
+    EXPECT_EQ(old->connection(), first);
+    // The last connection: a second player.
+    pat.send(NetworkEvent::Indexed(NetworkEvent::LobbyAct(LobbyAction::AddPlayer()), 1, first), host->addr());
+    ASSERT_TRUE(step([&] { return counted(slot, 2, first); }));
+    ASSERT_EQ(lobby->rows().size(), 4u);
+    if (!leaveLost) {
+      pat.send(NetworkEvent::Indexed(NetworkEvent::LobbyAct(LobbyAction::Disconnect()), 2, first), host->addr());
+      ASSERT_TRUE(step([&] { return lobby->rows().size() == 2u; }));
+    }
+    // The machine joins again at once (its new program numbers from 1).
+    const uint64_t removedBefore = [&] {
+      uint64_t n = 0;
+      for (const auto& [e, from] : client->events)
+        n += e.kind == NetworkEventKind::LobbyAct && e.lobbyAction.kind == LobbyActionKind::ClientRemoved && e.lobbyAction.index == slot;
+      return n;
+    }();
+    pat.send(NetworkEvent::Connect("Pat", "", second), host->addr());
+    std::optional<NetworkEvent> answerToJoin;
+    for (int i = 0; i < 50 && !answerToJoin; ++i)
+      if (auto e = pat.recv(1.0); e && e->kind == NetworkEventKind::EstablishConnection) answerToJoin = e;
+    ASSERT_TRUE(answerToJoin);
+    EXPECT_EQ(answerToJoin->connection, second);
+    ASSERT_TRUE(step([&] { return lobby->rows().size() == 3u && host->net.sessionAt(pat.addr()) != old; }));
+    SessionPtr now = host->net.sessionAt(pat.addr());
+    EXPECT_EQ(now->index, slot);
+    EXPECT_EQ(now->connection(), second);
+    EXPECT_EQ(now->playerCount(), 1);
+    EXPECT_TRUE(old->disconnected());
+    // The other machine heard the last connection end (once) and the new one come.
+    ASSERT_TRUE(run([&] {
+      answer();
+      for (const auto& [e, from] : client->events)
+        if (e.kind == NetworkEventKind::LobbyAct && e.lobbyAction.kind == LobbyActionKind::ClientAdded && e.lobbyAction.connection == second)
+          return true;
+      return false;
+    }));
+    uint64_t removed = 0;
+    for (const auto& [e, from] : client->events)
+      removed += e.kind == NetworkEventKind::LobbyAct && e.lobbyAction.kind == LobbyActionKind::ClientRemoved && e.lobbyAction.index == slot;
+    // (once when its leave was lost; when its leave was taken the host told it then)
+    EXPECT_EQ(removed - removedBefore, leaveLost ? 1u : 0u);
+    // Late copies of the last connection: its goodbye, a player, its leave again, its Connect.
+    const uint64_t ignoredBefore = host->net.listenerCounts().otherConnection;
+    for (const NetworkEvent& late :
+         {NetworkEvent::Indexed(NetworkEvent::AbruptDisconnect(), 2, first),
+          NetworkEvent::Indexed(NetworkEvent::LobbyAct(LobbyAction::AddPlayer()), 1, first),
+          NetworkEvent::Indexed(NetworkEvent::LobbyAct(LobbyAction::AddPlayer()), 7, first),
+          NetworkEvent::Indexed(NetworkEvent::LobbyAct(LobbyAction::Disconnect()), 2, first),
+          NetworkEvent::Connect("Pat", "", first)})
+      pat.send(late, host->addr());
+    ASSERT_TRUE(step([&] { return host->net.listenerCounts().otherConnection >= ignoredBefore + 4; }));
+    for (int i = 0; i < 20; ++i) step([] { return true; });
+    EXPECT_FALSE(now->disconnected());
+    EXPECT_EQ(now->playerCount(), 1);
+    EXPECT_EQ(lobby->rows().size(), 3u);
+    EXPECT_EQ(host->net.getPlayerCount(), 3);
+    // Nothing of the last connection was acknowledged.
+    platform::net::Address from;
+    while (auto e = pat.recv(0.05, &from)) EXPECT_FALSE(e->kind == NetworkEventKind::Ack && e->connection == first) << e->toString();
+    // The new connection's own messages, numbered from 1: each answered by a count.
+    pat.send(NetworkEvent::Indexed(NetworkEvent::LobbyAct(LobbyAction::AddPlayer()), 1, second), host->addr());
+    ASSERT_TRUE(step([&] { return counted(slot, 2, second); }));
+    pat.send(NetworkEvent::Indexed(NetworkEvent::LobbyAct(LobbyAction::RemovePlayer()), 2, second), host->addr());
+    ASSERT_TRUE(step([&] { return counted(slot, 1, second); }));
+    pat.send(NetworkEvent::Indexed(NetworkEvent::LobbyAct(LobbyAction::AddPlayer()), 3, second), host->addr());
+    ASSERT_TRUE(step([&] {
+      int n = 0;
+      for (const auto& [a, c] : heard)
+        n += a.kind == LobbyActionKind::PlayerCountChange && a.index == slot && a.count == 2 && c == second;
+      return n == 2;
+    }));
+    EXPECT_EQ(now->playerCount(), 2);
+    EXPECT_EQ(lobby->rows().size(), 4u);
+    // It leaves for good (its leave taken) before the next case.
+    pat.send(NetworkEvent::Indexed(NetworkEvent::LobbyAct(LobbyAction::Disconnect()), 4, second), host->addr());
+    ASSERT_TRUE(step([&] { return lobby->rows().size() == 2u; }));
+    EXPECT_EQ(host->net.getSessions().size(), before + 1);
+  }
+}
+
 TEST_F(OnlineLobbyTest, AMachineJoiningTheFullLobbyIsToldEveryTime) {
   ASSERT_TRUE(lobby->full());
   // The Kick goes out in the step in which the join completes: it must wait for the joining

@@ -35,7 +35,7 @@ std::vector<std::string> amplifying() {
           bomb + "h",                                          // string copies
           runs + "h",                                          // null runs in many arrays
           std::string(platform::net::UdpSocket::kMaxDatagram, 'a'),  // oversized and deep
-          "wy23:networking.NetworkEventy7:Indexed:2au65536hi1",
+          "wy23:networking.NetworkEventy7:Indexed:3au65536hi1z",
           std::string("wy60000:") + std::string(60000, '\n') + "y1:a:0"};
 }
 }  // namespace
@@ -173,7 +173,7 @@ TEST(HostilePeer, AJoinTakesItsAnswerOnlyFromTheHostItAsked) {
   stranger.send(NetworkEvent::RefuseConnection(), from);
   stranger.sendText("au65536h", from);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  host.send(NetworkEvent::EstablishConnection({{{}, "Hosty", 1}, {{}, "", -2}}), from);
+  host.send(NetworkEvent::EstablishConnection({{{}, "Hosty", 1}, {{}, "", -2}}, request->connection), from);
   ASSERT_TRUE(stepUntil({&client}, [&] { return result.load() >= 0; }));
   worker.join();
   ASSERT_EQ(result.load(), 1);
@@ -206,10 +206,11 @@ TEST(HostilePeer, AJoinRefusesAnUnfitSessionTable) {
       result = client.net.ConnectToServer(client.input, client.sock, host.addr(), std::nullopt, std::nullopt) ? 1 : 0;
     });
     Address from;
-    ASSERT_TRUE(host.recv(2.0, &from));
+    auto request = host.recv(2.0, &from);
+    ASSERT_TRUE(request);
     // Junk from the host's own address first: it costs a try and nothing else.
     host.sendText("au65536h", from);
-    host.send(NetworkEvent::EstablishConnection(table), from);
+    host.send(NetworkEvent::EstablishConnection(table, request->connection), from);
     ASSERT_TRUE(stepUntil({&client}, [&] { return result.load() >= 0; }, 10.0));
     worker.join();
     EXPECT_EQ(result.load(), 0) << table.size();

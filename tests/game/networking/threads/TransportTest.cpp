@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -42,7 +44,7 @@ TEST(Transport, HostAndJoinWithPassword) {
 
   // A repeated Connect from the accepted client gets the answer again and no second onConnect.
   Peer spy;
-  a.net.getSessions()[0]->sendImmediate(NetworkEvent::Connect("Ann", "sesame"));
+  a.net.getSessions()[0]->sendImmediate(NetworkEvent::Connect("Ann", "sesame", a.net.getSessions()[0]->connection()));
   EXPECT_TRUE(stepUntil({&host, &a}, [&] { return traces.any("Resending client connection info"); }));
   stepUntil({&host, &a}, [] { return false; }, 0.1);
   EXPECT_EQ(host.connects.size(), 1u);
@@ -107,7 +109,7 @@ TEST(Transport, ListenerSortsWhatArrives) {
   hostSession->connect("Ann", fake.addr());
   host.net.mapSession(fake.addr(), hostSession);
   host.events.clear();
-  auto m = NetworkEvent::Indexed(NetworkEvent::LobbyAct(LobbyAction::RemovePlayer()), 5);
+  auto m = NetworkEvent::Indexed(NetworkEvent::LobbyAct(LobbyAction::RemovePlayer()), 5, hostSession->connection());
   fake.send(m, host.addr());
   fake.send(m, host.addr());
   int acks = 0;
@@ -124,7 +126,7 @@ TEST(Transport, ListenerSortsWhatArrives) {
   fake.sendText(std::string(70000 > 65507 ? 65507 : 70000, 'a'), host.addr());
   fake.send(NetworkEvent::KeepAlive(), host.addr());
   fake.send(NetworkEvent::PunchThru(), host.addr());
-  fake.send(NetworkEvent::Indexed(NetworkEvent::LobbyAct(LobbyAction::Disconnect()), 6), host.addr());
+  fake.send(NetworkEvent::Indexed(NetworkEvent::LobbyAct(LobbyAction::Disconnect()), 6, hostSession->connection()), host.addr());
   EXPECT_TRUE(stepUntil({&host}, [&] { return host.events.size() == 2; }));
   EXPECT_TRUE(traces.any("Dropped a datagram from"));
   // Host-only menu actions from a client are ignored.
@@ -492,25 +494,82 @@ TEST(Transport, BroadcastChannelsFollowFastSending) {
   EXPECT_FALSE(traces.any("Sending message: PlayerAct(0,Move"));  // no per-datagram traces in a match
 }
 
-TEST(Transport, TheLastMessageGoesOutAgainWhenOnlinePlayStops) {
-  // A host that disbands sends DisbandServer and stops in the same step: no resend follows, so the
-  // message goes out a few more times under its index (a lossy link still delivers it once).
+// A goodbye gets no resend (the machine stops, or drops the session, in the same step), and the
+// machine it goes to may have stopped acknowledging: the whole queue goes out again, each message
+// under the index it would have had, several times over, so the goodbye behind an unacknowledged
+// message arrives (a disband, a quit, a kick).
+TEST(Transport, AGoodbyeBehindAnUnacknowledgedMessageGoesOut) {
+  struct GoodbyeCase {
+    const char* what;
+    NetworkEvent goodbye;
+    std::function<void(Networking&, const SessionPtr&)> sayIt;
+  };
+  const NetworkEvent disband = NetworkEvent::LobbyAct(LobbyAction::DisbandServer());
+  const NetworkEvent kick = NetworkEvent::LobbyAct(LobbyAction::Kick());
+  const std::vector<GoodbyeCase> cases{
+      {"a disband", disband,
+       [&](Networking& net, const SessionPtr&) {
+         net.broadcastLobbyAction(LobbyAction::DisbandServer());
+         net.disconnect();
+       }},
+      {"a quit", NetworkEvent::AbruptDisconnect(), [](Networking& net, const SessionPtr&) { net.onGameClose(); }},
+      {"a kick", kick, [&](Networking&, const SessionPtr& s) { s->sendGoodbye(kick); }},
+  };
+  for (const GoodbyeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    NetMachine host("Hosty");
+    Peer p;  // a machine that never acknowledges
+    host.host();
+    ASSERT_EQ(host.net.addClient(p.addr(), std::nullopt), 1);
+    p.send(NetworkEvent::Connect("P", "", 77), host.addr());
+    ASSERT_TRUE(stepUntil({&host}, [&] { return host.connects.size() == 1; }));
+    SessionPtr s = host.net.getSessions()[1];
+    // Two messages wait: the head on its way (never acknowledged), one behind it.
+    host.net.broadcastLobbyAction(LobbyAction::PlayerCountChange(0, 2));
+    host.net.broadcastLobbyAction(LobbyAction::PlayerCountChange(0, 3));
+    ASSERT_EQ(s->queuedCount(), 2u);
+    c.sayIt(host.net, s);
+    std::map<int32_t, NetworkEvent> got;  // index: message
+    std::map<int32_t, int> copies;
+    while (auto e = p.recv(0.5)) {
+      if (e->kind != NetworkEventKind::Indexed) continue;
+      EXPECT_EQ(e->connection, 77);
+      got.emplace(e->index, *e->inner);
+      ++copies[e->index];
+    }
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got.at(1), NetworkEvent::LobbyAct(LobbyAction::PlayerCountChange(0, 2)));
+    EXPECT_EQ(got.at(2), NetworkEvent::LobbyAct(LobbyAction::PlayerCountChange(0, 3)));
+    EXPECT_EQ(got.at(3), c.goodbye);
+    EXPECT_EQ(copies.at(3), Session::kFarewellCopies);
+    EXPECT_GE(copies.at(1), Session::kFarewellCopies + 1);  // its first send and the farewell's
+    EXPECT_TRUE(s->disconnected());
+  }
+}
+
+// A very long queue on leaving: its last kFarewellMessages go out, the goodbye among them.
+TEST(Transport, AGoodbyeBehindALongQueueGoesOut) {
   NetMachine host("Hosty");
   Peer p;
   host.host();
   ASSERT_EQ(host.net.addClient(p.addr(), std::nullopt), 1);
-  host.net.getSessions()[1]->connect("P", p.addr());
-  EXPECT_EQ(p.recv()->kind, NetworkEventKind::PunchThru);
+  p.send(NetworkEvent::Connect("P", "", 5), host.addr());
+  ASSERT_TRUE(stepUntil({&host}, [&] { return host.connects.size() == 1; }));
+  for (int i = 0; i < 40; ++i) host.net.broadcastLobbyAction(LobbyAction::PlayerCountChange(0, 1 + i % 2));
   host.net.broadcastLobbyAction(LobbyAction::DisbandServer());
   host.net.disconnect();
-  for (int i = 0; i < 1 + Session::kFarewellCopies; ++i) {
-    auto e = p.recv();
-    ASSERT_TRUE(e) << i;
-    ASSERT_EQ(e->kind, NetworkEventKind::Indexed);
-    EXPECT_EQ(e->index, 1);
-    EXPECT_EQ(*e->inner, NetworkEvent::LobbyAct(LobbyAction::DisbandServer()));
+  std::set<int32_t> indices;
+  bool disband = false;
+  while (auto e = p.recv(0.5)) {
+    if (e->kind != NetworkEventKind::Indexed) continue;
+    indices.insert(e->index);
+    if (*e->inner == NetworkEvent::LobbyAct(LobbyAction::DisbandServer())) {
+      EXPECT_EQ(e->index, 41);
+      disband = true;
+    }
   }
-  EXPECT_TRUE(p.quiet());
+  EXPECT_TRUE(disband);
+  EXPECT_EQ(indices.size(), Session::kFarewellMessages + 1);  // the head's first send, then the last 16
 }
 
 TEST(Transport, AReturningClientMustGiveThePasswordAgain) {
