@@ -511,3 +511,41 @@ TEST_F(ClientLobbyTest, AMachineSilentOnlyToTheClientLeavesTheClientInTheLobby) 
   EXPECT_EQ(current<ClientLobbyState>(), lobby.get());
   EXPECT_EQ(lobby->rows().size(), 2u);
 }
+
+// Another machine of the game leaves and joins again from the same address: the host announces its
+// end and its new connection (ClientRemoved, then ClientAdded with the new number). The client's
+// lobby gives it a new session in the same place; what the machine's last connection still sends
+// the client is neither taken nor acknowledged, its new connection's messages are.
+TEST_F(ClientLobbyTest, AMachineThatJoinsAgainGetsANewSessionHere) {
+  nettest::Peer pat;
+  const int32_t first = 301, second = 302;
+  toClient(LobbyAction::ClientAdded(2, "Pat", pat.addr(), first));
+  ASSERT_TRUE(run([&] { return lobby->rows().size() == 3u; }));
+  SessionPtr old = client->net.getSessions()[2];
+  EXPECT_EQ(old->connection(), first);
+  // What the client acknowledges to the machine, by connection.
+  auto acks = [&](int32_t connection) {
+    int n = 0;
+    platform::net::Address from;
+    while (auto e = pat.recv(0.2, &from))
+      n += e->kind == NetworkEventKind::Ack && e->connection == connection;
+    return n;
+  };
+  pat.send(NetworkEvent::Indexed(NetworkEvent::PunchThru(), 1, first), client->addr());
+  EXPECT_GE(acks(first), 1);
+  toClient(LobbyAction::ClientRemoved(2));
+  toClient(LobbyAction::ClientAdded(2, "Pat", pat.addr(), second));
+  ASSERT_TRUE(run([&] { return client->net.getSessions()[2] != old && lobby->rows().size() == 3u; }));
+  SessionPtr now = client->net.getSessions()[2];
+  EXPECT_TRUE(old->disconnected());
+  EXPECT_EQ(now->connection(), second);
+  EXPECT_FALSE(now->disconnected());
+  const uint64_t ignored = client->net.listenerCounts().otherConnection;
+  pat.send(NetworkEvent::Indexed(NetworkEvent::PunchThru(), 2, first), client->addr());
+  EXPECT_EQ(acks(first), 0);
+  EXPECT_TRUE(run([&] { return client->net.listenerCounts().otherConnection > ignored; }));
+  pat.send(NetworkEvent::Indexed(NetworkEvent::PunchThru(), 1, second), client->addr());
+  EXPECT_GE(acks(second), 1);
+  EXPECT_EQ(lobby->rows().size(), 3u);
+  EXPECT_EQ(current<ClientLobbyState>(), lobby.get());
+}
