@@ -16,7 +16,8 @@
 #
 # Needs root, `ip netns` and iptables (scripts/setup.sh installs it); without them it is skipped
 # with one line. Every namespace carries this run's own prefix and is removed at exit, whatever
-# happens. ROUTER_CASES chooses set-ups by name (default all); GLURB_KEEP_SHOTS=1 keeps the logs.
+# happens. ROUTER_CASES chooses set-ups by name (default all; three under the sanitizers);
+# GLURB_KEEP_SHOTS=1 keeps the logs.
 set -euo pipefail
 source "$(dirname "$0")/lib/scenes.sh" "$1"
 source "$(dirname "$0")/lib/online.sh" "$1"
@@ -33,6 +34,9 @@ pace=120
 # internet with a second network of its own).
 CASES=(lan host-filter host-open client-filter client-open filter-filter open-filter filter-open open-open
   one-router second-interface)
+# Under the sanitizers (several times slower) a sample: the set-ups of each way a join gets through
+# the routers (a punch from another port, the short punch before both open routers).
+[ "${GLURB_SANITIZED:-0}" = 1 ] && CASES=(host-open open-filter open-open)
 [ -n "${ROUTER_CASES:-}" ] && read -r -a CASES <<< "$ROUTER_CASES"
 
 # place_of CASE SIDE: where SIDE sits in CASE (public, filter, open, shared or second).
@@ -133,9 +137,16 @@ run_case() {
       --frames 16000 --input "$dir/$side.txt" > "$dir/$side.out" 2>&1 &
     pids+=($!)
   done
-  local failed=0
-  wait "${pids[0]}" || failed=1
+  # The client ends first (the host quits once the client is done). A host whose client never
+  # joined waits for it for good: it is ended after at most 120 s more.
+  local failed=0 i
   wait "${pids[1]}" || failed=1
+  for ((i = 0; i < 1200; i++)); do
+    kill -0 "${pids[0]}" 2> /dev/null || break
+    sleep 0.1
+  done
+  kill "${pids[0]}" 2> /dev/null || true
+  wait "${pids[0]}" || failed=1
   judge "$dir" "$failed" > "$dir/verdict"
 }
 
