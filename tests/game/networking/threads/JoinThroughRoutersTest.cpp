@@ -200,3 +200,22 @@ TEST(JoinThroughRouters, OpeningTheRouterSendsAPunchThatCrossesOneRouter) {
     if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_TTL) std::memcpy(&ttl, CMSG_DATA(c), sizeof ttl);
   EXPECT_EQ(ttl, Networking::kRouterHops);
 }
+
+TEST(JoinThroughRouters, AHopCountOutsideOneTo255OrAClosedSocketSendsNothing) {
+  Peer target;
+  auto sock = platform::net::UdpSocket::create();
+  const std::string text = "hello";
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  for (int hops : {0, -1, 256}) {
+    std::string error;
+    EXPECT_FALSE(sock->sendLimited(bytes, text.size(), target.addr(), hops, &error)) << hops;
+    EXPECT_NE(error.find("hop count"), std::string::npos) << error;
+  }
+  EXPECT_TRUE(target.quiet(0.1));
+  EXPECT_TRUE(sock->sendLimited(bytes, text.size(), target.addr(), 255));
+  EXPECT_EQ(target.recvText(30.0), text);
+  sock->close();
+  std::string error;
+  EXPECT_FALSE(sock->sendLimited(bytes, text.size(), target.addr(), 2, &error));
+  EXPECT_EQ(error, "Socket closed");
+}
