@@ -3,9 +3,10 @@
 // ("127.0.0.1|udp port|list port") to the file named by its argument, or prints it, and serves until
 // it is sent SIGTERM or SIGINT.
 //
-//   rendezvous_server [ADDRESS_FILE [--relay PORTS_FILE]]
+//   rendezvous_server [ADDRESS_FILE [--relay PORTS_FILE] [--at IP]]
 //
-// With --relay, the games meet through a udp_relay started with both ports 0 (learnt), whose
+// With --at, the list is served on this machine's address IP (in a network namespace of a run
+// whose machines have addresses of their own) and the address text names it. With --relay, the games meet through a udp_relay started with both ports 0 (learnt), whose
 // PORTS_FILE ("CLIENT_SIDE HOST_SIDE") is read at the start: the list names its client side as the
 // game's address, and the host is told the client is at its host side.
 #include <signal.h>
@@ -25,12 +26,23 @@ int main(int argc, char** argv) {
   sigaddset(&stop, SIGINT);
   // Blocked in every thread (the server's threads inherit the mask): sigwait takes them below.
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);
-  nettest::RendezvousTestServer server;
-  if (argc > 3 && std::strcmp(argv[2], "--relay") == 0) {
-    std::ifstream ports(argv[3]);
+  std::string at = "127.0.0.1", relayPorts;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--relay") == 0) {
+      relayPorts = argv[i + 1];
+    } else if (std::strcmp(argv[i], "--at") == 0) {
+      at = argv[i + 1];
+    } else {
+      std::cerr << "rendezvous_server: unknown option " << argv[i] << "\n";
+      return 2;
+    }
+  }
+  nettest::RendezvousTestServer server(at);
+  if (!relayPorts.empty()) {
+    std::ifstream ports(relayPorts);
     int clientSide = 0, hostSide = 0;
     if (!(ports >> clientSide >> hostSide) || clientSide <= 0 || hostSide <= 0 || clientSide > 65535 || hostSide > 65535) {
-      std::cerr << "rendezvous_server: no relay ports in " << argv[3] << "\n";
+      std::cerr << "rendezvous_server: no relay ports in " << relayPorts << "\n";
       return 2;
     }
     server.setRelay(clientSide, hostSide);

@@ -731,6 +731,13 @@ void Networking::StartServer(PlayerInputObject* input, std::shared_ptr<UdpSocket
   _sessions.push_back(localSession);
 }
 
+void Networking::openRouterToward(UdpSocket& sock, const Address& hostAddress) {
+  const std::string punch = NetworkEvent::PunchThru().encode();
+  std::string error;
+  if (!sock.sendLimited(reinterpret_cast<const uint8_t*>(punch.data()), punch.size(), hostAddress, kRouterHops, &error))
+    PM_TRACE("Could not open the router towards " + hostAddress.toString() + ": " + error);
+}
+
 bool Networking::ConnectToServer(PlayerInputObject* input, std::shared_ptr<UdpSocket> sock, const Address& address,
                                  std::optional<Address> address2, const std::optional<std::string>& password) {
   std::string pw = password.value_or("");
@@ -751,25 +758,46 @@ bool Networking::ConnectToServer(PlayerInputObject* input, std::shared_ptr<UdpSo
   std::vector<uint8_t> buffer(UdpSocket::kMaxDatagram);
   // The answer counts only from where the request went; datagrams from anyone else are dropped
   // and the wait goes on to the end of its pass (so strangers neither use up tries nor stretch
-  // the handshake).
-  auto fromHost = [&](const Address& a) { return a == address || (address2 && a == *address2); };
+  // the handshake). One exception, for the host's router: a router that takes a datagram nobody
+  // asked for as its own (one without an inbound filter) keeps an entry for a request that reached
+  // it before the host's punch left, and sends that punch out from another port. So a `PunchThru`
+  // from the host's public address (the first one, named by the rendezvous server) on another port
+  // adds that port to where the request goes and the answer may come from; nothing else from such a
+  // port counts, and at most kLearntPorts are taken.
+  constexpr size_t kLearntPorts = 4;
+  std::vector<Address> learnt;
+  auto asked = [&](const Address& a) { return a == address || (address2 && a == *address2); };
+  auto fromHost = [&](const Address& a) { return asked(a) || std::find(learnt.begin(), learnt.end(), a) != learnt.end(); };
   TraceRate strangers = dropTrace();
+  const auto* bytes = reinterpret_cast<const uint8_t*>(request.data());
+  // Sends the request where it goes; false when the send to the host's first address failed.
+  auto sendRequest = [&]() {
+    if (address2) sock->sendTo(bytes, request.size(), *address2);
+    for (const Address& a : learnt) sock->sendTo(bytes, request.size(), a);
+    std::string error;
+    if (sock->sendTo(bytes, request.size(), address, &error)) return true;
+    PM_TRACE("Socket exception: SocketError: " + error);
+    return false;
+  };
+  // Punch before connecting: the join screen has opened this machine's router towards the host
+  // (openRouterToward), and the host punches towards this machine when the rendezvous server
+  // announces it; so the first pass (settings.punchWait, no try) only listens for that punch and
+  // sends the request as soon as it comes. A request that reached a host's router without an
+  // inbound filter before the host's punch left it would leave the stale entry above, and a router
+  // on this side would then not let the moved punch through. Without a punch (a host that was not
+  // told of this machine) the request goes out when the wait ends.
+  bool listening = settings.punchWait > 0;
   int tries = 0;
   bool hold = false;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(request.data());
   while (tries < settings.connectTries) {
-    if (!hold) {
-      if (address2) sock->sendTo(bytes, request.size(), *address2);
-      std::string error;
-      if (!sock->sendTo(bytes, request.size(), address, &error)) {
-        PM_TRACE("Socket exception: SocketError: " + error);
-        ++tries;
-        hold = false;
-        if (sock->isClosed()) return false;
-        continue;
-      }
+    // A failed send still waits out its pass, so that the tries stay spaced.
+    bool sendFailed = false;
+    if (!listening && !hold) {
+      sendFailed = !sendRequest();
+      if (sendFailed && sock->isClosed()) return false;
     }
-    const auto passEnd = std::chrono::steady_clock::now() + std::chrono::duration<double>(settings.connectWait);
+    const double passLength = listening ? settings.punchWait : settings.connectWait;
+    const auto passEnd = std::chrono::steady_clock::now() + std::chrono::duration<double>(passLength);
     bool counted = false;
     for (;;) {
       double left = std::chrono::duration<double>(passEnd - std::chrono::steady_clock::now()).count();
@@ -787,9 +815,29 @@ bool Networking::ConnectToServer(PlayerInputObject* input, std::shared_ptr<UdpSo
         counted = true;
         break;
       }
-      if (!fromHost(from)) {
+      const bool hostsPublicAddress = from.host == address.host && from.hasValidPort();
+      if (!fromHost(from) && !(hostsPublicAddress && learnt.size() < kLearntPorts)) {
         if (strangers.admit()) PM_TRACE("Ignored a datagram from " + from.toString() + ", which this join did not ask");
         continue;
+      }
+      if (!fromHost(from)) {
+        // The host's public address on a port not asked: only its punch is taken, which moves the
+        // request there at once.
+        std::optional<NetworkEvent> punch;
+        try {
+          punch = NetworkEvent::decode(std::string(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(n)));
+        } catch (const std::exception&) {
+        }
+        if (!punch || punch->kind != NetworkEventKind::PunchThru) {
+          if (strangers.admit()) PM_TRACE("Ignored a datagram from " + from.toString() + ", which this join did not ask");
+          continue;
+        }
+        learnt.push_back(from);
+        PM_TRACE("The server punched from " + from.toString() + "; sending there too");
+        listening = false;
+        hold = true;
+        sock->sendTo(bytes, request.size(), from);
+        break;
       }
       std::optional<NetworkEvent> answer;
       try {
@@ -807,7 +855,13 @@ bool Networking::ConnectToServer(PlayerInputObject* input, std::shared_ptr<UdpSo
         return false;
       }
       if (answer->kind == NetworkEventKind::PunchThru) {
-        hold = true;
+        // The host's router is open towards this machine: the request goes now, when it has not
+        // gone yet; otherwise the next pass waits for the answer without sending again.
+        if (listening) {
+          listening = false;
+        } else {
+          hold = true;
+        }
         break;
       }
       if (answer->kind == NetworkEventKind::KeepAlive || answer->kind == NetworkEventKind::Indexed ||
@@ -840,7 +894,12 @@ bool Networking::ConnectToServer(PlayerInputObject* input, std::shared_ptr<UdpSo
       counted = true;
       break;
     }
-    if (counted) {
+    if (listening) {
+      // The punch wait is no try: the request goes now.
+      listening = false;
+      continue;
+    }
+    if (counted || sendFailed) {
       ++tries;
       hold = false;
     }

@@ -192,6 +192,12 @@ class Networking {
   // (as references) only in its local session, on the main thread.
   // Host: online play on the socket with this machine as session 0 (main thread).
   void StartServer(PlayerInputObject* input, std::shared_ptr<platform::net::UdpSocket> socket);
+  // Join, before the rendezvous server is asked to announce this machine: opens this machine's
+  // home router towards the host's public address with a datagram (a PunchThru) that crosses only
+  // that router (kRouterHops) and ends before the host's router, so that the host's punch gets
+  // through whatever kind of router either side has. A failed send is traced and changes nothing.
+  static constexpr int kRouterHops = 2;
+  void openRouterToward(platform::net::UdpSocket& socket, const platform::net::Address& hostAddress);
   // Join: the blocking handshake (a worker thread); on success the session list is built on the
   // main thread before this returns true.
   bool ConnectToServer(PlayerInputObject* input, std::shared_ptr<platform::net::UdpSocket> socket,

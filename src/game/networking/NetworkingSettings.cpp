@@ -68,6 +68,7 @@ const std::vector<Field>& fields() {
       integer("rendezvousAttempts", &NetworkingSettings::rendezvousAttempts, 1, 20),
       seconds("connectWait", &NetworkingSettings::connectWait),
       integer("connectTries", &NetworkingSettings::connectTries, 1, 20),
+      seconds("punchWait", &NetworkingSettings::punchWait),
       seconds("listTimeout", &NetworkingSettings::listTimeout),
   };
   return all;

@@ -36,6 +36,9 @@ struct NetworkingSettings {
   // One wait of the join handshake, and the number of waits before giving up.
   double connectWait = 2.0;
   int connectTries = 5;
+  // The join's first wait, no try: it only listens for the host's punch and ends when it comes, so
+  // that the request leaves after the punch has opened the host's router.
+  double punchWait = 1.0;
   // The list of open games over TCP: the whole exchange's time-out.
   double listTimeout = 5.0;
   // Host: how long the session of an announced client that has not been admitted keeps its place

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -71,6 +72,43 @@ bool UdpSocket::sendRaw(const uint8_t* bytes, size_t length, const Address& to, 
   sockaddr_in a{};
   to.toSockaddr(a);
   ssize_t n = ::sendto(fd_, bytes, length, MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  int e = errno;
+  leave();
+  if (n < 0 || static_cast<size_t>(n) != length) {
+    if (error) *error = n < 0 ? errnoText(e) : "Short send";
+    return false;
+  }
+  return true;
+}
+
+bool UdpSocket::sendLimited(const uint8_t* bytes, size_t length, const Address& to, int hops, std::string* error) {
+  if (to.port < 0 || to.port > 65535 || hops < 1 || hops > 255) {
+    if (error) *error = "Invalid port " + std::to_string(to.port) + " or hop count " + std::to_string(hops);
+    return false;
+  }
+  if (!enter()) {
+    if (error) *error = "Socket closed";
+    return false;
+  }
+  sockaddr_in a{};
+  to.toSockaddr(a);
+  iovec part{const_cast<uint8_t*>(bytes), length};
+  // The time to live travels with this one datagram (ancillary data), so the socket's own setting,
+  // which other threads' sends use, never changes.
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+  msghdr message{};
+  message.msg_name = &a;
+  message.msg_namelen = sizeof a;
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  message.msg_control = control;
+  message.msg_controllen = sizeof control;
+  cmsghdr* c = CMSG_FIRSTHDR(&message);
+  c->cmsg_level = IPPROTO_IP;
+  c->cmsg_type = IP_TTL;
+  c->cmsg_len = CMSG_LEN(sizeof(int));
+  std::memcpy(CMSG_DATA(c), &hops, sizeof hops);
+  ssize_t n = ::sendmsg(fd_, &message, MSG_NOSIGNAL);
   int e = errno;
   leave();
   if (n < 0 || static_cast<size_t>(n) != length) {

@@ -37,6 +37,10 @@ class UdpSocket {
 
   // Sends one datagram; false with the reason in `error` when it could not be sent.
   bool sendTo(const uint8_t* bytes, size_t length, const Address& to, std::string* error = nullptr);
+  // Sends one datagram that crosses at most `hops` routers (its time to live; 1 to 255), past any
+  // SendFilter: a router on the way opens itself towards `to` for the answers, and the datagram
+  // ends at a router further on. False with the reason in `error` when it could not be sent.
+  bool sendLimited(const uint8_t* bytes, size_t length, const Address& to, int hops, std::string* error = nullptr);
   // Blocks until a datagram arrives or the socket is closed. Returns the byte count (the datagram is
   // cut to `capacity`) and fills `from`; -1 with the reason in `error` on failure or close.
   long recvFrom(uint8_t* buffer, size_t capacity, Address& from, std::string* error = nullptr);

@@ -37,8 +37,9 @@ inline std::string framed(uint32_t n, const std::string& body) {
 // `answer(request)` and closes it.
 class TcpFixture {
  public:
-  explicit TcpFixture(std::function<std::string(const std::string&)> answer, bool readRequest)
-      : answer_(std::move(answer)), readRequest_(readRequest) {}
+  explicit TcpFixture(std::function<std::string(const std::string&)> answer, bool readRequest,
+                      uint32_t host = INADDR_LOOPBACK)
+      : answer_(std::move(answer)), readRequest_(readRequest), listener_(8, [this](int c) { serve(c); }, host) {}
   int port() const { return listener_.port(); }
   int connections() const { return connections_.load(); }
 
@@ -63,7 +64,7 @@ class TcpFixture {
   std::function<std::string(const std::string&)> answer_;
   bool readRequest_;
   std::atomic<int> connections_{0};
-  LoopbackListener listener_{8, [this](int c) { serve(c); }};  // last: it serves at once
+  LoopbackListener listener_;  // last: it serves at once
 };
 
 class HttpFixture {
@@ -121,7 +122,10 @@ class RendezvousTestServer {
     relayHostSide_.store(hostSide);
   }
 
-  RendezvousTestServer() : list_([this](const std::string&) { return listAnswer(); }, false) {
+  // `at`: the address (dotted) of this machine where the list is served and which the address text
+  // names; 127.0.0.1 by default (the UDP socket listens on every address of the machine).
+  explicit RendezvousTestServer(const std::string& at = "127.0.0.1")
+      : at_(at), list_([this](const std::string&) { return listAnswer(); }, false, hostOrder(at)) {
     std::promise<void> started;
     thread_ = std::thread([this, &started] {
       started.set_value();
@@ -136,7 +140,7 @@ class RendezvousTestServer {
   int udpPort() const { return sock_->localAddress().port; }
   int listPort() const { return list_.port(); }
   std::string addressText() const {
-    return "127.0.0.1|" + std::to_string(udpPort()) + "|" + std::to_string(listPort()) + "\n";
+    return at_ + "|" + std::to_string(udpPort()) + "|" + std::to_string(listPort()) + "\n";
   }
   std::vector<std::string> received() {
     std::lock_guard<std::mutex> lock(m_);
@@ -150,6 +154,10 @@ class RendezvousTestServer {
   }
 
  private:
+  static uint32_t hostOrder(const std::string& dotted) {
+    in_addr a{};
+    return ::inet_pton(AF_INET, dotted.c_str(), &a) == 1 ? ntohl(a.s_addr) : INADDR_LOOPBACK;
+  }
   void reply(const std::string& text, const platform::net::Address& to) {
     sock_->sendTo(reinterpret_cast<const uint8_t*>(text.data()), text.size(), to);
   }
@@ -225,6 +233,7 @@ class RendezvousTestServer {
     }
   }
 
+  std::string at_;
   std::shared_ptr<platform::net::UdpSocket> sock_ = platform::net::UdpSocket::create();
   std::mutex m_;
   std::vector<std::string> lines_;

@@ -20,13 +20,16 @@ namespace nettest {
 
 class LoopbackListener {
  public:
-  LoopbackListener(int backlog, std::function<void(int fd)> onAccept) : onAccept_(std::move(onAccept)) {
+  // `host` (host byte order) binds another address of this machine instead of 127.0.0.1 (the
+  // rendezvous server of a run in network namespaces, on its namespace's address).
+  LoopbackListener(int backlog, std::function<void(int fd)> onAccept, uint32_t host = INADDR_LOOPBACK)
+      : onAccept_(std::move(onAccept)) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int one = 1;
     ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in a{};
     a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_addr.s_addr = htonl(host);
     ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
     ::listen(fd_, backlog);
     socklen_t len = sizeof a;

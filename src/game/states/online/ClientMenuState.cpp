@@ -288,6 +288,9 @@ ClientMenuState::JoinResult ClientMenuState::connectThread(Networking& net, Play
   const std::string request = "client connect " + std::to_string(game.index) + " " +
                               platform::net::Address{*ip, 0}.dotted() + " " +
                               std::to_string(socket->localAddress().port);
+  // This machine's router first, so that the host's punch, sent when the server announces this
+  // machine, finds it open.
+  net.openRouterToward(*socket, game.addr);
   if (nat.sendDirect(*socket, request) != "connect success") {
     out.failure = NO_MASTER;
     return out;

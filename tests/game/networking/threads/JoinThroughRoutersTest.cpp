@@ -1,0 +1,221 @@
+// The join's handshake as home routers shape it, against scripted hosts on loopback: the wait for
+// the host's punch before the request leaves, a punch from another port of the host's public
+// address (a router that kept an entry for an earlier datagram sends the punch out from there),
+// senders that stay refused, the datagram that opens this machine's own router, and tries that stay
+// spaced when sending fails. The whole sessions through real routers are tests/e2e/online_routers.sh.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "core/TraceCapture.h"
+#include "../NetMachine.h"
+#include "../NetTestUtil.h"
+
+using nettest::NetMachine;
+using nettest::Peer;
+using nettest::stepUntil;
+using platform::net::Address;
+
+namespace {
+
+// A client's handshake on a worker thread, stepped by the test's main-thread loop.
+struct JoiningClient {
+  NetMachine machine{"Ann"};
+  std::atomic<int> result{-1};
+  std::thread worker;
+  void start(const Address& host) {
+    worker = std::thread([this, host] {
+      result = machine.net.ConnectToServer(machine.input, machine.sock, host, std::nullopt, std::string()) ? 1 : 0;
+    });
+  }
+  // Steps until the handshake ended (or closes the socket to end it) and joins the worker.
+  int finish() {
+    if (!stepUntil({&machine}, [&] { return result.load() >= 0; })) machine.sock->close();
+    worker.join();
+    return result.load();
+  }
+  ~JoiningClient() {
+    if (worker.joinable()) {
+      machine.sock->close();
+      worker.join();
+    }
+  }
+};
+
+// A UDP socket on another loopback address (127.0.0.2): a machine whose public address is not
+// the host's.
+struct OtherAddressPeer {
+  int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  OtherAddressPeer() {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(0x7F000002);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  }
+  ~OtherAddressPeer() { ::close(fd); }
+  void send(const NetworkEvent& e, const Address& to) {
+    sockaddr_in a{};
+    to.toSockaddr(a);
+    std::string text = e.encode();
+    ::sendto(fd, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  }
+};
+
+const NetworkEvent kTable = NetworkEvent::EstablishConnection({{{}, "Hosty", 1}, {{}, "", -2}});
+
+}  // namespace
+
+TEST(JoinThroughRouters, TheRequestWaitsForTheHostsPunchAndLeavesWhenItComes) {
+  JoiningClient client;
+  // Far longer than any bound below: a request seen before it ends left because of the punch.
+  client.machine.net.settings.punchWait = 120.0;
+  Peer host;
+  client.start(host.addr());
+  ASSERT_TRUE(host.quiet(0.3)) << "the request left before the host punched";
+  host.send(NetworkEvent::PunchThru(), client.machine.addr());
+  Address from;
+  auto request = host.recv(30.0, &from);
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->kind, NetworkEventKind::Connect);
+  host.send(kTable, from);
+  EXPECT_EQ(client.finish(), 1);
+}
+
+TEST(JoinThroughRouters, WithoutAPunchTheRequestLeavesWhenTheWaitEnds) {
+  JoiningClient client;
+  client.machine.net.settings.punchWait = 0.3;
+  Peer host;
+  client.start(host.addr());
+  Address from;
+  auto request = host.recv(30.0, &from);
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->kind, NetworkEventKind::Connect);
+  host.send(kTable, from);
+  EXPECT_EQ(client.finish(), 1);
+}
+
+TEST(JoinThroughRouters, APunchFromAnotherPortOfTheHostsAddressTakesTheRequestThere) {
+  TraceCapture traces;
+  JoiningClient client;
+  client.machine.net.settings.punchWait = 120.0;
+  client.machine.net.settings.connectTries = 1;
+  client.machine.net.settings.connectWait = 30.0;
+  Peer asked;      // the port the rendezvous server named, where a stale entry swallows everything
+  Peer routerPort; // the port the host's punch went out from
+  client.start(asked.addr());
+  // From that port, before its punch, a table counts for nothing (nor does it end the wait).
+  routerPort.send(kTable, client.machine.addr());
+  ASSERT_TRUE(routerPort.quiet(0.3));
+  routerPort.send(NetworkEvent::PunchThru(), client.machine.addr());
+  Address from;
+  auto request = routerPort.recv(30.0, &from);
+  ASSERT_TRUE(request) << "the request did not follow the punch";
+  EXPECT_EQ(request->kind, NetworkEventKind::Connect);
+  routerPort.send(kTable, from);
+  ASSERT_EQ(client.finish(), 1);
+  client.machine.listenToScreens();
+  EXPECT_EQ(client.machine.net.getSessions()[0]->name(), "Hosty");
+  EXPECT_EQ(client.machine.net.getSessions()[0]->address(), routerPort.addr());
+  EXPECT_TRUE(traces.any("The server punched from " + routerPort.addr().toString()));
+  EXPECT_TRUE(traces.any("which this join did not ask"));
+}
+
+TEST(JoinThroughRouters, OtherSendersStayRefused) {
+  // From an address that is not the host's public one, not even a punch counts; from another port
+  // of the host's address, nothing but a punch does. The one try then ends without a join.
+  TraceCapture traces;
+  JoiningClient client;
+  client.machine.net.settings.punchWait = 0.05;
+  client.machine.net.settings.connectTries = 1;
+  client.machine.net.settings.connectWait = 1.0;
+  Peer host, sameAddress;
+  OtherAddressPeer elsewhere;
+  client.start(host.addr());
+  Address from;
+  ASSERT_TRUE(host.recv(30.0, &from));
+  elsewhere.send(NetworkEvent::PunchThru(), from);
+  elsewhere.send(kTable, from);
+  sameAddress.send(NetworkEvent::RefuseConnection(), from);
+  sameAddress.send(kTable, from);
+  EXPECT_EQ(client.finish(), 0);
+  EXPECT_FALSE(client.machine.net.isNetworked());
+  EXPECT_FALSE(traces.any("The server punched from"));
+  EXPECT_FALSE(traces.any("The server refused the connection"));
+  EXPECT_TRUE(traces.any("which this join did not ask"));
+}
+
+TEST(JoinThroughRouters, FailedSendsStillSpaceTheTries) {
+  // Port 0 takes no datagram: every send fails at once. Each try still waits out its pass.
+  TraceCapture traces;
+  JoiningClient client;
+  client.machine.net.settings.punchWait = 0.05;
+  client.machine.net.settings.connectTries = 3;
+  client.machine.net.settings.connectWait = 0.4;
+  const auto start = std::chrono::steady_clock::now();
+  client.start(Address::loopback(0));
+  EXPECT_EQ(client.finish(), 0);
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(took, 3 * 0.4);
+  EXPECT_EQ(traces.matching("Socket exception: SocketError").size(), 3u);
+}
+
+TEST(JoinThroughRouters, OpeningTheRouterSendsAPunchThatCrossesOneRouter) {
+  // The datagram's time to live, read on arrival (loopback does not count hops).
+  int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  int one = 1;
+  ::setsockopt(fd, IPPROTO_IP, IP_RECVTTL, &one, sizeof one);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  NetMachine client("Ann");
+  client.net.openRouterToward(*client.sock, Address::loopback(ntohs(a.sin_port)));
+  char data[256];
+  iovec part{data, sizeof data};
+  alignas(cmsghdr) char control[256];
+  msghdr message{};
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  message.msg_control = control;
+  message.msg_controllen = sizeof control;
+  timeval wait{30, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  ssize_t n = ::recvmsg(fd, &message, 0);
+  ::close(fd);
+  ASSERT_GT(n, 0);
+  auto punch = NetworkEvent::decode(std::string(data, static_cast<size_t>(n)));
+  ASSERT_TRUE(punch);
+  EXPECT_EQ(punch->kind, NetworkEventKind::PunchThru);
+  int ttl = -1;
+  for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c))
+    if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_TTL) std::memcpy(&ttl, CMSG_DATA(c), sizeof ttl);
+  EXPECT_EQ(ttl, Networking::kRouterHops);
+}
+
+TEST(JoinThroughRouters, AHopCountOutsideOneTo255OrAClosedSocketSendsNothing) {
+  Peer target;
+  auto sock = platform::net::UdpSocket::create();
+  const std::string text = "hello";
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  for (int hops : {0, -1, 256}) {
+    std::string error;
+    EXPECT_FALSE(sock->sendLimited(bytes, text.size(), target.addr(), hops, &error)) << hops;
+    EXPECT_NE(error.find("hop count"), std::string::npos) << error;
+  }
+  EXPECT_TRUE(target.quiet(0.1));
+  EXPECT_TRUE(sock->sendLimited(bytes, text.size(), target.addr(), 255));
+  EXPECT_EQ(target.recvText(30.0), text);
+  sock->close();
+  std::string error;
+  EXPECT_FALSE(sock->sendLimited(bytes, text.size(), target.addr(), 2, &error));
+  EXPECT_EQ(error, "Socket closed");
+}
