@@ -178,13 +178,9 @@ class GlurbCharacter : public PmSprite {
   virtual void movementUpdate(double elapsed);
   virtual void animationUpdate(double elapsed);
   virtual void activateAttractMode() {}
-  // A player action reported by another machine for this glurb (`time`: the sender's time stamp);
-  // only the remote kind replays them. True when the action was applied.
-  virtual bool recieveAction(const PlayerAction& action, double time) {
-    (void)action;
-    (void)time;
-    return false;
-  }
+  // A player action reported by another machine for this glurb, with the sender's time stamp; only
+  // the remote kind replays them (GlurbCharacter_Remote). True when the action was applied.
+  virtual bool recieveAction(const PlayerAction& /*action*/, double /*time*/) { return false; }
 
   // Score box (built once at construction; the match adds its pieces to its display).
   void initScoreBox();

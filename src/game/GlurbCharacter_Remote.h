@@ -22,9 +22,13 @@
 // - where the mode has no elimination (Glurb Rush, timed matches) a `Die` is refused;
 // - a death that costs no stock (timed matches; in Glurb Rush every knock-out) counts while the
 //   glurb's deaths so far stay within what its time in the match allows: one, and one more a
-//   respawn (`respawnDuration`) of that time; a glurb comes back only after a whole respawn, so
-//   an honest machine never reports more, and one that comes early (this machine began the match a
-//   little later) waits until the time allows it;
+//   respawn (`respawnDuration`) of that time. The time is the loop's clock since the glurb's first
+//   step here (`GameState::loopClock`: real time, the same rate on every machine), not the match's
+//   own time, which falls behind on a machine below its frame rate or in slow motion: a glurb comes
+//   back only after a whole respawn of its own machine's match time, which never runs ahead of
+//   that machine's loop clock, so an honest machine never reports more, however slow either
+//   machine runs; one that comes early (this machine began the match a little later) waits until
+//   the time allows it. The sender's time stamps play no part: a lying machine writes them;
 // - the Glurb Rush hand-over (`Hit` by -2) only in Glurb Rush, never below 0 stocks, and no more
 //   of them than the knock-outs this machine credited to the glurb (one that comes before its
 //   knock-out's report waits for it).
@@ -77,8 +81,9 @@ class GlurbCharacter_Remote : public GlurbCharacter {
   void scoreKill(GlurbCharacter* victim) override;
   void movementUpdate(double elapsed) override;
   void animationUpdate(double elapsed) override;
-  // Applies one reported action; `time` is the sender's time stamp of the message. False when the
-  // action was dropped as malformed.
+  // Applies one reported action; `time` is the sender's time stamp of the message, which orders
+  // position reports (and must be finite for any report). False when the action was dropped as
+  // malformed.
   bool recieveAction(const PlayerAction& action, double time) override;
 
   // A knock-out reported by the glurb's own machine: `nextChar` is the glurb it comes back as,
@@ -124,8 +129,11 @@ class GlurbCharacter_Remote : public GlurbCharacter {
   TraceRate _refusedTrace{[this](uint64_t n) {
     return tag() + ": dropped or refused " + std::to_string(n) + " more reports without a trace line";
   }};
-  // The glurb's time in the match here (the steps it was updated), in seconds.
+  // The glurb's time in the match here, in seconds: the loop's clock since its first step
+  // (`GameState::loopClock`), never less than the match time of its steps.
   double _playTime = 0;
+  double _clockStart = 0;
+  bool _clockStarted = false;
   // Deaths taken that cost no stock (bounded by the time).
   int32_t _freeDeaths = 0;
   // Knock-outs credited to the glurb here, and Glurb Rush hand-overs taken.

@@ -245,6 +245,50 @@ TEST_F(RemoteGlurbTest, AFloodOfTimedDeathsCostsAtMostOneARespawn) {
   EXPECT_GE(g->refusedDeaths, 250);
 }
 
+// The time that bounds deaths costing no stock is the loop's clock, not the match's own time: with
+// the match here at a tenth of the speed (1/600 s a step) and the loop's clock at full speed (1/60
+// s a step, as on every machine), an honest report every 2.5 s of the other machine is taken at
+// once, and a flood of reports still gets one a respawn of the loop's time, as at full speed.
+TEST_F(RemoteGlurbTest, TimedDeathsAreBoundedByTheLoopClock) {
+  match.setTimed(true);
+  double loop = 0;
+  match.state->loopClock = [&loop] { return loop; };
+  auto slowSteps = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      match.step(1.0 / 600);
+      loop += 1.0 / 60;
+    }
+  };
+  auto scorer = remote(0, {2});
+  auto honest = remote(1, {0, 1});
+  auto flooder = remote(2, {0, 1});
+  for (int k = 0; k < 24; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_TRUE(honest->recieveAction(PlayerAction::Hit(1, 0), k));
+    EXPECT_EQ(honest->heldDeaths(), 0u);
+    for (int second = 0; second < 5; ++second) {  // 2.5 s of the loop: five of the flood's reports a second
+      for (int r = 0; r < 5; ++r) {
+        flooder->recieveAction(PlayerAction::Hit(1, 0), k);
+        slowSteps(6);
+      }
+      EXPECT_LE(flooder->heldDeaths(), GlurbCharacter_Remote::kMaxHeldDeaths);
+    }
+  }
+  // 60 s of the loop's time, 6 s of the match's.
+  EXPECT_EQ(honest->health, -24);
+  EXPECT_EQ(honest->refusedDeaths, 0);
+  EXPECT_LE(-flooder->health, 31);
+  EXPECT_GE(-flooder->health, 30);
+  EXPECT_GE(flooder->refusedDeaths, 600 - 31 - 8);
+  EXPECT_EQ(scorer->statsOf(2)->KOs, -honest->health - flooder->health);
+  // A clock that stands still (or goes back) takes nothing from the match's own time.
+  const double before = loop;
+  loop = before - 100;
+  for (int i = 0; i < 1200; ++i) match.step(1.0 / 60);
+  loop = before;
+  EXPECT_EQ(flooder->heldDeaths(), 0u);
+}
+
 // A report about a machine's own glurb is held to what that glurb can do in its mode: its score to
 // what the match here credited it (a score over it waits for the credit), the Glurb Rush
 // hand-over to Glurb Rush (one for each knock-out credited, never below 0 stocks), no elimination

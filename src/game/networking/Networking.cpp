@@ -197,6 +197,7 @@ void Networking::disconnect() {
   }
   _sessionLimit.store(kMaxSessionIndex);
   _eventsHeld = false;
+  _kept.clear();
   if (hasNatSession()) {
     natSession().dropPendingRenewals();
     natSession().remap(false);
@@ -253,10 +254,20 @@ bool Networking::eventsHeld() const {
   return _isGame && PmG::game && PmG::game->_requestedState != PmG::game->_state;
 }
 
+bool Networking::keepForNextHandlers(const NetworkEvent& event, const SessionPtr& from) {
+  if (_kept.size() >= kMaxKeptEvents) return false;
+  const size_t fromThere =
+      static_cast<size_t>(std::count_if(_kept.begin(), _kept.end(), [&](const KeptEntry& k) { return k.src == from; }));
+  if (fromThere >= kMaxKeptFromOne) return false;
+  _kept.push_back({event, from, _registrations});
+  return true;
+}
+
 void Networking::setStateHandlers(const EventHandler& eventHandler, const SessionHandler& disconnectHandler,
                                   const SessionHandler& connectHandler) {
   if (!_stateSwitched) _eventsHeld = false;
   if (!_networking.load()) return;
+  ++_registrations;
   onEvent->add(eventHandler);
   if (disconnectHandler) onDisconnect->add(disconnectHandler);
   if (connectHandler) onConnect->add(connectHandler);
@@ -574,7 +585,17 @@ void Networking::update(double elapsed) {
   {
     std::lock_guard<std::mutex> lock(_recvQueueMutex);
     installRenewed();
-    while (!_recvQueue.empty() && !eventsHeld()) {
+    while (!eventsHeld()) {
+      // What a screen kept for the handlers after it goes first: it came before what waits here.
+      if (_networking.load() && !_kept.empty() && _kept.front().registration < _registrations) {
+        KeptEntry k = std::move(_kept.front());
+        _kept.pop_front();
+        if (k.src && k.src->disconnected()) continue;
+        PM_TRACE("Handing on a message that came before its screen: " + WireReader::quote(k.msg.toString()));
+        onEvent->dispatch(k.msg, k.src);
+        continue;
+      }
+      if (_recvQueue.empty()) break;
       QueueEntry e = std::move(_recvQueue.front());
       _recvQueue.pop_front();
       if (!_networking.load()) continue;  // a handler stopped online play: the rest reaches nobody

@@ -157,6 +157,18 @@ class Networking {
   // requested switch holds the queue by itself.
   void holdEventsForNextScreen() { _eventsHeld = true; }
   bool eventsHeld() const;
+  // A message that came before the screen that takes it (a pick sent from another machine's glurb
+  // select before the host's mode start reached this one; a Shuffle announcement before this
+  // machine's wait opened): the handler that got it gives it back, and the transport keeps it, in
+  // order, for the handlers registered next (setStateHandlers: the next screen, or a wait opened
+  // over this one), which get it before anything that arrived after it, once the transport is no
+  // longer held (a screen built early for a zoom into it gets it after the switch). A message of a
+  // machine lost meanwhile is dropped. At most kMaxKeptEvents wait, kMaxKeptFromOne of them from one
+  // machine: false beyond (the caller refuses it). Online play stopping forgets them. Main thread.
+  static constexpr size_t kMaxKeptEvents = 64;
+  static constexpr size_t kMaxKeptFromOne = 32;
+  bool keepForNextHandlers(const NetworkEvent& event, const SessionPtr& from);
+  size_t keptEvents() const { return _kept.size(); }
   void mapSession(const platform::net::Address& address, SessionPtr session);
   SessionPtr sessionAt(const platform::net::Address& address) const;
 
@@ -340,6 +352,15 @@ class Networking {
   pm::Callback<void()> _stepCallback;
   pm::Callback<void()> _switchCallback;
   bool _eventsHeld = false;
+  // Messages kept for later handlers (keepForNextHandlers), each with the count of registrations
+  // when it was kept; delivered once a later registration came (main thread only).
+  struct KeptEntry {
+    NetworkEvent msg;
+    SessionPtr src;
+    uint64_t registration = 0;
+  };
+  std::deque<KeptEntry> _kept;
+  uint64_t _registrations = 0;
 
   pm::LockedQueue<std::function<void()>> _mainTasks;
   std::shared_ptr<NATPunchSession> _nat;

@@ -270,7 +270,6 @@ void GameModeState::onElimination() {
   auto settings = GameSettings::Elimination();
   auto next = ScreenRoutes::characterSelect(eliminationSlots(*settings), settings);
   next->create();
-  handEarlyPicks(next);
   net().holdEventsForNextScreen();
   _elimButton->zoomThroughButton(next);
 }
@@ -280,17 +279,8 @@ void GameModeState::onSwap() {
   auto settings = GameSettings::Swap();
   auto next = ScreenRoutes::characterSelect(3, settings);
   next->create();
-  handEarlyPicks(next);
   net().holdEventsForNextScreen();
   _swapButton->zoomThroughButton(next);
-}
-
-void GameModeState::handEarlyPicks(const pm::Ref<PmState>& next) {
-  auto picks = std::move(_earlyPicks);
-  _earlyPicks.clear();
-  auto* select = dynamic_cast<CharacterSelectState*>(next.get());
-  if (!select) return;
-  for (const auto& [action, session] : picks) select->processMenuAction(action, session);
 }
 
 std::vector<std::vector<int32_t>> GameModeState::makeShuffleOrders(int32_t players) {
@@ -318,12 +308,11 @@ void GameModeState::onShuffle(const std::optional<std::vector<int32_t>>& shared)
     if (!order.empty()) firsts.push_back(order.front());
   if (n.isServer()) n.broadcastMenuAction(MenuAction::ConfirmMode(GameMode::Shuffle, firsts));
   else n.broadcastMenuAction(MenuAction::ModeCharacters(firsts));
-  // The popover gathers every machine's first glurbs (those that came early too) and goes on to
-  // the stage select.
+  // The popover gathers every machine's first glurbs (those that came early, kept by the transport
+  // for it, too) and goes on to the stage select.
   std::optional<std::vector<int32_t>> host;
   if (!n.isServer()) host = shared.value_or(std::vector<int32_t>{});
-  openSubState(pm::make<GameModeNetplayPopover>(orders, host, _earlyModeCharacters, &n));
-  _earlyModeCharacters.clear();
+  openSubState(pm::make<GameModeNetplayPopover>(orders, host, &n));
 }
 
 void GameModeState::onMonobattles(const std::optional<std::vector<int32_t>>& shared) {
@@ -473,22 +462,23 @@ void GameModeState::processEvent(const NetworkEvent& event, SessionPtr session) 
     return;
   }
   if (event.menuAction.kind == MenuActionKind::ModeCharacters) {
-    // Another client's Shuffle announcement may come before the host's ConfirmMode: kept for the
-    // waiting popover, once a machine, when it is the machine's to make.
+    // The Shuffle wait, once open, takes the announcements itself.
+    if (subState || _requestedSubState) return;
+    // Another client's Shuffle announcement may come before the host's ConfirmMode: the transport
+    // keeps it for the wait (which takes one a machine) when it is the machine's to make.
     const auto firsts = event.menuAction.list.value_or(std::vector<int32_t>{});
-    const bool known = session && std::any_of(_earlyModeCharacters.begin(), _earlyModeCharacters.end(),
-                                              [&](const auto& e) { return e.first == session->index; });
-    if (!session || subState || known || !GameModeNetplayPopover::fitsSender(*session, firsts)) {
+    if (!session || !GameModeNetplayPopover::fitsSender(*session, firsts)) {
       n.traceRefused(session, "Refused a glurb announcement that is not the sending machine's to make");
       return;
     }
-    _earlyModeCharacters.emplace_back(session->index, firsts);
+    if (!n.keepForNextHandlers(event, session))
+      n.traceRefused(session, "Refused a glurb announcement that came before the wait, beyond what may wait");
     return;
   }
   if (event.menuAction.kind == MenuActionKind::ConfirmChar && session && !SetupState::fromHost(session)) {
-    // The glurb select checks it (the panel's machine, the turn) once it is made.
-    if (_earlyPicks.size() < kMaxEarlyPicks) _earlyPicks.emplace_back(event.menuAction, session);
-    else n.traceRefused(session, "Refused a pick that came before the glurb select, beyond what may wait");
+    // Kept by the transport for the glurb select, which checks it (the panel's machine, the turn).
+    if (!n.keepForNextHandlers(event, session))
+      n.traceRefused(session, "Refused a pick that came before the glurb select, beyond what may wait");
     return;
   }
   processMenuAction(event.menuAction, session);

@@ -15,8 +15,12 @@
 // again, waiting at most RELIST_WAIT seconds. A client that loses the host stops online play and
 // says so. Messages from other machines are checked: host-only actions from any other session and
 // orders holding roster indices outside the roster are ignored, and a Shuffle announcement
-// (ModeCharacters) is kept only once a machine and only when it fits the machine's players (one
-// roster glurb each); what is refused is traced at the transport's refusal rate.
+// (ModeCharacters) is taken only when it fits the machine's players (one roster glurb each); what
+// is refused is traced at the transport's refusal rate. Messages that come before the screen that
+// takes them (another machine's Shuffle announcement before this machine's wait opened, its picks
+// before the host's mode start: with three machines the host's message to this one may take longer
+// than the host's pick and another machine's answer to it) are given back to the transport, which
+// keeps them for the next screen's handlers (Networking::keepForNextHandlers).
 //
 // Pictures: every image in the "big glurb sprites" folder, listed from disk in name order; files
 // that are not images are skipped. With fewer than two pictures the picture does not change (with
@@ -113,15 +117,6 @@ class GameModeState : public PmState {
   // The number of picks per player of an Elimination game with these settings.
   static int32_t eliminationSlots(const GameSettings& settings);
 
-  // Shuffle announcements of other machines (session index, first glurbs) that came before this
-  // machine opened its waiting popover, one a machine (only one that fits it).
-  std::vector<std::pair<int32_t, std::vector<int32_t>>> _earlyModeCharacters;
-  // Picks of other machines that came before the host's ConfirmMode (with three machines the
-  // host's message to this one may take longer than the host's pick and another machine's answer
-  // to it): handed to the glurb select when it is made; at most kMaxEarlyPicks.
-  static constexpr size_t kMaxEarlyPicks = 64;
-  std::vector<std::pair<MenuAction, SessionPtr>> _earlyPicks;
-  void handEarlyPicks(const pm::Ref<PmState>& next);
  private:
   pm::Ref<GlurbFancyButton> makeButton(const std::string& image, int32_t x, int32_t y, int32_t width,
                                        int32_t height, GlurbButtonFillMode fill, const std::string& label,

@@ -31,6 +31,7 @@
 #include "game/substates/PauseState.h"
 #include "pebblemint/PmCamera.h"
 #include "pebblemint/PmG.h"
+#include "pebblemint/PmGame.h"
 #include "pebblemint/PmSprite.h"
 #include "pebblemint/group/PmTypedGroup.h"
 #include "pebblemint/input/PmInput.h"
@@ -144,6 +145,7 @@ void GameState::destroy() {
   timerBackground = nullptr;
   timeDisplay = nullptr;
   getRandomSpawn = nullptr;
+  loopClock = nullptr;
   onResult = nullptr;
 }
 
@@ -159,6 +161,7 @@ void GameState::create() {
   _net = &net;
   net.setStateHandlers(pm::bind(this, &GameState::processEvent), pm::bind(this, &GameState::onNetDisconnect));
   net.setFastSend(true);
+  loopClock = [] { return PmG::game ? PmG::game->ticks / 1000.0 : 0.0; };
   LifetimeStats::get_Instance()->newMatch();
   GlurbInputManager::detectDevices = false;
 

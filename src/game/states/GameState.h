@@ -98,6 +98,13 @@ class GameState : public PmState {
   // The built stage's random spawn point (a new pooled point, the caller's); set by `create`
   // (tests and harnesses without a stage may set their own).
   std::function<PmPoint*()> getRandomSpawn;
+  // The loop's clock in seconds, set by `create` to the running game's (`PmG::game->ticks`): real
+  // time in a game with a window, the frame clock of a headless run. Unlike the match's own time it
+  // runs on through slow frames, slow motion and the slow-down key, at the same rate on every
+  // machine; remote glurbs measure their time in the match by it (the death rule,
+  // GlurbCharacter_Remote). Unset (a match a test harness built without `create`, unless the test
+  // sets one): they count the match's own time.
+  std::function<double()> loopClock;
 
   // Without settings the match can hold glurbs but cannot be created (test harnesses).
   void construct(const pm::Ref<GameSettings>& settings = nullptr);

@@ -29,7 +29,6 @@ GameModeNetplayPopover::Lists GameModeNetplayPopover::wrap(const std::vector<int
 }
 
 void GameModeNetplayPopover::construct(const Lists& localChars, const std::optional<std::vector<int32_t>>& serverChars,
-                                       const std::vector<std::pair<int32_t, std::vector<int32_t>>>& early,
                                        Networking* transport) {
   GlurbPopover::construct("Waiting for players...");
   _net = transport;
@@ -45,10 +44,6 @@ void GameModeNetplayPopover::construct(const Lists& localChars, const std::optio
   for (size_t i = 0; i < sessions.size(); ++i)
     if (!sessions[i] || sessions[i]->connectionPending() || sessions[i]->disconnected() || sessions[i]->playerCount() <= 0)
       glurbPicks[i] = Lists{};
-  // Announcements that came before the popover opened (another client's, ahead of the host's);
-  // the mode select kept only those that fit their machine.
-  for (const auto& [index, chars] : early)
-    if (index >= 0 && size_t(index) < glurbPicks.size() && !glurbPicks[size_t(index)]) glurbPicks[size_t(index)] = wrap(chars);
   if (n.localSession && n.localSession->index >= 0 && size_t(n.localSession->index) < glurbPicks.size())
     glurbPicks[size_t(n.localSession->index)] = localChars;
   if (serverChars && !glurbPicks.empty()) glurbPicks[0] = wrap(*serverChars);

@@ -29,10 +29,9 @@ class GameModeNetplayPopover : public GlurbPopover {
   std::vector<std::optional<Lists>> glurbPicks;
 
   // localChars: this machine's players' orders; serverChars: the host's announcement (null on the
-  // host); early: announcements (session index, firsts) that arrived before the popover opened;
-  // transport: the mode select's (the game's when null).
+  // host); transport: the mode select's (the game's when null). Announcements that arrived before
+  // the popover opened were kept by the transport for the handlers registered here.
   void construct(const Lists& localChars = {}, const std::optional<std::vector<int32_t>>& serverChars = std::nullopt,
-                 const std::vector<std::pair<int32_t, std::vector<int32_t>>>& early = {},
                  Networking* transport = nullptr);
   void update(double elapsed) override;
   void processEvent(const NetworkEvent& event, SessionPtr session);

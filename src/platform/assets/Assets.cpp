@@ -235,15 +235,14 @@ EventDispatcher& Assets::events() {
   return *dispatcher;
 }
 
-pm::Ref<Sound> Assets::getSound(const std::string& id, bool useCache, uint64_t maxFileBytes, size_t maxDecodedBytes) {
+pm::Ref<Sound> Assets::getSound(const std::string& id, bool useCache) {
   if (useCache) {
     auto it = cache.sounds.find(id);
     if (it != cache.sounds.end()) return it->second;
   }
-  auto sound = loadSound(id, AssetType::SOUND, "sound", maxFileBytes,
-                         [maxDecodedBytes](std::vector<uint8_t> bytes, std::string* error) {
-                           return PcmBuffer::decode(bytes.data(), bytes.size(), error, maxDecodedBytes);
-                         });
+  auto sound = loadSound(id, AssetType::SOUND, "sound", kAnySize, [](std::vector<uint8_t> bytes, std::string* error) {
+    return PcmBuffer::decode(bytes.data(), bytes.size(), error, PcmBuffer::MAX_BYTES);
+  });
   if (!sound) return nullptr;
   if (useCache) cache.sounds[id] = sound;
   return sound;

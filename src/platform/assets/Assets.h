@@ -72,16 +72,16 @@ class Assets {
   static pm::Ref<BitmapData> decodePicture(const std::string& id, const std::vector<uint8_t>& bytes);
   // The decoded sound (.ogg or .wav), or null when missing or not decodable (with a trace line):
   // sample rates outside 8–192 kHz, sounds over 15 minutes and setups whose decoder tables are
-  // over VorbisSetup's bound are not decodable. Failures are remembered as for images. A file of
-  // more than maxFileBytes is not read (its size looked at first, and the read bounded: "Assets:
-  // sound <id> is not read: its file has N bytes, more than M"), and one whose samples would take
-  // more than maxDecodedBytes is not decoded (told from its header).
-  static pm::Ref<Sound> getSound(const std::string& id, bool useCache = true, uint64_t maxFileBytes = kAnySize,
-                                 size_t maxDecodedBytes = PcmBuffer::MAX_BYTES);
+  // over VorbisSetup's bound are not decodable, nor are sounds whose samples would take more than
+  // PcmBuffer::MAX_BYTES (told from the header). Failures are remembered as for images. (A reader
+  // of sounds that come from outside the shipped content, a stage's, bounds them itself.)
+  static pm::Ref<Sound> getSound(const std::string& id, bool useCache = true);
   // A music track for one play, never cached: an Ogg Vorbis file at the mixer's rate stays encoded
   // and is decoded while it plays (it costs its file's size, not 5 MB or more per minute); other
-  // files are decoded whole. Null and remembered as for getSound when it cannot be read; the same
-  // bounds.
+  // files are decoded whole. Null and remembered as for getSound when it cannot be read. A file of
+  // more than maxFileBytes is not read (its size looked at first, and the read bounded: "Assets:
+  // music <id> is not read: its file has N bytes, more than M"), and one whose samples would take
+  // more than maxDecodedBytes is not decoded (told from its header).
   static pm::Ref<Sound> getMusic(const std::string& id, uint64_t maxFileBytes = kAnySize,
                                  size_t maxDecodedBytes = PcmBuffer::MAX_BYTES);
   // The font of a .ttf/.otf asset, whose face becomes usable by its name in text formats.

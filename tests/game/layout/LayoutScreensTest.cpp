@@ -704,9 +704,7 @@ std::vector<LayoutScreensTest::Screen> LayoutScreensTest::screens() {
                     auto screen = pm::make<GameModeState>();
                     t.show(screen, 90);
                     screen->openSubState(pm::make<GameModeNetplayPopover>(GameModeNetplayPopover::Lists{{1, 2}, {3, 4}},
-                                                                          std::nullopt,
-                                                                          std::vector<std::pair<int32_t, std::vector<int32_t>>>{},
-                                                                          &n));
+                                                                          std::nullopt, &n));
                     t.frames(30);
                     GameModeState::network = &t.net;
                   }});

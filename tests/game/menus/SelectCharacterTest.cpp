@@ -408,36 +408,6 @@ TEST_F(CharacterSelectTest, APickFindsItsPanelAfterAnotherLeft) {
   EXPECT_EQ(settings->picks, (GameSettings::Picks{{rosterIndex(3), rosterIndex(5)}, {rosterIndex(10), rosterIndex(11)}}));
 }
 
-// Three machines: another machine's pick answering the host's first pick can come before the
-// host's ConfirmMode. The mode select keeps such picks (not the host's: they come after its
-// ConfirmMode; at most kMaxEarlyPicks) and hands them to the glurb select it makes, which takes
-// each by its own rules (here, with draft, in the panel's turn).
-TEST_F(CharacterSelectTest, PicksThatCameBeforeTheSelectAreHandedToIt) {
-  open(3, 2, true);
-  SessionPtr host = std::make_shared<Session>(&net, 0), second = std::make_shared<Session>(&net, 1),
-             third = std::make_shared<Session>(&net, 2);
-  screen->playerPanels[1]->sess = second;
-  screen->playerPanels[2]->sess = third;
-  GameModeState::network = &net;
-  auto mode = pm::make<GameModeState>();
-  auto flooded = pm::make<GameModeState>();
-  GameModeState::network = nullptr;
-  auto confirm = [](int slot, int32_t panel) { return NetworkEvent::MenuAct(MenuAction::ConfirmChar(rosterIndex(slot), panel)); };
-  mode->processEvent(confirm(4, 1), second);
-  mode->processEvent(confirm(10, 2), third);
-  mode->processEvent(confirm(11, 2), third);
-  mode->processEvent(confirm(1, 0), host);
-  EXPECT_EQ(mode->_earlyPicks.size(), 3u);
-  for (int k = 0; k < 100; ++k) flooded->processEvent(confirm(10, 2), third);
-  EXPECT_EQ(flooded->_earlyPicks.size(), GameModeState::kMaxEarlyPicks);
-  mode->handEarlyPicks(screen);
-  EXPECT_TRUE(mode->_earlyPicks.empty());
-  EXPECT_EQ(counts(), (std::vector<size_t>{0, 0, 0}));
-  pick(0, 3);
-  EXPECT_EQ(counts(), (std::vector<size_t>{1, 1, 2}));
-  EXPECT_EQ(screen->playerPanels[2]->picks, (std::vector<int32_t>{rosterIndex(10), rosterIndex(11)}));
-}
-
 TEST_F(CharacterSelectTest, CursorsSelectTheButtonsAndTheDraftTurnShowsOneCursor) {
   makePlayers(2);
   GlurbInteractable::setCursorMode(true);

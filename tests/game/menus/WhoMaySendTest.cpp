@@ -209,8 +209,7 @@ TEST_F(WhoMaySendTest, StageSelectTakesChoicesFromTheHostAlone) {
 // awaited.
 TEST_F(WhoMaySendTest, ShuffleTakesEachMachinesOwnAnnouncementOnce) {
   const int32_t roster = CharacterDataMap::get_Count();
-  auto popover = pm::make<GameModeNetplayPopover>(GameModeNetplayPopover::Lists{{3, 4}}, std::vector<int32_t>{5},
-                                                  std::vector<std::pair<int32_t, std::vector<int32_t>>>{}, &net);
+  auto popover = pm::make<GameModeNetplayPopover>(GameModeNetplayPopover::Lists{{3, 4}}, std::vector<int32_t>{5}, &net);
   ASSERT_EQ(popover->glurbPicks.size(), 4u);
   EXPECT_TRUE(popover->glurbPicks[3]) << "the watcher is not awaited";
   EXPECT_FALSE(popover->glurbPicks[2]);

@@ -59,6 +59,7 @@ class RemoteGlurbOnlineTest : public GlurbTest {
     clientMatch.build();
     clientMatch.settings->gameMode = match.settings->gameMode;
     clientMatch.settings->options->Stock = match.settings->options->Stock;
+    clientMatch.setTimed(match.settings->options->Match == MatchType::Time);
     clientMatch.settings->picks = match.settings->picks;
     mirror = pm::make<GlurbCharacter_Remote>(150, 143, 0, clientMatch.settings, clientMatch.state.get());
     clientMatch.add(mirror);
@@ -142,6 +143,48 @@ TEST_F(RemoteGlurbOnlineTest, DeathsThatComeTogetherEndTheSame) {
       << "mirror " << mirror->health << " " << mirror->alive << ", knock-outs " << clientGlurb->statsOf(2)->KOs;
   EXPECT_EQ(mirror->health, 0);
   EXPECT_EQ(mirror->refusedDeaths, 0);
+}
+
+// A timed match in which the client's machine runs at a tenth of the speed for a minute (below its
+// frame rate, or in slow motion): its match time advances 6 s while its loop clock, like the host's,
+// advances 60 s. The host's glurb is knocked out every 4 s of its match time, 15 times; the client
+// takes every report, none refused, and its mirror ends as the glurb, each knock-out credited. The
+// loop clock is the test's own: a step of the loop is 1/60 s, whatever the machine's speed.
+TEST_F(RemoteGlurbOnlineTest, ASlowMachineTakesEveryHonestDeathOfAFullSpeedOne) {
+  match.settings->gameMode = GameMode::Elimination;
+  match.setTimed(true);
+  twoMatches({0, 1, 2});
+  double loopSeconds = 0;
+  clientMatch.state->loopClock = [&loopSeconds] { return loopSeconds; };
+  auto slowStep = [&] {
+    match.step();
+    host.step(1.0 / 60);
+    client.step(1.0 / 60);
+    clientMatch.step(1.0 / 600);
+    loopSeconds += 1.0 / 60;
+  };
+  int reported = 0;
+  for (int frame = 1; frame <= 60 * 60; ++frame) {
+    slowStep();
+    if (frame % 240 == 0) {
+      ASSERT_TRUE(hostGlurb->hit(1));
+      ++reported;
+    }
+    // The listeners' turn, as every step of the other checks here gives it: the transports count
+    // silence in steps, and a minute of steps without a pause would outrun the listener threads.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_EQ(reported, 15);
+  ASSERT_EQ(hostGlurb->health, -15);
+  ASSERT_TRUE(nettest::stepUntil({&host, &client}, [&] {
+    clientMatch.step(1.0 / 600);
+    loopSeconds += 1.0 / 60;
+    return clientGlurb->statsOf(2)->KOs == 15 && mirror->heldDeaths() == 0;
+  })) << "taken " << clientGlurb->statsOf(2)->KOs << ", waiting " << mirror->heldDeaths() << ", refused "
+      << mirror->refusedDeaths;
+  EXPECT_EQ(mirror->refusedDeaths, 0);
+  EXPECT_EQ(mirror->health, hostGlurb->health);
+  EXPECT_TRUE(mirror->alive);
 }
 
 TEST_F(RemoteGlurbOnlineTest, UnderLossDuplicatesAndReorderingTheMirrorEndsTheSame) {

@@ -221,18 +221,24 @@ TEST_F(ModeSelectOnlineTest, MessagesThatBreakTheRulesAreIgnored) {
   clientScreen->processEvent(NetworkEvent::KeepAlive(), hostOnClient);
   clientScreen->processEvent(NetworkEvent::MenuAct(MenuAction::ConfirmStage(3)), hostOnClient);
   // A Shuffle announcement that is not the client's to make (two glurbs for its one player, one
-  // outside the roster) is not kept for the wait; its own is kept once.
+  // outside the roster) is not kept for the wait; its own is kept by the transport.
   for (auto bad : {std::vector<int32_t>{1, 2}, std::vector<int32_t>{}, std::vector<int32_t>{CharacterDataMap::get_Count()}})
     hostScreen->processEvent(NetworkEvent::MenuAct(MenuAction::ModeCharacters(bad)), clientOnHost);
-  EXPECT_TRUE(hostScreen->_earlyModeCharacters.empty());
+  EXPECT_EQ(host->net.keptEvents(), 0u);
   hostScreen->processEvent(NetworkEvent::MenuAct(MenuAction::ModeCharacters({4})), clientOnHost);
   hostScreen->processEvent(NetworkEvent::MenuAct(MenuAction::ModeCharacters({5})), clientOnHost);
-  ASSERT_EQ(hostScreen->_earlyModeCharacters.size(), 1u);
-  EXPECT_EQ(hostScreen->_earlyModeCharacters[0].second, std::vector<int32_t>{4});
+  EXPECT_EQ(host->net.keptEvents(), 2u);
   run(1);
+  EXPECT_EQ(host->net.keptEvents(), 2u) << "kept for the wait, not handed back to the screen that kept them";
   EXPECT_TRUE(made.empty());
   EXPECT_EQ(sent(*host, MenuActionKind::ModeCharacters), 0);
   EXPECT_TRUE(current<GameModeState>());
+  // The wait the host's Shuffle opens takes the kept announcement (the first; the second is
+  // refused there) and completes with it.
+  hostScreen->_shuffleButton->press(InputButtons::JumpButton);
+  ASSERT_TRUE(run(5, [&] { return lastMade("stage select") != nullptr; }, false));
+  EXPECT_EQ(lastMade("stage select")->settings->picks.at(1), std::vector<int32_t>{4});
+  EXPECT_EQ(host->net.keptEvents(), 0u);
 }
 
 TEST_F(ModeSelectOnlineTest, HostsBackWaitsForTheAnswerThenEveryoneGoesToTheirLobby) {

@@ -9,6 +9,7 @@
 #include "../SelectTestSupport.h"
 #include "game/GameSettings.h"
 #include "game/states/CharacterSelectState.h"
+#include "game/states/GameModeState.h"
 #include "game/states/StageSelectState.h"
 
 namespace {
@@ -120,6 +121,52 @@ TEST_F(SelectOnlineTest, EveryMachineFollowsTheHostsListOfPlayers) {
   EXPECT_EQ(screen->playerPanels[0]->sess, sessions[0]);
   EXPECT_FALSE(screen->playerPanels[1]->sess);
   EXPECT_EQ(screen->playerPanels[1]->slot, 2);
+}
+
+// With three machines another machine's pick answering the host's first pick can come before the
+// host's mode start. The mode select gives such picks back to the transport (the host's own picks
+// come after its mode start: not kept), which hands them to the glurb select once that screen has
+// registered; there each is taken by its own rules (with draft, in its panel's turn).
+TEST_F(SelectOnlineTest, PicksThatCameBeforeTheSelectReachIt) {
+  SessionPtr guest = host.net.getSessions()[1];
+  GameModeState::network = &host.net;
+  auto mode = pm::make<GameModeState>();
+  GameModeState::network = nullptr;
+  auto settings = GameSettings::Elimination();
+  auto order = CharacterSelectState::readSelectOrder(platform::Assets::getText(CharacterSelectState::SELECT_ORDER));
+  auto confirm = [&](int slot, int32_t panel) {
+    return NetworkEvent::MenuAct(MenuAction::ConfirmChar(order[static_cast<size_t>(slot)]->index, panel));
+  };
+  mode->processEvent(confirm(10, 1), guest);
+  mode->processEvent(confirm(11, 1), guest);
+  mode->processEvent(confirm(1, 0), host.net.getSessions()[0]);  // refused here, not kept
+  EXPECT_EQ(host.net.keptEvents(), 2u);
+  settings->options->Draft = true;
+  auto screen = show(pm::make<CharacterSelectState>(2, settings));
+  ASSERT_EQ(screen->playerPanels.size(), 2u);
+  ASSERT_TRUE(nettest::stepUntil({&host, &client}, [&] { return host.net.keptEvents() == 0; }));
+  EXPECT_TRUE(screen->playerPanels[1]->picks.empty()) << "the guest's picks wait for its turn";
+  GlurbInteractable::ActiveInput = host.inputRef;
+  screen->charButtons[0][3]->press(InputButtons::JumpButton);
+  EXPECT_EQ(screen->playerPanels[0]->picks.size(), 1u);
+  EXPECT_EQ(screen->playerPanels[1]->picks, (std::vector<int32_t>{order[10]->index, order[11]->index}));
+  mode->destroy();
+}
+
+// What waits for later handlers is bounded: kMaxKeptFromOne a machine, kMaxKeptEvents in all.
+TEST(KeptMessages, AreBoundedForEachMachineAndInAll) {
+  Networking net;
+  std::vector<SessionPtr> machines;
+  for (int32_t i = 0; i < 3; ++i) machines.push_back(std::make_shared<Session>(&net, i + 1));
+  const auto pick = NetworkEvent::MenuAct(MenuAction::ConfirmChar(1, 1));
+  std::vector<size_t> kept;
+  for (const auto& m : machines) {
+    size_t n = 0;
+    for (int k = 0; k < 40; ++k) n += net.keepForNextHandlers(pick, m) ? 1 : 0;
+    kept.push_back(n);
+  }
+  EXPECT_EQ(kept, (std::vector<size_t>{Networking::kMaxKeptFromOne, Networking::kMaxKeptEvents - Networking::kMaxKeptFromOne, 0}));
+  EXPECT_EQ(net.keptEvents(), Networking::kMaxKeptEvents);
 }
 
 TEST_F(SelectOnlineTest, TheHostDrawsTheRandomStageAndSendsIt) {
