@@ -55,6 +55,96 @@ std::vector<uint8_t> setupDeclaringCodebooks(int books, uint32_t entries, uint32
   return w.bytes;
 }
 
+// Bits read least significant first, as the Vorbis packer writes them.
+class SetupBitReader {
+ public:
+  explicit SetupBitReader(const std::vector<uint8_t>& b) : _b(b) {}
+  uint32_t read(int count) {
+    uint32_t v = 0;
+    for (int i = 0; i < count; ++i, ++_bit)
+      if (_bit / 8 < _b.size()) v |= uint32_t((_b[_bit / 8] >> (_bit % 8)) & 1) << i;
+    return v;
+  }
+  size_t at() const { return _bit; }
+  size_t bits() const { return _b.size() * 8; }
+
+ private:
+  const std::vector<uint8_t>& _b;
+  size_t _bit = 0;
+};
+
+int setupIlog(uint32_t v) {
+  int n = 0;
+  for (; v; v >>= 1) ++n;
+  return n;
+}
+
+// An encoder's whole setup header (`rate`, mono) with `books` codebooks of `entries` x `dimensions`
+// appended to its own (its floors and residues keep the books they name): a setup the decoder
+// accepts, whose tables it then builds.
+std::vector<uint8_t> encoderSetupWithCodebooks(int books, uint32_t entries, uint32_t dimensions) {
+  vorbis_info vi;
+  vorbis_info_init(&vi);
+  vorbis_encode_init_vbr(&vi, 1, 44100, 0.3f);
+  vorbis_comment vc;
+  vorbis_comment_init(&vc);
+  vorbis_dsp_state vd;
+  vorbis_analysis_init(&vd, &vi);
+  ogg_packet id, comment, code;
+  vorbis_analysis_headerout(&vd, &vc, &id, &comment, &code);
+  const std::vector<uint8_t> setup(code.packet, code.packet + code.bytes);
+  vorbis_dsp_clear(&vd);
+  vorbis_comment_clear(&vc);
+  vorbis_info_clear(&vi);
+  // Past the encoder's codebooks (as the decoder reads them).
+  SetupBitReader r(setup);
+  r.read(56);
+  const uint32_t own = r.read(8) + 1;
+  const size_t booksFrom = r.at();
+  for (uint32_t b = 0; b < own; ++b) {
+    r.read(24);
+    const uint32_t dims = r.read(16), n = r.read(24);
+    if (r.read(1)) {
+      uint32_t e = 0;
+      r.read(5);
+      while (e < n) e += r.read(setupIlog(n - e));
+    } else {
+      const bool sparse = r.read(1);
+      for (uint32_t e = 0; e < n; ++e)
+        if (!sparse || r.read(1)) r.read(5);
+    }
+    const uint32_t lookup = r.read(4);
+    if (lookup == 1 || lookup == 2) {
+      r.read(32);
+      r.read(32);
+      const int valueBits = static_cast<int>(r.read(4)) + 1;
+      r.read(1);
+      uint32_t values = n * dims;
+      if (lookup == 1) {
+        values = 1;
+        while (std::pow(double(values + 1), double(dims)) <= double(n)) ++values;
+      }
+      for (uint32_t v = 0; v < values; ++v) r.read(valueBits);
+    }
+  }
+  const size_t booksTo = r.at();
+  SetupBitWriter w;
+  SetupBitReader copy(setup);
+  for (int i = 0; i < 7; ++i) w.write(copy.read(8), 8);
+  copy.read(8);
+  w.write(own - 1 + static_cast<uint32_t>(books), 8);
+  for (size_t bit = booksFrom; bit < booksTo; ++bit) w.write(copy.read(1), 1);
+  const std::vector<uint8_t> added = setupDeclaringCodebooks(books, entries, dimensions);
+  SetupBitReader extra(added);
+  extra.read(64);
+  for (int b = 0; b < books; ++b) {
+    // Each added book as setupDeclaringCodebooks writes it (160 bits).
+    for (int k = 0; k < 160; ++k) w.write(extra.read(1), 1);
+  }
+  for (size_t bit = booksTo; bit < copy.bits(); ++bit) w.write(copy.read(1), 1);
+  return w.bytes;
+}
+
 // The headers of an encoded stream (one of oggTone's) with the setup header replaced: the three
 // header packets, then nothing.
 std::vector<uint8_t> oggWithSetupHeader(const std::vector<uint8_t>& setup) {
@@ -227,10 +317,10 @@ std::vector<uint8_t> restHiddenInAPageWithABadChecksum(const std::vector<uint8_t
   return out;
 }
 
-// `links` songs' headers one after another, each with a setup of one codebook of 32768 x 120
-// (just under the bound of one setup).
+// `links` songs' headers one after another, each with an encoder's setup and one more codebook of
+// 32768 x 120 (just under the bound of one setup).
 std::vector<uint8_t> chainOfLargeSetups(int links) {
-  const std::vector<uint8_t> link = oggWithSetupHeader(setupDeclaringCodebooks(1, 32768, 120));
+  const std::vector<uint8_t> link = oggWithSetupHeader(encoderSetupWithCodebooks(1, 32768, 120));
   std::vector<uint8_t> chain;
   for (int i = 0; i < links; ++i) chain.insert(chain.end(), link.begin(), link.end());
   return chain;
@@ -242,23 +332,21 @@ std::vector<uint8_t> chainOfLargeSetups(int links) {
 // fails is counted (and refused) however the file is read; and the setups of all the songs of a
 // chain are counted together.
 TEST(DecodeBounds, HiddenSetupsAndChainsOfSetupsAreCountedAsTheDecoderMeetsThem) {
-  const std::vector<uint8_t> hidden = restHiddenInAPageWithABadChecksum(oggWithSetupHeader(setupDeclaringCodebooks(16, 32768, 128)));
+  const std::vector<uint8_t> hidden =
+      restHiddenInAPageWithABadChecksum(oggWithSetupHeader(encoderSetupWithCodebooks(16, 32768, 128)));
   ASSERT_LT(hidden.size(), size_t(8192));
   ASSERT_EQ(oggPages(hidden).size(), 2u);  // whole pages, the second one failing its checksum
   const std::vector<uint8_t> eight = chainOfLargeSetups(8), nine = chainOfLargeSetups(9);
   EXPECT_FALSE(VorbisSetup::checkFile(eight.data(), eight.size()));
-  // (The songs of the chain are headers only: a stream read as it arrives fails at the first one's
-  // end, before the chain's bound.)
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
     const char* line;
-    const char* streamLine;
   } cases[] = {
       {"16 codebooks of 32768 x 128 inside a page whose checksum fails", hidden,
-       "its decoder tables would take 521 MB, more than 32 MB", "its decoder tables would take 521 MB, more than 32 MB"},
+       "its decoder tables would take 521 MB, more than 32 MB"},
       {"9 songs whose setups are just under the bound each", nine,
-       "its songs' decoder tables would take 275 MB together, more than 256 MB", "not a valid Ogg Vorbis stream"},
+       "its songs' decoder tables would take 276 MB together, more than 256 MB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -269,7 +357,7 @@ TEST(DecodeBounds, HiddenSetupsAndChainsOfSetupsAreCountedAsTheDecoderMeetsThem)
     error.clear();
     EXPECT_FALSE(PcmBuffer::stream(c.bytes, &error));
     EXPECT_EQ(error, c.line);
-    EXPECT_EQ(streamReadError(c.bytes), c.streamLine);
+    EXPECT_EQ(streamReadError(c.bytes), c.line);
   }
 }
 
