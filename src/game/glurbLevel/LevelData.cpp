@@ -154,6 +154,7 @@ pm::Ref<PmSound> LevelData::loadPackedMusic() {
   auto bytes = platform::Assets::getBytes(folder + "level.vpx", StageLimits::kMaxPackedBytes);
   if (!bytes) return nullptr;
   PackedBlocks blocks = readPacked(*bytes);
+  bytes.reset();  // the file is not held beside its audio while that is decoded
   // Streamed like any stage music: the audio block stays encoded while it plays.
   std::string error;
   auto pcm = platform::PcmBuffer::stream(std::move(blocks.audio), &error, StageLimits::kMaxDecodedSoundBytes);

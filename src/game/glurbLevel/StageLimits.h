@@ -25,10 +25,12 @@ class StageLimits {
   // What a stage's sounds decode into (16-bit samples at the mixer's rate), told from each file's
   // header before it is decoded: one sound, or the music when it is decoded whole, at most
   // kMaxDecodedSoundBytes (about 3 minutes of stereo); the sounds a match keeps decoded (`sound`
-  // actions, the slot machines' sounds) together at most kMaxStageSoundBytes. (The shipped stages:
+  // actions, the slot machines' sounds) together at most kMaxStageSoundBytes, so that with the music
+  // (streamed, its file held; or decoded whole within one sound's bound) and the decoding of one more
+  // sound a match stays within the program's 150 MB. (The shipped stages:
   // at most 0.11 MB a sound, 0.14 MB a stage; a music track, were it decoded whole, 8.9 MB.)
   static constexpr uint64_t kMaxDecodedSoundBytes = uint64_t(32) << 20;
-  static constexpr uint64_t kMaxStageSoundBytes = uint64_t(48) << 20;
+  static constexpr uint64_t kMaxStageSoundBytes = uint64_t(32) << 20;
   // A packed stage holds a stage text and one sound, each within its own bound, and two lengths.
   static constexpr uint64_t kMaxPackedBytes = 8 + kMaxTextBytes + kMaxSoundBytes;
 

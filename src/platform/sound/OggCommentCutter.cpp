@@ -285,11 +285,13 @@ void OggCommentCutter::pass(uint32_t serial) {
           // counted before the decoder sees the page that completes it.
           s.setup.insert(s.setup.end(), seg, seg + size);
           if (size < 255) {
-            if (auto refused = VorbisSetup::refusal(VorbisSetup::tableBytes(s.setup.data(), s.setup.size()))) {
+            const uint64_t tables = VorbisSetup::tableBytes(s.setup.data(), s.setup.size());
+            if (auto refused = VorbisSetup::refusal(tables, _tables)) {
               _refusal = *refused;
               _damaged = true;
               return;
             }
+            _tables += tables;
             s.setup.clear();
             s.setup.shrink_to_fit();
           }

@@ -21,6 +21,7 @@
 // as before). Identification and setup headers of more than MAX_HEADERS bytes, or more than
 // MAX_STREAMS Vorbis streams whose headers never end, end the reading (read() gives -1 and
 // damaged() is true); so does a setup header whose codebooks would unfold past VorbisSetup's bound,
+// or whose codebooks and those of the links before would unfold past its bound for a chain,
 // before the page that completes it is handed on (refusal() then says why). At the end, truncated() tells a stream that broke off: its
 // last page did not end its stream, or bytes that begin a page are left. Runs on the stream
 // reader's thread.
@@ -111,6 +112,7 @@ class OggCommentCutter : public ByteSource {
   bool _failed = false;
   bool _damaged = false;
   std::string _refusal;
+  uint64_t _tables = 0;  // the decoder tables of the setups handed on so far, of every link
 };
 
 }  // namespace platform

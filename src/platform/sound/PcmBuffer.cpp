@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/sound/LittleEndian.h"
 #include "platform/sound/OggMemoryFile.h"
 #include "platform/sound/Resampler.h"
 #include "platform/sound/VorbisSetup.h"
@@ -15,13 +16,6 @@
 namespace platform {
 
 namespace {
-
-// The number of frames `frames` source frames at `rate` become at the mixer's rate.
-size_t outputFrames(size_t frames, int rate) {
-  if (rate == PcmBuffer::RATE) return frames;
-  const double ratio = static_cast<double>(rate) / PcmBuffer::RATE;
-  return static_cast<size_t>(std::floor(static_cast<double>(frames) / ratio + 0.5));
-}
 
 // Refuses a rate outside the supported range, a length over the cap, and samples of more than
 // `maxBytes` (`kept` channels of 16 bits at the mixer's rate), before anything is allocated for
@@ -31,7 +25,7 @@ bool withinLimits(size_t frames, int rate, size_t kept, size_t maxBytes, std::st
     if (error) *error = "unsupported sample rate " + std::to_string(rate) + " Hz";
     return false;
   }
-  const size_t out = outputFrames(frames, rate);
+  const size_t out = Resampler::outputFrames(frames, rate);
   if (frames > PcmBuffer::MAX_FRAMES * 5 || out > PcmBuffer::MAX_FRAMES) {
     if (error) *error = "sound longer than " + std::to_string(PcmBuffer::MAX_FRAMES / PcmBuffer::RATE / 60) + " minutes";
     return false;
@@ -51,31 +45,35 @@ void monoToStereo(std::vector<int16_t>& samples) {
   for (size_t f = frames; f-- > 0;) samples[2 * f] = samples[2 * f + 1] = samples[f];
 }
 
-// Raw samples of a WAV file (as SDL's loader hands them out) to floats.
-bool toFloats(const Uint8* raw, Uint32 len, SDL_AudioFormat format, std::vector<float>& out) {
-  const int bits = SDL_AUDIO_BITSIZE(format);
-  const size_t bytes = static_cast<size_t>(bits / 8);
-  if (bytes == 0) return false;
-  const size_t n = len / bytes;
+// How a WAV file's samples are stored: bytes a sample (1 to 4), and whether they are floats,
+// signed and big-endian. Three bytes (24-bit PCM) are read as the top three of a 32-bit sample.
+struct SampleFormat {
+  int bytes = 2;
+  bool isFloat = false;
+  bool isSigned = true;
+  bool bigEndian = false;
+};
+
+// Raw samples of a WAV file (its data chunk, or as SDL's loader hands them out) to floats.
+bool toFloats(const uint8_t* raw, size_t n, const SampleFormat& format, std::vector<float>& out) {
+  const auto bytes = static_cast<size_t>(format.bytes);
+  if (bytes < 1 || bytes > 4 || (format.isFloat && bytes != 4)) return false;
   out.resize(n);
-  const bool big = SDL_AUDIO_ISBIGENDIAN(format);
   for (size_t i = 0; i < n; ++i) {
-    const Uint8* p = raw + i * bytes;
+    const uint8_t* p = raw + i * bytes;
     uint32_t u = 0;
-    for (size_t k = 0; k < bytes; ++k) u |= static_cast<uint32_t>(p[big ? bytes - 1 - k : k]) << (8 * k);
-    if (SDL_AUDIO_ISFLOAT(format)) {
-      if (bits != 32) return false;
+    for (size_t k = 0; k < bytes; ++k) u |= static_cast<uint32_t>(p[format.bigEndian ? bytes - 1 - k : k]) << (8 * k);
+    if (format.isFloat) {
       float f;
       std::memcpy(&f, &u, 4);
       out[i] = std::isfinite(f) ? std::clamp(f, -1.0f, 1.0f) : 0.0f;
-    } else if (bits == 8) {
-      out[i] = SDL_AUDIO_ISSIGNED(format) ? static_cast<int8_t>(u) / 128.0f : (static_cast<int>(u) - 128) / 128.0f;
-    } else if (bits == 16) {
+    } else if (bytes == 1) {
+      out[i] = format.isSigned ? static_cast<int8_t>(u) / 128.0f : (static_cast<int>(u) - 128) / 128.0f;
+    } else if (bytes == 2) {
       out[i] = static_cast<int16_t>(u) / 32768.0f;
-    } else if (bits == 32) {
-      out[i] = static_cast<float>(static_cast<int32_t>(u) / 2147483648.0);
     } else {
-      return false;
+      if (bytes == 3) u <<= 8;
+      out[i] = static_cast<float>(static_cast<int32_t>(u) / 2147483648.0);
     }
   }
   return true;
@@ -91,6 +89,7 @@ bool toFloats(const Uint8* raw, Uint32 len, SDL_AudioFormat format, std::vector<
 struct OggPages {
   int64_t length = 0;
   bool oneStream = false;
+  long beginnings = 0;  // pages that begin a stream
 };
 OggPages readOggPages(const uint8_t* data, size_t size) {
   auto le = [&](size_t at, int bytes) {
@@ -113,6 +112,7 @@ OggPages readOggPages(const uint8_t* data, size_t size) {
     if (first) serial = pageSerial;
     first = false;
     if (pageSerial != serial) mixed = true;
+    if (data[at + 5] & 0x02) ++pages.beginnings;
     else if (granule > pages.length) pages.length = granule;
     starts.push_back(at);
     at += 27 + segments + body;
@@ -220,7 +220,7 @@ std::shared_ptr<const PcmBuffer> decodeOgg(const uint8_t* data, size_t size, std
   // One allocation for what the pages announce (the caps were checked above), unless a small file
   // announces far more than its bytes can hold.
   if (total > 0 && static_cast<size_t>(total) / 64 <= size)
-    buf->samples.reserve(outputFrames(static_cast<size_t>(total), rate) * kept);
+    buf->samples.reserve(Resampler::outputFrames(static_cast<size_t>(total), rate) * kept);
   GrowingPcm growing(*buf, maxBytes);
   // Each song of a chain (a link) is converted at its own rate, with its own channels.
   int link = -1;
@@ -250,36 +250,68 @@ std::shared_ptr<const PcmBuffer> decodeOgg(const uint8_t* data, size_t size, std
   return buf;
 }
 
-// The channels, rate, sample bits and data bytes a WAV file's chunks claim (the data cut to the
-// bytes the file holds), told without decoding; nullopt when they cannot be told (SDL's loader
-// then says why, or the caps are checked once it has decoded).
-struct WavClaim {
+// The layout of a WAV file as its "fmt " and "data" chunks give it (the data cut to the bytes the
+// file holds), read without decoding anything.
+struct WavLayout {
   int tag = 0, channels = 0, rate = 0, bits = 0;
+  uint32_t blockAlign = 0;
+  uint32_t samplesPerBlock = 0;  // an ADPCM format's own claim (0: none)
+  size_t dataAt = 0;
   uint64_t dataBytes = 0;
 };
-std::optional<WavClaim> readWavClaim(const uint8_t* data, size_t size) {
-  auto le16 = [&](size_t at) { return uint32_t(data[at]) | (uint32_t(data[at + 1]) << 8); };
-  auto le32 = [&](size_t at) { return le16(at) | (le16(at + 2) << 16); };
-  WavClaim claim;
+
+// Format tags: integer PCM, float, the two ADPCMs and the two logarithmic 8-bit codes.
+constexpr int kWavPcm = 1, kWavMsAdpcm = 2, kWavFloat = 3, kWavALaw = 6, kWavMuLaw = 7, kWavImaAdpcm = 0x11;
+
+// The first "fmt " chunk and the first "data" chunk after it; nullopt (with the reason) when there
+// are none.
+std::optional<WavLayout> readWavLayout(const uint8_t* data, size_t size, std::string* error) {
+  using littleEndian::read16;
+  using littleEndian::read32;
+  WavLayout layout;
   bool format = false;
   for (size_t pos = 12; size >= 8 && pos <= size - 8;) {
-    const uint64_t length = std::min<uint64_t>(le32(pos + 4), size - pos - 8);
+    const uint64_t length = std::min<uint64_t>(read32(data + pos + 4), size - pos - 8);
+    const uint8_t* body = data + pos + 8;
     if (std::memcmp(data + pos, "fmt ", 4) == 0 && length >= 16 && !format) {
-      claim.tag = static_cast<int>(le16(pos + 8));
-      claim.channels = static_cast<int>(le16(pos + 10));
-      claim.rate = static_cast<int>(std::min<uint32_t>(le32(pos + 12), 0x7FFFFFFF));
-      claim.bits = static_cast<int>(le16(pos + 22));
-      if (claim.tag == 0xFFFE && length >= 26) claim.tag = static_cast<int>(le16(pos + 32));
+      layout.tag = read16(body);
+      layout.channels = read16(body + 2);
+      layout.rate = static_cast<int>(std::min<uint32_t>(read32(body + 4), 0x7FFFFFFF));
+      layout.blockAlign = read16(body + 12);
+      layout.bits = read16(body + 14);
+      const uint32_t extension = length >= 18 ? read16(body + 16) : 0;
+      if (layout.tag == 0xFFFE && length >= 26) layout.tag = read16(body + 24);  // the sub-format
+      else if (extension >= 2 && length >= 20) layout.samplesPerBlock = read16(body + 18);
       format = true;
-    } else if (std::memcmp(data + pos, "data", 4) == 0) {
-      claim.dataBytes = length;
-      const bool pcm = claim.tag == 1 || claim.tag == 3;
-      if (!format || !pcm || claim.channels < 1 || claim.bits < 8 || claim.bits % 8 != 0) return std::nullopt;
-      return claim;
+    } else if (std::memcmp(data + pos, "data", 4) == 0 && format) {
+      layout.dataAt = pos + 8;
+      layout.dataBytes = length;
+      return layout;
     }
     pos += 8 + length + (length & 1);
   }
+  if (error) *error = format ? "cannot decode WAV: no data chunk" : "cannot decode WAV: no format chunk";
   return std::nullopt;
+}
+
+// The sample frames a compressed WAV file decodes into, at most (told from its blocks: whole
+// blocks and a last partial one each give at most a block's samples; the decoder may give fewer);
+// nullopt for a layout the decoder cannot read.
+std::optional<uint64_t> compressedFrames(const WavLayout& w) {
+  const uint64_t ch = static_cast<uint64_t>(w.channels);
+  if (w.tag == kWavALaw || w.tag == kWavMuLaw) {
+    if (w.bits != 8) return std::nullopt;
+    return w.dataBytes / ch;
+  }
+  if (w.tag != kWavImaAdpcm && w.tag != kWavMsAdpcm) return std::nullopt;
+  if (w.bits != 4) return std::nullopt;
+  // Each block: a header a channel (4 bytes for IMA, 7 for MS, holding 1 or 2 samples), then
+  // 4-bit samples.
+  const uint64_t header = ch * (w.tag == kWavImaAdpcm ? 4 : 7);
+  if (w.blockAlign <= header) return std::nullopt;
+  const uint64_t inBlock = (w.tag == kWavImaAdpcm ? 1 : 2) + (w.blockAlign - header) * 8 / (4 * ch);
+  const uint64_t perBlock = std::max<uint64_t>(inBlock, w.samplesPerBlock);
+  return (w.dataBytes + w.blockAlign - 1) / w.blockAlign * perBlock;
 }
 
 // SDL's loader allocates what a chunk's header claims before it reads the chunk, so a small file
@@ -290,13 +322,12 @@ std::vector<uint8_t> withChunksInsideTheFile(const uint8_t* data, size_t size) {
   size_t pos = 12;
   while (size >= 8 && pos <= size - 8) {
     const uint8_t* p = (copy.empty() ? data : copy.data()) + pos + 4;
-    const uint32_t length = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    const uint32_t length = littleEndian::read32(p);
     const size_t room = size - pos - 8;
     size_t used = length;
     if (length > room) {
       if (copy.empty()) copy.assign(data, data + size);
-      const uint32_t cut = static_cast<uint32_t>(room);
-      for (int i = 0; i < 4; ++i) copy[pos + 4 + size_t(i)] = static_cast<uint8_t>(cut >> (8 * i));
+      littleEndian::write32(copy.data() + pos + 4, static_cast<uint32_t>(room));
       used = room;
     }
     pos += 8 + used + (used & 1);
@@ -304,14 +335,74 @@ std::vector<uint8_t> withChunksInsideTheFile(const uint8_t* data, size_t size) {
   return copy;
 }
 
+// Converts `frames` frames of `channels` raw samples into the buffer at the mixer's rate, a piece at
+// a time: the samples as floats never exist whole.
+bool convertWav(const uint8_t* raw, size_t frames, size_t channels, int rate, const SampleFormat& format,
+                PcmBuffer& buf, std::string* error) {
+  const size_t kept = static_cast<size_t>(buf.channels);
+  buf.samples.reserve(Resampler::outputFrames(frames, rate) * kept);
+  Resampler resampler(rate, channels, kept);
+  const size_t pieceFrames = std::max<size_t>(1, 65536 / channels);
+  const size_t frameBytes = channels * static_cast<size_t>(format.bytes);
+  std::vector<float> floats;
+  for (size_t at = 0; at < frames; at += pieceFrames) {
+    const size_t n = std::min(pieceFrames, frames - at);
+    if (!toFloats(raw + at * frameBytes, n * channels, format, floats)) {
+      if (error) *error = "unsupported WAV sample format";
+      return false;
+    }
+    resampler.push(floats.data(), n, buf.samples);
+  }
+  resampler.finish(buf.samples);
+  return true;
+}
+
+// Every WAV file is sized from its chunks before anything is decoded or allocated for it. Integer
+// and float PCM are converted straight from the file's data chunk; the compressed formats (IMA and
+// MS ADPCM, A-law, µ-law) are decoded by SDL's loader, which holds the file's chunks and the
+// decoded samples at the file's rate and channel count while it works: all of that counts against
+// `maxBytes` with the converted samples ("it would take N bytes decoded").
 std::shared_ptr<const PcmBuffer> decodeWav(const uint8_t* data, size_t size, std::string* error, size_t maxBytes) {
   if (size > INT32_MAX) return nullptr;
-  // The length, rate and channels the chunks claim, before SDL's loader allocates for them.
-  if (auto claim = readWavClaim(data, size)) {
-    const uint64_t frameBytes = uint64_t(claim->channels) * uint64_t(claim->bits / 8);
-    const auto kept = static_cast<size_t>(std::min(claim->channels, PcmBuffer::MAX_CHANNELS));
-    if (!withinLimits(static_cast<size_t>(claim->dataBytes / frameBytes), claim->rate, kept, maxBytes, error))
+  const auto layout = readWavLayout(data, size, error);
+  if (!layout) return nullptr;
+  const WavLayout& w = *layout;
+  if (w.channels < 1 || w.channels > 255) {
+    if (error) *error = "unsupported WAV sample format";
+    return nullptr;
+  }
+  const auto channels = static_cast<size_t>(w.channels);
+  const size_t kept = std::min<size_t>(channels, PcmBuffer::MAX_CHANNELS);
+  auto buf = std::make_shared<PcmBuffer>();
+  buf->channels = static_cast<int>(kept);
+  if (w.tag == kWavPcm || w.tag == kWavFloat) {
+    const bool known = (w.tag == kWavPcm && (w.bits == 8 || w.bits == 16 || w.bits == 24 || w.bits == 32)) ||
+                       (w.tag == kWavFloat && w.bits == 32);
+    if (!known) {
+      if (error) *error = "unsupported WAV sample format";
       return nullptr;
+    }
+    const SampleFormat format{w.bits / 8, w.tag == kWavFloat, w.bits != 8, false};
+    const size_t frames = static_cast<size_t>(w.dataBytes / (channels * static_cast<size_t>(format.bytes)));
+    if (!withinLimits(frames, w.rate, kept, maxBytes, error)) return nullptr;
+    if (!convertWav(data + w.dataAt, frames, channels, w.rate, format, *buf, error)) return nullptr;
+    return buf;
+  }
+  const auto claimed = compressedFrames(w);
+  if (!claimed) {
+    if (error) *error = "cannot decode WAV: unsupported format (tag " + std::to_string(w.tag) + ", " +
+                        std::to_string(w.bits) + " bits, blocks of " + std::to_string(w.blockAlign) + " bytes)";
+    return nullptr;
+  }
+  if (!withinLimits(static_cast<size_t>(std::min<uint64_t>(*claimed, SIZE_MAX / 8)), w.rate, kept, maxBytes, error))
+    return nullptr;
+  // What the loader holds while it decodes: the file's chunks (and the copy that cuts them to the
+  // file), the samples of every channel at 16 bits, and the samples it is converted into.
+  const uint64_t loaded = *claimed * channels * sizeof(int16_t);
+  const uint64_t taken = 2 * uint64_t(size) + loaded + uint64_t(Resampler::outputFrames(static_cast<size_t>(*claimed), w.rate)) * kept * sizeof(int16_t);
+  if (taken > maxBytes) {
+    if (error) *error = "it would take " + std::to_string(taken) + " bytes decoded, more than " + std::to_string(maxBytes);
+    return nullptr;
   }
   const std::vector<uint8_t> mended = withChunksInsideTheFile(data, size);
   if (!mended.empty()) data = mended.data();
@@ -328,31 +419,18 @@ std::shared_ptr<const PcmBuffer> decodeWav(const uint8_t* data, size_t size, std
     ~WavFree() { SDL_FreeWAV(raw); }
   } wavFree{raw};
   const size_t sampleBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(wavFormat.format) / 8);
-  const size_t channels = wavFormat.channels;
-  if (sampleBytes == 0 || channels < 1) {
+  if (sampleBytes == 0 || wavFormat.channels != channels) {
     if (error) *error = "unsupported WAV sample format";
     return nullptr;
   }
-  const size_t kept = std::min<size_t>(channels, PcmBuffer::MAX_CHANNELS);
   const size_t frames = len / sampleBytes / channels;
-  if (!withinLimits(frames, wavFormat.freq, kept, maxBytes, error)) return nullptr;
-  auto buf = std::make_shared<PcmBuffer>();
-  buf->channels = static_cast<int>(kept);
-  buf->samples.reserve(outputFrames(frames, wavFormat.freq) * kept);
-  // Converted a piece at a time: the samples as floats never exist whole.
-  Resampler resampler(wavFormat.freq, channels, kept);
-  constexpr size_t kPieceFrames = 16384;
-  std::vector<float> floats;
-  for (size_t at = 0; at < frames; at += kPieceFrames) {
-    const size_t n = std::min(kPieceFrames, frames - at);
-    if (!toFloats(raw + at * channels * sampleBytes, static_cast<Uint32>(n * channels * sampleBytes),
-                  wavFormat.format, floats)) {
-      if (error) *error = "unsupported WAV sample format";
-      return nullptr;
-    }
-    resampler.push(floats.data(), n, buf->samples);
+  if (frames > *claimed) {  // never: the blocks bound what the loader makes
+    if (error) *error = "cannot decode WAV: more samples than its blocks hold";
+    return nullptr;
   }
-  resampler.finish(buf->samples);
+  const SampleFormat format{static_cast<int>(sampleBytes), SDL_AUDIO_ISFLOAT(wavFormat.format) != 0,
+                            SDL_AUDIO_ISSIGNED(wavFormat.format) != 0, SDL_AUDIO_ISBIGENDIAN(wavFormat.format) != 0};
+  if (!convertWav(raw, frames, channels, wavFormat.freq, format, *buf, error)) return nullptr;
   return buf;
 }
 
@@ -362,7 +440,8 @@ std::shared_ptr<const PcmBuffer> PcmBuffer::stream(std::vector<uint8_t> bytes, s
   if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) return decode(bytes.data(), bytes.size(), error, maxBytes);
   // Streaming needs the seekable open, which loses memory on chained or damaged files: only a
   // file of whole pages of one stream is streamed, anything else is decoded whole.
-  if (!readOggPages(bytes.data(), bytes.size()).oneStream) return decode(bytes.data(), bytes.size(), error, maxBytes);
+  const OggPages pages = readOggPages(bytes.data(), bytes.size());
+  if (!pages.oneStream) return decode(bytes.data(), bytes.size(), error, maxBytes);
   // Every voice that plays it opens a decoder: its codebooks are counted first.
   if (auto refused = VorbisSetup::checkFile(bytes.data(), bytes.size())) {
     if (error) *error = *refused;
@@ -375,24 +454,35 @@ std::shared_ptr<const PcmBuffer> PcmBuffer::stream(std::vector<uint8_t> bytes, s
   if (!file.open(vf, false)) return decode(bytes.data(), bytes.size(), error, maxBytes);
   ov_clear(&vf);
   if (!file.open(vf)) return decode(bytes.data(), bytes.size(), error, maxBytes);
-  // Songs of one serial one after another: each must be at the mixer's rate (other rates need
-  // resampling, which only a whole decode does); the buffer has the most channels any song has.
+  // Each song converted to the mixer's rate as the whole decode converts it (PcmStream); the buffer
+  // has the most channels any song has. Only streamed when the open lists the songs the whole
+  // decode meets, one a beginning page: the seekable open takes songs of one serial one after
+  // another for one song of the first one's length (the rest would be lost, and a song's
+  // conversion would not start where the whole decode's does).
   int channels = 0;
-  bool atRate = true;
+  bool readable = true;
+  size_t total = 0;
   for (long link = 0; link < ov_streams(&vf); ++link) {
     vorbis_info* info = ov_info(&vf, static_cast<int>(link));
-    if (!info || info->channels < 1 || info->channels > 8 || info->rate != RATE) atRate = false;
-    else channels = std::max(channels, info->channels);
+    const ogg_int64_t frames = ov_pcm_total(&vf, static_cast<int>(link));
+    if (!info || info->channels < 1 || info->channels > 8 || frames < 0 || info->rate < MIN_SOURCE_RATE ||
+        info->rate > MAX_SOURCE_RATE) {
+      readable = false;
+      continue;
+    }
+    channels = std::max(channels, info->channels);
+    // (A length past the caps is refused below, whatever it is.)
+    const auto capped = static_cast<size_t>(std::min<ogg_int64_t>(frames, ogg_int64_t(MAX_FRAMES) * 5));
+    total = std::min(total + Resampler::outputFrames(capped, static_cast<int>(info->rate)), MAX_FRAMES * 5);
   }
-  const ogg_int64_t total = ov_pcm_total(&vf, -1);
+  if (ov_streams(&vf) != pages.beginnings) readable = false;
   ov_clear(&vf);
-  if (!atRate || channels < 1 || total <= 0) return decode(bytes.data(), bytes.size(), error, maxBytes);
+  if (!readable || channels < 1 || total == 0) return decode(bytes.data(), bytes.size(), error, maxBytes);
   // Streamed, it keeps its bytes; the caps on what it decodes into hold all the same.
-  if (!withinLimits(static_cast<size_t>(total), RATE, size_t(std::min(channels, MAX_CHANNELS)), MAX_BYTES, error))
-    return nullptr;
+  if (!withinLimits(total, RATE, size_t(std::min(channels, MAX_CHANNELS)), MAX_BYTES, error)) return nullptr;
   auto buf = std::make_shared<PcmBuffer>();
   buf->channels = std::min(channels, MAX_CHANNELS);
-  buf->encodedFrames = static_cast<size_t>(total);
+  buf->encodedFrames = total;
   buf->encoded = std::move(bytes);
   return buf;
 }

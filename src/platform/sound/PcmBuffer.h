@@ -57,8 +57,8 @@ class PcmBuffer {
   // converted piece by piece, never held whole as floats.
   static std::shared_ptr<const PcmBuffer> decode(const uint8_t* data, size_t size, std::string* error = nullptr,
                                                  size_t maxBytes = MAX_BYTES);
-  // The same file as a streamed buffer when it is Ogg Vorbis of one serial whose songs are all at
-  // RATE and whose length is known; anything else is decoded whole as by decode(), within
+  // The same file as a streamed buffer when it is one song of Ogg Vorbis (at any rate) whose length
+  // is known; anything else (a chain too) is decoded whole as by decode(), within
   // `maxBytes`. The other limits apply to both.
   static std::shared_ptr<const PcmBuffer> stream(std::vector<uint8_t> bytes, std::string* error = nullptr,
                                                  size_t maxBytes = MAX_BYTES);

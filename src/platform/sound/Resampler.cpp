@@ -34,8 +34,25 @@ void Resampler::push(const float* in, size_t frames, std::vector<int16_t>& out) 
   }
 }
 
+size_t Resampler::outputFrames(size_t frames, int rate) {
+  if (rate == PcmBuffer::RATE) return frames;
+  const double ratio = static_cast<double>(rate) / PcmBuffer::RATE;
+  return static_cast<size_t>(std::floor(static_cast<double>(frames) / ratio + 0.5));
+}
+
+size_t Resampler::sourceFrameFor(size_t frame) const {
+  if (_rate == PcmBuffer::RATE) return frame;
+  return static_cast<size_t>(static_cast<double>(frame) * _ratio);
+}
+
+void Resampler::startAt(size_t frame) {
+  _held.clear();
+  _next = frame;
+  _base = _total = sourceFrameFor(frame);
+}
+
 void Resampler::finish(std::vector<int16_t>& out) {
-  if (_rate == PcmBuffer::RATE || _total == 0) return;
+  if (_rate == PcmBuffer::RATE || _held.empty()) return;  // nothing pushed (since a start)
   const size_t frames = static_cast<size_t>(std::floor(static_cast<double>(_total) / _ratio + 0.5));
   while (_next < frames) {
     const double t = static_cast<double>(_next) * _ratio;

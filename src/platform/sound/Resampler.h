@@ -20,8 +20,15 @@ class Resampler {
   void push(const float* in, size_t frames, std::vector<int16_t>& out);
   // The end of the source: appends the last output frames.
   void finish(std::vector<int16_t>& out);
+  // The number of output frames `frames` source frames at `rate` make (what finish() comes to).
+  static size_t outputFrames(size_t frames, int rate);
   // Output frames made so far.
   size_t made() const { return _next; }
+  // Starts the run at output frame `frame` instead of 0, before anything is pushed (a seek): the
+  // source frames pushed then begin at sourceFrameFor(frame), and the frames made are the very
+  // ones a run from the start makes from there on.
+  void startAt(size_t frame);
+  size_t sourceFrameFor(size_t frame) const;
 
  private:
   void emit(const float* frame, std::vector<int16_t>& out);

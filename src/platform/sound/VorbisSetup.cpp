@@ -116,6 +116,14 @@ std::optional<std::string> VorbisSetup::refusal(uint64_t bytes) {
   return "its decoder tables would take " + mb(bytes) + " MB, more than " + mb(MAX_TABLE_BYTES) + " MB";
 }
 
+std::optional<std::string> VorbisSetup::refusal(uint64_t bytes, uint64_t before) {
+  if (auto own = refusal(bytes)) return own;
+  if (before + bytes <= MAX_CHAIN_TABLE_BYTES) return std::nullopt;
+  auto mb = [](uint64_t b) { return std::to_string((b + (1 << 20) - 1) >> 20); };
+  return "its songs' decoder tables would take " + mb(before + bytes) + " MB together, more than " +
+         mb(MAX_CHAIN_TABLE_BYTES) + " MB";
+}
+
 namespace {
 
 // The Vorbis streams of a file whose setup has not been read yet, fed page by page: the first
@@ -152,7 +160,9 @@ class VorbisHeaderScan {
       const auto n = static_cast<size_t>(packet.bytes);
       if (s.packets == 0 && (n < 7 || std::memcmp(p, "\x01vorbis", 7) != 0)) done = true;  // not Vorbis
       if (s.packets == 2) {
-        refused = VorbisSetup::refusal(VorbisSetup::tableBytes(p, n));
+        const uint64_t bytes = VorbisSetup::tableBytes(p, n);
+        refused = VorbisSetup::refusal(bytes, _total);
+        _total += bytes;
         done = true;
       }
       ++s.packets;
@@ -169,11 +179,24 @@ class VorbisHeaderScan {
     int packets = 0;
   };
   std::map<int, Stream> _streams;
+  uint64_t _total = 0;  // the tables of the setups counted so far
 };
 
-// The pages of a file that is whole pages from its start to its end, without checking their
-// checksums (a page that fails its check could only add a setup to count); false when the file
-// is not (libogg's page search then finds the pages as the decoder does, a scan of its own).
+// Whether the checksum a page's header gives is the page's own (computed as libogg does, on a copy
+// of the header: the file is not written).
+bool checksumHolds(const uint8_t* header, size_t headerSize, const uint8_t* body, size_t bodySize) {
+  unsigned char copy[27 + 255];
+  std::memcpy(copy, header, headerSize);
+  ogg_page page{copy, static_cast<long>(headerSize), const_cast<unsigned char*>(body), static_cast<long>(bodySize)};
+  ogg_page_checksum_set(&page);
+  return std::memcmp(copy + 22, header + 22, 4) == 0;
+}
+
+// The pages of a file that is whole pages from its start to its end, each of whose checksums
+// holds: libogg's page search finds exactly these pages in it, one after the other. False when the
+// file is not (a page that fails its check makes that search look again from the byte after its
+// start, and find any page hidden in its body: libogg's page search then finds the pages as the
+// decoder does, a scan of its own).
 bool scanWholePages(const uint8_t* data, size_t size, VorbisHeaderScan& scan) {
   for (size_t at = 0; at < size && !scan.refused;) {
     if (size - at < 27 || std::memcmp(data + at, "OggS", 4) != 0) return false;
@@ -182,6 +205,7 @@ bool scanWholePages(const uint8_t* data, size_t size, VorbisHeaderScan& scan) {
     size_t body = 0;
     for (size_t k = 0; k < segments; ++k) body += data[at + 27 + k];
     if (size - at - 27 - segments < body) return false;
+    if (!checksumHolds(data + at, 27 + segments, data + at + 27 + segments, body)) return false;
     auto* head = const_cast<unsigned char*>(data + at);
     ogg_page page{head, static_cast<long>(27 + segments), head + 27 + segments, static_cast<long>(body)};
     scan.page(page);

@@ -7,7 +7,9 @@
 // quantized values it reads first), and the readers refuse a stream whose setup comes to more than
 // MAX_TABLE_BYTES ("its decoder tables would take N MB, more than M MB") before the decoder sees
 // it: PcmBuffer (whole decodes, streamed music) through checkFile(), the stream reader through
-// OggCommentCutter.
+// OggCommentCutter. The decoder builds each song's tables anew as a chained song begins, so the
+// setups of all the songs of a file or stream are held to MAX_CHAIN_TABLE_BYTES together as well:
+// a chain of many songs cannot multiply the work of one.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -22,6 +24,9 @@ class VorbisSetup {
   // Far above what an encoder writes (libvorbisenc's setups, at any rate, channel count and
   // quality, come to at most about 1 MB: 6 channels at 44.1 kHz at the highest quality).
   static constexpr uint64_t MAX_TABLE_BYTES = uint64_t(32) << 20;
+  // The setups of every song of a chain together (libvorbisenc's stereo setups come to under
+  // 0.7 MB each: a chain of more than 370 encoded songs).
+  static constexpr uint64_t MAX_CHAIN_TABLE_BYTES = uint64_t(256) << 20;
 
   // The bytes of the decoder's tables for the setup header `packet` (the whole packet). A packet
   // that is no setup header, or that breaks off, counts the codebooks it declares before that
@@ -29,10 +34,16 @@ class VorbisSetup {
   static uint64_t tableBytes(const uint8_t* packet, size_t size);
   // The refusal of a setup whose tables take `bytes`, nullopt when they are within the bound.
   static std::optional<std::string> refusal(uint64_t bytes);
+  // The refusal of a setup of `bytes` that follows setups of `before` bytes in the same chain: the
+  // setup's own bound, then the chain's ("its songs' decoder tables would take N MB together, more
+  // than M MB").
+  static std::optional<std::string> refusal(uint64_t bytes, uint64_t before);
   // The refusal of the first Vorbis stream in an Ogg file held in memory (any link of a chain)
-  // whose setup is over the bound; nullopt when there is none. A file of whole pages is walked
-  // page by page; any other file's pages are found as the decoder finds them (libogg's page
-  // search).
+  // whose setup is over the bound, or of the chain whose setups together are; nullopt when there
+  // is none. The pages are the ones the decoder reads: a file of whole pages whose checksums all
+  // hold is walked page by page; any other file's pages are found as the decoder finds them
+  // (libogg's page search, which looks again from the byte after a page whose checksum fails and
+  // so finds the pages inside its body).
   static std::optional<std::string> checkFile(const uint8_t* data, size_t size);
 };
 

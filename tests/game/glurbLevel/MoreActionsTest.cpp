@@ -16,6 +16,7 @@
 #include "pebblemint/animation/PmAnimation.h"
 #include "pebblemint/animation/PmAnimationController.h"
 #include "platform/assets/Assets.h"
+#include "platform/sound/AudioTestFiles.h"
 #include "platform/sound/WavFile.h"
 
 using stagetest::StageTest;
@@ -131,12 +132,12 @@ TEST_F(StageSounds, DecodedWithinTheBoundsOfASoundAndOfTheStage) {
   installFixture("meadow");
   const std::string dir = root + "/assets/levels/meadow/";
   const std::string ids = "assets/levels/meadow/";
-  // 20 MB decoded each: two fit the stage's 48 MB, the third does not; 60 MB is over one sound's 32.
-  const uint32_t twenty = 10000000;
-  writeSilentWav(dir + "a.wav", twenty);
-  writeSilentWav(dir + "b.wav", twenty);
-  writeSilentWav(dir + "c.wav", twenty);
-  writeSilentWav(dir + "huge.wav", 3 * twenty);
+  // 12 MB decoded each: two fit the stage's 32 MB, the third does not; 36 MB is over one sound's 32.
+  const uint32_t twelve = 6000000;
+  writeSilentWav(dir + "a.wav", twelve);
+  writeSilentWav(dir + "b.wav", twelve);
+  writeSilentWav(dir + "c.wav", twelve);
+  writeSilentWav(dir + "huge.wav", 3 * twelve);
   writeSilentWav(dir + "small.wav", 4410);
   PmG::sound = pm::make<SoundFrontEnd>();
   std::string events;
@@ -151,11 +152,11 @@ TEST_F(StageSounds, DecodedWithinTheBoundsOfASoundAndOfTheStage) {
     EXPECT_TRUE(cache.failed.count(ids + refused)) << refused;
   }
   EXPECT_EQ(t.count("Stage file left out: " + ids +
-                    "huge.wav cannot be played (it would take 60000000 bytes decoded, more than 33554432)"),
+                    "huge.wav cannot be played (it would take 36000000 bytes decoded, more than 33554432)"),
             1)
       << ::testing::PrintToString(t.lines());
-  EXPECT_EQ(t.count("Stage file left out: " + ids + "c.wav cannot be played (it would take 20000000 bytes decoded, "
-                    "more than 10331648, what is left of the 48 MB a stage's sounds may take together)"),
+  EXPECT_EQ(t.count("Stage file left out: " + ids + "c.wav cannot be played (it would take 12000000 bytes decoded, "
+                    "more than 9554432, what is left of the 32 MB a stage's sounds may take together)"),
             1)
       << ::testing::PrintToString(t.lines());
   EXPECT_EQ(t.lines().size(), 2u) << ::testing::PrintToString(t.lines());
@@ -172,6 +173,25 @@ TEST_F(StageSounds, DecodedWithinTheBoundsOfASoundAndOfTheStage) {
   cache.sounds.clear();
   build("<level><sprite><event id=\"e\"><sound src=\"c.wav\"/></event></sprite></level>");
   EXPECT_TRUE(cache.sounds.count(ids + "c.wav"));
+}
+
+// Music at another rate than the mixer's streams as music at its rate does: a stage's 48 kHz song
+// plays in the match from its encoded file, so its length is not held to a decoded sound's bound.
+TEST_F(StageSounds, MusicAtAnotherRateIsStreamed) {
+  installFixture("meadow");
+  const std::vector<uint8_t> song = soundtest::oggTone(2.0, 48000, 2);
+  std::ofstream(root + "/assets/levels/meadow/meadow.ogg", std::ios::binary)
+      .write(reinterpret_cast<const char*>(song.data()), static_cast<std::streamsize>(song.size()));
+  LevelDataMap::loadLevelData();
+  ASSERT_EQ(LevelDataMap::get_array().size(), 1u);
+  PmG::sound = pm::make<SoundFrontEnd>();
+  TraceCapture t;
+  const pm::Ref<PmSound> music = LevelDataMap::get_array()[0]->playMusic();
+  ASSERT_TRUE(music && music->exists && music->get_playing());
+  ASSERT_TRUE(music->_sound && music->_sound->pcm());
+  EXPECT_TRUE(music->_sound->pcm()->streamed());
+  EXPECT_EQ(music->_sound->pcm()->frames(), size_t(88200));
+  EXPECT_TRUE(t.lines().empty()) << ::testing::PrintToString(t.lines());
 }
 
 // The music is read within a sound file's bound and decoded, when it cannot stream, within one

@@ -171,9 +171,9 @@ TEST_F(AssetsTest, MusicIsStreamedAndNeverCached) {
   EXPECT_TRUE(track->pcm()->samples.empty());
   EXPECT_NEAR(track->get_length(), 500.0, 2.0);
   EXPECT_NE(Assets::getMusic("assets/Sound/track.ogg").get(), track.get());
-  auto slow = Assets::getMusic("assets/Sound/slow.ogg");  // 22050 Hz: resampled, so decoded whole
+  auto slow = Assets::getMusic("assets/Sound/slow.ogg");  // 22050 Hz: resampled as it plays
   ASSERT_TRUE(slow);
-  EXPECT_FALSE(slow->pcm()->streamed());
+  EXPECT_TRUE(slow->pcm()->streamed());
   EXPECT_NEAR(slow->get_length(), 1000.0, 2.0);
   auto wav = Assets::getMusic("assets/Sound/wav/blip.wav");
   ASSERT_TRUE(wav);

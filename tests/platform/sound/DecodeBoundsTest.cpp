@@ -1,6 +1,7 @@
 // Bounds on what a sound unfolds into, looked at before the decoder builds it: the decoder tables a
 // Vorbis setup header declares (whole decodes, streamed music, streams read as they arrive), and
 // the bytes a whole decode's samples take (from the header's rate, channels and length).
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/sound/AudioStreamReader.h"
@@ -51,6 +52,96 @@ std::vector<uint8_t> setupDeclaringCodebooks(int books, uint32_t entries, uint32
     w.write(0, 1);  // the single value
   }
   w.write(0, 32);
+  return w.bytes;
+}
+
+// Bits read least significant first, as the Vorbis packer writes them.
+class SetupBitReader {
+ public:
+  explicit SetupBitReader(const std::vector<uint8_t>& b) : _b(b) {}
+  uint32_t read(int count) {
+    uint32_t v = 0;
+    for (int i = 0; i < count; ++i, ++_bit)
+      if (_bit / 8 < _b.size()) v |= uint32_t((_b[_bit / 8] >> (_bit % 8)) & 1) << i;
+    return v;
+  }
+  size_t at() const { return _bit; }
+  size_t bits() const { return _b.size() * 8; }
+
+ private:
+  const std::vector<uint8_t>& _b;
+  size_t _bit = 0;
+};
+
+int setupIlog(uint32_t v) {
+  int n = 0;
+  for (; v; v >>= 1) ++n;
+  return n;
+}
+
+// An encoder's whole setup header (`rate`, mono) with `books` codebooks of `entries` x `dimensions`
+// appended to its own (its floors and residues keep the books they name): a setup the decoder
+// accepts, whose tables it then builds.
+std::vector<uint8_t> encoderSetupWithCodebooks(int books, uint32_t entries, uint32_t dimensions) {
+  vorbis_info vi;
+  vorbis_info_init(&vi);
+  vorbis_encode_init_vbr(&vi, 1, 44100, 0.3f);
+  vorbis_comment vc;
+  vorbis_comment_init(&vc);
+  vorbis_dsp_state vd;
+  vorbis_analysis_init(&vd, &vi);
+  ogg_packet id, comment, code;
+  vorbis_analysis_headerout(&vd, &vc, &id, &comment, &code);
+  const std::vector<uint8_t> setup(code.packet, code.packet + code.bytes);
+  vorbis_dsp_clear(&vd);
+  vorbis_comment_clear(&vc);
+  vorbis_info_clear(&vi);
+  // Past the encoder's codebooks (as the decoder reads them).
+  SetupBitReader r(setup);
+  r.read(56);
+  const uint32_t own = r.read(8) + 1;
+  const size_t booksFrom = r.at();
+  for (uint32_t b = 0; b < own; ++b) {
+    r.read(24);
+    const uint32_t dims = r.read(16), n = r.read(24);
+    if (r.read(1)) {
+      uint32_t e = 0;
+      r.read(5);
+      while (e < n) e += r.read(setupIlog(n - e));
+    } else {
+      const bool sparse = r.read(1);
+      for (uint32_t e = 0; e < n; ++e)
+        if (!sparse || r.read(1)) r.read(5);
+    }
+    const uint32_t lookup = r.read(4);
+    if (lookup == 1 || lookup == 2) {
+      r.read(32);
+      r.read(32);
+      const int valueBits = static_cast<int>(r.read(4)) + 1;
+      r.read(1);
+      uint32_t values = n * dims;
+      if (lookup == 1) {
+        values = 1;
+        while (std::pow(double(values + 1), double(dims)) <= double(n)) ++values;
+      }
+      for (uint32_t v = 0; v < values; ++v) r.read(valueBits);
+    }
+  }
+  const size_t booksTo = r.at();
+  SetupBitWriter w;
+  SetupBitReader copy(setup);
+  for (int i = 0; i < 7; ++i) w.write(copy.read(8), 8);
+  copy.read(8);
+  w.write(own - 1 + static_cast<uint32_t>(books), 8);
+  for (size_t bit = booksFrom; bit < booksTo; ++bit) w.write(copy.read(1), 1);
+  const std::vector<uint8_t> added = setupDeclaringCodebooks(books, entries, dimensions);
+  SetupBitReader extra(added);
+  extra.read(64);
+  for (int b = 0; b < books; ++b) {
+    // Each added book as setupDeclaringCodebooks writes it (160 bits).
+    for (int k = 0; k < 160; ++k) w.write(extra.read(1), 1);
+  }
+  for (size_t bit = booksTo; bit < copy.bits(); ++bit) w.write(copy.read(1), 1);
   return w.bytes;
 }
 
@@ -200,9 +291,201 @@ TEST(DecodeBounds, DecodedBytesAreBoundedFromTheHeader) {
     const auto pcm = PcmBuffer::decode(c.bytes.data(), c.bytes.size(), &error, c.maxBytes);
     EXPECT_EQ(pcm ? pcm->frames() : 0, c.frames) << error;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
-    if (c.bytes[0] == 'O') {  // the streamed load of music decodes the other rates whole, as bounded
+    if (c.bytes[0] == 'O') {  // streamed music at any rate keeps its file: the bound on decoding is not its
       const auto streamed = PcmBuffer::stream(c.bytes, &error, c.maxBytes);
-      EXPECT_EQ(streamed ? streamed->frames() : 0, c.frames) << error;
+      ASSERT_TRUE(streamed) << error;
+      EXPECT_TRUE(streamed->streamed());
+      EXPECT_EQ(streamed->frames(), size_t(44100));
     }
   }
+}
+
+namespace {
+
+// The first page of `ogg` (its identification header), then the rest of it as the body of one page
+// whose checksum fails: the decoder's page search looks again from the byte after that page's
+// start and reads the pages inside its body, which a walk from page to page passes over.
+std::vector<uint8_t> restHiddenInAPageWithABadChecksum(const std::vector<uint8_t>& ogg) {
+  const std::vector<size_t> pages = oggPages(ogg);
+  std::vector<uint8_t> out(ogg.begin(), ogg.begin() + static_cast<std::ptrdiff_t>(pages[1]));
+  const std::vector<uint8_t> rest(ogg.begin() + static_cast<std::ptrdiff_t>(pages[1]), ogg.end());
+  std::vector<uint8_t> lacing(rest.size() / 255, 255);
+  lacing.push_back(static_cast<uint8_t>(rest.size() % 255));
+  std::vector<uint8_t> outer = oggPage(0, 99, 1, lacing, rest);
+  outer[22] ^= 0xFF;
+  out.insert(out.end(), outer.begin(), outer.end());
+  return out;
+}
+
+// `links` songs' headers one after another, each with an encoder's setup and one more codebook of
+// 32768 x 120 (just under the bound of one setup).
+std::vector<uint8_t> chainOfLargeSetups(int links) {
+  const std::vector<uint8_t> link = oggWithSetupHeader(encoderSetupWithCodebooks(1, 32768, 120));
+  std::vector<uint8_t> chain;
+  for (int i = 0; i < links; ++i) chain.insert(chain.end(), link.begin(), link.end());
+  return chain;
+}
+
+}  // namespace
+
+// The setup check reads the pages the decoder reads: a setup hidden inside a page whose checksum
+// fails is counted (and refused) however the file is read; and the setups of all the songs of a
+// chain are counted together.
+TEST(DecodeBounds, HiddenSetupsAndChainsOfSetupsAreCountedAsTheDecoderMeetsThem) {
+  const std::vector<uint8_t> hidden =
+      restHiddenInAPageWithABadChecksum(oggWithSetupHeader(encoderSetupWithCodebooks(16, 32768, 128)));
+  ASSERT_LT(hidden.size(), size_t(8192));
+  ASSERT_EQ(oggPages(hidden).size(), 2u);  // whole pages, the second one failing its checksum
+  const std::vector<uint8_t> eight = chainOfLargeSetups(8), nine = chainOfLargeSetups(9);
+  EXPECT_FALSE(VorbisSetup::checkFile(eight.data(), eight.size()));
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* line;
+  } cases[] = {
+      {"16 codebooks of 32768 x 128 inside a page whose checksum fails", hidden,
+       "its decoder tables would take 521 MB, more than 32 MB"},
+      {"9 songs whose setups are just under the bound each", nine,
+       "its songs' decoder tables would take 276 MB together, more than 256 MB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(VorbisSetup::checkFile(c.bytes.data(), c.bytes.size()).value_or(""), c.line);
+    std::string error;
+    EXPECT_FALSE(PcmBuffer::decode(c.bytes.data(), c.bytes.size(), &error));
+    EXPECT_EQ(error, c.line);
+    error.clear();
+    EXPECT_FALSE(PcmBuffer::stream(c.bytes, &error));
+    EXPECT_EQ(error, c.line);
+    EXPECT_EQ(streamReadError(c.bytes), c.line);
+  }
+}
+
+namespace {
+
+// A WAV file of format `tag` with the format chunk's `extension` and the data given.
+std::vector<uint8_t> wavOfFormat(uint16_t tag, int channels, int rate, uint16_t blockAlign, uint16_t bits,
+                                 const std::vector<uint8_t>& extension, const std::vector<uint8_t>& data) {
+  std::vector<uint8_t> w{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
+  put(w, static_cast<uint32_t>(18 + extension.size()), 4);
+  put(w, tag, 2);
+  put(w, static_cast<uint32_t>(channels), 2);
+  put(w, static_cast<uint32_t>(rate), 4);
+  put(w, static_cast<uint32_t>(rate) * blockAlign, 4);
+  put(w, blockAlign, 2);
+  put(w, bits, 2);
+  put(w, static_cast<uint32_t>(extension.size()), 2);
+  w.insert(w.end(), extension.begin(), extension.end());
+  w.insert(w.end(), {'d', 'a', 't', 'a'});
+  put(w, static_cast<uint32_t>(data.size()), 4);
+  w.insert(w.end(), data.begin(), data.end());
+  if (data.size() % 2) w.push_back(0);
+  for (int i = 0; i < 4; ++i) w[4 + size_t(i)] = static_cast<uint8_t>((w.size() - 8) >> (8 * i));
+  return w;
+}
+
+// Blocks of ADPCM (IMA when `ms` is false) of `blockAlign` bytes for `channels`, their headers valid
+// and their samples drawn from a fixed generator, `bytes` in all (the last block may be partial).
+std::vector<uint8_t> adpcmData(bool ms, int channels, size_t blockAlign, size_t bytes) {
+  std::vector<uint8_t> d(bytes);
+  uint32_t seed = 2024;
+  for (auto& b : d) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+  for (size_t at = 0; at < bytes; at += blockAlign) {
+    const auto ch = static_cast<size_t>(channels);
+    if (ms) {
+      for (size_t c = 0; c < ch && at + c < bytes; ++c) d[at + c] %= 7;  // the coefficient pair
+    } else {
+      for (size_t c = 0; c < ch && at + 4 * c + 2 < bytes; ++c) d[at + 4 * c + 2] %= 89;  // the step index
+    }
+  }
+  return d;
+}
+
+std::vector<uint8_t> imaWav(int channels, int rate, uint16_t blockAlign, size_t bytes) {
+  const auto perBlock = static_cast<uint32_t>(1 + (blockAlign - 4 * channels) * 8 / (4 * channels));
+  std::vector<uint8_t> extension;
+  put(extension, perBlock, 2);
+  return wavOfFormat(0x11, channels, rate, blockAlign, 4, extension, adpcmData(false, channels, blockAlign, bytes));
+}
+
+std::vector<uint8_t> msAdpcmWav(int channels, int rate, uint16_t blockAlign, size_t bytes) {
+  const auto perBlock = static_cast<uint32_t>(2 + (blockAlign - 7 * channels) * 8 / (4 * channels));
+  std::vector<uint8_t> extension;
+  put(extension, perBlock, 2);
+  put(extension, 7, 2);
+  for (int coefficient : {256, 0, 512, -256, 0, 0, 192, 64, 240, 0, 460, -208, 392, -232})
+    put(extension, static_cast<uint32_t>(coefficient) & 0xFFFF, 2);
+  return wavOfFormat(2, channels, rate, blockAlign, 4, extension, adpcmData(true, channels, blockAlign, bytes));
+}
+
+// SDL's loader's samples of a WAV file at 44.1 kHz (16 bits, as it decodes the compressed
+// formats), empty when it refuses the file.
+std::vector<int16_t> loaderSamples(const std::vector<uint8_t>& wav) {
+  SDL_AudioSpec format;
+  Uint8* raw = nullptr;
+  Uint32 len = 0;
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &format, &raw, &len)) return {};
+  std::vector<int16_t> out(len / 2);
+  std::memcpy(out.data(), raw, out.size() * 2);
+  SDL_FreeWAV(raw);
+  return out;
+}
+
+}  // namespace
+
+// Compressed WAV files are sized from their blocks before anything is decoded: within the bound
+// they give the loader's very samples; over it they are refused with one line, before the loader
+// decodes them (the line counts what the loader holds: the file twice, its samples at 16 bits, and
+// the converted samples).
+TEST(DecodeBounds, CompressedWavsAreSizedFromTheirBlocksBeforeTheyAreDecoded) {
+  std::vector<uint8_t> alaw = wavOfFormat(6, 2, 44100, 2, 8, {}, adpcmData(false, 1, 1 << 30, 8000));
+  std::vector<uint8_t> mulaw = wavOfFormat(7, 1, 44100, 1, 8, {}, adpcmData(false, 1, 1 << 30, 7001));
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } decoded[] = {
+      {"IMA ADPCM mono", imaWav(1, 44100, 256, 256 * 40)},
+      {"IMA ADPCM stereo, a partial last block", imaWav(2, 44100, 512, 512 * 7 + 100)},
+      {"MS ADPCM mono", msAdpcmWav(1, 44100, 256, 256 * 30)},
+      {"MS ADPCM stereo, a partial last block", msAdpcmWav(2, 44100, 512, 512 * 5 + 77)},
+      {"A-law stereo", alaw},
+      {"mu-law mono", mulaw},
+  };
+  for (const Case& c : decoded) {
+    SCOPED_TRACE(c.name);
+    const std::vector<int16_t> expected = loaderSamples(c.bytes);
+    ASSERT_FALSE(expected.empty()) << SDL_GetError();
+    std::string error;
+    const auto pcm = PcmBuffer::decode(c.bytes.data(), c.bytes.size(), &error);
+    ASSERT_TRUE(pcm) << error;
+    EXPECT_EQ(pcm->samples, expected);
+  }
+
+  // 32 MiB of mono IMA ADPCM at 8 kHz: 67 million samples, over 15 minutes.
+  const std::vector<uint8_t> big = imaWav(1, 8000, 256, size_t(32) << 20);
+  // 40 blocks of 505 samples: 20,200 frames, 40,400 bytes, in a file of 10,300 bytes.
+  const std::vector<uint8_t> small = imaWav(1, 44100, 256, 256 * 40);
+  const size_t takes = 2 * small.size() + 40400 + 40400;
+  struct Refused {
+    const char* name;
+    const std::vector<uint8_t>* bytes;
+    size_t maxBytes;
+    std::string line;
+  } refused[] = {
+      {"32 MiB of IMA ADPCM at 8 kHz", &big, PcmBuffer::MAX_BYTES, "sound longer than 15 minutes"},
+      {"IMA ADPCM whose decoding would take one byte more than the bound", &small, takes - 1,
+       "it would take " + std::to_string(takes) + " bytes decoded, more than " + std::to_string(takes - 1)},
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.name);
+    std::string error;
+    EXPECT_FALSE(PcmBuffer::decode(r.bytes->data(), r.bytes->size(), &error, r.maxBytes));
+    EXPECT_EQ(error, r.line);
+  }
+  EXPECT_TRUE(PcmBuffer::decode(small.data(), small.size(), nullptr, takes));
+  // A format no decoder here reads is refused with its tag.
+  const std::vector<uint8_t> mp3 = wavOfFormat(0x55, 2, 44100, 1, 0, {}, std::vector<uint8_t>(1000, 1));
+  std::string error;
+  EXPECT_FALSE(PcmBuffer::decode(mp3.data(), mp3.size(), &error));
+  EXPECT_EQ(error.rfind("cannot decode WAV: unsupported format (tag 85", 0), 0u) << error;
 }

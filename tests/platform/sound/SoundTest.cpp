@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/BoundedRun.h"
+#include "platform/sound/AudioTestFiles.h"
 #include "platform/sound/PcmStream.h"
 #include "platform/sound/SoundMixer.h"
 #include "platform/sound/SoundTestUtil.h"
@@ -314,53 +315,70 @@ TEST_F(SoundTest, MonoStaysMonoAndPlaysOnBothSides) {
 
 // A streamed buffer keeps the file encoded and plays the very samples of a whole decode: read
 // frame by frame, after seeks back and ahead, and through the mixer with a start offset, a loop
-// and a pitch. Files it cannot stream (another rate) are decoded whole.
+// and a pitch; at the mixer's rate and at others (converted as the whole decode converts it).
 TEST_F(SoundTest, StreamedMusicPlaysTheSamplesOfAWholeDecode) {
   const auto bytes = readFile("tests/platform/sound/fixtures/tone-half-44100-stereo.ogg");
   ASSERT_FALSE(bytes.empty());
-  auto whole = PcmBuffer::decode(bytes.data(), bytes.size());
-  auto streamed = PcmBuffer::stream(bytes);
-  ASSERT_TRUE(whole);
-  ASSERT_TRUE(streamed);
-  ASSERT_TRUE(streamed->streamed());
-  EXPECT_TRUE(streamed->samples.empty());
-  EXPECT_EQ(streamed->channels, whole->channels);
-  ASSERT_EQ(streamed->frames(), whole->frames());
-  EXPECT_LT(streamed->encoded.size(), whole->samples.size() * sizeof(int16_t) / 4);
-
-  const size_t n = whole->frames(), ch = static_cast<size_t>(whole->channels);
-  platform::PcmStream reader(streamed);
-  auto sameAt = [&](size_t f) {
-    const int16_t* p = reader.frames(f);
-    for (size_t k = 0; k < 2 * ch && f * ch + k < whole->samples.size(); ++k)
-      if (p[k] != whole->samples[f * ch + k]) return false;
-    return true;
+  std::vector<uint8_t> chain = soundtest::asLink(soundtest::oggTone(0.7, 48000, 2), 5);
+  const std::vector<uint8_t> second = soundtest::asLink(soundtest::oggTone(0.4, 22050, 1), 5);
+  chain.insert(chain.end(), second.begin(), second.end());
+  const std::pair<const char*, std::vector<uint8_t>> files[] = {
+      {"44.1 kHz stereo", bytes},
+      {"22.05 kHz mono", readFile("tests/platform/sound/fixtures/tone-1s-22050-mono.ogg")},
+      {"48 kHz stereo", soundtest::oggTone(1.5, 48000, 2)},
   };
-  size_t differing = 0;
-  for (size_t f = 0; f < n; ++f) differing += !sameAt(f);
-  EXPECT_EQ(differing, 0u);
-  for (size_t f : {size_t(0), n / 2, size_t(100), n - 1, size_t(5), n - 300})
-    EXPECT_TRUE(sameAt(f)) << "frame " << f;
-  EXPECT_EQ(reader.frames(n)[0], 0);  // past the end: silence
-  EXPECT_EQ(reader.frames(n + 1000000)[ch - 1], 0);
-  EXPECT_TRUE(sameAt(7));
+  for (const auto& [name, file] : files) {
+    SCOPED_TRACE(name);
+    ASSERT_FALSE(file.empty());
+    auto whole = PcmBuffer::decode(file.data(), file.size());
+    auto streamed = PcmBuffer::stream(file);
+    ASSERT_TRUE(whole);
+    ASSERT_TRUE(streamed);
+    ASSERT_TRUE(streamed->streamed());
+    EXPECT_TRUE(streamed->samples.empty());
+    EXPECT_EQ(streamed->channels, whole->channels);
+    ASSERT_EQ(streamed->frames(), whole->frames());
+    EXPECT_LT(streamed->encoded.size(), whole->samples.size() * sizeof(int16_t) / 4);
 
-  auto mixed = [&](const std::shared_ptr<const PcmBuffer>& pcm, double pitch) {
-    SoundMixer::instance().reset();
-    auto channel = pm::make<Sound>(pcm)->play(100, 1);
-    channel->set_pitch(pitch);
-    SoundMixer::instance().frame();
-    std::vector<float> out(2 * 3 * n);
-    SoundMixer::instance().mix(out.data(), static_cast<int>(3 * n));
-    return out;
-  };
-  for (double pitch : {1.0, 0.75, 1.5}) EXPECT_EQ(mixed(streamed, pitch), mixed(whole, pitch)) << pitch;
+    const size_t n = whole->frames(), ch = static_cast<size_t>(whole->channels);
+    platform::PcmStream reader(streamed);
+    auto sameAt = [&](size_t f) {
+      const int16_t* p = reader.frames(f);
+      for (size_t k = 0; k < 2 * ch && f * ch + k < whole->samples.size(); ++k)
+        if (p[k] != whole->samples[f * ch + k]) return false;
+      return true;
+    };
+    size_t differing = 0;
+    for (size_t f = 0; f < n; ++f) differing += !sameAt(f);
+    EXPECT_EQ(differing, 0u);
+    for (size_t f : {size_t(0), n / 2, size_t(100), n - 1, size_t(5), n - 300, n * 2 / 3, size_t(30871)})
+      EXPECT_TRUE(sameAt(f)) << "frame " << f;
+    EXPECT_EQ(reader.frames(n)[0], 0);  // past the end: silence
+    EXPECT_EQ(reader.frames(n + 1000000)[ch - 1], 0);
+    EXPECT_TRUE(sameAt(7));
 
-  const auto slow = readFile("tests/platform/sound/fixtures/tone-1s-22050-mono.ogg");
-  auto resampled = PcmBuffer::stream(slow);
-  ASSERT_TRUE(resampled);
-  EXPECT_FALSE(resampled->streamed());
-  EXPECT_EQ(resampled->frames(), PcmBuffer::decode(slow.data(), slow.size())->frames());
+    auto mixed = [&](const std::shared_ptr<const PcmBuffer>& pcm, double pitch) {
+      SoundMixer::instance().reset();
+      auto channel = pm::make<Sound>(pcm)->play(100, 1);
+      channel->set_pitch(pitch);
+      SoundMixer::instance().frame();
+      std::vector<float> out(2 * 3 * n);
+      SoundMixer::instance().mix(out.data(), static_cast<int>(3 * n));
+      return out;
+    };
+    for (double pitch : {1.0, 0.75, 1.5}) EXPECT_EQ(mixed(streamed, pitch), mixed(whole, pitch)) << pitch;
+  }
+  // Songs of one serial one after another (the decoder's seekable open takes them for one song of
+  // the first one's length) are decoded whole: all of them play.
+  for (const auto& [name, file] : {std::pair{"48 kHz stereo, then 22.05 kHz mono", chain},
+                                   std::pair{"the project's chained file", readFile("fuzz/corpus/sound/music-chained-same-serial.ogg")}}) {
+    SCOPED_TRACE(name);
+    auto whole = PcmBuffer::decode(file.data(), file.size());
+    auto music = PcmBuffer::stream(file);
+    ASSERT_TRUE(whole && music);
+    EXPECT_FALSE(music->streamed());
+    EXPECT_EQ(music->samples, whole->samples);
+  }
   EXPECT_FALSE(PcmBuffer::stream({'O', 'g', 'g', 'S', 1, 2, 3}));
 }
 
