@@ -16,6 +16,7 @@
 #include "game/glurbLevel/LevelUtil.h"
 #include "game/glurbLevel/LevelXml.h"
 #include "game/glurbLevel/StageLimits.h"
+#include "game/glurbLevel/StageRunBudget.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/animation/PmAnimationController.h"
 #include "pebblemint/graphics/PmGraphic.h"
@@ -74,6 +75,7 @@ void GlurbLevel::construct(const std::string& stageFolder, const pm::Ref<XmlNode
   _level = level;
   setStartPosition(0, 0);
   if (!level) return;
+  StageRunBudget::beginStage();
   _counting = true;
   try {
     for (const auto& child : level->elements()) {
@@ -82,6 +84,11 @@ void GlurbLevel::construct(const std::string& stageFolder, const pm::Ref<XmlNode
       if (isDestroyed()) throw pm::Error(DESTROYED_WHILE_READ);
     }
     _counting = false;
+    if (!offline) {
+      _running = true;
+      _ledger = std::make_shared<RunLedger>();
+      _ledger->stage = this;
+    }
   } catch (...) {
     _counting = false;
     // The objects built so far hold each other (events and their owners): let go of them before
@@ -93,6 +100,9 @@ void GlurbLevel::construct(const std::string& stageFolder, const pm::Ref<XmlNode
 
 void GlurbLevel::destroy() {
   auto guard = pm::self(this);
+  // Instances destroyed with the stage have nothing to give back to.
+  _ledger = nullptr;
+  _running = false;
   LevelObject::ClearRenderQueue();
   if (foreground) {
     foreground->destroy();
@@ -108,6 +118,40 @@ void GlurbLevel::destroy() {
       *g = nullptr;
     }
   LevelObjectGroup::destroy();
+}
+
+void GlurbLevel::update(double elapsed) {
+  auto guard = pm::self(this);
+  StageRunBudget::beginFrame();
+  sweepGone();
+  LevelObjectGroup::update(elapsed);
+}
+
+void GlurbLevel::sweepGone() {
+  if (!_ledger || _ledger->gone.empty()) return;
+  auto gone = std::move(_ledger->gone);
+  _ledger->gone.clear();
+  for (auto& [instance, home] : gone) {
+    LevelObjectGroup* group = home ? home.get() : this;
+    if (group->group) group->remove(instance, true);
+    if (foreground) foreground->remove(pm::Ref<PmBasic>(instance), true);
+    auto spawn = std::find(spawnPoints.begin(), spawnPoints.end(), instance);
+    if (spawn != spawnPoints.end()) {
+      spawnTotalWeight -= (*spawn)->width;
+      spawnPoints.erase(spawn);
+    }
+  }
+  // The destroyed members of the instances (a hazard in a group) leave the collision groups.
+  for (auto* g : {&boxes, &platforms, &triggers, &hazards}) {
+    if (!*g || !(*g)->members) continue;
+    std::vector<pm::Ref<PmBasic>> dead;
+    for (int32_t i = 0; i < (*g)->length; ++i) {
+      pm::Ref<PmBasic> m = (*g)->memberAt(i);
+      auto* o = dynamic_cast<ILevelObject*>(m.get());
+      if (o && o->isDestroyed()) dead.push_back(m);
+    }
+    for (auto& m : dead) (*g)->remove(m, true);
+  }
 }
 
 // --- Spawn points -------------------------------------------------------------------------------
@@ -142,8 +186,80 @@ pm::Ref<PmSprite> GlurbLevel::spawnPrefab(const std::string& prefabId, LevelObje
     return nullptr;
   }
   if (prefabDepth >= MAX_PREFAB_DEPTH) throw pm::Error("prefab " + prefabId + " spawns itself without end");
+  if (_running && prefabDepth == 0) return spawnWhileRunning(prefabId, parent, px, py, nameId);
+  return buildPrefab(prefabId, parent, px, py, nameId);
+}
+
+pm::Ref<PmSprite> GlurbLevel::spawnWhileRunning(const std::string& prefabId, LevelObjectGroup* parent,
+                                                std::optional<double> px, std::optional<double> py,
+                                                const std::optional<std::string>& nameId) {
+  const std::string what = "an instance of prefab " + prefabId;
+  // A template whose last instance would not fit now is not built at all.
+  auto known = _instanceShares.find(prefabId);
+  if (known != _instanceShares.end()) {
+    if (auto fault = _budget.wouldPass(known->second, what)) {
+      StageRunBudget::traceCut(*fault + " (the spawn is left out)");
+      return nullptr;
+    }
+  }
+  const int64_t objects = known != _instanceShares.end() ? known->second.spent(StageBudget::Kind::Objects) : 1;
+  if (!StageRunBudget::work(std::max<int64_t>(objects, 1), "a spawned template instance")) return nullptr;
+  const StageBudget before = _budget;
+  pm::Ref<PmSprite> made;
+  _counting = _countingInstance = true;
+  try {
+    made = buildPrefab(prefabId, parent, px, py, nameId);
+  } catch (...) {
+    _counting = _countingInstance = false;
+    _budget.giveBack(_budget.since(before));
+    throw;
+  }
+  _counting = _countingInstance = false;
+  const StageBudget share = _budget.since(before);
+  _instanceShares[prefabId] = share;
+  auto* instance = dynamic_cast<ILevelObject*>(made.get());
+  // (What an instance gives back is what it spent: one destroyed while this one was built has
+  // given its own share back already.)
+  if (!instance) {
+    _budget.giveBack(share);
+    return made;
+  }
+  const pm::Ref<LevelObjectGroup> home = parent == this ? nullptr : pm::Ref<LevelObjectGroup>(parent);
+  auto fault = before.wouldPass(share, what);
+  if (fault || instance->isDestroyed()) {
+    // Over a bound (made, judged whole) or destroyed as it was read: it leaves its group at the
+    // next frame and holds nothing of the stage's budget.
+    _budget.giveBack(share);
+    if (!instance->isDestroyed()) made->destroy();
+    if (_ledger) _ledger->gone.emplace_back(made, home);
+    if (fault) {
+      StageRunBudget::traceCut(*fault + " (the spawn is left out)");
+      return nullptr;
+    }
+    return made;
+  }
+  if (_ledger) {
+    _ledger->homes[made.get()] = home;
+    std::weak_ptr<RunLedger> ledger = _ledger;
+    const PmSprite* key = made.get();
+    instance->parts().whenGone = [ledger, share, key](PmSprite* alive) {
+      auto l = ledger.lock();
+      if (!l) return;
+      l->stage->_budget.giveBack(share);
+      auto it = l->homes.find(key);
+      if (it == l->homes.end()) return;
+      if (alive) l->gone.emplace_back(pm::Ref<PmSprite>(alive), it->second);
+      l->homes.erase(it);
+    };
+  }
+  return made;
+}
+
+pm::Ref<PmSprite> GlurbLevel::buildPrefab(const std::string& prefabId, LevelObjectGroup* parent,
+                                          std::optional<double> px, std::optional<double> py,
+                                          const std::optional<std::string>& nameId) {
   spend(StageBudget::Kind::Objects, 1, "an instance of prefab " + prefabId);
-  pm::Ref<XmlNode> tmpl = it->second;
+  pm::Ref<XmlNode> tmpl = prefabs.at(prefabId);
   tmpl->set("x", decimalText(px.value_or(0)));
   tmpl->set("y", decimalText(py.value_or(0)));
   if (nameId && !nameId->empty()) tmpl->set("id", *nameId);
@@ -169,7 +285,10 @@ pm::Ref<PmSprite> GlurbLevel::parseNode(const XmlNode& e, LevelObjectGroup* pare
   static const std::set<std::string> kObjects = {"ambientParticles", "box",     "group",  "hazard",
                                                  "platform",         "repeater", "slotMachine", "spawn",
                                                  "sprite",           "trigger"};
-  if (kObjects.count(n)) spend(StageBudget::Kind::Objects, 1, "a " + n + " element");
+  if (kObjects.count(n)) {
+    spend(StageBudget::Kind::Objects, 1, "a " + n + " element");
+    spendText(e);
+  }
   if (n == "ambientParticles") return parseAmbient(e, parent);
   if (n == "box") return parseBox(e, parent);
   if (n == "group") return parseGroup(e, parent);
@@ -333,7 +452,8 @@ void GlurbLevel::commonAttrs(const XmlNode& e, ILevelObject* object) {
   if (auto v = e.get("image")) loadPicture(s, *v);
   if (auto v = e.get("enabled")) s->set_exists(LevelXml::lower(*v) == "true");
   if (auto v = e.get("id")) named[*v] = pm::Ref<PmSprite>(s);
-  if (auto v = e.get("renderoffset")) object->setRenderOffset(LevelUtil::tryParseInt(*v));
+  if (auto v = e.get("renderoffset"))
+    object->setRenderOffset(std::min(LevelUtil::tryParseInt(*v), StageLimits::kMaxRenderOffset));
   if (auto v = e.get("offsetX")) s->offset->set_x(LevelUtil::tryParseInt(*v));
   if (auto v = e.get("offsetY")) s->offset->set_y(LevelUtil::tryParseInt(*v));
 }
@@ -358,9 +478,11 @@ void GlurbLevel::parseSubNodes(const XmlNode& e, ILevelObject* object) {
 void GlurbLevel::parseSubNode(const XmlNode& e, ILevelObject* object) {
   const std::string& n = e.name();
   // A motion counts its points (a track's) with it.
-  if (n != "point")
+  if (n != "point") {
     spend(StageBudget::Kind::Objects, 1 + (n == "motion" ? static_cast<int64_t>(e.elements().size()) : 0),
           "a " + n + " element");
+    spendText(e);
+  }
   if (n == "effect") parseEffect(e, object);
   else if (n == "event") parseEvent(e, object);
   else if (n == "graphic") parseGraphic(e, object);
@@ -386,10 +508,11 @@ void GlurbLevel::parseGraphic(const XmlNode& e, ILevelObject* object) {
       std::string name = LevelXml::att(*a, "name");
       const std::string& list = LevelXml::att(*a, "frames");
       spend(StageBudget::Kind::Objects, 1, "animation " + name);
+      spendText(*a);
       spend(StageBudget::Kind::FrameEntries, LevelUtil::countFrames(list), "animation " + name);
       std::vector<int32_t> frames = LevelUtil::parseFrames(list);
       int32_t rate = DEFAULT_FRAMERATE;
-      if (auto v = a->get("frameRate")) rate = LevelUtil::tryParseInt(*v);
+      if (auto v = a->get("frameRate")) rate = std::min(LevelUtil::tryParseInt(*v), StageLimits::kMaxFrameRate);
       auto loop = a->get("loop");
       bool looped = !(loop && LevelXml::lower(*loop) == "false");
       s->animation->add(name, frames, rate, looped);
@@ -419,7 +542,21 @@ void GlurbLevel::parseEvent(const XmlNode& e, ILevelObject* object) {
 // --- Stage files within their limits --------------------------------------------------------------
 
 void GlurbLevel::spend(StageBudget::Kind kind, int64_t amount, const std::string& what) {
-  if (_counting) _budget.spend(kind, amount, what);
+  if (!_counting) return;
+  if (!_countingInstance) {
+    _budget.spend(kind, amount, what);
+    return;
+  }
+  // An instance made while the match runs is judged whole once made (each template was built
+  // once within the bounds at the check); its share is counted without a bound here.
+  _budget.count(kind, amount);
+}
+
+void GlurbLevel::spendText(const XmlNode& e) {
+  int64_t bytes = static_cast<int64_t>(e.name().size());
+  for (const auto& [name, value] : e.attributes()) bytes += static_cast<int64_t>(name.size() + value.size());
+  const bool vowel = !e.name().empty() && std::string("aeiouAEIOU").find(e.name()[0]) != std::string::npos;
+  spend(StageBudget::Kind::TextBytes, bytes, (vowel ? "an " : "a ") + e.name() + " element");
 }
 
 void GlurbLevel::spendDrawn(PmSprite* sprite) {

@@ -12,6 +12,7 @@
 // stage at start-up, so a match never meets one).
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -56,6 +57,9 @@ class GlurbLevel : public LevelObjectGroup {
   // templates).
   void construct(const std::string& folder = "", const pm::Ref<platform::XmlNode>& level = nullptr);
   void destroy() override;
+  // A frame of the running stage: its events' work starts afresh (StageRunBudget), and the
+  // template instances destroyed since the last frame leave their groups.
+  void update(double elapsed) override;
 
   // A new point (the caller's) at `fraction` of the summed spawn width; the screen centre
   // (160, 90) when the stage has no spawn area.
@@ -78,9 +82,13 @@ class GlurbLevel : public LevelObjectGroup {
   static StageBudget check(const std::string& folder, const platform::XmlNode& level, bool forMatch = false);
 
   // Spends from the stage's budget while the stage is being built (its construction; at the check
-  // also its templates, once each); raises pm::Error past a bound. Prefab spawns of a running
-  // match are not counted: the check built each template once within the bounds.
+  // also its templates, once each); raises pm::Error past a bound. While a match runs, each
+  // template instance spawned spends its share (judged whole once made: one that would bring the
+  // stage over a bound is destroyed again and the spawn does nothing, traced once) and gives it
+  // back when it is destroyed.
   void spend(StageBudget::Kind kind, int64_t amount, const std::string& what);
+  // Spends the bytes of text the element's attributes hold (what its object copies).
+  void spendText(const platform::XmlNode& e);
   // Spends the pixels `sprite` draws each frame, when it shows a graphic: its frame's, at most
   // the match's view (StageLimits::kViewWidth x kViewHeight).
   void spendDrawn(PmSprite* sprite);
@@ -118,6 +126,32 @@ class GlurbLevel : public LevelObjectGroup {
 
   StageBudget _budget;
   bool _counting = false;
+  // Set once a match's stage is built: template spawns from then on are instances made while it
+  // runs (see spend).
+  bool _running = false;
+  // Counting a template instance made while the match runs: judged whole once made.
+  bool _countingInstance = false;
+  // What each template's last instance took, to turn away a spawn that would not fit before it is
+  // built.
+  std::map<std::string, StageBudget> _instanceShares;
+  // What the instances made while running share with the stage: they give their share back here
+  // when destroyed and wait in `gone` to leave their groups at the next frame. Dropped with the
+  // stage (an instance destroyed later finds nothing to give back to).
+  struct RunLedger {
+    GlurbLevel* stage = nullptr;
+    // The group each live instance was made in (null: the stage), by instance.
+    std::map<const PmSprite*, pm::Ref<LevelObjectGroup>> homes;
+    std::vector<std::pair<pm::Ref<PmSprite>, pm::Ref<LevelObjectGroup>>> gone;
+  };
+  std::shared_ptr<RunLedger> _ledger;
+  pm::Ref<PmSprite> spawnWhileRunning(const std::string& prefabId, LevelObjectGroup* parent,
+                                      std::optional<double> x, std::optional<double> y,
+                                      const std::optional<std::string>& nameId);
+  pm::Ref<PmSprite> buildPrefab(const std::string& prefabId, LevelObjectGroup* parent, std::optional<double> x,
+                                std::optional<double> y, const std::optional<std::string>& nameId);
+  // Takes the instances destroyed since the last frame out of their groups (and the collision
+  // groups' destroyed members with them).
+  void sweepGone();
   // The fault of each stage file looked at (StageLimits::fileFault) by kind and asset id, once a
   // stage: a stage showing one picture on thousands of sprites asks the file system once.
   std::map<std::string, std::optional<std::string>> _fileFaults;

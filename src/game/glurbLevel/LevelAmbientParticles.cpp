@@ -6,6 +6,7 @@
 #include "game/glurbLevel/GlurbLevel.h"
 #include "game/glurbLevel/LevelUtil.h"
 #include "game/glurbLevel/LevelXml.h"
+#include "game/glurbLevel/StageLimits.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/animation/PmAnimationController.h"
 #include "pebblemint/group/PmTypedGroup.h"
@@ -36,7 +37,7 @@ void LevelAmbientParticles::parse(const platform::XmlNode& e, GlurbLevel& stage)
   const int64_t entries = LevelUtil::countFrames(frameList);
   int32_t spriteWidth = integer("spriteWidth");
   int32_t spriteHeight = integer("spriteHeight");
-  int32_t frameRate = integer("frameRate");
+  int32_t frameRate = std::min(integer("frameRate"), StageLimits::kMaxFrameRate);
   int32_t bx = integer("boundsX");
   int32_t by = integer("boundsY");
   int32_t bw = integer("boundsWidth");

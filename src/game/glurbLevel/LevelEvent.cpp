@@ -27,6 +27,7 @@
 #include "game/glurbLevel/SlotSpinAction.h"
 #include "game/glurbLevel/SoundEffectAction.h"
 #include "game/glurbLevel/SpawnPrefabAction.h"
+#include "game/glurbLevel/StageRunBudget.h"
 #include "game/glurbLevel/StartMotionAction.h"
 #include "game/glurbLevel/StopMotionAction.h"
 #include "game/glurbLevel/TickTockAction.h"
@@ -54,6 +55,7 @@ void LevelEvent::trigger() {
     PM_TRACE("Stage events fire each other without end; the chain stops here");
     return;
   }
+  if (!StageRunBudget::work(1, "an event")) return;
   auto guard = pm::self(this);
   ++_depth;
   try {
@@ -68,11 +70,18 @@ void LevelEvent::trigger() {
 void LevelEvent::runList(const ActionList& actions, ILevelObject* parent) {
   // The list may be dropped by one of its own actions (a destroyed owner): run a copy.
   ActionList list = actions;
-  for (auto& a : list) a->trigger(parent);
+  for (auto& a : list) {
+    if (!StageRunBudget::work(1, "an action")) return;
+    a->trigger(parent);
+  }
 }
 
 void LevelEvent::delay(double seconds, std::function<void()> completion) {
-  pm::make<PmTimer>()->start(seconds, PmTimer::Listener([completion](PmTimer*) { completion(); }), 1);
+  if (!StageRunBudget::work(1, "a delay")) return;
+  // The token counts the delay as waiting until the timer and its listener are let go.
+  auto token = StageRunBudget::delayToken();
+  if (!token) return;
+  pm::make<PmTimer>()->start(seconds, PmTimer::Listener([completion, token](PmTimer*) { completion(); }), 1);
 }
 
 void LevelEvent::delay(double seconds, const ActionList& actions, ILevelObject* parent) {
@@ -111,7 +120,10 @@ pm::Ref<EventAction> LevelEvent::parseAction(const XmlNode& node, GlurbLevel* le
   auto it = registry().find(node.name());
   if (it == registry().end()) return nullptr;
   // Actions holding actions come here for each: every one counts as an object the stage makes.
-  if (level) level->spend(StageBudget::Kind::Objects, 1, "a " + node.name() + " action");
+  if (level) {
+    level->spend(StageBudget::Kind::Objects, 1, "a " + node.name() + " action");
+    level->spendText(node);
+  }
   return it->second(node, level);
 }
 

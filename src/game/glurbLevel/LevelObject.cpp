@@ -52,6 +52,7 @@ void LevelObject::destroy() {
   _parts.destroyed = true;
   _parts.dropEvents();
   PmSprite::destroy();
+  _parts.gone(this);
 }
 
 void LevelObject::update(double elapsed) {

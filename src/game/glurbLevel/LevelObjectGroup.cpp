@@ -19,6 +19,7 @@ void LevelObjectGroup::destroy() {
   _parts.destroyed = true;
   _parts.dropEvents();
   PmTypedSpriteGroup::destroy();
+  _parts.gone(this);
 }
 
 void LevelObjectGroup::update(double elapsed) {

@@ -10,6 +10,13 @@ void LevelObjectParts::addMotion(const pm::Ref<GlurbMotion>& motion, const std::
   if (id) namedMotions[*id] = motion;
 }
 
+void LevelObjectParts::gone(PmSprite* alive) {
+  if (!whenGone) return;
+  auto run = std::move(whenGone);
+  whenGone = nullptr;
+  run(alive);
+}
+
 void LevelObjectParts::dropEvents() {
   auto dropped = std::move(events);
   events.clear();

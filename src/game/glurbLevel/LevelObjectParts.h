@@ -3,6 +3,7 @@
 // a name), the effects, the events by id, the start position relative to the parent and the render
 // offset, with the placing step that both run every update.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +30,15 @@ class LevelObjectParts {
   // Set by the owner's destroy: the owner released its points and graphic (it may still be read,
   // since an instant event can destroy it half-way through its element).
   bool destroyed = false;
+  // Run once when the owner is destroyed (with the owner) or freed (with null): a template
+  // instance made while a match runs gives its share of the stage's budget back.
+  std::function<void(PmSprite* alive)> whenGone;
+
+  LevelObjectParts() = default;
+  LevelObjectParts(const LevelObjectParts&) = delete;
+  LevelObjectParts& operator=(const LevelObjectParts&) = delete;
+  ~LevelObjectParts() { gone(nullptr); }
+  void gone(PmSprite* alive);
 
   void addMotion(const pm::Ref<GlurbMotion>& motion, const std::optional<std::string>& id);
   // Runs the event of that id; false when there is none.

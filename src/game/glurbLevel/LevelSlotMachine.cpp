@@ -1,5 +1,6 @@
 #include "game/glurbLevel/LevelSlotMachine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Error.h"
@@ -41,7 +42,12 @@ void LevelSlotMachine::parse(const platform::XmlNode& node, GlurbLevel& stage) {
   // A sound over the stage's bound for sounds is left out (and a stage that has one is not listed).
   clickSound = stage.soundFile(LevelXml::att(node, "clickSound")).value_or("");
   stopSound = stage.soundFile(LevelXml::att(node, "stopSound")).value_or("");
-  slotEvents = PmStringUtil::split(LevelXml::att(node, "prizes"), ',');
+  // Each prize (the event it fires) counts as an object, before the list is made.
+  const std::string& prizes = LevelXml::att(node, "prizes");
+  const int64_t prizeCount = 1 + static_cast<int64_t>(std::count(prizes.begin(), prizes.end(), ','));
+  stage.spend(StageBudget::Kind::Objects, prizeCount,
+              "the slot machine's " + std::to_string(prizeCount) + " prizes");
+  slotEvents = PmStringUtil::split(prizes, ',');
   if (reels < 1) throw pm::Error("slotMachine needs at least one reel");
   if (reelPattern.empty()) throw pm::Error("slotMachine needs a reel pattern");
 

@@ -1,5 +1,6 @@
 #include "game/glurbLevel/MultiAction.h"
 
+#include "game/glurbLevel/StageRunBudget.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/math/PmRandom.h"
 
@@ -17,6 +18,7 @@ void MultiAction::trigger(ILevelObject* parent) {
   if (_repetitions < 1) return;
   double total = 0;
   for (int32_t i = 0; i < _repetitions; ++i) {
+    if (!StageRunBudget::work(1, "a multi action")) return;
     total += PmG::random->float_(_min, _max);
     LevelEvent::delay(total, _actions, parent);
   }

@@ -50,6 +50,25 @@ class StageLimits {
   static constexpr int64_t kMaxFrameEntries = 262144;
   static constexpr int64_t kMaxStageObjects = 4096;
   static constexpr int64_t kMaxDrawnPixels = int64_t(1) << 20;
+  // The text a stage's objects copy from their elements (every attribute of every element built,
+  // counted by its length, each template instance again), together. (The shipped stages: at most
+  // about 10 KB.)
+  static constexpr int64_t kMaxCopiedTextBytes = int64_t(4) << 20;
+
+  // What a stage does while it runs (StageRunBudget). The work of its events in one frame: each
+  // action run, each event fired, each repetition of a `multi` or `randommulti`, each delay
+  // started and each object a template instance makes count one. (The shipped stages: at most
+  // a few dozen.)
+  static constexpr int64_t kMaxFrameWork = 1024;
+  // The delays of a stage's events (`wait`, `multi`, `randomwait`, `cooldown`, ...) waiting at
+  // once. (The shipped stages: at most a few dozen.)
+  static constexpr int64_t kMaxPendingDelays = 4096;
+  // The numbers a stage text gives, held to what the engine draws: an animation steps at most
+  // kMaxFrameRate frames a second (twice the game's 60 frames a second; a faster one would only
+  // skip frames the screen never shows); a render offset defers an object by at most
+  // kMaxRenderOffset draws (as many as a stage may have objects). Larger values are clamped.
+  static constexpr int32_t kMaxFrameRate = 120;
+  static constexpr int32_t kMaxRenderOffset = 4096;
   // A sprite draws at most the match's view, the 320 x 180 screen and its margins: what it costs
   // to draw a frame larger than that is the view's pixels.
   static constexpr int32_t kViewWidth = 340;

@@ -62,8 +62,7 @@ void PmTypedSpriteGroup::preAdd(PmSprite* sprite) {
   sprite->set_x(sprite->x + x);
   sprite->set_y(sprite->y + y);
   sprite->set_alpha(sprite->alpha * alpha);
-  sprite->scrollFactor->set_x(scrollFactor->x);
-  sprite->scrollFactor->set_y(scrollFactor->y);
+  setBoth(sprite->scrollFactor, scrollFactor->x, scrollFactor->y);
   sprite->set_cameras(_cameras);
   if (clipRect) {
     sprite->set_clipRect(PmRect::get(clipRect->x - sprite->x + x, clipRect->y - sprite->y + y, clipRect->width,
@@ -375,6 +374,14 @@ PmRect* PmTypedSpriteGroup::set_clipRect(PmRect* rect) {
   return PmSprite::set_clipRect(rect);
 }
 
+// A member group's point reports each write to the group's own members, and what it reports is
+// the whole point: x is written quietly and y reported, so the members hear once (and a tree of
+// groups nested d deep is walked once, not 2^d times, to the same values).
+void PmTypedSpriteGroup::setBoth(PmPoint* point, double px, double py) {
+  point->PmPoint::set_x(px);
+  point->set_y(py);
+}
+
 // --- Transform operations --------------------------------------------------------------------
 
 void PmTypedSpriteGroup::xTransform(PmSprite* sprite, double v) { sprite->set_x(sprite->x + v); }
@@ -399,31 +406,19 @@ void PmTypedSpriteGroup::camerasTransform(PmSprite* sprite, PmCameraList v) { sp
 
 // A destroyed member (which stays a member) has released its points: it is left alone.
 void PmTypedSpriteGroup::offsetTransform(PmSprite* sprite, PmPoint* p) {
-  if (sprite->offset) {
-    sprite->offset->set_x(p->x);
-    sprite->offset->set_y(p->y);
-  }
+  if (sprite->offset) setBoth(sprite->offset, p->x, p->y);
   p->putWeak();
 }
 void PmTypedSpriteGroup::originTransform(PmSprite* sprite, PmPoint* p) {
-  if (sprite->origin) {
-    sprite->origin->set_x(p->x);
-    sprite->origin->set_y(p->y);
-  }
+  if (sprite->origin) setBoth(sprite->origin, p->x, p->y);
   p->putWeak();
 }
 void PmTypedSpriteGroup::scaleTransform(PmSprite* sprite, PmPoint* p) {
-  if (sprite->scale) {
-    sprite->scale->set_x(p->x);
-    sprite->scale->set_y(p->y);
-  }
+  if (sprite->scale) setBoth(sprite->scale, p->x, p->y);
   p->putWeak();
 }
 void PmTypedSpriteGroup::scrollFactorTransform(PmSprite* sprite, PmPoint* p) {
-  if (sprite->scrollFactor) {
-    sprite->scrollFactor->set_x(p->x);
-    sprite->scrollFactor->set_y(p->y);
-  }
+  if (sprite->scrollFactor) setBoth(sprite->scrollFactor, p->x, p->y);
   p->putWeak();
 }
 

@@ -139,6 +139,8 @@ class PmTypedSpriteGroup : public PmSprite {
                                     const std::vector<double>& values);
 
   // Transform operations: each changes one member through the member's own setter.
+  // Writes x and y of a member's point so that a member group reports it once (see the source).
+  static void setBoth(PmPoint* point, double x, double y);
   void xTransform(PmSprite* sprite, double x);
   void yTransform(PmSprite* sprite, double y);
   void angleTransform(PmSprite* sprite, double angle);

@@ -20,6 +20,7 @@
 #include "game/glurbLevel/GlurbLevel.h"
 #include "game/glurbLevel/LevelSlotMachine.h"
 #include "game/glurbLevel/StageBudget.h"
+#include "game/glurbLevel/StageRunBudget.h"
 #include "game/glurbLevel/StageTestSupport.h"
 #include "platform/xml/XmlNode.h"
 
@@ -127,12 +128,13 @@ TEST_F(ShippedStages, EachBuildsFarLessThanAStageMay) {
   for (const auto& r : LevelDataMap::get_array()) {
     const StageBudget built = GlurbLevel::check(r->folder, *r->readLevel());
     std::string figures;
-    for (auto kind : {StageBudget::Kind::FrameEntries, StageBudget::Kind::Objects, StageBudget::Kind::DrawnPixels}) {
+    for (auto kind : {StageBudget::Kind::FrameEntries, StageBudget::Kind::Objects, StageBudget::Kind::DrawnPixels,
+                      StageBudget::Kind::TextBytes}) {
       EXPECT_LE(built.spent(kind) * 4, StageBudget::bound(kind)) << r->folder << " kind " << int(kind);
       figures += (figures.empty() ? "" : " ") + std::to_string(built.spent(kind));
     }
     RecordProperty(r->folder, figures);
-    std::printf("%s frame entries, objects, drawn pixels: %s\n", r->folder.c_str(), figures.c_str());
+    std::printf("%s frame entries, objects, drawn pixels, text bytes: %s\n", r->folder.c_str(), figures.c_str());
   }
 }
 
@@ -269,8 +271,13 @@ TEST_P(StageFightTest, FourGlurbsFightAMinuteWithoutError) {
   std::set<std::string> sunMoods;
   int spins = 0;
   bool allStopped = false;
+  // What the stage did while it ran: the most work of its events in a frame, delays waiting at
+  // once and objects held (with the template instances alive).
+  int64_t mostPending = 0, mostObjects = 0;
   for (int f = 0; f < 60 * 60; ++f) {
     frame();
+    mostPending = std::max(mostPending, StageRunBudget::pendingDelays());
+    mostObjects = std::max(mostObjects, level->budget().spent(StageBudget::Kind::Objects));
     for (const auto& [id, sprite] : level->named) {
       auto& yr = yRange.try_emplace(id, sprite->y, sprite->y).first->second;
       auto& xr = xRange.try_emplace(id, sprite->x, sprite->x).first->second;
@@ -297,7 +304,15 @@ TEST_P(StageFightTest, FourGlurbsFightAMinuteWithoutError) {
       EXPECT_LT(g->y, 300) << name;
     }
   }
+  // Far within what a stage may do while it runs.
+  std::printf("%s while running: most work a frame %lld, most delays waiting %lld, most objects %lld\n",
+              name.c_str(), static_cast<long long>(StageRunBudget::mostFrameWork()),
+              static_cast<long long>(mostPending), static_cast<long long>(mostObjects));
+  EXPECT_LE(StageRunBudget::mostFrameWork() * 4, StageLimits::kMaxFrameWork) << name;
+  EXPECT_LE(mostPending * 4, StageLimits::kMaxPendingDelays) << name;
+  EXPECT_LE(mostObjects * 4, StageLimits::kMaxStageObjects) << name;
   for (const auto& l : t.lines()) {
+    EXPECT_EQ(l.find("Stage events cut"), std::string::npos) << l;
     EXPECT_EQ(l.find("is not a valid level"), std::string::npos) << l;
     EXPECT_EQ(l.find("Unknown prefab"), std::string::npos) << l;
     EXPECT_EQ(l.find("has no event"), std::string::npos) << l;

@@ -1,0 +1,59 @@
+#include "game/glurbLevel/StageRunBudget.h"
+
+#include <algorithm>
+
+#include "core/Error.h"
+#include "core/Trace.h"
+#include "game/glurbLevel/GlurbLevel.h"
+#include "game/glurbLevel/StageLimits.h"
+
+int64_t StageRunBudget::_frameWork = 0;
+int64_t StageRunBudget::_mostFrameWork = 0;
+bool StageRunBudget::_traced = false;
+std::shared_ptr<int64_t> StageRunBudget::_pending = std::make_shared<int64_t>(0);
+
+void StageRunBudget::beginStage() {
+  _frameWork = 0;
+  _mostFrameWork = 0;
+  _traced = false;
+}
+
+void StageRunBudget::beginFrame() { _frameWork = 0; }
+
+void StageRunBudget::traceCut(const std::string& fault) {
+  if (_traced) return;
+  _traced = true;
+  PM_TRACE("Stage events cut: " + fault);
+}
+
+bool StageRunBudget::work(int64_t amount, const char* what) {
+  if (amount <= 0) return true;
+  if (amount > StageLimits::kMaxFrameWork - _frameWork) {
+    const std::string fault = "its events would do more than " + std::to_string(StageLimits::kMaxFrameWork) +
+                              " things in one frame with " + what;
+    if (GlurbLevel::offline) throw pm::Error(fault);
+    // The frame's work is used up: nothing more this frame.
+    _frameWork = StageLimits::kMaxFrameWork;
+    traceCut(fault + " (the rest of such a frame is left undone)");
+    return false;
+  }
+  _frameWork += amount;
+  _mostFrameWork = std::max(_mostFrameWork, _frameWork);
+  return true;
+}
+
+std::shared_ptr<void> StageRunBudget::delayToken() {
+  if (*_pending >= StageLimits::kMaxPendingDelays) {
+    const std::string fault = "its events would have more than " + std::to_string(StageLimits::kMaxPendingDelays) +
+                              " delays waiting at once";
+    if (GlurbLevel::offline) throw pm::Error(fault);
+    traceCut(fault + " (no more start until some have run)");
+    return nullptr;
+  }
+  ++*_pending;
+  std::weak_ptr<int64_t> count = _pending;
+  // The token points at the count (never freed through it); its release counts the delay done.
+  return std::shared_ptr<void>(static_cast<void*>(_pending.get()), [count](void*) {
+    if (auto c = count.lock()) --*c;
+  });
+}
