@@ -24,22 +24,30 @@ sed -i 's/<spawn x="30" y="140"/<spawn x="30" y="125"/; s/<spawn x="180" y="140"
 cp -r "$repo_root/pebblemint" "$root/pebblemint"
 
 # The players walk towards each other (the host's bomb glurb from the left, the client's wave glurb
-# from the right) and the host blows up every 40 frames until the client's glurb is out (knocked
-# back by the explosions that do not knock it out, it steps back in).
+# from the right) and stand still (the host's from frame 137, the client's from 116) until the
+# host blows up every 40 frames from frame 330 until the client's glurb is out (knocked back by the
+# explosions that do not knock it out, it steps back in, from frame 350). The wait is a whole period
+# of the stage's lift (3 s), which so stands where it stood with the fight 180 frames earlier.
 export GLURB_MEET_PICKS=7,1
 {
   echo "60 down RIGHT"
   echo "125 up RIGHT"
-  for f in $(seq 150 40 510); do echo "$f down X"; echo "$((f + 4)) up X"; done
+  for f in $(seq 330 40 690); do echo "$f down X"; echo "$((f + 4)) up X"; done
 } > "$SHOTS/host.txt"
 # The client steps back in whenever an explosion has pushed it away.
 {
   echo "60 down LEFT"
   echo "100 up LEFT"
-  for f in $(seq 170 40 650); do echo "$f down LEFT"; echo "$((f + 8)) up LEFT"; done
+  for f in $(seq 350 40 830); do echo "$f down LEFT"; echo "$((f + 8)) up LEFT"; done
 } > "$SHOTS/client.txt"
+# The frame of the pictures of the match under way: both glurbs have stood still for more than 90
+# frames and go on standing for 100. Lockstep keeps either program within 11 frames of
+# the other, so whatever share of the processor each gets, the other machine's reports that reach
+# a program by then all show its glurb where it stands still: the remote glurb stands where the
+# other machine's own does (judged by the positions both print at this frame).
+MATCH_SHOT=230
 
-frames=900
+frames=1100
 pids=()
 cleanup_pids() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap 'cleanup_pids; rm -rf "$SHOTS"' EXIT
@@ -59,10 +67,11 @@ play() {
     local args=(--scene "online-$side" --headless $(lockstep "$dir" "$side") --frames "$frames" --input "$SHOTS/$side.txt")
     local overlay_shot=
     if [ "$name" = direct ]; then
-      args+=(--screenshot "140:$dir/$side-140.png")
+      args+=(--screenshot "$MATCH_SHOT:$dir/$side-match.png")
       overlay_shot="$OVERLAY_FRAMES:$dir/$side-over.png"
     fi
-    (cd "$root" && GLURB_MEET_DIR="$dir/meet" GLURB_MEET_OVERLAY_SHOT="$overlay_shot" exec "$scene_program" "${args[@]}") \
+    (cd "$root" && GLURB_MEET_DIR="$dir/meet" GLURB_MEET_OVERLAY_SHOT="$overlay_shot" GLURB_MEET_POSITIONS="$MATCH_SHOT" \
+      exec "$scene_program" "${args[@]}") \
       > "$dir/$side.out" 2>&1 &
     pids+=($!)
   done
@@ -102,17 +111,25 @@ play() {
   grep -q '^glurb: P2 stock 0 score 0 kos 0 out' "$dir/host.result" || { echo "the client's glurb should be out"; exit 1; }
   grep -q '^glurb: P1 stock 1 score 1 kos 1 in' "$dir/host.result" || { echo "the host's glurb should have the knock-out"; exit 1; }
   [ -s "$dir/host.awards" ] && [ -s "$dir/client.awards" ] || { echo "no awards shown"; exit 1; }
+  # Both glurbs stand on both machines where their own machines put them.
+  local host_at client_at
+  host_at="$(grep "^frame $MATCH_SHOT:" "$dir/host.out" || true)"
+  client_at="$(grep "^frame $MATCH_SHOT:" "$dir/client.out" || true)"
+  echo "frame $MATCH_SHOT, host: ${host_at#*:}"
+  [ -n "$host_at" ] && [ "$host_at" = "$client_at" ] ||
+    { echo "the glurbs stand elsewhere on the client at frame $MATCH_SHOT: ${client_at#*:}"; exit 1; }
 }
 
 play direct
-# The match under way (both sides at the same frame), and the game-over overlay of each side the
-# same number of frames after it opened there. In the match the remote glurb stands where its last
-# report put it (the two programs keep within 10 frames of each other, so up to some 30 pixels
-# behind, with its name): that band is masked on each side, where the local glurb, drawn from the
-# machine's own input, is compared (so each glurb is checked on its own machine). Each machine draws
-# the lamp's flicker and its dust from its own generator, whose draws follow the arrival of the
-# other machine's reports: the lamp's glow is masked and the dust allowed for (at most 66 pixels
-# in runs so far; a glurb left out is about 1,300, a different one more). On the overlay the parts that run
+# The match under way (both sides at the same frame, both glurbs standing still), and the game-over
+# overlay of each side the same number of frames after it opened there. In the match the remote
+# glurb stands where the other machine's own stands (the positions are judged above), but its look
+# (where its idle animation is) follows the frame its last report came: its body is masked on
+# each side, its name above it is compared, and so is the local glurb, drawn from the machine's
+# own input. Each machine draws the lamp's flicker and its dust from its own generator, whose draws
+# follow the arrival of the other machine's reports: the lamp's glow is masked and the dust allowed
+# for (at most 66 pixels in runs so far; a glurb left out is about 1,300, a different one more). On
+# the overlay the parts that run
 # on the match's clock (which ends a few frames earlier or later with the reports' arrival) are
 # masked: the lamp's glow, the sun, the flag, the cloud and the moving platform behind the trophy;
 # so are the awards' two lanes (the top, and the band between the trophy and the choices' bar):
@@ -127,9 +144,9 @@ overlay_masks=(--mask 50,250,80,90 --mask 810,30,90,100 --mask 900,0,60,70 --mas
   --mask 0,0,960,60 --mask 0,390,960,62)
 if [ "${GLURB_SANITIZED:-0}" != 1 ]; then
   for side in host client; do
-    remote_band="--mask 545,340,100,90"
-    [ "$side" = client ] && remote_band="--mask 420,340,110,90"
-    check_golden "direct/$side-140.png" "online_match/$side-140.png" --max-pixels 400 --mask 50,250,80,90 $remote_band
+    remote_body="--mask 548,378,50,48"
+    [ "$side" = client ] && remote_body="--mask 480,378,50,48"
+    check_golden "direct/$side-match.png" "online_match/$side-match.png" --max-pixels 400 --mask 50,250,80,90 $remote_body
     check_golden "direct/$side-over.png" "online_match/$side-over.png" --max-pixels 200 "${overlay_masks[@]}"
   done
 fi

@@ -31,9 +31,12 @@ MATCH_FRAMES=3600
 OVERLAY_FRAMES=190
 
 # The fight from frame F (the match's start): both glurbs go to the left wall (`wall_fight`) and
-# the host's bomb glurb explodes there again and again.
-host_fight() { wall_fight "$(($1 + 200))" "$(($1 + MATCH_FRAMES))" "$(($1 + 250))"; }
-client_fight() { wall_fight "$(($1 + 200))" "$(($1 + MATCH_FRAMES))"; }
+# the host's bomb glurb explodes there again and again. It starts 300 frames in, some 100 after the
+# pictures of the match on either side: the two matches start at frames that follow the stage
+# choice's arrival, and lockstep keeps a program up to 11 frames ahead of the other, so each
+# picture shows the other machine's glurb still where it started.
+host_fight() { wall_fight "$(($1 + 300))" "$(($1 + MATCH_FRAMES))" "$(($1 + 350))"; }
+client_fight() { wall_fight "$(($1 + 300))" "$(($1 + MATCH_FRAMES))"; }
 
 # The host's draft of round R from frame F (in the lobby): start, Elimination, then its picks in
 # the snake order (host, client, client, host, host, client, client, host, host, client): its first

@@ -231,11 +231,15 @@ void GameOverState::hideTagsOverTheResult() {
       if (tag.x < b.x1 && tag.x + tag.get_width() > b.x0 && tag.y < b.y1 && tag.y + tag.get_height() > b.y0) return true;
     return false;
   };
+  // The bar covers a glurb with half of its body or more below the bar's top.
+  auto behindTheBar = [this](GlurbCharacter& g) {
+    return choicesBar && choicesBar->visible && g.y + g.get_height() / 2 >= choicesBar->y;
+  };
   for (const auto& g : charArray) {
     PmText* tag = g ? g->textBox.get() : nullptr;
     if (!tag) continue;
     auto hidden = std::find(hiddenTags.begin(), hiddenTags.end(), g->textBox);
-    if (meets(*tag)) {
+    if (meets(*tag) || behindTheBar(*g)) {
       if (tag->visible && hidden == hiddenTags.end()) {
         tag->set_visible(false);
         hiddenTags.push_back(g->textBox);

@@ -70,7 +70,9 @@ class GameOverState : public PmSubState {
   // The result's title and subtitle as drawn: their letters' width and band, with a pixel of
   // outline and one of room around. A glurb's tag that meets one is hidden while it does (the end
   // punch's slow motion leaves the glurbs where they stand, or in the air, for its first seconds;
-  // a tag stood on the title's letters); the match hid none of these.
+  // a tag stood on the title's letters); the match hid none of these. So is the tag of a glurb
+  // standing behind the choices' bar (half of its body or more below the bar's top): the bar
+  // covers the glurb, and its tag would float over the bar alone.
   struct ResultBox {
     double x0, y0, x1, y1;
   };

@@ -214,6 +214,43 @@ TEST_F(Overlays, AGlurbsTagOnTheResultIsHiddenWhileItMeetsIt) {
   EXPECT_FALSE(tag.visible) << tag.x << "," << tag.y;
 }
 
+TEST_F(Overlays, AGlurbBehindTheChoicesBarLosesItsTag) {
+  open(2);
+  GlurbCharacter* g = glurb(0);
+  PmText& tag = *g->textBox;
+  const double bar = GameOverState::CHOICES_Y;
+  const double half = g->get_height() / 2;
+  struct Case {
+    double y;  // the body's top
+    bool hidden;
+  };
+  // In turn: standing clear above the bar, its lower half behind the bar's top row, half of it
+  // behind, all of it behind, out again with a row more than half above, wholly below the screen.
+  for (const Case& c : {Case{bar - 30, false}, Case{bar - half - 1, false}, Case{bar - half, true},
+                        Case{bar + 5, true}, Case{bar - half - 1, false}, Case{200, true}}) {
+    g->setPosition(120, c.y);
+    tag.setPosition(120, c.y - g->offset->y - 10);
+    over->hideTagsOverTheResult();
+    EXPECT_EQ(tag.visible, !c.hidden) << c.y;
+    EXPECT_TRUE(glurb(1)->textBox->visible);
+  }
+  // A glurb knocked out behind the bar comes back without its tag until it respawns.
+  g->setPosition(120, bar + 5);
+  over->hideTagsOverTheResult();
+  tag.set_visible(false);
+  g->setPosition(120, bar - 30);
+  g->waitToRespawn = true;
+  over->hideTagsOverTheResult();
+  EXPECT_FALSE(tag.visible);
+  g->waitToRespawn = false;
+  // Placed by the glurb's own step: behind the bar, no tag over it.
+  tag.set_visible(true);
+  g->setPosition(120, bar + 4);
+  g->velocity->set(0, 0);
+  frame();
+  EXPECT_FALSE(tag.visible) << g->y;
+}
+
 TEST_F(Overlays, TheMatchClockGivesWayToTheAwards) {
   open(2, "", -1, MatchType::Time);
   ASSERT_TRUE(m->timerBackground && m->timeDisplay);

@@ -15,6 +15,8 @@
 //   GLURB_MEET_OVERLAY_SHOT  "N:PATH": a picture of the frame N frames after the game-over overlay
 //                     opened, to PATH (whenever the match ended, the overlay's animation is at the
 //                     same point in it)
+//   GLURB_MEET_POSITIONS  frame numbers, comma-separated: at the end of each of these frames the
+//                     process prints where the glurbs stand ("frame N: P1 (x, y) ...;")
 // The meeting happens inside the scene's first frame (the host starts once the client's connection
 // request has come, the client once the host has answered), so both matches start at the same
 // frame within a few milliseconds of each other; the
@@ -25,6 +27,7 @@
 // ("overlay opened at frame N", "result: ...", "glurb: ...") and every award it shows ("award: ...").
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -123,16 +126,29 @@ void watchTheEnd() {
   };
   auto watch = std::make_shared<Watch>();
   auto frame = std::make_shared<long>(0);
-  PmG::signals->postUpdate->add([watch, frame] {
+  std::vector<int> positionFrames;
+  {
+    std::stringstream list(env("GLURB_MEET_POSITIONS", ""));
+    for (std::string item; std::getline(list, item, ',');) positionFrames.push_back(std::atoi(item.c_str()));
+  }
+  PmG::signals->postUpdate->add([watch, frame, positionFrames] {
     GameState* m = GameState::MAINSTATE.get();
-    // Where the glurbs stand every second (for reading a failed run).
-    if (m && (++*frame % 60 == 0 || (std::getenv("GLURB_MEET_TRACE") && *frame < 40))) {
-      std::printf("second %ld:", *frame / 60);
+    auto printGlurbs = [m] {
       for (const auto& g : m->charArray)
         std::printf(" %s (%.1f, %.1f) stock %d%s%s;", g->tag().c_str(), g->x, g->y, static_cast<int>(g->health),
                     g->alive ? "" : " out", g->isRespawning ? " respawning" : "");
       std::printf("\n");
       std::fflush(stdout);
+    };
+    // Where the glurbs stand every second (for reading a failed run).
+    if (m && (++*frame % 60 == 0 || (std::getenv("GLURB_MEET_TRACE") && *frame < 40))) {
+      std::printf("second %ld:", *frame / 60);
+      printGlurbs();
+    }
+    const int now = platform::Lib::frameNumber();
+    if (m && std::find(positionFrames.begin(), positionFrames.end(), now) != positionFrames.end()) {
+      std::printf("frame %d:", now);
+      printGlurbs();
     }
     auto* over = m ? dynamic_cast<GameOverState*>(m->subState.get()) : nullptr;
     if (!over || !over->awards) return;
