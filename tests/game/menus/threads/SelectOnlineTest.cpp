@@ -126,7 +126,8 @@ TEST_F(SelectOnlineTest, EveryMachineFollowsTheHostsListOfPlayers) {
 // With three machines another machine's pick answering the host's first pick can come before the
 // host's mode start. The mode select gives such picks back to the transport (the host's own picks
 // come after its mode start: not kept), which hands them to the glurb select once that screen has
-// registered; there each is taken by its own rules (with draft, in its panel's turn).
+// registered and the transport is no longer held; there each is taken by its own rules (with
+// draft, in its panel's turn).
 TEST_F(SelectOnlineTest, PicksThatCameBeforeTheSelectReachIt) {
   SessionPtr guest = host.net.getSessions()[1];
   GameModeState::network = &host.net;
@@ -142,7 +143,14 @@ TEST_F(SelectOnlineTest, PicksThatCameBeforeTheSelectReachIt) {
   mode->processEvent(confirm(1, 0), host.net.getSessions()[0]);  // refused here, not kept
   EXPECT_EQ(host.net.keptEvents(), 2u);
   settings->options->Draft = true;
-  auto screen = show(pm::make<CharacterSelectState>(2, settings));
+  // As for the zoom into it: the select is built before the switch, the transport held, and built
+  // again at the switch; the picks reach the screen as it is built then.
+  auto screen = pm::make<CharacterSelectState>(2, settings);
+  screen->create();
+  host.net.holdEventsForNextScreen();
+  for (int i = 0; i < 10; ++i) host.step(1.0 / 60);
+  EXPECT_EQ(host.net.keptEvents(), 2u) << "held until the switch";
+  show(screen);
   ASSERT_EQ(screen->playerPanels.size(), 2u);
   ASSERT_TRUE(nettest::stepUntil({&host, &client}, [&] { return host.net.keptEvents() == 0; }));
   EXPECT_TRUE(screen->playerPanels[1]->picks.empty()) << "the guest's picks wait for its turn";
