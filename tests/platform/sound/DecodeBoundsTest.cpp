@@ -98,7 +98,7 @@ std::vector<uint8_t> encoderSetupWithCodebooks(int books, uint32_t entries, uint
   vorbis_info_clear(&vi);
   // Past the encoder's codebooks (as the decoder reads them).
   SetupBitReader r(setup);
-  r.read(56);
+  for (int i = 0; i < 7; ++i) r.read(8);  // the packet type and "vorbis"
   const uint32_t own = r.read(8) + 1;
   const size_t booksFrom = r.at();
   for (uint32_t b = 0; b < own; ++b) {
@@ -136,7 +136,7 @@ std::vector<uint8_t> encoderSetupWithCodebooks(int books, uint32_t entries, uint
   for (size_t bit = booksFrom; bit < booksTo; ++bit) w.write(copy.read(1), 1);
   const std::vector<uint8_t> added = setupDeclaringCodebooks(books, entries, dimensions);
   SetupBitReader extra(added);
-  extra.read(64);
+  for (int i = 0; i < 8; ++i) extra.read(8);  // the packet type, "vorbis" and the count
   for (int b = 0; b < books; ++b) {
     // Each added book as setupDeclaringCodebooks writes it (160 bits).
     for (int k = 0; k < 160; ++k) w.write(extra.read(1), 1);
