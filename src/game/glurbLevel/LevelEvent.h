@@ -2,7 +2,8 @@
 // LevelEvent: a named list of actions that belongs to one stage object. trigger() runs the actions
 // one after another; only container actions put anything later (engine timers on the global timer
 // manager, cleared at every state switch). Firings that fire further events without a delay nest;
-// a chain nested deeper than MAX_DEPTH is traced and stopped.
+// a chain nested deeper than MAX_DEPTH is traced and stopped. Each firing, action and delay spends
+// from the frame's work (StageRunBudget); once that is used up, nothing more runs that frame.
 //
 // The reader (static): an `event` element becomes a LevelEvent, each child element an action made
 // by the maker registered under the element's exact name; unknown names give no action. An event

@@ -14,6 +14,9 @@
 #include "core/TraceCapture.h"
 #include "game/glurbInput/Gamepad.h"
 #include "game/glurbInput/GlurbInputManager.h"
+// Read before the fake device source brings linux/input.h, whose KEY_DOWN/KEY_UP macros would
+// rename the event names in a unity batch that meets them in that order.
+#include "platform/events/Event.h"
 #include "platform/devinput/FakeDeviceSource.h"
 #include "platform/fs/FileSystem.h"
 #include "pebblemint/system/frontEnds/SignalFrontEnd.h"

@@ -1,9 +1,5 @@
 #pragma once
 // A DeviceSource serving made-up devices whose event streams are pipes the test writes into.
-//
-// linux/input.h defines macros (KEY_DOWN, KEY_UP, ...) that would rename the event names of
-// platform/events/Event.h in a unity batch that reads it later: it is read first here.
-#include "platform/events/Event.h"
 #include <linux/input.h>
 #include <unistd.h>
 
