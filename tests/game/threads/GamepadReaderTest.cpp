@@ -2,7 +2,6 @@
 // finding pads, buttons, axes and hats through the poll, unplugging, shutting down with readers
 // blocked, devices that cannot be opened, and the input manager's periodic detection.
 #include <gtest/gtest.h>
-#include <linux/input.h>
 
 #include <chrono>
 #include <functional>
@@ -16,6 +15,8 @@
 #include "game/glurbInput/GlurbInput.h"
 #include "game/glurbInput/GlurbInputManager.h"
 #include "game/glurbInput/PlayerInputObject.h"
+// After the project headers: its KEY_DOWN/KEY_UP macros would rename the event names.
+#include <linux/input.h>
 
 namespace {
 
