@@ -68,7 +68,10 @@ struct OtherAddressPeer {
   }
 };
 
-const NetworkEvent kTable = NetworkEvent::EstablishConnection({{{}, "Hosty", 1}, {{}, "", -2}});
+// The host's answer to a request: its table, under the request's connection number.
+NetworkEvent tableFor(const NetworkEvent& request) {
+  return NetworkEvent::EstablishConnection({{{}, "Hosty", 1}, {{}, "", -2}}, request.connection);
+}
 
 }  // namespace
 
@@ -84,7 +87,7 @@ TEST(JoinThroughRouters, TheRequestWaitsForTheHostsPunchAndLeavesWhenItComes) {
   auto request = host.recv(30.0, &from);
   ASSERT_TRUE(request);
   EXPECT_EQ(request->kind, NetworkEventKind::Connect);
-  host.send(kTable, from);
+  host.send(tableFor(*request), from);
   EXPECT_EQ(client.finish(), 1);
 }
 
@@ -97,7 +100,7 @@ TEST(JoinThroughRouters, WithoutAPunchTheRequestLeavesWhenTheWaitEnds) {
   auto request = host.recv(30.0, &from);
   ASSERT_TRUE(request);
   EXPECT_EQ(request->kind, NetworkEventKind::Connect);
-  host.send(kTable, from);
+  host.send(tableFor(*request), from);
   EXPECT_EQ(client.finish(), 1);
 }
 
@@ -110,15 +113,16 @@ TEST(JoinThroughRouters, APunchFromAnotherPortOfTheHostsAddressTakesTheRequestTh
   Peer asked;      // the port the rendezvous server named, where a stale entry swallows everything
   Peer routerPort; // the port the host's punch went out from
   client.start(asked.addr());
-  // From that port, before its punch, a table counts for nothing (nor does it end the wait).
-  routerPort.send(kTable, client.machine.addr());
+  // From that port, before its punch, a table counts for nothing (nor does it end the wait): it is
+  // refused by its port before its connection number is read (the trace below).
+  routerPort.send(tableFor(NetworkEvent::Connect("Ann", "")), client.machine.addr());
   ASSERT_TRUE(routerPort.quiet(0.3));
   routerPort.send(NetworkEvent::PunchThru(), client.machine.addr());
   Address from;
   auto request = routerPort.recv(30.0, &from);
   ASSERT_TRUE(request) << "the request did not follow the punch";
   EXPECT_EQ(request->kind, NetworkEventKind::Connect);
-  routerPort.send(kTable, from);
+  routerPort.send(tableFor(*request), from);
   ASSERT_EQ(client.finish(), 1);
   client.machine.listenToScreens();
   EXPECT_EQ(client.machine.net.getSessions()[0]->name(), "Hosty");
@@ -139,11 +143,12 @@ TEST(JoinThroughRouters, OtherSendersStayRefused) {
   OtherAddressPeer elsewhere;
   client.start(host.addr());
   Address from;
-  ASSERT_TRUE(host.recv(30.0, &from));
+  auto request = host.recv(30.0, &from);
+  ASSERT_TRUE(request);
   elsewhere.send(NetworkEvent::PunchThru(), from);
-  elsewhere.send(kTable, from);
+  elsewhere.send(tableFor(*request), from);
   sameAddress.send(NetworkEvent::RefuseConnection(), from);
-  sameAddress.send(kTable, from);
+  sameAddress.send(tableFor(*request), from);
   EXPECT_EQ(client.finish(), 0);
   EXPECT_FALSE(client.machine.net.isNetworked());
   EXPECT_FALSE(traces.any("The server punched from"));
