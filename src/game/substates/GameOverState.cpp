@@ -116,6 +116,7 @@ void GameOverState::destroy() {
   resultBoxes.clear();
   hiddenTags.clear();
   winCharIcon = btnRematch = btnNewgame = btnMenu = choicesBar = nullptr;
+  choiceIcons.clear();
   _parent = nullptr;
 }
 
@@ -165,16 +166,23 @@ void GameOverState::create() {
   for (int32_t c = _headlessSession ? 2 : 0; c < 3; ++c) {
     const Choice& choice = kChoices[c];
     double o = choice.offset;
-    // Within the bar: the icon beside two rows, the label over the button and its name.
-    auto icon = animatedSprite(o + 9, CHOICES_Y + 8, "assets/ui/results_icons.png", 20, 18);
+    // Within the bar: the icon beside two rows, the label over the button and its name. The icon's
+    // frame (its pictures reach its right edge: the new game's plus, the rematch's arrow) ends a
+    // clear column before the label's outline: the Japanese and Chinese letters reach down to the
+    // plus's arm, and the Latin letters' outline touched it.
+    auto icon = animatedSprite(o + 5, CHOICES_Y + 8, "assets/ui/results_icons.png", 20, 18);
     icon->animation->set_frameIndex(choice.iconFrame);
     add(icon);
+    choiceIcons.push_back(icon);
     auto label = GlurbUI::makeLocTextSmall(o + 27, CHOICES_Y + 1, 0, online ? choice.onlineLabel : choice.label);
     label->setBorderStyle(PmTextBorderStyle::OUTLINE, 0xff5654a9, 1, 1);
     // A long label (the last one in some languages) moves left to end a letter's room inside the
-    // screen.
+    // screen, and its icon with it (clear of the label).
     const double overhang = label->x + label->get_textSpriteWidth() - (PmG::width - CHOICES_MARGIN);
-    if (overhang > 0) label->set_x(label->x - overhang);
+    if (overhang > 0) {
+      label->set_x(label->x - overhang);
+      icon->set_x(icon->x - overhang);
+    }
     add(label);
     add(GlurbUI::makeLocTextSmall(o + 40, CHOICES_Y + 14, 0, choice.button));
     auto button = animatedSprite(o + 27, CHOICES_Y + 14, choice.image, 18, 15);

@@ -86,6 +86,9 @@ class GameOverState : public PmSubState {
   // The band the three choices stand on, across the bottom of the screen from CHOICES_Y (its dark
   // rim and lilac line on top); their labels end CHOICES_MARGIN pixels inside the screen.
   pm::Ref<PmSprite> choicesBar;
+  // Each choice's icon, left of its label (the rematch's, the new game's, the menu's; only the
+  // menu's where the host is gone).
+  std::vector<pm::Ref<PmSprite>> choiceIcons;
   static constexpr double CHOICES_Y = 149;
   static constexpr double CHOICES_MARGIN = 6;
   double rematchHold = 0;

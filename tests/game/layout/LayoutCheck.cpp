@@ -419,9 +419,10 @@ void LayoutCheck::checkScreen(const std::string& screen, const std::string& lang
       if (holds(boxOf(f.object)) && !b.inside(face))
         fail("crosses a frame edge", t, "the rim of " + f.object->getClass().simpleName() + " " + face.str());
     }
-    // The pictures of its own widget no wider than it on its line (an icon, a knob; not a frame,
-    // bar or strip it stands on or beside, nor a picture above or under it): their pixels and its
-    // own do not meet.
+    // The pictures of its own widget no wider than it on its line or beside it (an icon, a knob,
+    // also one standing lower or higher than its middle row at its side; not a frame, bar or strip
+    // it stands on or beside, nor a picture above or under it): their pixels and its own do not
+    // meet.
     {
       std::vector<PmBasic*> mine;
       const auto& holders = pathOf[i]->holders;
@@ -440,7 +441,13 @@ void LayoutCheck::checkScreen(const std::string& screen, const std::string& lang
       }
       for (PmBasic* m : mine) {
         const MeasuredText& p = pictureOf(m);
-        if (p.box.empty() || p.box.x1 - p.box.x0 > b.x1 - b.x0 || cy < p.box.y0 || cy >= p.box.y1) continue;
+        if (p.box.empty() || p.box.x1 - p.box.x0 > b.x1 - b.x0) continue;
+        // Beside it: the picture's middle column left or right of the text's box, some of their
+        // rows shared (a picture under one end of the text, its rows below the text's, is not).
+        const int pcx = (p.box.x0 + p.box.x1) / 2;
+        const bool onItsLine = cy >= p.box.y0 && cy < p.box.y1;
+        const bool beside = (pcx < b.x0 || pcx >= b.x1) && p.box.y0 < b.y1 && p.box.y1 > b.y0;
+        if (!onItsLine && !beside) continue;
         if (!Box{b.x0 - 1, b.y0 - 1, b.x1 + 1, b.y1 + 1}.intersects(p.box)) continue;
         if (touches(t, p)) fail("crosses a picture", t, "of its widget, " + p.text + " at " + p.box.str());
       }

@@ -206,6 +206,14 @@ TEST_F(LayoutCheckTest, TextsMeetingPicturesOfTheirWidgetAndCrossingTheRimOfANam
   row->add(box(88, 20, 8, 8, 0xFF80C080u));
   row->add(text(102, 20, "Clear", 0xFFFFFFFFu));
   screen->add(row);
+  // Icons lower than their label's middle row: one beside the label reaching its first letter's
+  // lower rows (a fault), one under the label's first letter, its rows below the label's (none).
+  auto lower = pm::make<PmTypedSpriteGroup>(0, 0);
+  lower->add(text(24, 40, "Reached", 0xFFFFFFFFu));
+  lower->add(box(18, 47, 8, 8, 0xFF80C080u));
+  lower->add(text(124, 40, "Stacked", 0xFFFFFFFFu));
+  lower->add(box(118, 60, 8, 8, 0xFF80C080u));
+  screen->add(lower);
   // An award and its icon in groups of their own (the screen names the icons as its widget's).
   auto awards = pm::make<PmTypedSpriteGroup>(0, 0);
   awards->add(text(204, 20, "Award", 0xFFFFFFFFu));
@@ -231,8 +239,10 @@ TEST_F(LayoutCheckTest, TextsMeetingPicturesOfTheirWidgetAndCrossingTheRimOfANam
   };
   const Case cases[] = {
       // The pictures of its own group only; the bands are the screen's own pictures, no frames.
-      {{}, {"crosses a picture: Covered"}},
-      {named, {"crosses a frame edge: Too high", "crosses a picture: Award", "crosses a picture: Covered"}},
+      {{}, {"crosses a picture: Covered", "crosses a picture: Reached"}},
+      {named,
+       {"crosses a frame edge: Too high", "crosses a picture: Award", "crosses a picture: Covered",
+        "crosses a picture: Reached"}},
   };
   for (const Case& c : cases) {
     LayoutCheck check(stage.get(), game.get());

@@ -328,6 +328,8 @@ class LayoutScreensTest : public ::testing::TestWithParam<int> {
     if (auto* m = dynamic_cast<GameState*>(current()))
       if (auto* over = dynamic_cast<GameOverState*>(m->subState.get())) {
         if (over->awardIcons) extra.widgetPictures.push_back(over->awardIcons.get());
+        // Each choice's icon beside its label.
+        for (const auto& icon : over->choiceIcons) extra.widgetPictures.push_back(icon.get());
         // The choices' labels and buttons stand on their bar: below its dark rim and lilac line, and
         // a letter's room (4 pixels) from its ends, the screen's sides.
         if (over->choicesBar) extra.frames.push_back({over->choicesBar.get(), 4, 2});
