@@ -65,20 +65,7 @@ void UdpSocket::setSendFilter(SendFilter filter) {
 }
 
 bool UdpSocket::sendRaw(const uint8_t* bytes, size_t length, const Address& to, std::string* error) {
-  if (!enter()) {
-    if (error) *error = "Socket closed";
-    return false;
-  }
-  sockaddr_in a{};
-  to.toSockaddr(a);
-  ssize_t n = ::sendto(fd_, bytes, length, MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  int e = errno;
-  leave();
-  if (n < 0 || static_cast<size_t>(n) != length) {
-    if (error) *error = n < 0 ? errnoText(e) : "Short send";
-    return false;
-  }
-  return true;
+  return sendDatagram(bytes, length, to, 0, error);
 }
 
 bool UdpSocket::sendLimited(const uint8_t* bytes, size_t length, const Address& to, int hops, std::string* error) {
@@ -86,6 +73,10 @@ bool UdpSocket::sendLimited(const uint8_t* bytes, size_t length, const Address& 
     if (error) *error = "Invalid port " + std::to_string(to.port) + " or hop count " + std::to_string(hops);
     return false;
   }
+  return sendDatagram(bytes, length, to, hops, error);
+}
+
+bool UdpSocket::sendDatagram(const uint8_t* bytes, size_t length, const Address& to, int hops, std::string* error) {
   if (!enter()) {
     if (error) *error = "Socket closed";
     return false;
@@ -93,21 +84,23 @@ bool UdpSocket::sendLimited(const uint8_t* bytes, size_t length, const Address& 
   sockaddr_in a{};
   to.toSockaddr(a);
   iovec part{const_cast<uint8_t*>(bytes), length};
-  // The time to live travels with this one datagram (ancillary data), so the socket's own setting,
-  // which other threads' sends use, never changes.
-  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
   msghdr message{};
   message.msg_name = &a;
   message.msg_namelen = sizeof a;
   message.msg_iov = &part;
   message.msg_iovlen = 1;
-  message.msg_control = control;
-  message.msg_controllen = sizeof control;
-  cmsghdr* c = CMSG_FIRSTHDR(&message);
-  c->cmsg_level = IPPROTO_IP;
-  c->cmsg_type = IP_TTL;
-  c->cmsg_len = CMSG_LEN(sizeof(int));
-  std::memcpy(CMSG_DATA(c), &hops, sizeof hops);
+  // A hop count travels with this one datagram (ancillary data), so the socket's own time to live,
+  // which other threads' sends use, never changes.
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+  if (hops > 0) {
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* c = CMSG_FIRSTHDR(&message);
+    c->cmsg_level = IPPROTO_IP;
+    c->cmsg_type = IP_TTL;
+    c->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(c), &hops, sizeof hops);
+  }
   ssize_t n = ::sendmsg(fd_, &message, MSG_NOSIGNAL);
   int e = errno;
   leave();

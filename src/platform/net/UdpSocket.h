@@ -56,6 +56,8 @@ class UdpSocket {
 
  private:
   bool sendRaw(const uint8_t* bytes, size_t length, const Address& to, std::string* error);
+  // One datagram; `hops` > 0 sets its time to live alone (0: the socket's own).
+  bool sendDatagram(const uint8_t* bytes, size_t length, const Address& to, int hops, std::string* error);
   // Polls the socket and the wake-up descriptor; 1 readable, 0 time-out, -1 closed or failed.
   int pollRead(int timeoutMs);
   bool enter();
