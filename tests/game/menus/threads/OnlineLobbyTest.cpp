@@ -222,17 +222,19 @@ TEST_F(OnlineLobbyTest, AMachineThatJoinsAgainIsANewSessionWhateverTheLastOneSen
     pat.send(NetworkEvent::Indexed(NetworkEvent::LobbyAct(LobbyAction::AddPlayer()), 1, first), host->addr());
     ASSERT_TRUE(step([&] { return counted(slot, 2, first); }));
     ASSERT_EQ(lobby->rows().size(), 4u);
+    // What the other machine has heard of this place's machines leaving, before this one goes.
+    auto removedHere = [&] {
+      uint64_t n = 0;
+      for (const auto& [e, from] : client->events)
+        n += e.kind == NetworkEventKind::LobbyAct && e.lobbyAction.kind == LobbyActionKind::ClientRemoved && e.lobbyAction.index == slot;
+      return n;
+    };
+    const uint64_t removedBefore = removedHere();
     if (!leaveLost) {
       pat.send(NetworkEvent::Indexed(NetworkEvent::LobbyAct(LobbyAction::Disconnect()), 2, first), host->addr());
       ASSERT_TRUE(step([&] { return lobby->rows().size() == 2u; }));
     }
     // The machine joins again at once (its new program numbers from 1).
-    const uint64_t removedBefore = [&] {
-      uint64_t n = 0;
-      for (const auto& [e, from] : client->events)
-        n += e.kind == NetworkEventKind::LobbyAct && e.lobbyAction.kind == LobbyActionKind::ClientRemoved && e.lobbyAction.index == slot;
-      return n;
-    }();
     pat.send(NetworkEvent::Connect("Pat", "", second), host->addr());
     std::optional<NetworkEvent> answerToJoin;
     for (int i = 0; i < 50 && !answerToJoin; ++i)
@@ -253,11 +255,9 @@ TEST_F(OnlineLobbyTest, AMachineThatJoinsAgainIsANewSessionWhateverTheLastOneSen
           return true;
       return false;
     }));
-    uint64_t removed = 0;
-    for (const auto& [e, from] : client->events)
-      removed += e.kind == NetworkEventKind::LobbyAct && e.lobbyAction.kind == LobbyActionKind::ClientRemoved && e.lobbyAction.index == slot;
-    // (once when its leave was lost; when its leave was taken the host told it then)
-    EXPECT_EQ(removed - removedBefore, leaveLost ? 1u : 0u);
+    // Once: at its leave, or at the new join when the leave was lost. The host's ClientRemoved goes
+    // before its ClientAdded on the reliable channel, so it is here by now.
+    EXPECT_EQ(removedHere() - removedBefore, 1u);
     // Late copies of the last connection: its goodbye, a player, its leave again, its Connect.
     const uint64_t ignoredBefore = host->net.listenerCounts().otherConnection;
     for (const NetworkEvent& late :
