@@ -43,37 +43,7 @@ shot 13-main-menu-quit 4185
 # A frame after the Quit button: the program must have ended before it.
 shots+=(--screenshot "4400:$SHOTS/after-quit.png")
 # Keyboard player 1: arrows, Z jump, ENTER start; keyboard player 2: W A S D, Q jump.
-cat > "$SHOTS/loop.txt" <<'INPUT'
-# the intro (from frame 221, after the splash): jump skips it
-221 down Z
-225 up Z
-# the title: jump opens the main menu; jump again skips its intro
-320 down Z
-324 up Z
-400 down Z
-404 up Z
-# Start, then Local
-500 down Z
-504 up Z
-600 down Z
-604 up Z
-# the join screen: both icons down into the cauldron, then start
-720 down DOWN
-720 down S
-800 up DOWN
-800 up S
-830 down ENTER
-834 up ENTER
-# the game mode select: player 1's cursor onto Shuffle, jump
-1110 down LEFT
-1110 down DOWN
-1135 up DOWN
-1210 up LEFT
-1220 down Z
-1224 up Z
-# the stage select: player 2's cursor starts on the random stage, jump
-1410 down Q
-1414 up Q
+{ keys_to_match; cat <<'INPUT'; } > "$SHOTS/loop.txt"
 # the match: both run right, jump, attack
 1500 down RIGHT
 1500 down D

@@ -22,31 +22,7 @@ cat > "$SHOTS/hold-intro.txt" <<INPUT
 260 wait $SHOTS/read
 INPUT
 # Into a match (from frame 1430 on; both glurbs run right from 1500), held at frame 1560.
-cat > "$SHOTS/hold-match.txt" <<INPUT
-221 down Z
-225 up Z
-320 down Z
-324 up Z
-400 down Z
-404 up Z
-500 down Z
-504 up Z
-600 down Z
-604 up Z
-720 down DOWN
-720 down S
-800 up DOWN
-800 up S
-830 down ENTER
-834 up ENTER
-1110 down LEFT
-1110 down DOWN
-1135 up DOWN
-1210 up LEFT
-1220 down Z
-1224 up Z
-1410 down Q
-1414 up Q
+{ keys_to_match; cat <<INPUT; } > "$SHOTS/hold-match.txt"
 1500 down RIGHT
 1500 down D
 1559 signal $SHOTS/shown

@@ -64,6 +64,45 @@ meadow_root() {
 }
 
 # check_golden SHOT GOLDEN [pngdiff options]: SHOT relative to $SHOTS, GOLDEN to tests/e2e/golden.
+# keys_to_match: the scripted keys (one command a line) that take the game from start-up to a local
+# match, as a player does: jump skips the intro and opens the main menu, Start, Local, both keyboard
+# players (arrows and Z; W A S D and Q) steer their icons into the join screen's cauldron, player 1
+# picks Shuffle, player 2 the random stage. The match starts at about frame 1430.
+keys_to_match() {
+  cat <<'KEYS'
+# the intro (from frame 221, after the splash): jump skips it
+221 down Z
+225 up Z
+# the title: jump opens the main menu; jump again skips its intro
+320 down Z
+324 up Z
+400 down Z
+404 up Z
+# Start, then Local
+500 down Z
+504 up Z
+600 down Z
+604 up Z
+# the join screen: both icons down into the cauldron, then start
+720 down DOWN
+720 down S
+800 up DOWN
+800 up S
+830 down ENTER
+834 up ENTER
+# the game mode select: player 1's cursor onto Shuffle, jump
+1110 down LEFT
+1110 down DOWN
+1135 up DOWN
+1210 up LEFT
+1220 down Z
+1224 up Z
+# the stage select: player 2's cursor starts on the random stage, jump
+1410 down Q
+1414 up Q
+KEYS
+}
+
 check_golden() {
   local shot="$SHOTS/$1" golden="$golden_dir/$2"; shift 2
   [ -s "$shot" ] || { echo "missing screenshot $shot"; golden_failures=$((golden_failures + 1)); return; }
