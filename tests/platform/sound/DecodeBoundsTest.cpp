@@ -79,23 +79,40 @@ int setupIlog(uint32_t v) {
   return n;
 }
 
+// An encoder's three header packets for `channels` at `rate` (its setup header among them), held
+// while the encoder's state lives.
+struct EncoderHeaders {
+  vorbis_info vi;
+  vorbis_comment vc;
+  vorbis_dsp_state vd;
+  ogg_packet id{}, comment{}, code{};
+  bool ok = false;
+  EncoderHeaders(int rate, int channels, float quality) {
+    vorbis_info_init(&vi);
+    vorbis_comment_init(&vc);
+    ok = vorbis_encode_init_vbr(&vi, channels, rate, quality) == 0;
+    if (ok) {
+      vorbis_analysis_init(&vd, &vi);
+      vorbis_analysis_headerout(&vd, &vc, &id, &comment, &code);
+    }
+  }
+  ~EncoderHeaders() {
+    if (ok) vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+  }
+  EncoderHeaders(const EncoderHeaders&) = delete;
+  EncoderHeaders& operator=(const EncoderHeaders&) = delete;
+  std::vector<uint8_t> setup() const {
+    return ok ? std::vector<uint8_t>(code.packet, code.packet + code.bytes) : std::vector<uint8_t>();
+  }
+};
+
 // An encoder's whole setup header (`rate`, mono) with `books` codebooks of `entries` x `dimensions`
 // appended to its own (its floors and residues keep the books they name): a setup the decoder
 // accepts, whose tables it then builds.
 std::vector<uint8_t> encoderSetupWithCodebooks(int books, uint32_t entries, uint32_t dimensions) {
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  vorbis_encode_init_vbr(&vi, 1, 44100, 0.3f);
-  vorbis_comment vc;
-  vorbis_comment_init(&vc);
-  vorbis_dsp_state vd;
-  vorbis_analysis_init(&vd, &vi);
-  ogg_packet id, comment, code;
-  vorbis_analysis_headerout(&vd, &vc, &id, &comment, &code);
-  const std::vector<uint8_t> setup(code.packet, code.packet + code.bytes);
-  vorbis_dsp_clear(&vd);
-  vorbis_comment_clear(&vc);
-  vorbis_info_clear(&vi);
+  const std::vector<uint8_t> setup = EncoderHeaders(44100, 1, 0.3f).setup();
   // Past the encoder's codebooks (as the decoder reads them).
   SetupBitReader r(setup);
   for (int i = 0; i < 7; ++i) r.read(8);  // the packet type and "vorbis"
@@ -148,21 +165,14 @@ std::vector<uint8_t> encoderSetupWithCodebooks(int books, uint32_t entries, uint
 // The headers of an encoded stream (one of oggTone's) with the setup header replaced: the three
 // header packets, then nothing.
 std::vector<uint8_t> oggWithSetupHeader(const std::vector<uint8_t>& setup) {
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  vorbis_encode_init_vbr(&vi, 2, 44100, 0.3f);
-  vorbis_comment vc;
-  vorbis_comment_init(&vc);
-  vorbis_dsp_state vd;
-  vorbis_analysis_init(&vd, &vi);
-  ogg_packet id, comment, code;
-  vorbis_analysis_headerout(&vd, &vc, &id, &comment, &code);
+  const EncoderHeaders encoder(44100, 2, 0.3f);
   std::vector<uint8_t> setupCopy = setup;
-  ogg_packet mine = code;
+  ogg_packet mine = encoder.code;
   mine.packet = setupCopy.data();
   mine.bytes = static_cast<long>(setupCopy.size());
   ogg_stream_state os;
   ogg_stream_init(&os, 99);
+  ogg_packet id = encoder.id, comment = encoder.comment;
   ogg_stream_packetin(&os, &id);
   ogg_stream_packetin(&os, &comment);
   ogg_stream_packetin(&os, &mine);
@@ -173,30 +183,12 @@ std::vector<uint8_t> oggWithSetupHeader(const std::vector<uint8_t>& setup) {
     out.insert(out.end(), og.body, og.body + og.body_len);
   }
   ogg_stream_clear(&os);
-  vorbis_dsp_clear(&vd);
-  vorbis_comment_clear(&vc);
-  vorbis_info_clear(&vi);
   return out;
 }
 
 // The setup header of an encoded stream.
 std::vector<uint8_t> encoderSetupHeader(int rate, int channels, float quality) {
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  std::vector<uint8_t> out;
-  if (vorbis_encode_init_vbr(&vi, channels, rate, quality) == 0) {
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_dsp_state vd;
-    vorbis_analysis_init(&vd, &vi);
-    ogg_packet id, comment, code;
-    vorbis_analysis_headerout(&vd, &vc, &id, &comment, &code);
-    out.assign(code.packet, code.packet + code.bytes);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-  }
-  vorbis_info_clear(&vi);
-  return out;
+  return EncoderHeaders(rate, channels, quality).setup();
 }
 
 std::string streamReadError(const std::vector<uint8_t>& bytes) {
