@@ -3,6 +3,7 @@
 #include "core/Trace.h"
 #include "game/glurbLevel/GlurbLevel.h"
 #include "game/glurbLevel/LevelMatchLink.h"
+#include "game/glurbLevel/StageTrace.h"
 
 PM_CLASS_DEF(AchievementUnlockAction, pm::Object, "glurbLevel.AchievementUnlockAction")
 
@@ -13,7 +14,7 @@ void AchievementUnlockAction::construct(int32_t achievement) {
 
 void AchievementUnlockAction::trigger(ILevelObject* parent) {
   if (_achievement != 0 && _achievement != 1) {
-    PM_TRACE("nice try, but there's no more achievements here!");
+    StageTrace::line("nice try, but there's no more achievements here!");
     return;
   }
   if (GlurbLevel::offline || !LevelMatchLink::achievementPop) return;

@@ -6,6 +6,7 @@
 #include "game/glurbLevel/LevelUtil.h"
 #include "game/glurbLevel/LevelXml.h"
 #include "game/glurbLevel/RandomFrameEffect.h"
+#include "game/glurbLevel/StageTrace.h"
 
 using platform::XmlNode;
 
@@ -33,7 +34,7 @@ pm::Ref<GlurbEffect> GlurbEffects::parseEffect(const XmlNode& element) {
   std::string type = LevelXml::att(element, "type");
   auto it = registry().find(type);
   if (it == registry().end()) {
-    PM_TRACE("Invalid effect type");
+    StageTrace::line("Invalid effect type");
     return nullptr;
   }
   return it->second(element);

@@ -30,6 +30,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/sound/PcmBuffer.h"
 #include "platform/sound/Sound.h"
+#include "game/glurbLevel/StageTrace.h"
 
 using platform::XmlNode;
 
@@ -100,6 +101,7 @@ void GlurbLevel::construct(const std::string& stageFolder, const pm::Ref<XmlNode
 
 void GlurbLevel::destroy() {
   auto guard = pm::self(this);
+  StageTrace::endStage();
   // Instances destroyed with the stage have nothing to give back to.
   _ledger = nullptr;
   _running = false;
@@ -182,7 +184,7 @@ pm::Ref<PmSprite> GlurbLevel::spawnPrefab(const std::string& prefabId, LevelObje
   LevelObjectGroup* parent = group ? group : this;
   auto it = prefabs.find(prefabId);
   if (it == prefabs.end()) {
-    PM_TRACE("Unknown prefab: " + prefabId + " in folder: " + folder);
+    StageTrace::line("Unknown prefab: " + StageTrace::id(prefabId) + " in folder: " + folder);
     return nullptr;
   }
   if (prefabDepth >= MAX_PREFAB_DEPTH) throw pm::Error("prefab " + prefabId + " spawns itself without end");
@@ -193,12 +195,12 @@ pm::Ref<PmSprite> GlurbLevel::spawnPrefab(const std::string& prefabId, LevelObje
 pm::Ref<PmSprite> GlurbLevel::spawnWhileRunning(const std::string& prefabId, LevelObjectGroup* parent,
                                                 std::optional<double> px, std::optional<double> py,
                                                 const std::optional<std::string>& nameId) {
-  const std::string what = "an instance of prefab " + prefabId;
+  const std::string what = "an instance of prefab " + StageTrace::id(prefabId);
   // A template whose last instance would not fit now is not built at all.
   auto known = _instanceShares.find(prefabId);
   if (known != _instanceShares.end()) {
     if (auto fault = _budget.wouldPass(known->second, what)) {
-      StageRunBudget::traceCut(*fault + " (the spawn is left out)");
+      StageRunBudget::traceCut(*fault + " (the spawn is left out)", StageRunBudget::Cut::Build);
       return nullptr;
     }
   }
@@ -233,7 +235,7 @@ pm::Ref<PmSprite> GlurbLevel::spawnWhileRunning(const std::string& prefabId, Lev
     if (!instance->isDestroyed()) made->destroy();
     if (_ledger) _ledger->gone.emplace_back(made, home);
     if (fault) {
-      StageRunBudget::traceCut(*fault + " (the spawn is left out)");
+      StageRunBudget::traceCut(*fault + " (the spawn is left out)", StageRunBudget::Cut::Build);
       return nullptr;
     }
     return made;
@@ -488,7 +490,7 @@ void GlurbLevel::parseSubNode(const XmlNode& e, ILevelObject* object) {
   else if (n == "graphic") parseGraphic(e, object);
   else if (n == "motion") parseMotion(e, object);
   else if (n == "point") return;
-  else PM_TRACE("Invalid node in level data: " + n + " in folder: " + folder);
+  else StageTrace::line("Invalid node in level data: " + StageTrace::id(n) + " in folder: " + folder);
 }
 
 void GlurbLevel::parseGraphic(const XmlNode& e, ILevelObject* object) {
@@ -560,7 +562,16 @@ void GlurbLevel::spendText(const XmlNode& e) {
 }
 
 void GlurbLevel::spendDrawn(PmSprite* sprite) {
-  if (!_counting || !sprite || !sprite->graphic || sprite->pebblemintType == 4) return;  // a group draws its members
+  if (!_counting || !sprite || sprite->pebblemintType == 4) return;  // a group draws its members
+  if (!sprite->graphic) {
+    // It will draw the engine's stand-in, unless it is gone already.
+    auto* object = dynamic_cast<ILevelObject*>(sprite);
+    if (object && object->isDestroyed()) return;
+    const std::string side = std::to_string(StageLimits::kStandInSide);
+    spend(StageBudget::Kind::DrawnPixels, int64_t(StageLimits::kStandInSide) * StageLimits::kStandInSide,
+          "a sprite without a picture (the engine's stand-in of " + side + "x" + side + ")");
+    return;
+  }
   const int64_t pixels = int64_t(std::clamp(sprite->frameWidth, 0, StageLimits::kViewWidth)) *
                          std::clamp(sprite->frameHeight, 0, StageLimits::kViewHeight);
   const std::string& key = sprite->graphic->key ? *sprite->graphic->key : std::string();
@@ -632,6 +643,12 @@ void GlurbLevel::loadPicture(PmSprite* sprite, const std::string& file, bool ani
   const std::string id = folder + file;
   if (const auto& fault = fileFault(id, StageLimits::FileKind::Picture)) {
     overLimit(*fault);
+    return;
+  }
+  if (!platform::Assets::exists(id) && !PmG::bitmap->checkCache(id)) {
+    // Missing: the sprite draws the engine's stand-in (counted as drawn pixels when it joins), with
+    // the graphics cache's line, counted as a stage's line.
+    StageTrace::line("No image asset \"" + StageTrace::id(id) + "\"");
     return;
   }
   if (animated) {

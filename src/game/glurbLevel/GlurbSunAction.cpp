@@ -4,6 +4,7 @@
 
 #include "game/glurbLevel/ILevelObject.h"
 #include "game/glurbLevel/LevelMatchLink.h"
+#include "game/glurbLevel/StageRunBudget.h"
 #include "pebblemint/PmSprite.h"
 #include "pebblemint/animation/PmAnimationController.h"
 #include "pebblemint/util/PmTimer.h"
@@ -15,8 +16,11 @@ void GlurbSunAction::play(const char* name) {
   if (_sun && _sun->animation) _sun->animation->play(std::string(name));
 }
 
-void GlurbSunAction::startMemory() {
-  pm::make<PmTimer>()->start(KILL_MEMORY, pm::bind(this, &GlurbSunAction::offKill), 1);
+bool GlurbSunAction::startMemory() {
+  // A stage timer like any delay: it counts against the stage's bounds, and a knock-out it cannot
+  // remember is not counted.
+  return StageRunBudget::startDelay(KILL_MEMORY, pm::bind(this, &GlurbSunAction::offKill),
+                                    "the sun's memory of a knock-out");
 }
 
 void GlurbSunAction::trigger(ILevelObject* parent) {
@@ -27,12 +31,12 @@ void GlurbSunAction::trigger(ILevelObject* parent) {
   }
   auto listener = pm::Callback<void(PmSprite*)>(pm::bind(this, &GlurbSunAction::onKill));
   if (!LevelMatchLink::glurbKilled->has(listener)) LevelMatchLink::glurbKilled->add(listener);
-  _recentKills += 1;
   _exciteKills = 2 * LevelMatchLink::playerCount;
-  startMemory();
+  if (startMemory()) _recentKills += 1;
 }
 
 void GlurbSunAction::onKill(PmSprite*) {
+  if (!startMemory()) return;
   _recentKills += 1;
   if (_recentKills == 1) {
     play("boredOut");
@@ -43,7 +47,6 @@ void GlurbSunAction::onKill(PmSprite*) {
   } else if (_recentKills >= _exciteKills) {
     play("excited");
   }
-  startMemory();
 }
 
 void GlurbSunAction::offKill(PmTimer*) {

@@ -25,5 +25,6 @@ class GlurbSunAction : public pm::Object, public EventAction {
 
  private:
   void play(const char* name);
-  void startMemory();
+  // Remembers a knock-out for KILL_MEMORY seconds; false when the stage may start no more timers.
+  bool startMemory();
 };

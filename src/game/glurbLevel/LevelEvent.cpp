@@ -36,6 +36,7 @@
 #include "pebblemint/PmSprite.h"
 #include "pebblemint/util/PmTimer.h"
 #include "pebblemint/util/PmTimerManager.h"
+#include "game/glurbLevel/StageTrace.h"
 
 using platform::XmlNode;
 
@@ -52,7 +53,7 @@ void LevelEvent::construct(ILevelObject* parentObject, ActionList actions) {
 
 void LevelEvent::trigger() {
   if (_depth >= MAX_DEPTH) {
-    PM_TRACE("Stage events fire each other without end; the chain stops here");
+    StageTrace::line("Stage events fire each other without end; the chain stops here");
     return;
   }
   if (!StageRunBudget::work(1, "an event")) return;
@@ -77,11 +78,7 @@ void LevelEvent::runList(const ActionList& actions, ILevelObject* parent) {
 }
 
 void LevelEvent::delay(double seconds, std::function<void()> completion) {
-  if (!StageRunBudget::work(1, "a delay")) return;
-  // The token counts the delay as waiting until the timer and its listener are let go.
-  auto token = StageRunBudget::delayToken();
-  if (!token) return;
-  pm::make<PmTimer>()->start(seconds, PmTimer::Listener([completion, token](PmTimer*) { completion(); }), 1);
+  StageRunBudget::startDelay(seconds, PmTimer::Listener([completion](PmTimer*) { completion(); }), "a delay");
 }
 
 void LevelEvent::delay(double seconds, const ActionList& actions, ILevelObject* parent) {

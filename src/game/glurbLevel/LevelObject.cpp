@@ -3,6 +3,7 @@
 #include "core/Trace.h"
 #include "game/glurbLevel/LevelObjectGroup.h"
 #include "pebblemint/math/PmPoint.h"
+#include "game/glurbLevel/StageTrace.h"
 
 PM_CLASS_DEF(LevelObject, PmSprite, "glurbLevel.LevelObject")
 
@@ -69,7 +70,7 @@ void LevelObject::draw() {
 }
 
 void LevelObject::triggerEvent(const std::string& id) {
-  if (!_parts.fire(id)) PM_TRACE("Unknown event ID: " + id);
+  if (!_parts.fire(id)) StageTrace::line("Unknown event ID: " + StageTrace::id(id));
 }
 
 pm::Ref<PmSprite> LevelObject::spawnPrefab(const std::string& prefabId, LevelObjectGroup* group,

@@ -4,6 +4,7 @@
 #include "game/glurbLevel/LevelObject.h"
 #include "pebblemint/group/PmTypedGroup.h"
 #include "pebblemint/math/PmPoint.h"
+#include "game/glurbLevel/StageTrace.h"
 
 PM_CLASS_DEF(LevelObjectGroup, PmTypedSpriteGroup, "glurbLevel.LevelObjectGroup")
 
@@ -51,7 +52,7 @@ void LevelObjectGroup::draw() {
 }
 
 void LevelObjectGroup::triggerEvent(const std::string& id) {
-  if (!_parts.fire(id)) PM_TRACE("Unkown event name: " + id + " in " + std::to_string(ID));
+  if (!_parts.fire(id)) StageTrace::line("Unkown event name: " + StageTrace::id(id) + " in " + std::to_string(ID));
 }
 
 pm::Ref<PmSprite> LevelObjectGroup::spawnPrefab(const std::string& prefabId, LevelObjectGroup* targetGroup,

@@ -4,9 +4,25 @@
 #include "pebblemint/PmSprite.h"
 #include "pebblemint/math/PmPoint.h"
 #include "platform/geom/Matrix.h"
+#include "game/glurbLevel/StageLimits.h"
+#include "game/glurbLevel/StageRunBudget.h"
+#include "game/glurbLevel/StageTrace.h"
 
 void LevelObjectParts::addMotion(const pm::Ref<GlurbMotion>& motion, const std::optional<std::string>& id) {
-  motions.push_back(motion);
+  // A motion listed again is updated again each step (it moves that much faster), up to
+  // kMaxMotionListings times: an `addmotion` fired every frame starts its motion again but leaves
+  // the list (walked every step) as it is.
+  if (motion) {
+    int& listings = listed[motion.get()];
+    if (listings < StageLimits::kMaxMotionListings) {
+      ++listings;
+      motions.push_back(motion);
+    } else {
+      StageRunBudget::traceCut("a motion would be listed more than " + std::to_string(StageLimits::kMaxMotionListings) +
+                                   " times by its object (it runs as listed)",
+                               StageRunBudget::Cut::Motions);
+    }
+  }
   if (id) namedMotions[*id] = motion;
 }
 
@@ -33,7 +49,7 @@ bool LevelObjectParts::fire(const std::string& id) {
 void LevelObjectParts::changeMotion(const std::string& id, MotionChange command) {
   auto it = namedMotions.find(id);
   if (it == namedMotions.end()) {
-    PM_TRACE("Unknown motion ID: " + id);
+    StageTrace::line("Unknown motion ID: " + StageTrace::id(id));
     return;
   }
   GlurbMotion* m = it->second.get();
@@ -51,9 +67,13 @@ void LevelObjectParts::place(PmSprite* self, const PmSprite* parent, double elap
     return;
   }
   platform::Matrix m;
-  // Motions may add motions or change the list while they run: walk a copy.
-  std::vector<pm::Ref<GlurbMotion>> list = motions;
-  for (auto& motion : list) motion->update(m, elapsed);
+  // The list only grows: a motion added while the motions run waits for the next step. Each is
+  // held while it runs.
+  const size_t count = motions.size();
+  for (size_t i = 0; i < count && i < motions.size(); ++i) {
+    pm::Ref<GlurbMotion> motion = motions[i];
+    motion->update(m, elapsed);
+  }
   double px = m.a * startX + m.c * startY + m.tx;
   double py = m.b * startX + m.d * startY + m.ty;
   self->setPosition(parent->x + px, parent->y + py);

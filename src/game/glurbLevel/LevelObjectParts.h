@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Ref.h"
@@ -20,7 +21,9 @@ class LevelObjectGroup;
 
 class LevelObjectParts {
  public:
+  // The motions in the order they were added; `listed` counts how often each is listed.
   std::vector<pm::Ref<GlurbMotion>> motions;
+  std::unordered_map<const GlurbMotion*, int> listed;
   std::map<std::string, pm::Ref<GlurbMotion>> namedMotions;
   std::vector<pm::Ref<GlurbEffect>> effects;
   double startX = 0;
@@ -40,6 +43,8 @@ class LevelObjectParts {
   ~LevelObjectParts() { gone(nullptr); }
   void gone(PmSprite* alive);
 
+  // Lists the motion (a motion listed StageLimits::kMaxMotionListings times already is not listed
+  // again: one line, once a stage) and names it by `id`.
   void addMotion(const pm::Ref<GlurbMotion>& motion, const std::optional<std::string>& id);
   // Runs the event of that id; false when there is none.
   bool fire(const std::string& id);

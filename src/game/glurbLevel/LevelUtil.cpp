@@ -8,6 +8,7 @@
 #include "core/Trace.h"
 #include "pebblemint/util/PmStringUtil.h"
 #include "pebblemint/math/PmPoint.h"
+#include "game/glurbLevel/StageTrace.h"
 
 namespace {
 
@@ -109,11 +110,11 @@ std::vector<int32_t> LevelUtil::parseFrames(const std::string& text) {
     auto a = readInteger(pieces[0]);
     auto b = pieces.size() > 1 ? readInteger(pieces[1]) : std::nullopt;
     if (!a || !b) {
-      PM_TRACE("Invalid frame format: " + text);
+      StageTrace::line("Invalid frame format: " + StageTrace::id(text));
       return {0};
     }
     if (std::abs(static_cast<int64_t>(*b) - *a) >= MAX_FRAMES) {
-      PM_TRACE("Invalid frame format: " + text);
+      StageTrace::line("Invalid frame format: " + StageTrace::id(text));
       return {0};
     }
     if (*a <= *b) {
@@ -128,11 +129,11 @@ std::vector<int32_t> LevelUtil::parseFrames(const std::string& text) {
     auto n = readInteger(pieces[0]);
     auto k = pieces.size() > 1 ? readInteger(pieces[1]) : std::nullopt;
     if (!n || !k) {
-      PM_TRACE("Invalid frame format: " + text);
+      StageTrace::line("Invalid frame format: " + StageTrace::id(text));
       return {0};
     }
     if (*k >= MAX_FRAMES) {
-      PM_TRACE("Invalid frame format: " + text);
+      StageTrace::line("Invalid frame format: " + StageTrace::id(text));
       return {0};
     }
     for (int32_t i = 0; i < *k; ++i) frames.push_back(*n);
@@ -140,7 +141,7 @@ std::vector<int32_t> LevelUtil::parseFrames(const std::string& text) {
   }
   auto v = readInteger(text);
   if (!v) {
-    PM_TRACE("Invalid frame format");
+    StageTrace::line("Invalid frame format");
     return {0};
   }
   return {*v};

@@ -1,6 +1,6 @@
 #pragma once
 // RandomMultiAction (`randommulti`): runs its actions a random number of times from `_min` to
-// `_max`, all at once.
+// `_max`, all at once. The stage check runs them the largest number of times.
 #include <cstdint>
 #include <string>
 

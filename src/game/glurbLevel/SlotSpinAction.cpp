@@ -2,10 +2,11 @@
 
 #include "core/Trace.h"
 #include "game/glurbLevel/LevelSlotMachine.h"
+#include "game/glurbLevel/StageTrace.h"
 
 PM_CLASS_DEF(SlotSpinAction, pm::Object, "glurbLevel.SlotSpinAction")
 
 void SlotSpinAction::trigger(ILevelObject* parent) {
   if (auto* machine = dynamic_cast<LevelSlotMachine*>(parent)) machine->spin();
-  else PM_TRACE(NOT_A_SLOT_MACHINE);
+  else StageTrace::line(NOT_A_SLOT_MACHINE);
 }

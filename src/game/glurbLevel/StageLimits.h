@@ -63,6 +63,9 @@ class StageLimits {
   // The delays of a stage's events (`wait`, `multi`, `randomwait`, `cooldown`, ...) waiting at
   // once. (The shipped stages: at most a few dozen.)
   static constexpr int64_t kMaxPendingDelays = 4096;
+  // How many times one motion may be listed by its object (each listing updates it once a step:
+  // an `addmotion` fired again lists its motion again).
+  static constexpr int kMaxMotionListings = 16;
   // The numbers a stage text gives, held to what the engine draws: an animation steps at most
   // kMaxFrameRate frames a second (twice the game's 60 frames a second; a faster one would only
   // skip frames the screen never shows); a render offset defers an object by at most
@@ -73,6 +76,10 @@ class StageLimits {
   // to draw a frame larger than that is the view's pixels.
   static constexpr int32_t kViewWidth = 340;
   static constexpr int32_t kViewHeight = 200;
+  // A stage sprite without a picture (none named, or the one named missing or left out) draws the
+  // engine's stand-in (PmSprite::DEFAULT_IMAGE), a picture of this side: it counts as drawn pixels
+  // like a picture of that size.
+  static constexpr int32_t kStandInSide = 16;
 
   static uint64_t maxBytes(FileKind kind);
   // The fault of stage file `id` when its file is larger than its kind may be ("<id> has N bytes,

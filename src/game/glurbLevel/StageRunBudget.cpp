@@ -6,23 +6,27 @@
 #include "core/Trace.h"
 #include "game/glurbLevel/GlurbLevel.h"
 #include "game/glurbLevel/StageLimits.h"
+#include "pebblemint/util/PmTimer.h"
+#include "game/glurbLevel/StageTrace.h"
 
 int64_t StageRunBudget::_frameWork = 0;
 int64_t StageRunBudget::_mostFrameWork = 0;
-bool StageRunBudget::_traced = false;
+bool StageRunBudget::_traced[4] = {false, false, false, false};
 std::shared_ptr<int64_t> StageRunBudget::_pending = std::make_shared<int64_t>(0);
 
 void StageRunBudget::beginStage() {
+  StageTrace::endStage();
   _frameWork = 0;
   _mostFrameWork = 0;
-  _traced = false;
+  for (bool& t : _traced) t = false;
 }
 
 void StageRunBudget::beginFrame() { _frameWork = 0; }
 
-void StageRunBudget::traceCut(const std::string& fault) {
-  if (_traced) return;
-  _traced = true;
+void StageRunBudget::traceCut(const std::string& fault, Cut bound) {
+  bool& traced = _traced[static_cast<int>(bound)];
+  if (traced) return;
+  traced = true;
   PM_TRACE("Stage events cut: " + fault);
 }
 
@@ -34,11 +38,21 @@ bool StageRunBudget::work(int64_t amount, const char* what) {
     if (GlurbLevel::offline) throw pm::Error(fault);
     // The frame's work is used up: nothing more this frame.
     _frameWork = StageLimits::kMaxFrameWork;
-    traceCut(fault + " (the rest of such a frame is left undone)");
+    traceCut(fault + " (the rest of such a frame is left undone)", Cut::Work);
     return false;
   }
   _frameWork += amount;
   _mostFrameWork = std::max(_mostFrameWork, _frameWork);
+  return true;
+}
+
+bool StageRunBudget::startDelay(double seconds, const PmTimer::Listener& completion, const char* what) {
+  if (!work(1, what)) return false;
+  // The token counts the delay as waiting until the timer and its listener are let go.
+  auto token = delayToken();
+  if (!token) return false;
+  pm::make<PmTimer>()->start(seconds, PmTimer::Listener([completion, token](PmTimer* timer) { completion(timer); }),
+                             1);
   return true;
 }
 
@@ -47,7 +61,7 @@ std::shared_ptr<void> StageRunBudget::delayToken() {
     const std::string fault = "its events would have more than " + std::to_string(StageLimits::kMaxPendingDelays) +
                               " delays waiting at once";
     if (GlurbLevel::offline) throw pm::Error(fault);
-    traceCut(fault + " (no more start until some have run)");
+    traceCut(fault + " (no more start until some have run)", Cut::Delays);
     return nullptr;
   }
   ++*_pending;

@@ -7,7 +7,11 @@
 // frame, a `multi` of a hundred million repetitions, a repeater spawning templates each frame)
 // stops there: while stages are checked (GlurbLevel::offline) the stage is refused with a
 // pm::Error naming what passed the bound; in a match the rest of that frame's work is left undone
-// and the stage traces one line ("Stage events cut: …") the first time.
+// and the stage traces one line ("Stage events cut: …") the first time each bound is passed.
+//
+// Every timer a stage starts goes through `startDelay` (the delays of `wait`, `multi`,
+// `randomwait`, `cooldown`, the sun's memory of a knock-out), so each one counts against both
+// bounds where it is made.
 //
 // Events have no handle on their stage, so the counts are the process's (one stage runs at a
 // time): the stage starts them afresh when it is built (`beginStage`) and each frame
@@ -15,6 +19,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "pebblemint/util/PmTimer.h"
+#include "pebblemint/util/PmTimerManager.h"
 
 class StageRunBudget {
  public:
@@ -29,11 +36,18 @@ class StageRunBudget {
   // are checked, raises pm::Error ("its events would do more than 1024 things in one frame with
   // a multi action") instead.
   static bool work(int64_t amount, const char* what);
+  // Starts a timer of the stage on the global timer manager: `seconds`, then `completion` once.
+  // It spends one of the frame's work for `what` ("a delay", "the sun's memory of a knock-out")
+  // and holds one of the delays waiting until the timer lets its completion go. False (nothing
+  // started, the cut traced once a stage) when either bound is reached.
+  static bool startDelay(double seconds, const PmTimer::Listener& completion, const char* what);
   // A token a delay holds while it waits (its release counts the delay done), or null when
   // kMaxPendingDelays delays wait already: the delay is not started (traced once a stage).
   static std::shared_ptr<void> delayToken();
-  // Traces the line of a cut, once a stage.
-  static void traceCut(const std::string& fault);
+  // The bound a cut passes: each is traced once a stage.
+  enum class Cut { Work, Delays, Build, Motions };
+  // Traces the line of a cut, once a stage for each bound.
+  static void traceCut(const std::string& fault, Cut bound);
 
   static int64_t frameWork() { return _frameWork; }
   static int64_t pendingDelays() { return *_pending; }
@@ -43,7 +57,7 @@ class StageRunBudget {
  private:
   static int64_t _frameWork;
   static int64_t _mostFrameWork;
-  static bool _traced;
+  static bool _traced[4];
   // Shared with the tokens, which may outlive a stage (a timer manager dropped later).
   static std::shared_ptr<int64_t> _pending;
 };

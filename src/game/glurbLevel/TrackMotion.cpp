@@ -6,6 +6,7 @@
 #include "pebblemint/tweens/PmTween.h"
 #include "pebblemint/tweens/PmTweenManager.h"
 #include "pebblemint/tweens/motion/LinearPath.h"
+#include "game/glurbLevel/StageTrace.h"
 
 PM_CLASS_DEF(TrackMotion, pm::Object, "glurbLevel.TrackMotion")
 
@@ -78,13 +79,13 @@ void TrackMotion::reverse() {
 }
 
 void TrackMotion::reset() {
-  PM_TRACE("reset track");
+  StageTrace::line("reset track");
   if (trackTween) {
     if (!tweenLive()) return;
     trackTween->set_percent(0);
     trackTween->start();
   } else if (!_standing) {
-    PM_TRACE("track gone! oh no!");
+    StageTrace::line("track gone! oh no!");
   }
 }
 

@@ -1,0 +1,110 @@
+// The stage soak, long: a match of two glurbs of the shipped roster on each soak stage (every kind
+// of stage action run at the work bound, 1,024 things, every frame: tests/game/glurbLevel/
+// StageSoakCases.h) for 20,000 frames, one engine step and one draw of the display list a frame.
+// Run from the repository root (it copies the generated assets/ and the fixture stage's pictures
+// into a data folder of its own).
+//
+//   BM_StageSoak/<case>   the case's place in the table; its label names the action
+//
+// Counters: first_ms and last_ms, the CPU time of a frame over the first and the last thousand
+// frames; first_rss_mb and last_rss_mb, the resident memory after them; lines and trace_kb, what
+// the run traced. The last thousand frames should cost what the first did. GLURB_BENCH_SOAK_FRAMES
+// sets the number of frames (at least 2,000).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "MatchBench.h"
+#include "StageSoakCases.h"
+#include "core/Trace.h"
+#include "game/glurbLevel/LevelData.h"
+#include "game/glurbLevel/LevelDataMap.h"
+
+namespace {
+
+using SoakBench = matchbench::Match;
+
+SoakBench& soakBench() {
+  static SoakBench* b = new SoakBench("bench_stage_soak");  // lives for the whole run
+  return *b;
+}
+
+double residentMb() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return double(resident) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+int soakFrames() {
+  const char* text = std::getenv("GLURB_BENCH_SOAK_FRAMES");
+  const int n = text ? std::atoi(text) : 20000;
+  return n < 2000 ? 2000 : n;
+}
+
+void BM_StageSoak(benchmark::State& state) {
+  SoakBench& b = soakBench();
+  const auto cases = stagesoak::soakCases();
+  const size_t index = static_cast<size_t>(state.range(0));
+  if (index >= cases.size()) {
+    state.SkipWithError("no such case");
+    return;
+  }
+  const auto& c = cases[index];
+  state.SetLabel(c.kind);
+  // The case's stage folder: the fixture's pictures and the case's stage text.
+  namespace fs = std::filesystem;
+  const std::string name = "soak" + std::to_string(index);
+  const std::string folder = b.root + "/assets/levels/" + name;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator("tests/game/glurbLevel/stages/meadow"))
+    if (entry.path().extension() == ".png") fs::copy(entry.path(), folder + "/" + entry.path().filename().string());
+  std::ofstream(folder + "/level.xml")
+      << "<localizations><tl language=\"English\" name=\"Soak\" flavor=\"Busy.\"/></localizations>"
+      << stagesoak::soakLevel(c);
+  auto level = LevelDataMap::loadData(name);
+
+  // What the run traces is counted, not printed.
+  int64_t lines = 0, bytes = 0;
+  auto outer = pm::setTraceFunction([&](const pm::Dynamic& value, const pm::PosInfos*) {
+    ++lines;
+    bytes += static_cast<int64_t>(value.toString().size()) + 1;
+  });
+  const int frames = soakFrames();
+  for (auto _ : state) {
+    b.start(2, level, false);
+    double firstMs = 0, lastMs = 0, firstRss = 0, lastRss = 0;
+    double mark = matchbench::processCpuMs();
+    for (int i = 1; i <= frames; ++i) {
+      b.frame();
+      if (i == 1000) {
+        firstMs = (matchbench::processCpuMs() - mark) / 1000.0;
+        firstRss = residentMb();
+      }
+      if (i == frames - 1000) mark = matchbench::processCpuMs();
+    }
+    lastMs = (matchbench::processCpuMs() - mark) / 1000.0;
+    lastRss = residentMb();
+    state.SetIterationTime(lastMs / 1000.0);
+    state.counters["first_ms"] = firstMs;
+    state.counters["last_ms"] = lastMs;
+    state.counters["first_rss_mb"] = firstRss;
+    state.counters["last_rss_mb"] = lastRss;
+  }
+  pm::setTraceFunction(outer);
+  state.counters["lines"] = double(lines);
+  state.counters["trace_kb"] = double(bytes) / 1024.0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_StageSoak)->DenseRange(0, 25)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

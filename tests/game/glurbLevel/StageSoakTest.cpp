@@ -1,0 +1,241 @@
+// The stage soak, short: every kind of stage action run at the work bound every frame, as a match
+// runs its stage. What the stage holds (its objects and members, the timers and delays waiting,
+// the repeater's motions) reaches a plateau in the first half of the run and stays on it in the
+// second; the trace output stays small (repeated lines counted, ids cut), and a cut is said once.
+// Judged by counts and bytes, never by time (bench/stage_soak.cpp runs the same stages for
+// 20,000 frames and shows their frame time and memory).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "StageSoakCases.h"
+#include "StageTestSupport.h"
+#include "core/Error.h"
+#include "game/glurbLevel/GlurbLevel.h"
+#include "game/glurbLevel/ILevelObject.h"
+#include "game/glurbLevel/LevelMatchLink.h"
+#include "game/glurbLevel/LevelObjectParts.h"
+#include "game/glurbLevel/StageBudget.h"
+#include "game/glurbLevel/StageLimits.h"
+#include "game/glurbLevel/StageRunBudget.h"
+#include "game/glurbLevel/StageTrace.h"
+#include "pebblemint/group/PmTypedGroup.h"
+#include "pebblemint/util/PmSignal.h"
+#include "pebblemint/util/PmTimer.h"
+#include "pebblemint/util/PmTimerManager.h"
+#include "platform/xml/Xml.h"
+
+using coretest::TraceCapture;
+using stagetest::StageTest;
+
+namespace {
+
+// The members of a group, destroyed ones included, down the whole tree.
+int64_t soakMembers(PmTypedSpriteGroup* g) {
+  int64_t n = 0;
+  if (!g || !g->group) return 0;
+  for (int32_t i = 0; i < g->group->length; ++i) {
+    auto m = g->group->memberAt(i);
+    if (!m) continue;
+    ++n;
+    if (auto* inner = dynamic_cast<PmTypedSpriteGroup*>(m.get())) n += soakMembers(inner);
+  }
+  return n;
+}
+
+// What a running stage holds at the end of a frame.
+struct SoakHeld {
+  int64_t objects = 0, members = 0, timers = 0, delays = 0, motions = 0;
+  SoakHeld most(const SoakHeld& o) const {
+    return {std::max(objects, o.objects), std::max(members, o.members), std::max(timers, o.timers),
+            std::max(delays, o.delays), std::max(motions, o.motions)};
+  }
+};
+
+}  // namespace
+
+class StageSoak : public StageTest {
+ protected:
+  void SetUp() override {
+    StageTest::SetUp();
+    installFixture("meadow");
+    // A match is running: the sun counts knock-outs.
+    LevelMatchLink::matchRunning = true;
+    LevelMatchLink::playerCount = 4;
+    LevelMatchLink::glurbKilled = pm::make<PmSignal1<PmSprite*>>();
+  }
+  void TearDown() override {
+    for (auto& s : built)
+      if (PmG::get_state()) PmG::get_state()->remove(s, true);
+    if (PmTimer::globalManager) PmTimer::globalManager->clear();
+    StageTest::TearDown();
+  }
+
+  SoakHeld held(GlurbLevel* level) {
+    SoakHeld h;
+    h.objects = level->budget().spent(StageBudget::Kind::Objects);
+    h.members = soakMembers(level);
+    h.timers = PmTimer::globalManager ? static_cast<int64_t>(PmTimer::globalManager->_timers.size()) : 0;
+    h.delays = StageRunBudget::pendingDelays();
+    auto* repeater = dynamic_cast<ILevelObject*>(level->named.at("rep").get());
+    h.motions = repeater ? static_cast<int64_t>(repeater->parts().motions.size()) : 0;
+    return h;
+  }
+};
+
+TEST_F(StageSoak, EveryActionAtTheWorkBoundEveryFrameHoldsAPlateauAndTracesLittle) {
+  constexpr int kHalf = 60;
+  for (const auto& c : stagesoak::soakCases()) {
+    SCOPED_TRACE(c.kind);
+    TraceCapture t;
+    auto level = build(stagesoak::soakLevel(c));
+    PmG::get_state()->add(level);
+    SoakHeld first, second;
+    int64_t mostWork = 0;
+    size_t firstBytes = 0;
+    for (int i = 0; i < 2 * kHalf; ++i) {
+      frame();
+      mostWork = std::max(mostWork, StageRunBudget::frameWork());
+      (i < kHalf ? first : second) = (i < kHalf ? first : second).most(held(level.get()));
+      if (i == kHalf - 1)
+        for (const auto& l : t.lines()) firstBytes += l.size() + 1;
+    }
+    size_t bytes = 0;
+    for (const auto& l : t.lines()) bytes += l.size() + 1;
+    // Every frame ran to the bound (the repeater's event holds more than a frame may run).
+    EXPECT_EQ(mostWork, StageLimits::kMaxFrameWork);
+    EXPECT_LE(StageRunBudget::pendingDelays(), StageLimits::kMaxPendingDelays);
+    // A plateau: the second half holds no more than the first.
+    EXPECT_LE(second.objects, first.objects);
+    EXPECT_LE(second.members, first.members);
+    EXPECT_LE(second.timers, first.timers);
+    EXPECT_LE(second.delays, first.delays);
+    EXPECT_LE(second.motions, first.motions);
+    EXPECT_LE(first.objects, StageLimits::kMaxStageObjects);
+    EXPECT_LE(first.delays, StageLimits::kMaxPendingDelays);
+    // Little output: the first lines of each kind, then a count now and then.
+    EXPECT_LE(bytes, 64u * 1024) << ::testing::PrintToString(t.lines());
+    EXPECT_LE(bytes - firstBytes, 1024u) << ::testing::PrintToString(t.lines());
+    EXPECT_LE(t.count("Stage events cut: its events would do more than 1024 things"), 1);
+    EXPECT_LE(t.count("Stage events cut: its events would have more than 4096 delays"), 1);
+    PmG::get_state()->remove(level, true);
+    level->destroy();
+    if (PmTimer::globalManager) PmTimer::globalManager->clear();
+  }
+}
+
+// The same line met again and again is traced a hundred times, then counted; its count is traced
+// at each power of ten and when the stage ends. An id is cut to 64 bytes.
+TEST_F(StageSoak, RepeatedStageLinesAreCountedAndIdsCut) {
+  TraceCapture t;
+  StageTrace::endStage();
+  for (int i = 0; i < 12345; ++i) StageTrace::line("Unknown motion ID: x");
+  EXPECT_EQ(t.count("Unknown motion ID: x"), int(StageTrace::kPrintedRepeats) + 2);
+  EXPECT_EQ(t.count("Unknown motion ID: x (repeated 1000 times)"), 1);
+  EXPECT_EQ(t.count("Unknown motion ID: x (repeated 10000 times)"), 1);
+  StageTrace::endStage();
+  EXPECT_EQ(t.count("Unknown motion ID: x (repeated 12345 times in all)"), 1);
+  EXPECT_EQ(StageTrace::count("Unknown motion ID: x"), 0);
+
+  const std::string longId(100 * 1024, 'u');
+  EXPECT_EQ(StageTrace::id(longId), std::string(64, 'u') + "\u2026 (102400 bytes)");
+  EXPECT_EQ(StageTrace::id("short"), "short");
+  // A character is not cut in two.
+  EXPECT_EQ(StageTrace::id(std::string(63, 'a') + "\u00e9" + std::string(10, 'b')),
+            std::string(63, 'a') + "\u2026 (75 bytes)");
+
+  // Different lines beyond the table's bound are left out with one line.
+  t.clear();
+  for (size_t i = 0; i < StageTrace::kMaxLines + 50; ++i) StageTrace::line("line " + std::to_string(i));
+  EXPECT_EQ(t.lines().size(), StageTrace::kMaxLines + 1);
+  EXPECT_EQ(t.count("Stage traces cut: more than 1024 different lines"), 1);
+  StageTrace::endStage();
+  EXPECT_EQ(t.count("Stage traces cut: 50 lines left out in all"), 1);
+}
+
+// The cases the bounds were made for, by what they leave behind.
+TEST_F(StageSoak, AddMotionFiredAgainListsItsMotionABoundedNumberOfTimes) {
+  TraceCapture t;
+  auto level = build(stagesoak::soakLevel({"addmotion",
+                                           "<addmotion><motion type=\"oneShot\" xVelocity=\"0\" yVelocity=\"60\" "
+                                           "duration=\"10\"/></addmotion>",
+                                           "", 3}));
+  PmG::get_state()->add(level);
+  for (int i = 0; i < 30; ++i) frame();
+  auto* repeater = dynamic_cast<ILevelObject*>(level->named.at("rep").get());
+  // The track and the three added motions, each listed as often as a motion may be.
+  EXPECT_EQ(repeater->parts().motions.size(), 1u + 3u * StageLimits::kMaxMotionListings);
+  EXPECT_EQ(t.count("Stage events cut: a motion would be listed more than 16 times by its object"), 1)
+      << ::testing::PrintToString(t.lines());
+}
+
+TEST_F(StageSoak, TheSunsTimersCountAsDelays) {
+  TraceCapture t;
+  stagesoak::SoakCase sun;
+  for (const auto& c : stagesoak::soakCases())
+    if (std::string(c.kind) == "glurbsun") sun = c;
+  ASSERT_FALSE(sun.action.empty());
+  sun.copies = 500;
+  auto level = build(stagesoak::soakLevel(sun));
+  PmG::get_state()->add(level);
+  for (int i = 0; i < 30; ++i) frame();
+  EXPECT_EQ(StageRunBudget::pendingDelays(), StageLimits::kMaxPendingDelays);
+  EXPECT_LE(static_cast<int64_t>(PmTimer::globalManager->_timers.size()), StageLimits::kMaxPendingDelays + 8);
+  EXPECT_EQ(t.count("Stage events cut: its events would have more than 4096 delays waiting at once"), 1)
+      << ::testing::PrintToString(t.lines());
+}
+
+// A sprite whose picture is missing draws the engine's 16 x 16 stand-in, and counts so: beside a
+// backdrop, sprites of a missing picture pass the drawn pixels of a stage where as many real
+// sprites of 16 x 16 would, at the check and in a match.
+TEST_F(StageSoak, ASpriteWithoutItsPictureCountsTheStandIn) {
+  auto sprites = [](const std::string& sprite, int n) {
+    return "<level>" + stagesoak::soakRepeat("<sprite image=\"sky.png\"/>", 15) + stagesoak::soakRepeat(sprite, n) +
+           "</level>";
+  };
+  auto fault = [&](const std::string& text) -> std::string {
+    auto doc = platform::Xml::parse(text);
+    try {
+      GlurbLevel::check("assets/levels/meadow/", *doc->firstElement("level"));
+    } catch (const pm::Error& e) {
+      return e.what();
+    }
+    return "";
+  };
+  const std::string missing = "<sprite image=\"missing.png\"/>";
+  const std::string real = "<sprite><graphic src=\"sun.png\" width=\"16\" height=\"16\"/></sprite>";
+  const int64_t standIn = int64_t(StageLimits::kStandInSide) * StageLimits::kStandInSide;
+  // Fifteen backdrops (320 x 180) and as many 16 x 16 sprites as fit.
+  const int64_t backdrops = 15 * 320 * 180;
+  const int fit = static_cast<int>((StageLimits::kMaxDrawnPixels - backdrops) / standIn);
+  TraceCapture t;
+  EXPECT_EQ(fault(sprites(missing, fit)), "");
+  EXPECT_LE(t.count("No image asset"), int(StageTrace::kPrintedRepeats) + 3) << "counted, not traced each time";
+  EXPECT_EQ(fault(sprites(real, fit)), "");
+  const std::string over = "it would draw " + std::to_string(backdrops + (fit + 1) * standIn) + " pixels a frame with ";
+  EXPECT_EQ(fault(sprites(missing, fit + 1)).find(over + "a sprite without a picture (the engine's stand-in of 16x16)"),
+            0u);
+  EXPECT_EQ(fault(sprites(real, fit + 1)).find(over + "a sprite of assets/levels/meadow/sun.png"), 0u);
+  // A match counts it the same way.
+  auto level = build("<level>" + missing + "</level>");
+  EXPECT_EQ(level->budget().spent(StageBudget::Kind::DrawnPixels), standIn);
+}
+
+// The check runs a randomised count at its largest: the same stage is listed or refused whatever
+// the seed.
+TEST_F(StageSoak, TheCheckJudgesARandomCountByItsLargest) {
+  const std::string text =
+      "<level><sprite><event id=\"e\" instant=\"true\"><randommulti range=\"0-1000\"><setframe frame=\"0\"/>"
+      "</randommulti></event></sprite></level>";
+  for (int seed : {1, 2, 3, 4, 5, 6, 7, 8}) {
+    PmG::random->set_initialSeed(seed);
+    auto doc = platform::Xml::parse(text);
+    try {
+      GlurbLevel::check("assets/levels/meadow/", *doc->firstElement("level"));
+      ADD_FAILURE() << "listed with seed " << seed;
+    } catch (const pm::Error& e) {
+      EXPECT_NE(std::string(e.what()).find("with a randommulti action"), std::string::npos) << e.what();
+    }
+  }
+}
