@@ -1,8 +1,8 @@
 // The stage soak, long: a match of two glurbs of the shipped roster on each soak stage (every kind
 // of stage action run at the work bound, 1,024 things, every frame: tests/game/glurbLevel/
 // StageSoakCases.h) for 20,000 frames, one engine step and one draw of the display list a frame.
-// Run from the repository root (it copies the generated assets/ and the fixture stage's pictures
-// into a data folder of its own).
+// Run from the repository root (it copies the generated assets/ and the fixture stage's pictures,
+// with the arena's music, into a data folder of its own).
 //
 //   BM_StageSoak/<case>   the case's place in the table; its label names the action
 //
@@ -68,9 +68,11 @@ void BM_StageSoak(benchmark::State& state) {
   fs::create_directories(folder);
   for (const auto& entry : fs::directory_iterator("tests/game/glurbLevel/stages/meadow"))
     if (entry.path().extension() == ".png") fs::copy(entry.path(), folder + "/" + entry.path().filename().string());
+  // The arena's music (the fixture has none).
+  fs::copy(b.root + "/assets/levels/arena/arena.ogg", folder + "/soak.ogg");
   std::ofstream(folder + "/level.xml")
       << "<localizations><tl language=\"English\" name=\"Soak\" flavor=\"Busy.\"/></localizations>"
-      << stagesoak::soakLevel(c);
+      << "<music file=\"soak.ogg\" loop=\"0\"/>" << stagesoak::soakLevel(c);
   auto level = LevelDataMap::loadData(name);
 
   // What the run traces is counted, not printed.
