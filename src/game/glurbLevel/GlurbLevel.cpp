@@ -187,7 +187,8 @@ pm::Ref<PmSprite> GlurbLevel::spawnPrefab(const std::string& prefabId, LevelObje
     StageTrace::line("Unknown prefab: " + StageTrace::id(prefabId) + " in folder: " + folder);
     return nullptr;
   }
-  if (prefabDepth >= MAX_PREFAB_DEPTH) throw pm::Error("prefab " + prefabId + " spawns itself without end");
+  if (prefabDepth >= MAX_PREFAB_DEPTH)
+    throw pm::Error("prefab " + StageTrace::id(prefabId) + " spawns itself without end");
   if (_running && prefabDepth == 0) return spawnWhileRunning(prefabId, parent, px, py, nameId);
   return buildPrefab(prefabId, parent, px, py, nameId);
 }

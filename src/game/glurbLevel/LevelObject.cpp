@@ -2,8 +2,8 @@
 
 #include "core/Trace.h"
 #include "game/glurbLevel/LevelObjectGroup.h"
-#include "pebblemint/math/PmPoint.h"
 #include "game/glurbLevel/StageTrace.h"
+#include "pebblemint/math/PmPoint.h"
 
 PM_CLASS_DEF(LevelObject, PmSprite, "glurbLevel.LevelObject")
 

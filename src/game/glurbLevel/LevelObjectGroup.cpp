@@ -2,9 +2,9 @@
 
 #include "core/Trace.h"
 #include "game/glurbLevel/LevelObject.h"
+#include "game/glurbLevel/StageTrace.h"
 #include "pebblemint/group/PmTypedGroup.h"
 #include "pebblemint/math/PmPoint.h"
-#include "game/glurbLevel/StageTrace.h"
 
 PM_CLASS_DEF(LevelObjectGroup, PmTypedSpriteGroup, "glurbLevel.LevelObjectGroup")
 

@@ -1,12 +1,12 @@
 #include "game/glurbLevel/LevelObjectParts.h"
 
 #include "core/Trace.h"
-#include "pebblemint/PmSprite.h"
-#include "pebblemint/math/PmPoint.h"
-#include "platform/geom/Matrix.h"
 #include "game/glurbLevel/StageLimits.h"
 #include "game/glurbLevel/StageRunBudget.h"
 #include "game/glurbLevel/StageTrace.h"
+#include "pebblemint/PmSprite.h"
+#include "pebblemint/math/PmPoint.h"
+#include "platform/geom/Matrix.h"
 
 void LevelObjectParts::addMotion(const pm::Ref<GlurbMotion>& motion, const std::optional<std::string>& id) {
   // A motion listed again is updated again each step (it moves that much faster), up to

@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "core/Trace.h"
+#include "game/glurbLevel/StageTrace.h"
 #include "pebblemint/util/PmStringUtil.h"
 #include "pebblemint/math/PmPoint.h"
-#include "game/glurbLevel/StageTrace.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "core/Trace.h"
 #include "game/glurbLevel/GlurbLevel.h"
 #include "game/glurbLevel/StageLimits.h"
-#include "pebblemint/util/PmTimer.h"
 #include "game/glurbLevel/StageTrace.h"
+#include "pebblemint/util/PmTimer.h"
 
 int64_t StageRunBudget::_frameWork = 0;
 int64_t StageRunBudget::_mostFrameWork = 0;

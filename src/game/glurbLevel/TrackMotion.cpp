@@ -1,12 +1,12 @@
 #include "game/glurbLevel/TrackMotion.h"
 
 #include "core/Trace.h"
+#include "game/glurbLevel/StageTrace.h"
 #include "pebblemint/PmObject.h"
 #include "pebblemint/math/PmPoint.h"
 #include "pebblemint/tweens/PmTween.h"
 #include "pebblemint/tweens/PmTweenManager.h"
 #include "pebblemint/tweens/motion/LinearPath.h"
-#include "game/glurbLevel/StageTrace.h"
 
 PM_CLASS_DEF(TrackMotion, pm::Object, "glurbLevel.TrackMotion")
 

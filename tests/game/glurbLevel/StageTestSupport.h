@@ -18,6 +18,7 @@
 #include "game/glurbLevel/GlurbLevel.h"
 #include "game/glurbLevel/LevelMatchLink.h"
 #include "game/glurbLevel/LevelObject.h"
+#include "game/glurbLevel/StageTrace.h"
 #include "pebblemint/PmCamera.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/PmGame.h"
@@ -119,6 +120,8 @@ class StageTest : public ::testing::Test {
     PmG::random->set_initialSeed(4242);
     LevelMatchLink::clear();
     LevelObject::ClearRenderQueue();
+    // The stage lines counted by an earlier test of the process are not this test's.
+    StageTrace::endStage();
   }
 
   void TearDown() override {
