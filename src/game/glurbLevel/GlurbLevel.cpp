@@ -625,11 +625,18 @@ pm::Ref<platform::Sound> GlurbLevel::judgeSound(const std::string& id) {
   if (!size || *size > StageLimits::kMaxSoundBytes) return nullptr;  // gone since (or over: fileFault said so)
   const uint64_t left = StageLimits::kMaxStageSoundBytes - _soundBytes;
   const uint64_t most = std::min(StageLimits::kMaxDecodedSoundBytes, left);
-  auto refuse = [&](std::string why) {
-    if (most < StageLimits::kMaxDecodedSoundBytes && why.compare(0, 14, "it would take ") == 0)
+  // A sound over one of the stage's totals (0: decoded, 1: decoder tables, 2: files) is said once
+  // for that total: the sounds after it that the same total leaves out go without a line of their
+  // own (a stage of a hundred copies of one large sound gives one line, not ninety-nine).
+  auto refuse = [&](std::string why, int total = -1) {
+    if (most < StageLimits::kMaxDecodedSoundBytes && why.compare(0, 14, "it would take ") == 0) {
       why += ", what is left of the " + std::to_string(StageLimits::kMaxStageSoundBytes >> 20) +
              " MB a stage's sounds may take together";
-    overLimit(id + " cannot be played (" + why + ")");
+      total = 0;
+    }
+    const auto bit = static_cast<uint8_t>(total < 0 ? 0 : 1 << total);
+    if (!(_soundTotalsSaid & bit)) overLimit(id + " cannot be played (" + why + ")");
+    _soundTotalsSaid |= bit;
     return pm::Ref<platform::Sound>();
   };
   // The header first (a WAV file is judged by its chunks before the rest of it is read), then the
@@ -643,7 +650,8 @@ pm::Ref<platform::Sound> GlurbLevel::judgeSound(const std::string& id) {
   if (_soundFileBytes + *size > StageLimits::kMaxStageSoundFileBytes)
     return refuse("its file would bring the stage's sound files to " + std::to_string(_soundFileBytes + *size) +
                   " bytes, more than the " + std::to_string(StageLimits::kMaxStageSoundFileBytes >> 20) +
-                  " MB they may have together");
+                  " MB they may have together",
+                  2);
   if (bytes->size() < *size && (!judged || !offline)) {
     bytes = platform::Assets::getBytes(id, StageLimits::kMaxSoundBytes);
     if (!bytes) return nullptr;
@@ -656,7 +664,8 @@ pm::Ref<platform::Sound> GlurbLevel::judgeSound(const std::string& id) {
     auto mb = [](uint64_t b) { return std::to_string((b + (1 << 20) - 1) >> 20); };
     return refuse("its decoder tables would bring those of the stage's sounds to " +
                   mb(_soundSetupBytes + judged->setupBytes) + " MB, more than the " +
-                  mb(StageLimits::kMaxStageSoundSetupBytes) + " MB they may take together");
+                  mb(StageLimits::kMaxStageSoundSetupBytes) + " MB they may take together",
+                  1);
   }
   // Counted as judged, at the check as in the match, whatever the decode then finds.
   _soundBytes += judged->decodedBytes;

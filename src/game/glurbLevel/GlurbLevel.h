@@ -136,6 +136,8 @@ class GlurbLevel : public LevelObjectGroup {
   uint64_t _soundBytes = 0;
   uint64_t _soundSetupBytes = 0;
   uint64_t _soundFileBytes = 0;
+  // The stage's totals for sounds that have left a sound out with a line (one bit each).
+  uint8_t _soundTotalsSaid = 0;
 
   void readSound(const std::string& id);
   // Judges (and in a match decodes) the sound `id`, the first id met of its file; null when left

@@ -332,7 +332,8 @@ TEST_F(StageSounds, AnActionFindsItsSoundOnceAtTheBuild) {
 // The start-up check judges a stage's sounds as a match does, from their headers and without
 // decoding them, in the order the stage names them: a stage whose sounds a match would refuse
 // for a bound is not listed (the match, meeting them all the same, leaves them out with one line
-// each); a damaged sound keeps the stage listed, and the match leaves it out.
+// each, or one for all that a total of the stage leaves out); a damaged sound keeps the stage
+// listed, and the match leaves it out.
 TEST_F(StageSounds, TheCheckJudgesSoundsAsAMatchDoes) {
   struct Case {
     const char* name;
@@ -340,6 +341,7 @@ TEST_F(StageSounds, TheCheckJudgesSoundsAsAMatchDoes) {
     std::vector<std::string> named;
     const char* fault;        // the check's, null: listed
     std::vector<std::string> kept;  // by the match
+    size_t lines;                   // the match's: one for each sound left out, one for each total
   };
   const std::vector<uint8_t> fourSetups = soundtest::chainOfLargeSetups(4);
   const std::vector<uint8_t> fiveSetups = soundtest::chainOfLargeSetups(5);
@@ -347,17 +349,17 @@ TEST_F(StageSounds, TheCheckJudgesSoundsAsAMatchDoes) {
   const std::string ids = "assets/levels/meadow/";
   const Case cases[] = {
       {"sounds within every bound", {{"tone.ogg", tone}, {"bell.wav", {}}}, {"tone.ogg", "./tone.ogg", "bell.wav"},
-       nullptr, {"tone.ogg", "./tone.ogg", "bell.wav"}},
+       nullptr, {"tone.ogg", "./tone.ogg", "bell.wav"}, 0},
       {"one sound over a sound's bound", {{"huge.wav", {}}, {"bell.wav", {}}}, {"huge.wav", "bell.wav"},
-       "huge.wav cannot be played (it would take 36000000 bytes decoded, more than 33554432)", {"bell.wav"}},
+       "huge.wav cannot be played (it would take 36000000 bytes decoded, more than 33554432)", {"bell.wav"}, 1},
       {"a damaged sound", {{"noise.ogg", std::vector<uint8_t>(3000, 'x')}, {"bell.wav", {}}},
-       {"noise.ogg", "bell.wav"}, nullptr, {"bell.wav"}},
-      {"decoder tables over the stage's bound together",
-       {{"four.ogg", fourSetups}, {"five.ogg", fiveSetups}, {"bell.wav", {}}},
-       {"four.ogg", "./five.ogg", "bell.wav"},
+       {"noise.ogg", "bell.wav"}, nullptr, {"bell.wav"}, 1},
+      {"decoder tables over the stage's bound together (said once however many sounds it leaves out)",
+       {{"four.ogg", fourSetups}, {"five.ogg", fiveSetups}, {"more.ogg", fiveSetups}, {"bell.wav", {}}},
+       {"four.ogg", "./five.ogg", "more.ogg", "bell.wav"},
        "./five.ogg cannot be played (its decoder tables would bring those of the stage's sounds to 276 MB, more than "
        "the 256 MB they may take together)",
-       {"four.ogg", "bell.wav"}},
+       {"four.ogg", "bell.wav"}, 1},
   };
   PmG::sound = pm::make<SoundFrontEnd>();
   for (const Case& c : cases) {
@@ -384,8 +386,8 @@ TEST_F(StageSounds, TheCheckJudgesSoundsAsAMatchDoes) {
       const bool kept = std::find(c.kept.begin(), c.kept.end(), named) != c.kept.end();
       EXPECT_EQ(cache.sounds.count(ids + named), kept ? 1u : 0u) << named;
     }
-    // One line for each sound left out, the check's fault among them.
-    EXPECT_EQ(t.lines().size(), c.named.size() - c.kept.size()) << ::testing::PrintToString(t.lines());
+    // The check's fault among the match's lines.
+    EXPECT_EQ(t.lines().size(), c.lines) << ::testing::PrintToString(t.lines());
     if (c.fault) {
       EXPECT_EQ(t.count("Stage file left out: " + ids + c.fault), 1) << ::testing::PrintToString(t.lines());
     }
