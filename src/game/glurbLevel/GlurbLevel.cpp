@@ -601,25 +601,88 @@ std::optional<std::string> GlurbLevel::soundFile(const std::string& file) {
     overLimit(*fault);
     return std::nullopt;
   }
-  if (!offline && PmG::sound && !file.empty() && platform::Assets::hasType(id, platform::AssetType::SOUND))
+  if ((offline || PmG::sound) && !file.empty() && platform::Assets::hasType(id, platform::AssetType::SOUND))
     readSound(id);
   return id;
 }
 
+std::optional<pm::Ref<platform::Sound>> GlurbLevel::stageSound(const std::string& id) const {
+  if (offline) return std::nullopt;
+  auto it = _soundsById.find(id);
+  if (it == _soundsById.end()) return std::nullopt;
+  return it->second;
+}
+
 void GlurbLevel::readSound(const std::string& id) {
-  if (!_soundsRead.insert(id).second) return;
-  auto& cache = platform::Assets::cache;
-  // Read anew for this match (an earlier match's sound, or its failure, is forgotten).
-  cache.removeSound(id);
-  // A sound missing now is not read later either (it plays nothing, as a missing sound does).
-  auto bytes = platform::Assets::getBytes(id, StageLimits::kMaxSoundBytes);
-  if (!bytes) {
-    cache.failed.insert(id);
-    if (auto fault = StageLimits::fileFault(id, StageLimits::FileKind::Sound)) overLimit(*fault);
-    return;
+  if (_soundsById.count(id)) return;
+  pm::Ref<platform::Sound>& sound = _soundsById[id];
+  // The file the id names, looked up once a stage: one file under many ids is judged and read once.
+  const auto path = platform::Assets::resolve(id);
+  if (path) {
+    auto [file, fresh] = _soundFiles.try_emplace(*path);
+    if (fresh) file->second = judgeSound(id);
+    sound = file->second;
   }
+  if (offline) return;
+  auto& cache = platform::Assets::cache;
+  // Read anew for this match (an earlier match's sound, or its failure, is forgotten). A sound
+  // missing now is not read later either (it plays nothing, as a missing sound does).
+  cache.removeSound(id);
+  if (sound) cache.sounds[id] = sound;
+  else cache.failed.insert(id);
+}
+
+pm::Ref<platform::Sound> GlurbLevel::judgeSound(const std::string& id) {
+  const auto size = platform::Assets::fileSize(id);
+  if (!size || *size > StageLimits::kMaxSoundBytes) return nullptr;  // gone since (or over: fileFault said so)
   const uint64_t left = StageLimits::kMaxStageSoundBytes - _soundBytes;
   const uint64_t most = std::min(StageLimits::kMaxDecodedSoundBytes, left);
+  // A sound over one of the stage's totals (0: decoded, 1: decoder tables, 2: files) is said once
+  // for that total: the sounds after it that the same total leaves out go without a line of their
+  // own (a stage of a hundred copies of one large sound gives one line, not ninety-nine).
+  auto refuse = [&](std::string why, int total = -1) {
+    if (most < StageLimits::kMaxDecodedSoundBytes && why.compare(0, 14, "it would take ") == 0) {
+      why += ", what is left of the " + std::to_string(StageLimits::kMaxStageSoundBytes >> 20) +
+             " MB a stage's sounds may take together";
+      total = 0;
+    }
+    const auto bit = static_cast<uint8_t>(total < 0 ? 0 : 1 << total);
+    if (!(_soundTotalsSaid & bit)) overLimit(id + " cannot be played (" + why + ")");
+    _soundTotalsSaid |= bit;
+    return pm::Ref<platform::Sound>();
+  };
+  // The header first (a WAV file is judged by its chunks before the rest of it is read), then the
+  // whole file when the header does not tell (an Ogg file is judged by all of its pages) or the
+  // match decodes it.
+  constexpr size_t kHeadBytes = 64 * 1024;
+  std::optional<std::vector<uint8_t>> bytes = platform::Assets::getHead(id, kHeadBytes);
+  if (!bytes) return nullptr;
+  auto judged = platform::PcmBuffer::judge(bytes->data(), bytes->size(), *size, static_cast<size_t>(most));
+  if (judged && judged->refusal) return refuse(*judged->refusal);
+  if (_soundFileBytes + *size > StageLimits::kMaxStageSoundFileBytes)
+    return refuse("its file would bring the stage's sound files to " + std::to_string(_soundFileBytes + *size) +
+                  " bytes, more than the " + std::to_string(StageLimits::kMaxStageSoundFileBytes >> 20) +
+                  " MB they may have together",
+                  2);
+  if (bytes->size() < *size && (!judged || !offline)) {
+    bytes = platform::Assets::getBytes(id, StageLimits::kMaxSoundBytes);
+    if (!bytes) return nullptr;
+  }
+  _soundFileBytes += *size;
+  if (!judged) judged = platform::PcmBuffer::judge(bytes->data(), bytes->size(), bytes->size(), static_cast<size_t>(most));
+  if (!judged) return nullptr;  // never: a whole file is always judged
+  if (judged->refusal) return refuse(*judged->refusal);
+  if (_soundSetupBytes + judged->setupBytes > StageLimits::kMaxStageSoundSetupBytes) {
+    auto mb = [](uint64_t b) { return std::to_string((b + (1 << 20) - 1) >> 20); };
+    return refuse("its decoder tables would bring those of the stage's sounds to " +
+                  mb(_soundSetupBytes + judged->setupBytes) + " MB, more than the " +
+                  mb(StageLimits::kMaxStageSoundSetupBytes) + " MB they may take together",
+                  1);
+  }
+  // Counted as judged, at the check as in the match, whatever the decode then finds.
+  _soundBytes += judged->decodedBytes;
+  _soundSetupBytes += judged->setupBytes;
+  if (offline) return nullptr;
   std::string error;
   std::shared_ptr<const platform::PcmBuffer> pcm;
   try {
@@ -627,16 +690,8 @@ void GlurbLevel::readSound(const std::string& id) {
   } catch (const std::bad_alloc&) {
     error = "out of memory";
   }
-  if (!pcm) {
-    cache.failed.insert(id);
-    if (most < StageLimits::kMaxDecodedSoundBytes)
-      error += ", what is left of the " + std::to_string(StageLimits::kMaxStageSoundBytes >> 20) +
-               " MB a stage's sounds may take together";
-    overLimit(id + " cannot be played (" + error + ")");
-    return;
-  }
-  _soundBytes += pcm->samples.size() * sizeof(int16_t);
-  cache.sounds[id] = pm::make<platform::Sound>(pcm);
+  if (!pcm) return refuse(error);
+  return pm::make<platform::Sound>(pcm);
 }
 
 void GlurbLevel::loadPicture(PmSprite* sprite, const std::string& file, bool animated, int32_t frameWidth,

@@ -24,6 +24,7 @@
 #include "game/glurbLevel/StageBudget.h"
 #include "game/glurbLevel/StageLimits.h"
 #include "pebblemint/group/PmTypedGroup.h"
+#include "platform/sound/Sound.h"
 #include "platform/xml/XmlNode.h"
 
 class PmPoint;
@@ -102,12 +103,20 @@ class GlurbLevel : public LevelObjectGroup {
   void loadPicture(PmSprite* sprite, const std::string& file, bool animated = false, int32_t frameWidth = 0,
                    int32_t frameHeight = 0);
   // The sound file `file` of the stage folder as an asset id, or nullopt when its file is over
-  // StageLimits' bound for sounds (see overLimit). In a match the sound is also decoded now, once a
-  // stage, within StageLimits' bounds for what sounds decode into (the file read within its bound,
-  // its header looked at before it is decoded), and kept in the asset library's cache for the
-  // match, where playing it by its id finds it; a sound that is missing, damaged or over a bound
-  // is remembered as failed there (traced once, see overLimit) and plays nothing.
+  // StageLimits' bound for sounds (see overLimit). The sound is judged from its headers, at the
+  // check as in a match, once for each file however many ids name it (an id is resolved to its
+  // file once a stage): within StageLimits' bounds for what one sound and the stage's sounds
+  // together decode into, the decoder tables their setups take together and the bytes of their
+  // files read together, in the order the stage text names them; a sound over one is a fault (see
+  // overLimit). In a match the sound is then decoded, once a file, and kept in the asset library's
+  // cache for the match under each of its ids, where playing it by its id finds it; a sound that
+  // is missing, damaged or over a bound is remembered as failed there (traced once) and plays
+  // nothing.
   std::optional<std::string> soundFile(const std::string& file);
+  // What soundFile made of `id` in this match: its decoded sound, or null when it was left out
+  // (missing, damaged or over a bound); nullopt when it was not read (at the check, without a
+  // sound front end, or not a sound file).
+  std::optional<pm::Ref<platform::Sound>> stageSound(const std::string& id) const;
   // A fault against StageLimits: raised as pm::Error while checking (the stage is not listed); in
   // a match traced once (a file changed since start-up), and the caller leaves the file out.
   void overLimit(const std::string& fault);
@@ -118,11 +127,22 @@ class GlurbLevel : public LevelObjectGroup {
   int64_t _framesCut = 0;
   // The faults a match has traced.
   std::set<std::string> _tracedFaults;
-  // The sounds soundFile has decoded (or refused), and the bytes of their samples together.
-  std::set<std::string> _soundsRead;
+  // The sounds soundFile has judged, by id and by the file an id resolves to (one file under many
+  // ids is one sound): the decoded sound in a match, null when left out or at the check. What
+  // the stage's sounds take together, told from their headers: the bytes of their samples, of
+  // their decoder tables and of their files.
+  std::map<std::string, pm::Ref<platform::Sound>> _soundsById;
+  std::map<std::string, pm::Ref<platform::Sound>> _soundFiles;
   uint64_t _soundBytes = 0;
+  uint64_t _soundSetupBytes = 0;
+  uint64_t _soundFileBytes = 0;
+  // The stage's totals for sounds that have left a sound out with a line (one bit each).
+  uint8_t _soundTotalsSaid = 0;
 
   void readSound(const std::string& id);
+  // Judges (and in a match decodes) the sound `id`, the first id met of its file; null when left
+  // out (and always at the check).
+  pm::Ref<platform::Sound> judgeSound(const std::string& id);
 
   StageBudget _budget;
   bool _counting = false;

@@ -233,7 +233,14 @@ std::map<std::string, Maker> builtInActions() {
     if (!l) return pm::make<SoundEffectAction>(text(n, "src"));
     // A sound over the stage's bound for sounds is left out (a stage that has one is not listed).
     auto id = l->soundFile(text(n, "src"));
-    return id ? pm::make<SoundEffectAction>(*id) : nullptr;
+    if (!id) return nullptr;
+    auto action = pm::make<SoundEffectAction>(*id);
+    // The sound the match decoded for it, found now rather than at every play.
+    if (auto sound = l->stageSound(*id)) {
+      action->_loaded = *sound;
+      action->_found = true;
+    }
+    return action;
   };
   m["spawnprefab"] = [](const XmlNode& n, GlurbLevel*) -> pm::Ref<EventAction> {
     std::string id = text(n, "id");

@@ -13,5 +13,6 @@ void SoundEffectAction::construct(const std::string& sound) {
 
 void SoundEffectAction::trigger(ILevelObject* parent) {
   if (GlurbLevel::offline || !PmG::sound) return;
-  PmG::sound->play(_sound);
+  if (!_found) PmG::sound->play(_sound);
+  else if (_loaded) PmG::sound->play(_loaded);
 }

@@ -31,6 +31,13 @@ class StageLimits {
   // at most 0.11 MB a sound, 0.14 MB a stage; a music track, were it decoded whole, 8.9 MB.)
   static constexpr uint64_t kMaxDecodedSoundBytes = uint64_t(32) << 20;
   static constexpr uint64_t kMaxStageSoundBytes = uint64_t(32) << 20;
+  // A stage's sound files (each file once, however many names it goes by) together: the decoder
+  // tables their Vorbis setups take (built as each song of each file is decoded: the work of a
+  // match's start) at most kMaxStageSoundSetupBytes, as many as one chain of songs may take; their
+  // bytes (read at the check and in a match) at most kMaxStageSoundFileBytes, two files of the
+  // largest a sound file may be. (The shipped stages: under 1 MB of tables, 0.14 MB of files.)
+  static constexpr uint64_t kMaxStageSoundSetupBytes = uint64_t(256) << 20;
+  static constexpr uint64_t kMaxStageSoundFileBytes = 2 * kMaxSoundBytes;
   // A packed stage holds a stage text and one sound, each within its own bound, and two lengths.
   static constexpr uint64_t kMaxPackedBytes = 8 + kMaxTextBytes + kMaxSoundBytes;
 

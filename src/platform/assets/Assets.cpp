@@ -177,6 +177,17 @@ std::optional<std::vector<uint8_t>> Assets::getBytes(const std::string& id, uint
   return readFile<std::vector<uint8_t>>(*path, maxBytes);
 }
 
+std::optional<std::vector<uint8_t>> Assets::getHead(const std::string& id, size_t bytes) {
+  auto path = resolve(id);
+  if (!path) return std::nullopt;
+  std::ifstream in(*path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<uint8_t> head(bytes);
+  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(bytes));
+  head.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  return head;
+}
+
 pm::Ref<BitmapData> Assets::getBitmapData(const std::string& id, bool useCache) {
   if (useCache) {
     auto it = cache.bitmaps.find(id);

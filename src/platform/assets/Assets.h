@@ -46,6 +46,9 @@ class Assets {
   // file of more than maxBytes is not read (nullopt): its size is looked at first.
   static std::optional<std::string> getText(const std::string& id, uint64_t maxBytes = kAnySize);
   static std::optional<std::vector<uint8_t>> getBytes(const std::string& id, uint64_t maxBytes = kAnySize);
+  // The first `bytes` bytes of the asset's file (all of it when it is shorter), or nullopt when
+  // missing: a file's header, read without reading the rest.
+  static std::optional<std::vector<uint8_t>> getHead(const std::string& id, size_t bytes);
   // The decoded image (PNG with alpha), or null when missing or not decodable (with a trace line).
   // With useCache the library keeps it (cache.removeBitmapData drops it). An id that failed to
   // decode is remembered (cache.failed) and not decoded again, whatever useCache says.

@@ -191,7 +191,9 @@ bool readOgg(Run& run) {
     const char* artist = vorbis_comment_query(vc, "ARTIST", 0);
     run.tags(title ? title : "", artist ? artist : "");
   }
-  // As the whole decode: each song of a chain (a link) at its own rate, with its own channels.
+  // As the whole decode: each song of a chain (a link) at its own rate, with its own channels,
+  // through a resampler of its own, made as the song's first frames arrive (a song without audio,
+  // the first one too, never hands its resampler to the next).
   std::optional<Resampler> resampler;
   int link = -1;
   std::vector<float> frames;
@@ -205,7 +207,15 @@ bool readOgg(Run& run) {
     resampler.emplace(rate, static_cast<size_t>(std::min(channels, 2)), size_t(2));
     return true;
   };
-  if (!begin(ov_info(&vf, -1))) return false;
+  // The first song's header is judged at once (a stream that cannot play fails before its audio).
+  {
+    const vorbis_info* first = ov_info(&vf, -1);
+    const int channels = first ? first->channels : 0;
+    const int rate = first ? static_cast<int>(first->rate) : 0;
+    if (channels < 1 || channels > 8) return run.fail("unsupported Ogg Vorbis stream");
+    if (rate < PcmBuffer::MIN_SOURCE_RATE || rate > PcmBuffer::MAX_SOURCE_RATE)
+      return run.fail("unsupported sample rate " + std::to_string(rate) + " Hz");
+  }
   for (;;) {
     float** pcm = nullptr;
     int section = 0;
@@ -218,17 +228,21 @@ bool readOgg(Run& run) {
     if (cutter.damaged() || n < 0) return run.fail("damaged Ogg Vorbis stream");
     if (n == 0) break;
     vorbis_info* cur = ov_info(&vf, -1);
-    if (link >= 0 && section != link && !begin(cur)) return false;
+    const int curChannels = cur ? cur->channels : 0;
+    const size_t kept = static_cast<size_t>(std::clamp(curChannels, 0, 2));
+    // A new song, or frames the resampler was not made for (another channel count or rate): the
+    // song's own resampler.
+    if (section != link || !resampler || !resampler->takes(cur ? static_cast<int>(cur->rate) : 0, kept)) {
+      if (!begin(cur)) return false;
+    }
     link = section;
-    const int curChannels = cur ? cur->channels : 1;
-    const size_t kept = static_cast<size_t>(std::min(curChannels, 2));
     frames.resize(static_cast<size_t>(n) * kept);
     for (long i = 0; i < n; ++i)
       for (size_t c = 0; c < kept; ++c) frames[static_cast<size_t>(i) * kept + c] = pcm[c][i];
     resampler->push(frames.data(), static_cast<size_t>(n), run.out);
     if (!run.flush()) return false;
   }
-  resampler->finish(run.out);
+  if (resampler) resampler->finish(run.out);
   if (!run.flush()) return false;
   if (cutter.truncated()) return run.fail("truncated Ogg Vorbis stream");
   return true;

@@ -20,7 +20,8 @@ namespace {
 // Refuses a rate outside the supported range, a length over the cap, and samples of more than
 // `maxBytes` (`kept` channels of 16 bits at the mixer's rate), before anything is allocated for
 // them.
-bool withinLimits(size_t frames, int rate, size_t kept, size_t maxBytes, std::string* error) {
+bool withinLimits(size_t frames, int rate, size_t kept, size_t maxBytes, std::string* error,
+                  uint64_t* decodedBytes = nullptr) {
   if (rate < PcmBuffer::MIN_SOURCE_RATE || rate > PcmBuffer::MAX_SOURCE_RATE) {
     if (error) *error = "unsupported sample rate " + std::to_string(rate) + " Hz";
     return false;
@@ -31,6 +32,7 @@ bool withinLimits(size_t frames, int rate, size_t kept, size_t maxBytes, std::st
     return false;
   }
   const uint64_t bytes = uint64_t(out) * kept * sizeof(int16_t);
+  if (decodedBytes) *decodedBytes = bytes;
   if (bytes > maxBytes) {
     if (error) *error = "it would take " + std::to_string(bytes) + " bytes decoded, more than " + std::to_string(maxBytes);
     return false;
@@ -79,17 +81,43 @@ bool toFloats(const uint8_t* raw, size_t n, const SampleFormat& format, std::vec
   return true;
 }
 
-// What the page headers of an Ogg file say: the length in samples of its first logical stream
-// (the largest granule position among its pages), and whether the file is whole pages of that one
-// stream from start to end, with no page of another stream to be found anywhere in it. (The
-// decoder's seekable open looks for pages from places inside pages too, and takes a page it finds
-// there, inside a page whose checksum it refuses, as the start of another stream: when that
-// stream's headers fail, it loses the list of serial numbers it began for it. So "OggS" followed
-// by another serial number anywhere but at a page's start leaves the file to the whole decode.)
+// What the page headers of an Ogg file say: the length of each song (a stream from its beginning
+// page to the next beginning page: the largest granule position among the pages of its serial)
+// at its own rate, from its identification header (the first packet, on its beginning page), and
+// whether the file is whole pages of one stream from start to end, with no page of another stream
+// to be found anywhere in it. (The decoder's seekable open looks for pages from places inside pages
+// too, and takes a page it finds there, inside a page whose checksum it refuses, as the start of
+// another stream: when that stream's headers fail, it loses the list of serial numbers it began
+// for it. So "OggS" followed by another serial number anywhere but at a page's start leaves the
+// file to the whole decode.)
 struct OggPages {
-  int64_t length = 0;
+  struct Song {
+    uint64_t serial = 0;
+    int rate = 0;      // 0: no identification header on its beginning page
+    int channels = 0;
+    int64_t length = 0;  // in frames at its rate
+  };
+  std::vector<Song> songs;
   bool oneStream = false;
   long beginnings = 0;  // pages that begin a stream
+  // The frames every song comes to at the mixer's rate, together (each at its own rate), and the
+  // most channels any song keeps. A song whose rate cannot be told or is outside what can be
+  // converted counts nothing: the decode refuses it by its own header when it reaches it.
+  size_t outputFrames() const {
+    size_t total = 0;
+    for (const Song& s : songs) {
+      if (s.rate < PcmBuffer::MIN_SOURCE_RATE || s.rate > PcmBuffer::MAX_SOURCE_RATE || s.length <= 0) continue;
+      const auto capped = static_cast<size_t>(std::min<int64_t>(s.length, int64_t(PcmBuffer::MAX_FRAMES) * 5));
+      total = std::min(total + Resampler::outputFrames(capped, s.rate), PcmBuffer::MAX_FRAMES * 5);
+    }
+    return total;
+  }
+  size_t keptChannels(size_t atLeast) const {
+    size_t kept = atLeast;
+    for (const Song& s : songs)
+      if (s.channels > 0) kept = std::max(kept, std::min<size_t>(size_t(s.channels), PcmBuffer::MAX_CHANNELS));
+    return kept;
+  }
 };
 OggPages readOggPages(const uint8_t* data, size_t size) {
   auto le = [&](size_t at, int bytes) {
@@ -112,8 +140,21 @@ OggPages readOggPages(const uint8_t* data, size_t size) {
     if (first) serial = pageSerial;
     first = false;
     if (pageSerial != serial) mixed = true;
-    if (data[at + 5] & 0x02) ++pages.beginnings;
-    else if (granule > pages.length) pages.length = granule;
+    if (data[at + 5] & 0x02) {
+      ++pages.beginnings;
+      OggPages::Song song;
+      song.serial = pageSerial;
+      // The identification header: packet type 1, "vorbis", version, channels, rate.
+      const size_t packet = at + 27 + segments;
+      if (body >= 16 && packet + 16 <= size && std::memcmp(data + packet, "\x01vorbis", 7) == 0) {
+        song.channels = data[packet + 11];
+        song.rate = static_cast<int>(std::min<uint64_t>(le(packet + 12, 4), 0x7FFFFFFF));
+      }
+      pages.songs.push_back(song);
+    } else if (!pages.songs.empty() && pageSerial == pages.songs.back().serial &&
+               granule > pages.songs.back().length) {
+      pages.songs.back().length = granule;
+    }
     starts.push_back(at);
     at += 27 + segments + body;
   }
@@ -150,6 +191,10 @@ class GrowingPcm {
     }
     _resampler.emplace(rate, kept, static_cast<size_t>(_buffer.channels));
     return true;
+  }
+  // Whether frames of `channels` at `rate` go through the resampler of the song begun.
+  bool takes(int channels, int rate) const {
+    return _resampler && _resampler->takes(rate, static_cast<size_t>(std::clamp(channels, 1, PcmBuffer::MAX_CHANNELS)));
   }
   // `frames` frames of the song's channels (the first two of them) as planes.
   bool add(float** planes, size_t frames, size_t channels, std::string* error) {
@@ -211,16 +256,18 @@ std::shared_ptr<const PcmBuffer> decodeOgg(const uint8_t* data, size_t size, std
     if (error) *error = "unsupported Ogg Vorbis stream";
     return nullptr;
   }
-  // The first song's length, rate and channels, looked at before anything is decoded.
-  const int64_t total = readOggPages(data, size).length;
+  // What the songs' page headers announce, each song at its own rate, with the most channels any
+  // song keeps, looked at before anything is decoded.
+  const OggPages pages = readOggPages(data, size);
   const size_t kept = static_cast<size_t>(std::min(channels, PcmBuffer::MAX_CHANNELS));
-  if (!withinLimits(static_cast<size_t>(total), rate, kept, maxBytes, error)) return nullptr;
+  const size_t total = pages.outputFrames();
+  if (!withinLimits(0, rate, kept, maxBytes, error)) return nullptr;
+  if (!withinLimits(total, PcmBuffer::RATE, pages.keptChannels(kept), maxBytes, error)) return nullptr;
   auto buf = std::make_shared<PcmBuffer>();
   buf->channels = static_cast<int>(kept);
   // One allocation for what the pages announce (the caps were checked above), unless a small file
   // announces far more than its bytes can hold.
-  if (total > 0 && static_cast<size_t>(total) / 64 <= size)
-    buf->samples.reserve(Resampler::outputFrames(static_cast<size_t>(total), rate) * kept);
+  if (total > 0 && total / 64 <= size) buf->samples.reserve(total * pages.keptChannels(kept));
   GrowingPcm growing(*buf, maxBytes);
   // Each song of a chain (a link) is converted at its own rate, with its own channels.
   int link = -1;
@@ -239,7 +286,8 @@ std::shared_ptr<const PcmBuffer> decodeOgg(const uint8_t* data, size_t size, std
       if (error) *error = "unsupported Ogg Vorbis stream";
       return nullptr;
     }
-    if (section != link) {
+    // A new song, or frames its resampler was not made for: the song's own resampler.
+    if (section != link || !growing.takes(cur->channels, static_cast<int>(cur->rate))) {
       if (!growing.begin(cur->channels, static_cast<int>(cur->rate), error)) return nullptr;
       link = section;
     }
@@ -264,16 +312,27 @@ struct WavLayout {
 constexpr int kWavPcm = 1, kWavMsAdpcm = 2, kWavFloat = 3, kWavALaw = 6, kWavMuLaw = 7, kWavImaAdpcm = 0x11;
 
 // The first "fmt " chunk and the first "data" chunk after it; nullopt (with the reason) when there
-// are none.
-std::optional<WavLayout> readWavLayout(const uint8_t* data, size_t size, std::string* error) {
+// are none. `data` holds the first `have` bytes of a file of `size` bytes: when the chunks up to the
+// data chunk's header lie past them, nullopt with `incomplete` set (and no reason).
+std::optional<WavLayout> readWavLayout(const uint8_t* data, size_t have, uint64_t size, std::string* error,
+                                       bool* incomplete = nullptr) {
   using littleEndian::read16;
   using littleEndian::read32;
   WavLayout layout;
   bool format = false;
-  for (size_t pos = 12; size >= 8 && pos <= size - 8;) {
+  for (uint64_t pos = 12; size >= 8 && pos <= size - 8;) {
+    if (pos + 8 > have) {
+      if (incomplete) *incomplete = true;
+      return std::nullopt;
+    }
     const uint64_t length = std::min<uint64_t>(read32(data + pos + 4), size - pos - 8);
     const uint8_t* body = data + pos + 8;
-    if (std::memcmp(data + pos, "fmt ", 4) == 0 && length >= 16 && !format) {
+    const bool isFormat = std::memcmp(data + pos, "fmt ", 4) == 0;
+    if (isFormat && !format && pos + 8 + std::min<uint64_t>(length, 26) > have) {
+      if (incomplete) *incomplete = true;
+      return std::nullopt;
+    }
+    if (isFormat && length >= 16 && !format) {
       layout.tag = read16(body);
       layout.channels = read16(body + 2);
       layout.rate = static_cast<int>(std::min<uint32_t>(read32(body + 4), 0x7FFFFFFF));
@@ -362,13 +421,61 @@ bool convertWav(const uint8_t* raw, size_t frames, size_t channels, int rate, co
 // MS ADPCM, A-law, µ-law) are decoded by SDL's loader, which holds the file's chunks and the
 // decoded samples at the file's rate and channel count while it works: all of that counts against
 // `maxBytes` with the converted samples ("it would take N bytes decoded").
+// What decoding a WAV file of `size` bytes laid out as `w` comes to, told from its chunks (see
+// decodeWav): its refusal, or the bytes of the samples it decodes into.
+PcmBuffer::Judgement judgeWav(const WavLayout& w, uint64_t size, size_t maxBytes) {
+  PcmBuffer::Judgement judged;
+  std::string error;
+  if (w.channels < 1 || w.channels > 255) {
+    judged.refusal = "unsupported WAV sample format";
+    return judged;
+  }
+  const auto channels = static_cast<size_t>(w.channels);
+  const size_t kept = std::min<size_t>(channels, PcmBuffer::MAX_CHANNELS);
+  if (w.tag == kWavPcm || w.tag == kWavFloat) {
+    const bool known = (w.tag == kWavPcm && (w.bits == 8 || w.bits == 16 || w.bits == 24 || w.bits == 32)) ||
+                       (w.tag == kWavFloat && w.bits == 32);
+    if (!known) {
+      judged.refusal = "unsupported WAV sample format";
+      return judged;
+    }
+    const size_t frames = static_cast<size_t>(w.dataBytes / (channels * static_cast<size_t>(w.bits / 8)));
+    if (!withinLimits(frames, w.rate, kept, maxBytes, &error, &judged.decodedBytes)) judged.refusal = error;
+    return judged;
+  }
+  const auto claimed = compressedFrames(w);
+  if (!claimed) {
+    judged.refusal = "cannot decode WAV: unsupported format (tag " + std::to_string(w.tag) + ", " +
+                     std::to_string(w.bits) + " bits, blocks of " + std::to_string(w.blockAlign) + " bytes)";
+    return judged;
+  }
+  if (!withinLimits(static_cast<size_t>(std::min<uint64_t>(*claimed, SIZE_MAX / 8)), w.rate, kept, maxBytes, &error,
+                    &judged.decodedBytes)) {
+    judged.refusal = error;
+    return judged;
+  }
+  // What the loader holds while it decodes: the file's chunks (and the copy that cuts them to the
+  // file), the samples of every channel at 16 bits, and the samples it is converted into.
+  const uint64_t loaded = *claimed * channels * sizeof(int16_t);
+  const uint64_t taken = 2 * size + loaded + judged.decodedBytes;
+  if (taken > maxBytes)
+    judged.refusal = "it would take " + std::to_string(taken) + " bytes decoded, more than " + std::to_string(maxBytes);
+  return judged;
+}
+
+// Every WAV file is sized from its chunks before anything is decoded or allocated for it
+// (judgeWav). Integer and float PCM are converted straight from the file's data chunk; the
+// compressed formats (IMA and MS ADPCM, A-law, µ-law) are decoded by SDL's loader, which holds the
+// file's chunks and the decoded samples at the file's rate and channel count while it works: all of
+// that counts against `maxBytes` with the converted samples ("it would take N bytes decoded").
 std::shared_ptr<const PcmBuffer> decodeWav(const uint8_t* data, size_t size, std::string* error, size_t maxBytes) {
   if (size > INT32_MAX) return nullptr;
-  const auto layout = readWavLayout(data, size, error);
+  const auto layout = readWavLayout(data, size, size, error);
   if (!layout) return nullptr;
   const WavLayout& w = *layout;
-  if (w.channels < 1 || w.channels > 255) {
-    if (error) *error = "unsupported WAV sample format";
+  const PcmBuffer::Judgement judged = judgeWav(w, size, maxBytes);
+  if (judged.refusal) {
+    if (error) *error = *judged.refusal;
     return nullptr;
   }
   const auto channels = static_cast<size_t>(w.channels);
@@ -376,34 +483,12 @@ std::shared_ptr<const PcmBuffer> decodeWav(const uint8_t* data, size_t size, std
   auto buf = std::make_shared<PcmBuffer>();
   buf->channels = static_cast<int>(kept);
   if (w.tag == kWavPcm || w.tag == kWavFloat) {
-    const bool known = (w.tag == kWavPcm && (w.bits == 8 || w.bits == 16 || w.bits == 24 || w.bits == 32)) ||
-                       (w.tag == kWavFloat && w.bits == 32);
-    if (!known) {
-      if (error) *error = "unsupported WAV sample format";
-      return nullptr;
-    }
     const SampleFormat format{w.bits / 8, w.tag == kWavFloat, w.bits != 8, false};
     const size_t frames = static_cast<size_t>(w.dataBytes / (channels * static_cast<size_t>(format.bytes)));
-    if (!withinLimits(frames, w.rate, kept, maxBytes, error)) return nullptr;
     if (!convertWav(data + w.dataAt, frames, channels, w.rate, format, *buf, error)) return nullptr;
     return buf;
   }
   const auto claimed = compressedFrames(w);
-  if (!claimed) {
-    if (error) *error = "cannot decode WAV: unsupported format (tag " + std::to_string(w.tag) + ", " +
-                        std::to_string(w.bits) + " bits, blocks of " + std::to_string(w.blockAlign) + " bytes)";
-    return nullptr;
-  }
-  if (!withinLimits(static_cast<size_t>(std::min<uint64_t>(*claimed, SIZE_MAX / 8)), w.rate, kept, maxBytes, error))
-    return nullptr;
-  // What the loader holds while it decodes: the file's chunks (and the copy that cuts them to the
-  // file), the samples of every channel at 16 bits, and the samples it is converted into.
-  const uint64_t loaded = *claimed * channels * sizeof(int16_t);
-  const uint64_t taken = 2 * uint64_t(size) + loaded + uint64_t(Resampler::outputFrames(static_cast<size_t>(*claimed), w.rate)) * kept * sizeof(int16_t);
-  if (taken > maxBytes) {
-    if (error) *error = "it would take " + std::to_string(taken) + " bytes decoded, more than " + std::to_string(maxBytes);
-    return nullptr;
-  }
   const std::vector<uint8_t> mended = withChunksInsideTheFile(data, size);
   if (!mended.empty()) data = mended.data();
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
@@ -439,9 +524,9 @@ std::shared_ptr<const PcmBuffer> decodeWav(const uint8_t* data, size_t size, std
 std::shared_ptr<const PcmBuffer> PcmBuffer::stream(std::vector<uint8_t> bytes, std::string* error, size_t maxBytes) {
   if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) return decode(bytes.data(), bytes.size(), error, maxBytes);
   // Streaming needs the seekable open, which loses memory on chained or damaged files: only a
-  // file of whole pages of one stream is streamed, anything else is decoded whole.
+  // file of whole pages of one song is streamed, anything else (a chain too) is decoded whole.
   const OggPages pages = readOggPages(bytes.data(), bytes.size());
-  if (!pages.oneStream) return decode(bytes.data(), bytes.size(), error, maxBytes);
+  if (!pages.oneStream || pages.beginnings != 1) return decode(bytes.data(), bytes.size(), error, maxBytes);
   // Every voice that plays it opens a decoder: its codebooks are counted first.
   if (auto refused = VorbisSetup::checkFile(bytes.data(), bytes.size())) {
     if (error) *error = *refused;
@@ -454,37 +539,57 @@ std::shared_ptr<const PcmBuffer> PcmBuffer::stream(std::vector<uint8_t> bytes, s
   if (!file.open(vf, false)) return decode(bytes.data(), bytes.size(), error, maxBytes);
   ov_clear(&vf);
   if (!file.open(vf)) return decode(bytes.data(), bytes.size(), error, maxBytes);
-  // Each song converted to the mixer's rate as the whole decode converts it (PcmStream); the buffer
-  // has the most channels any song has. Only streamed when the open lists the songs the whole
-  // decode meets, one a beginning page: the seekable open takes songs of one serial one after
-  // another for one song of the first one's length (the rest would be lost, and a song's
-  // conversion would not start where the whole decode's does).
-  int channels = 0;
-  bool readable = true;
-  size_t total = 0;
-  for (long link = 0; link < ov_streams(&vf); ++link) {
-    vorbis_info* info = ov_info(&vf, static_cast<int>(link));
-    const ogg_int64_t frames = ov_pcm_total(&vf, static_cast<int>(link));
-    if (!info || info->channels < 1 || info->channels > 8 || frames < 0 || info->rate < MIN_SOURCE_RATE ||
-        info->rate > MAX_SOURCE_RATE) {
-      readable = false;
-      continue;
-    }
-    channels = std::max(channels, info->channels);
-    // (A length past the caps is refused below, whatever it is.)
-    const auto capped = static_cast<size_t>(std::min<ogg_int64_t>(frames, ogg_int64_t(MAX_FRAMES) * 5));
-    total = std::min(total + Resampler::outputFrames(capped, static_cast<int>(info->rate)), MAX_FRAMES * 5);
-  }
-  if (ov_streams(&vf) != pages.beginnings) readable = false;
+  // The one song converted to the mixer's rate as the whole decode converts it (PcmStream); only
+  // streamed when the open, too, finds one song of a length it can tell.
+  const vorbis_info* info = ov_streams(&vf) == 1 ? ov_info(&vf, 0) : nullptr;
+  const ogg_int64_t frames = info ? ov_pcm_total(&vf, 0) : -1;
+  const bool readable = info && info->channels >= 1 && info->channels <= 8 && frames > 0 &&
+                        info->rate >= MIN_SOURCE_RATE && info->rate <= MAX_SOURCE_RATE;
+  const int channels = readable ? std::min(info->channels, MAX_CHANNELS) : 0;
+  // (A length past the caps is refused below, whatever it is.)
+  const size_t total = readable ? Resampler::outputFrames(static_cast<size_t>(std::min<ogg_int64_t>(
+                                                              frames, ogg_int64_t(MAX_FRAMES) * 5)),
+                                                          static_cast<int>(info->rate))
+                                : 0;
   ov_clear(&vf);
-  if (!readable || channels < 1 || total == 0) return decode(bytes.data(), bytes.size(), error, maxBytes);
+  if (!readable || total == 0) return decode(bytes.data(), bytes.size(), error, maxBytes);
   // Streamed, it keeps its bytes; the caps on what it decodes into hold all the same.
-  if (!withinLimits(total, RATE, size_t(std::min(channels, MAX_CHANNELS)), MAX_BYTES, error)) return nullptr;
+  if (!withinLimits(total, RATE, size_t(channels), MAX_BYTES, error)) return nullptr;
   auto buf = std::make_shared<PcmBuffer>();
-  buf->channels = std::min(channels, MAX_CHANNELS);
+  buf->channels = channels;
   buf->encodedFrames = total;
   buf->encoded = std::move(bytes);
   return buf;
+}
+
+std::optional<PcmBuffer::Judgement> PcmBuffer::judge(const uint8_t* data, size_t size, uint64_t fileSize,
+                                                     size_t maxBytes) {
+  size = static_cast<size_t>(std::min<uint64_t>(size, fileSize));
+  const bool whole = size == fileSize;
+  if (data && size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0) {
+    bool incomplete = false;
+    const auto layout = readWavLayout(data, size, fileSize, nullptr, &incomplete);
+    if (incomplete) return std::nullopt;
+    if (!layout) return Judgement{};
+    return judgeWav(*layout, fileSize, maxBytes);
+  }
+  if (!whole) return std::nullopt;
+  Judgement judged;
+  if (!data || size < 4 || std::memcmp(data, "OggS", 4) != 0) return judged;
+  if (auto refused = VorbisSetup::checkFile(data, size, &judged.setupBytes)) {
+    judged.refusal = refused;
+    return judged;
+  }
+  // As decodeOgg judges it: the first Vorbis song's rate and channels, every song's length.
+  const OggPages pages = readOggPages(data, size);
+  const auto first = std::find_if(pages.songs.begin(), pages.songs.end(), [](const OggPages::Song& s) { return s.rate > 0; });
+  if (first == pages.songs.end() || first->channels < 1 || first->channels > 8) return judged;
+  std::string error;
+  const size_t kept = static_cast<size_t>(std::min(first->channels, MAX_CHANNELS));
+  if (!withinLimits(0, first->rate, kept, maxBytes, &error) ||
+      !withinLimits(pages.outputFrames(), RATE, pages.keptChannels(kept), maxBytes, &error, &judged.decodedBytes))
+    judged.refusal = error;
+  return judged;
 }
 
 int16_t PcmBuffer::fromFloat(float v) {

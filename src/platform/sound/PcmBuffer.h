@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,24 @@ class PcmBuffer {
   // converted piece by piece, never held whole as floats.
   static std::shared_ptr<const PcmBuffer> decode(const uint8_t* data, size_t size, std::string* error = nullptr,
                                                  size_t maxBytes = MAX_BYTES);
+  // What decoding a file within `maxBytes` would come to, told from its headers before anything is
+  // decoded: `refusal` (decode()'s own text) when its headers already refuse it (a rate, a length,
+  // decoded samples over the caps, a WAV layout it cannot decode, a setup over VorbisSetup's
+  // bounds); otherwise the bytes of the samples it decodes into at most (`decodedBytes`: an Ogg
+  // file's songs as their pages announce them, each at its own rate; a WAV file's data chunk or
+  // blocks) and the bytes of the decoder tables its Vorbis setups take together (`setupBytes`).
+  // A file that is neither kind, or whose headers are too damaged to tell, is judged as taking
+  // nothing (its decode gives the error).
+  struct Judgement {
+    std::optional<std::string> refusal;
+    uint64_t decodedBytes = 0;
+    uint64_t setupBytes = 0;
+  };
+  // `data` holds the first `size` bytes of a file of `fileSize` bytes (the whole file, or only its
+  // start): nullopt when they do not tell (an Ogg file is judged from all of its pages, a WAV file
+  // from its chunks up to the data chunk's header).
+  static std::optional<Judgement> judge(const uint8_t* data, size_t size, uint64_t fileSize,
+                                        size_t maxBytes = MAX_BYTES);
   // The same file as a streamed buffer when it is one song of Ogg Vorbis (at any rate) whose length
   // is known; anything else (a chain too) is decoded whole as by decode(), within
   // `maxBytes`. The other limits apply to both.

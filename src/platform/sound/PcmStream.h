@@ -1,5 +1,6 @@
 #pragma once
-// PcmStream: one voice's reading of a streamed PcmBuffer (an Ogg Vorbis file kept encoded). It
+// PcmStream: one voice's reading of a streamed PcmBuffer (an Ogg Vorbis file of one song kept
+// encoded; PcmBuffer::stream decodes a chain whole). It
 // decodes the frames just ahead of the position asked for into a small window, the same samples a
 // whole decode gives, and seeks (exactly, to the frame) when asked for a frame behind the window
 // or far ahead of it: a loop's restart, a start offset. Frames past the end of what the file

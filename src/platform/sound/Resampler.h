@@ -22,6 +22,8 @@ class Resampler {
   void finish(std::vector<int16_t>& out);
   // The number of output frames `frames` source frames at `rate` make (what finish() comes to).
   static size_t outputFrames(size_t frames, int rate);
+  // Whether source frames of `inChannels` channels at `rate` are what this run was made for.
+  bool takes(int rate, size_t inChannels) const { return rate == _rate && inChannels == _ch; }
   // Output frames made so far.
   size_t made() const { return _next; }
   // Starts the run at output frame `frame` instead of 0, before anything is pushed (a seek): the

@@ -138,6 +138,7 @@ class VorbisHeaderScan {
   }
 
   std::optional<std::string> refused;
+  uint64_t total() const { return _total; }
 
   void page(ogg_page& page) {
     const int serial = ogg_page_serialno(&page);
@@ -216,10 +217,13 @@ bool scanWholePages(const uint8_t* data, size_t size, VorbisHeaderScan& scan) {
 
 }  // namespace
 
-std::optional<std::string> VorbisSetup::checkFile(const uint8_t* data, size_t size) {
+std::optional<std::string> VorbisSetup::checkFile(const uint8_t* data, size_t size, uint64_t* tables) {
   {
     VorbisHeaderScan scan;
-    if (scanWholePages(data, size, scan)) return scan.refused;
+    if (scanWholePages(data, size, scan)) {
+      if (tables) *tables = scan.total();
+      return scan.refused;
+    }
   }
   VorbisHeaderScan scan;
   ogg_sync_state sync;
@@ -242,6 +246,7 @@ std::optional<std::string> VorbisSetup::checkFile(const uint8_t* data, size_t si
     }
   }
   ogg_sync_clear(&sync);
+  if (tables) *tables = scan.total();
   return scan.refused;
 }
 

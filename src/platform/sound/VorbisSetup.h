@@ -44,7 +44,9 @@ class VorbisSetup {
   // hold is walked page by page; any other file's pages are found as the decoder finds them
   // (libogg's page search, which looks again from the byte after a page whose checksum fails and
   // so finds the pages inside its body).
-  static std::optional<std::string> checkFile(const uint8_t* data, size_t size);
+  // `tables`, when given, receives the bytes of the decoder tables of the setups counted (all of
+  // the file's, unless one was refused).
+  static std::optional<std::string> checkFile(const uint8_t* data, size_t size, uint64_t* tables = nullptr);
 };
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include "pebblemint/animation/PmAnimationController.h"
 #include "platform/assets/Assets.h"
 #include "platform/sound/AudioTestFiles.h"
+#include "platform/sound/SetupTestFiles.h"
 #include "platform/sound/WavFile.h"
 
 using stagetest::StageTest;
@@ -118,6 +119,59 @@ void writeSilentWav(const std::string& path, uint32_t frames) {
   std::filesystem::resize_file(path, head.size() + frames);
 }
 
+// A mono IMA ADPCM WAV file of `bytes` bytes at 44.1 kHz (blocks of 1,024 bytes, 2,041 frames
+// each), its blocks a hole: 32 MiB of it claims about 25 minutes, which its header refuses.
+void writeImaWavHole(const std::string& path, uint32_t bytes) {
+  std::vector<uint8_t> head;
+  auto put = [&](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) head.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto tag = [&](const char* t) { head.insert(head.end(), t, t + 4); };
+  tag("RIFF");
+  put(bytes - 8, 4);
+  tag("WAVE");
+  tag("fmt ");
+  put(20, 4);
+  put(0x11, 2);  // IMA ADPCM
+  put(1, 2);
+  put(44100, 4);
+  put(44100 * 1024 / 2041, 4);
+  put(1024, 2);
+  put(4, 2);
+  put(2, 2);
+  put(2041, 2);
+  tag("data");
+  put(bytes - 48, 4);
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(head.data()), std::streamsize(head.size()));
+  }
+  std::filesystem::resize_file(path, bytes);
+}
+
+// The bytes this process has read from files so far (the kernel's count).
+uint64_t stageSoundBytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  uint64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return 0;
+}
+
+// `<sound>` actions naming each of `files`, one sprite each.
+std::string stageSoundActions(const std::vector<std::string>& files) {
+  std::string events;
+  for (const std::string& file : files)
+    events += "<sprite><event id=\"e\"><sound src=\"" + file + "\"/></event></sprite>";
+  return "<level>" + events + "</level>";
+}
+
+void writeStageSoundBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 }  // namespace
 
 class StageSounds : public StageTest {
@@ -209,4 +263,137 @@ TEST_F(StageSounds, MusicDecodedWholeIsBoundedFromItsHeader) {
                     "decoded, more than 33554432)"),
             1)
       << ::testing::PrintToString(t.lines());
+}
+
+// One file under many names is one sound: judged, read and decoded once a stage (the names count
+// once against the stage's bounds), played from the one decoded sound by every name; a file whose
+// header refuses it is not read past its header, however many names it has, with one line.
+TEST_F(StageSounds, OneFileUnderManyNamesIsReadOnce) {
+  installFixture("meadow");
+  const std::string dir = root + "/assets/levels/meadow/";
+  const std::string ids = "assets/levels/meadow/";
+  writeSilentWav(dir + "a.wav", 6000000);  // 12 MB decoded: three would be over the stage's 32 MB
+  std::filesystem::create_symlink("a.wav", dir + "link.wav");
+  writeImaWavHole(dir + "long.wav", uint32_t(StageLimits::kMaxSoundBytes));
+  const std::vector<std::string> names = {"a.wav", "./a.wav", ".//a.wav", "././a.wav", "link.wav", "./link.wav"};
+  std::vector<std::string> files = names;
+  std::string longName = "long.wav";
+  for (int i = 0; i < 50; ++i) {
+    files.push_back(longName);
+    longName = "./" + longName;
+  }
+  PmG::sound = pm::make<SoundFrontEnd>();
+  TraceCapture t;
+  const uint64_t readBefore = stageSoundBytesRead();
+  build(stageSoundActions(files));
+  const uint64_t read = stageSoundBytesRead() - readBefore;
+  // a.wav once (6 MB), the long file's header only.
+  EXPECT_LT(read, uint64_t(9) << 20);
+  EXPECT_GE(read, uint64_t(6000000));
+  auto& cache = platform::Assets::cache;
+  ASSERT_TRUE(cache.sounds.count(ids + "a.wav"));
+  const platform::Sound* one = cache.sounds[ids + "a.wav"].get();
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(cache.sounds.count(ids + name));
+    EXPECT_EQ(cache.sounds[ids + name].get(), one);
+  }
+  EXPECT_EQ(t.lines(), std::vector<std::string>{"Stage file left out: " + ids +
+                                                "long.wav cannot be played (sound longer than 15 minutes)"});
+}
+
+// A `sound` action finds its sound as the stage is built: a play looks nothing up (the file may
+// even be gone), and a sound the stage left out plays nothing.
+TEST_F(StageSounds, AnActionFindsItsSoundOnceAtTheBuild) {
+  installFixture("meadow");
+  const std::string dir = root + "/assets/levels/meadow/";
+  writeSilentWav(dir + "bell.wav", 4410);
+  writeSilentWav(dir + "huge.wav", 18000000);
+  PmG::sound = pm::make<SoundFrontEnd>();
+  auto s = build(R"(<level><sprite id="o"><event id="bell"><sound src="bell.wav"/></event>
+      <event id="huge"><sound src="./huge.wav"/></event></sprite></level>)");
+  const pm::Ref<platform::Sound> bell = platform::Assets::cache.sounds.at("assets/levels/meadow/bell.wav");
+  std::filesystem::remove(dir + "bell.wav");
+  auto* o = dynamic_cast<ILevelObject*>(s->named.at("o").get());
+  auto playingOf = [](const platform::Sound* sound) {
+    int n = 0;
+    for (int32_t i = 0; PmG::sound->list && i < PmG::sound->list->length; ++i)
+      if (auto* p = dynamic_cast<PmSound*>(PmG::sound->list->memberAt(i).get()))
+        if (p->exists && p->_sound.get() == sound) ++n;
+    return n;
+  };
+  for (int i = 0; i < 3; ++i) o->triggerEvent("bell");
+  EXPECT_EQ(playingOf(bell.get()), 3);
+  const int32_t pooled = PmG::sound->list ? PmG::sound->list->length : 0;
+  o->triggerEvent("huge");
+  EXPECT_EQ(PmG::sound->list ? PmG::sound->list->length : 0, pooled);
+}
+
+// The start-up check judges a stage's sounds as a match does, from their headers and without
+// decoding them, in the order the stage names them: a stage whose sounds a match would refuse
+// for a bound is not listed (the match, meeting them all the same, leaves them out with one line
+// each, or one for all that a total of the stage leaves out); a damaged sound keeps the stage
+// listed, and the match leaves it out.
+TEST_F(StageSounds, TheCheckJudgesSoundsAsAMatchDoes) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;  // empty bytes: a silent WAV
+    std::vector<std::string> named;
+    const char* fault;        // the check's, null: listed
+    std::vector<std::string> kept;  // by the match
+    size_t lines;                   // the match's: one for each sound left out, one for each total
+  };
+  const std::vector<uint8_t> fourSetups = soundtest::chainOfLargeSetups(4);
+  const std::vector<uint8_t> fiveSetups = soundtest::chainOfLargeSetups(5);
+  const std::vector<uint8_t> tone = soundtest::oggTone(0.2, 22050, 1);
+  const std::string ids = "assets/levels/meadow/";
+  const Case cases[] = {
+      {"sounds within every bound", {{"tone.ogg", tone}, {"bell.wav", {}}}, {"tone.ogg", "./tone.ogg", "bell.wav"},
+       nullptr, {"tone.ogg", "./tone.ogg", "bell.wav"}, 0},
+      {"one sound over a sound's bound", {{"huge.wav", {}}, {"bell.wav", {}}}, {"huge.wav", "bell.wav"},
+       "huge.wav cannot be played (it would take 36000000 bytes decoded, more than 33554432)", {"bell.wav"}, 1},
+      {"a damaged sound", {{"noise.ogg", std::vector<uint8_t>(3000, 'x')}, {"bell.wav", {}}},
+       {"noise.ogg", "bell.wav"}, nullptr, {"bell.wav"}, 1},
+      {"decoder tables over the stage's bound together (said once however many sounds it leaves out)",
+       {{"four.ogg", fourSetups}, {"five.ogg", fiveSetups}, {"more.ogg", fiveSetups}, {"bell.wav", {}}},
+       {"four.ogg", "./five.ogg", "more.ogg", "bell.wav"},
+       "./five.ogg cannot be played (its decoder tables would bring those of the stage's sounds to 276 MB, more than "
+       "the 256 MB they may take together)",
+       {"four.ogg", "bell.wav"}, 1},
+  };
+  PmG::sound = pm::make<SoundFrontEnd>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    installFixture("meadow");
+    const std::string dir = root + "/assets/levels/meadow/";
+    for (const auto& [file, bytes] : c.files) {
+      if (!bytes.empty()) writeStageSoundBytes(dir + file, bytes);
+      else writeSilentWav(dir + file, file == "huge.wav" ? 18000000 : 4410);
+    }
+    const std::string text = stageSoundActions(c.named);
+    auto doc = platform::Xml::parse(text);
+    std::string fault;
+    try {
+      GlurbLevel::check(ids, *doc->firstElement("level"));
+    } catch (const pm::Error& e) {
+      fault = e.what();
+    }
+    EXPECT_EQ(fault, c.fault ? ids + c.fault : "");
+    TraceCapture t;
+    build(text);
+    auto& cache = platform::Assets::cache;
+    for (const std::string& named : c.named) {
+      const bool kept = std::find(c.kept.begin(), c.kept.end(), named) != c.kept.end();
+      EXPECT_EQ(cache.sounds.count(ids + named), kept ? 1u : 0u) << named;
+    }
+    // The check's fault among the match's lines.
+    EXPECT_EQ(t.lines().size(), c.lines) << ::testing::PrintToString(t.lines());
+    if (c.fault) {
+      EXPECT_EQ(t.count("Stage file left out: " + ids + c.fault), 1) << ::testing::PrintToString(t.lines());
+    }
+    for (auto& s : built) s->destroy();
+    built.clear();
+    cache.clear();
+    std::filesystem::remove_all(root + "/assets/levels/meadow");
+  }
 }

@@ -109,3 +109,87 @@ TEST(OggChain, EachSongPlaysAtItsOwnRateWithItsOwnChannels) {
     EXPECT_EQ(arrived, alone) << error;
   }
 }
+
+// A chain is judged before it is decoded by what each song's pages announce at the song's own
+// rate: a short song at a low rate before a long one at the mixer's rate is not counted as the long
+// one's length at the low rate (which would refuse it), and a chain over the bound is refused all
+// the same, before anything is decoded.
+TEST(OggChain, EachSongIsCountedAtItsOwnRate) {
+  struct Song {
+    double seconds;
+    int rate, channels;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Song> songs;
+    size_t maxBytes;
+    const char* refusal;  // null: decodes
+  };
+  // 1 s at 8 kHz and 20 s at 44.1 kHz, mono: 926,100 frames, 1,852,200 bytes.
+  const std::vector<Song> lowThenHigh = {{1.0, 8000, 1}, {20.0, 44100, 1}};
+  const Case cases[] = {
+      {"8 kHz for 1 s, then 44.1 kHz for 20 s, within 4 MB", lowThenHigh, 4u << 20, nullptr},
+      {"the same within 1.8 MB", lowThenHigh, 1800000, "it would take 1852200 bytes decoded, more than 1800000"},
+      {"44.1 kHz for 20 s, then 8 kHz for 1 s, within 4 MB", {{20.0, 44100, 1}, {1.0, 8000, 1}}, 4u << 20, nullptr},
+      {"mono 8 kHz for 1 s, then stereo 44.1 kHz for 10 s, within 1.8 MB (both songs stereo: 1,940,400 bytes)",
+       {{1.0, 8000, 1}, {10.0, 44100, 2}}, 1800000, "it would take 1940400 bytes decoded, more than 1800000"},
+      {"the same within 2 MB", {{1.0, 8000, 1}, {10.0, 44100, 2}}, 2000000, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> chain;
+    size_t frames = 0;
+    for (size_t i = 0; i < c.songs.size(); ++i) {
+      const Song& s = c.songs[i];
+      const std::vector<uint8_t> bytes = chainSong(s.seconds, s.rate, s.channels, 90 + static_cast<int>(i));
+      chain.insert(chain.end(), bytes.begin(), bytes.end());
+      frames += static_cast<size_t>(std::lround(s.seconds * PcmBuffer::RATE));
+    }
+    std::string error;
+    const auto whole = PcmBuffer::decode(chain.data(), chain.size(), &error, c.maxBytes);
+    if (c.refusal) {
+      EXPECT_FALSE(whole);
+      EXPECT_EQ(error, c.refusal);
+      continue;
+    }
+    ASSERT_TRUE(whole) << error;
+    EXPECT_EQ(whole->frames(), frames);
+    // A chain is never streamed: music of a chain is decoded whole, within the same bound.
+    const auto music = PcmBuffer::stream(chain, &error, c.maxBytes);
+    ASSERT_TRUE(music) << error;
+    EXPECT_FALSE(music->streamed());
+    EXPECT_EQ(music->frames(), frames);
+  }
+}
+
+// A chain whose first song has no audio, then a song of other channels or rate: every reader takes
+// the second song's frames through a conversion of its own (read as it arrives, a mono song
+// through the first song's stereo one read past its frames), the very samples of the song alone.
+TEST(OggChain, ASongAfterOneWithoutAudioHasItsOwnConversion) {
+  struct Song {
+    int rate, channels;
+  };
+  struct Case {
+    const char* name;
+    Song empty, song;
+  };
+  const Case cases[] = {
+      {"stereo without audio, then mono", {44100, 2}, {44100, 1}},
+      {"stereo 48 kHz without audio, then mono 22.05 kHz", {48000, 2}, {22050, 1}},
+      {"mono without audio, then stereo", {44100, 1}, {32000, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> chain = *platform::OggVorbisWriter::encode({}, c.empty.rate, c.empty.channels, 0.3f, {}, 61);
+    const std::vector<uint8_t> song = chainSong(0.5, c.song.rate, c.song.channels, 62);
+    chain.insert(chain.end(), song.begin(), song.end());
+    const auto alone = PcmBuffer::decode(song.data(), song.size());
+    ASSERT_TRUE(alone);
+    std::string error;
+    const auto whole = PcmBuffer::decode(chain.data(), chain.size(), &error);
+    ASSERT_TRUE(whole) << error;
+    EXPECT_EQ(chainStereoOf(*whole), chainStereoOf(*alone));
+    const std::vector<int16_t> arrived = chainReadAsItArrives(chain, &error);
+    EXPECT_EQ(arrived, chainStereoOf(*alone)) << error;
+  }
+}
