@@ -415,6 +415,7 @@ void LayoutCheck::checkScreen(const std::string& screen, const std::string& lang
     for (const CheckExtra::Frame& f : extra.frames) {
       if (!shown(f.object) || moving) continue;
       Box face = shrink(boxOf(f.object), f.rimX, f.rimY);
+      if (f.rimBottom >= 0) face.y1 = boxOf(f.object).y1 - f.rimBottom;
       if (f.sidesOnly) face.y0 = std::min(face.y0, b.y0), face.y1 = std::max(face.y1, b.y1);
       if (holds(boxOf(f.object)) && !b.inside(face))
         fail("crosses a frame edge", t, "the rim of " + f.object->getClass().simpleName() + " " + face.str());

@@ -108,6 +108,7 @@ struct CheckExtra {
     PmBasic* object = nullptr;
     int rimX = 0, rimY = 0;  // at the left and right, at the top and bottom
     bool sidesOnly = false;  // only its sides hold the text (a label's shadow may hang below its plate)
+    int rimBottom = -1;      // at the bottom when it differs from rimY (a speech bubble's tail under its body)
   };
   std::vector<Frame> frames;
   // Emblems: figures a picture draws once (a banner fill's centre emblem), their boxes on the
