@@ -115,6 +115,10 @@ struct CheckExtra {
   // screen. An emblem stands in a gap of the letters over it: none of their drawn pixels on its
   // middle ("over an emblem").
   std::vector<Box> emblems;
+  // Texts (or groups holding them) that must stand out from their ground alone, their own faint
+  // shadow no help: three quarters of their glyphs' edge at 4.5:1 against the pixels beside them
+  // that are not the text's (the binding editor's set name on its bar).
+  std::vector<PmBasic*> onGround;
 };
 // A text as one moment of a run saw it: readable when it drew, whole inside the screen, not
 // hidden, and without any fault.

@@ -343,6 +343,10 @@ class LayoutScreensTest : public ::testing::TestWithParam<int> {
         if (o->_window && o->_window->_window) extra.frames.push_back({o->_window->_window.get(), 5, 5});
         if (OptionState::SelectionBackground) extra.frames.push_back({OptionState::SelectionBackground.get(), 0, 1});
       }
+      // The binding editor's set name: on its bar (pale, or dark while selected) its letters stand
+      // out by their colour, not by their faint shadow.
+      if (o->_controlsPage && o->_controlsPage->_nameInput && o->_controlsPage->_nameInput->text)
+        extra.onGround.push_back(o->_controlsPage->_nameInput->text.get());
       // Every label plate, on the pages and in the binding editor (no dialog over them): its label
       // inside its face (the body's box, inside the outline's ink edge and white inner line) and a
       // column clear of the line at each side.
