@@ -184,6 +184,9 @@ TEST_F(OnlineLobbyTest, CountsStayOnceTheHostStarts) {
 // answered by a count.
 TEST_F(OnlineLobbyTest, AMachineThatJoinsAgainIsANewSessionWhateverTheLastOneSends) {
   lobby->_maxPlayerCount = 8;
+  // The grid built anew tells the transport the game is no longer full (it takes connections).
+  lobby->refreshGrid();
+  ASSERT_FALSE(host->net.playersFull());
   for (const bool leaveLost : {true, false}) {
     SCOPED_TRACE(leaveLost ? "the leave was lost" : "the leave was taken");
     nettest::Peer pat;
