@@ -10,6 +10,7 @@ void GlurbAdjustArrow::construct(const pm::Ref<PmSprite>& sprite, Getter get, Se
   GlurbInteractable::construct(nullptr, nullptr, nullptr, nullptr);
   _sprite = sprite;
   if (_sprite) {
+    _restColor = PmColor(_sprite->get_color().u32() & 0xFFFFFFu);
     setPosition(_sprite->x, _sprite->y);
     _sprite->setPosition(0, 0);
     add(_sprite);
@@ -31,12 +32,20 @@ void GlurbAdjustArrow::select() {
   else PM_TRACE("Something has gone very wrong");
   press(InputButtons::JumpButton);
   GlurbInteractable::select();
-  if (_sprite) _sprite->set_color(PmColor(0xA0A0A0));
+  if (_sprite) _sprite->set_color(pressedColor());
 }
 
 void GlurbAdjustArrow::deselect() {
   GlurbInteractable::deselect();
-  if (_sprite) _sprite->set_color(PmColor(0xFFFFFF));
+  if (_sprite) _sprite->set_color(_restColor);
+}
+
+PmColor GlurbAdjustArrow::pressedColor() const {
+  // Each channel times 0xA0 / 0xFF: white becomes 0xA0A0A0.
+  const uint32_t rgb = _restColor.u32();
+  uint32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) out |= (((rgb >> shift) & 0xFFu) * 0xA0u / 0xFFu) << shift;
+  return PmColor(out);
 }
 
 void GlurbAdjustArrow::press(InputButtons) {

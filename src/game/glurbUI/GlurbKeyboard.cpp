@@ -39,7 +39,10 @@ void GlurbKeyboard::construct(int32_t maxLength, const pm::Ref<pm::Object>& targ
   _target = target;
   _secret = secret;
   const bool japanese = LocalizationStrings::characterSet() == "Japanese";
-  _window = pm::make<GlurbWindow>(0, 2, japanese ? 310 : 220, 176, GlurbWindowStyle::YellowFlat);
+  const bool cyrillic = LocalizationStrings::characterSet() == "Cyrillic";
+  // Wide enough for the column of set keys and the grid inside the window's frame (the Cyrillic
+  // grid's keys are wider: its broad capitals Ж, Ш, Щ keep clear of their keys' edges).
+  _window = pm::make<GlurbWindow>(0, 2, japanese ? 310 : cyrillic ? 264 : 230, 176, GlurbWindowStyle::YellowFlat);
   _window->screenCenter(PmAxes::X);
   add(_window);
   _fieldLength = maxLength;
@@ -77,7 +80,7 @@ void GlurbKeyboard::construct(int32_t maxLength, const pm::Ref<pm::Object>& targ
   std::vector<std::string> labels =
       set == "Cyrillic" ? buildCyrillicKeyGrid() : (set == "Japanese" ? buildKanaKeyGrid() : buildLatinKeyGrid());
   for (auto& grid : _keyGrids) {
-    grid->setPosition(japanese ? 48 : 92, 34);
+    grid->setPosition(japanese ? 48 : cyrillic ? 76 : 92, 34);
     add(grid);
   }
   _swapKeys.clear();
@@ -144,8 +147,12 @@ std::vector<std::string> GlurbKeyboard::buildLatinKeyGrid() {
 }
 
 std::vector<std::string> GlurbKeyboard::buildCyrillicKeyGrid() {
+  // Keys four pixels wider than the Latin ones: the broad capitals (Ж, Ш, Щ with its tail) and their
+  // shadow keep a column clear of each side of their key.
   auto add = [this] {
     _keyGrids.push_back(pm::make<KeyGrid>());
+    _keyGrids.back()->keyWidth = 24;
+    _keyGrids.back()->pitchX = 26;
     return _keyGrids.back();
   };
   add()->buildGridFromCodeRange(8, 4, 1040, 1071, this);

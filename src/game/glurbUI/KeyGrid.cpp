@@ -62,9 +62,9 @@ void KeyGrid::buildGrid(int32_t columns, int32_t rows, int32_t lastIndex,
         GlurbInteractable::Action erase = [keyboard] {
           if (keyboard) keyboard->backspace();
         };
-        key = pm::make<GlurbKey>(t, type, erase);
+        key = pm::make<GlurbKey>(t, type, erase, keyWidth);
       }
-      key->setPosition(x + PITCH * c, y + PITCH * r);
+      key->setPosition(x + pitchX * c, y + PITCH * r);
       if (previous) {
         key->left = previous;
         previous->right = key;

@@ -27,6 +27,10 @@ class KeyGrid : public PmTypedSpriteGroup {
   using Row = std::vector<pm::Ref<GlurbInteractable>>;
   std::vector<Row> grid;
   static constexpr int32_t PITCH = 22;
+  // The keys' width and the distance from one column to the next (a grid of wide letters, the
+  // Cyrillic capitals, takes wider keys); set before the grid is built.
+  int32_t keyWidth = 20;
+  int32_t pitchX = PITCH;
 
   void construct(double x = 0, double y = 0, int32_t maxSize = 0);
   void destroy() override;

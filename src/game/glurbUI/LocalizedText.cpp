@@ -82,6 +82,28 @@ double LocalizedText::get_textSpriteWidth() {
   return s ? s->get_width() : 0;
 }
 
+double LocalizedText::oneLineWidth() {
+  if (bitmapMode && bitmapText) {
+    bitmapText->set_wordWrap(false);
+    bitmapText->get_width();  // lays the lines out anew
+    return bitmapText->get_textWidth();
+  }
+  if (!bitmapMode && pebblemintText && pebblemintText->textField) {
+    pebblemintText->set_wordWrap(false);
+    return pebblemintText->textField->textWidth();
+  }
+  return 0;
+}
+
+double LocalizedText::linesHeight() {
+  if (bitmapMode && bitmapText) {
+    bitmapText->get_width();  // lays the lines out anew
+    return bitmapText->get_textHeight();
+  }
+  if (!bitmapMode && pebblemintText && pebblemintText->textField) return pebblemintText->textField->textHeight();
+  return 0;
+}
+
 const std::string& LocalizedText::set_text(const std::string& value) {
   text = value;
   if (bitmapMode && bitmapText) bitmapText->set_text(value);

@@ -50,6 +50,12 @@ class LocalizedText : public PmTypedSpriteGroup {
   PmSprite* getSprite() const;
 
   double get_textSpriteWidth();
+  // Lays the text out on one line from now on (it no longer wraps) and gives that line's width in
+  // pixels, its letters only (no border).
+  double oneLineWidth();
+  // The height of the laid-out lines, from the top of the text sprite to the bottom of its last
+  // line's letters' cell (no gutter, no border).
+  double linesHeight();
   const std::string& get_text() const { return text; }
   const std::string& set_text(const std::string& value);
   const std::string& set_alignment(const std::string& value);

@@ -196,6 +196,7 @@ void Networking::disconnect() {
     _renewed.clear();
   }
   _sessionLimit.store(kMaxSessionIndex);
+  _playersFull.store(false);
   _eventsHeld = false;
   _kept.clear();
   if (hasNatSession()) {
@@ -505,7 +506,7 @@ void Networking::processIncomingMessage(const NetworkEvent& event, const Session
         bool full;
         {
           std::lock_guard<std::mutex> lock(_tableMutex);
-          full = admittedLocked() >= _sessionLimit.load();
+          full = _playersFull.load() || admittedLocked() >= _sessionLimit.load();
           if (!full) _announced.erase(s.get());
         }
         if (full) {

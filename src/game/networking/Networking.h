@@ -138,6 +138,11 @@ class Networking {
   // The host lobby sets it to the lobby's maximum number of players.
   void setSessionLimit(int32_t limit);
   int32_t sessionLimit() const { return _sessionLimit.load(); }
+  // Host: whether the game holds its most players (the lobby keeps it current). While it does, a
+  // Connect is refused, so a machine joining a full game hears so before it is shown the lobby.
+  // False again once online play stops.
+  void setPlayersFull(bool full) { _playersFull.store(full); }
+  bool playersFull() const { return _playersFull.load(); }
   // The machines admitted now: sessions neither pending nor disconnected, this one included.
   int32_t admittedSessions() const;
   // Fast sending (during a match): messages broadcast without `reliable` go out at once, unindexed,
@@ -310,6 +315,7 @@ class Networking {
   // This machine hosts the running game (set before the listener starts).
   std::atomic<bool> _hosting{false};
   std::atomic<int32_t> _sessionLimit{kMaxSessionIndex};
+  std::atomic<bool> _playersFull{false};
   struct ListenerCounters {
     std::atomic<uint64_t> received{0}, unknownSource{0}, undecodable{0}, notAdmitted{0}, failed{0}, refused{0},
         otherConnection{0};

@@ -46,6 +46,14 @@ double hopEase(double t) { return std::fmod(std::floor(4 * t), 2.0); }
 // The first turn of the spiral starts slowly.
 double spiralEase(double t) { return t * t * (1.5 * t - 0.5); }
 
+// The speech bubble's picture at a height: its body stretched by repeating the rows of plain paper
+// in its lower half (their outline at each side), the top rows and the tail kept.
+pm::Ref<GlurbUI9SliceSprite> makeSpeechBubbleBack(int32_t height) {
+  return pm::make<GlurbUI9SliceSprite>(0, 0, GameModeSelectAssetPaths::game_mode_speech_bubble__png,
+                                       platform::Rectangle(0, 0, GameModeState::BUBBLE_WIDTH, height),
+                                       std::vector<int32_t>{8, 22, GameModeState::BUBBLE_WIDTH - 8, 30});
+}
+
 bool ordersInRoster(const std::optional<std::vector<int32_t>>& order) {
   if (!order) return true;
   const size_t count = static_cast<size_t>(std::max<int32_t>(0, CharacterDataMap::get_Count()));
@@ -121,9 +129,10 @@ void GameModeState::create() {
   visibleGlurb = bigGlurbs.empty() ? nullptr : bigGlurbs.front();
 
   speechBubble = pm::make<PmTypedSpriteGroup>();
-  speechBubble->add(
-      pm::make<PmSprite>(0, 0, pm::Dynamic(GameModeSelectAssetPaths::game_mode_speech_bubble__png)));
-  speechText = GlurbUI::makeLocTextSmall(3, 0, 155, "");
+  speechBubbleBack = makeSpeechBubbleBack(BUBBLE_HEIGHT);
+  speechBubble->add(speechBubbleBack);
+  // Three rows down: an accented capital of the first line (Ä) stays clear of the outline.
+  speechText = GlurbUI::makeLocTextSmall(3, 3, 155, "");
   speechText->set_textColor(kSpeechColor);
   speechBubble->add(speechText);
   speechBubble->setPosition(157, 32);
@@ -256,8 +265,27 @@ void GameModeState::ChangeButton(std::optional<GameMode> mode, const std::string
     PmTween::tween(visibleGlurb.get(), VarTween::values({{"y", rest}}), kFeedbackTime);
   }
   speechText->set_text(text);
+  fitSpeechBubble();
   speechBubble->set_y(35);
   PmTween::tween(speechBubble.get(), VarTween::values({{"y", 32}}), 0.3, PmTweenOptions(&hopEase));
+}
+
+void GameModeState::fitSpeechBubble() {
+  if (!speechBubble || !speechBubbleBack || !speechText) return;
+  // The body keeps a row of paper and its outline under the description's last line.
+  PmSprite* line = speechText->getSprite();
+  if (!line) return;
+  const int32_t needed =
+      pm::toInt32(std::ceil(line->y - speechBubble->y + speechText->linesHeight())) + 2 + BUBBLE_TAIL;
+  const int32_t height = std::max(BUBBLE_HEIGHT, needed);
+  if (pm::toInt32(speechBubbleBack->get_height()) == height) return;
+  auto next = makeSpeechBubbleBack(height);
+  next->setPosition(speechBubbleBack->x - speechBubble->x, speechBubbleBack->y - speechBubble->y);
+  speechBubble->remove(speechBubbleBack);
+  speechBubbleBack->destroy();
+  speechBubbleBack = next;
+  // Into the freed first place: drawn under the text as before.
+  speechBubble->add(speechBubbleBack);
 }
 
 int32_t GameModeState::eliminationSlots(const GameSettings& settings) {

@@ -36,6 +36,7 @@
 #include "game/enums/GameMode.h"
 #include "game/glurbUI/GlurbFancyButton.h"
 #include "game/glurbUI/GlurbTitle.h"
+#include "game/glurbUI/GlurbUI9SliceSprite.h"
 #include "game/glurbUI/LocalizedText.h"
 #include "game/networking/MenuAction.h"
 #include "game/networking/NetworkEvent.h"
@@ -54,6 +55,10 @@ class GameModeState : public PmState {
   // How far right of the button's middle the Monobattle label is centred (clear of the face's dots).
   static constexpr double MONO_LABEL_SHIFT = 12;
   static constexpr const char* BACK_BUTTON_BG = "assets/ui/back_button_bg.png";
+  // The speech bubble's picture: 166 by 50, its body the top 42 rows, its tail the 8 under them.
+  static constexpr int32_t BUBBLE_WIDTH = 166;
+  static constexpr int32_t BUBBLE_HEIGHT = 50;
+  static constexpr int32_t BUBBLE_TAIL = 8;
   // The longest wait for the rendezvous server's answer to the host's back, in seconds.
   static constexpr double RELIST_WAIT = 10.0;
 
@@ -61,6 +66,8 @@ class GameModeState : public PmState {
   std::vector<pm::Ref<PmSprite>> bigGlurbs;
   pm::Ref<PmSprite> visibleGlurb;
   pm::Ref<PmTypedSpriteGroup> speechBubble;
+  // The bubble's picture, as tall as its description needs (at least the picture's own height).
+  pm::Ref<GlurbUI9SliceSprite> speechBubbleBack;
   pm::Ref<LocalizedText> speechText;
   pm::Ref<GlurbFancyButton> _backButton;
   pm::Ref<GlurbFancyButton> _elimButton;
@@ -123,6 +130,9 @@ class GameModeState : public PmState {
                                        GlurbInteractable::Action onPress, std::optional<GameMode> mode,
                                        const std::string& description);
   void slideIn(GlurbFancyButton* button);
+  // Makes the bubble as tall as the description it shows: its body grows downwards, the tail stays
+  // under it.
+  void fitSpeechBubble();
   // Sends the picture, the bubble and the title away; `done` runs when the title is gone.
   void tweenOutPieces(std::function<void()> done);
   // The host's way back to its lobby with this lobby index.

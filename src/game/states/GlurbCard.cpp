@@ -80,19 +80,19 @@ void GlurbCard::construct(const pm::Ref<CharacterData>& charData, double x, doub
 
   const std::string sep = LocalizationStrings::getTranslation("COLON_SPACE");
   charAttackType =
-      GlurbUI::makeLocTextSmall(cx + 5, cy + 64, 0, LocalizationStrings::getTranslation("Attack") + sep, true);
+      GlurbUI::makeLocTextSmall(cx + LABEL_X, cy + 64, 0, LocalizationStrings::getTranslation("Attack") + sep, true);
   styleRow(*charAttackType);
   add(charAttackType);
   // One pixel lower than the row's place: an accented capital (Área) clears the label's descenders.
-  auto attackType = GlurbUI::makeLocTextSmall(cx + 10, cy + 77, 0, charData->attackType);
+  auto attackType = GlurbUI::makeLocTextSmall(cx + LABEL_X + 5, cy + 77, 0, charData->attackType);
   styleRow(*attackType);
   add(attackType);
   charCooldown =
-      GlurbUI::makeLocTextSmall(cx + 5, cy + 89, 0, LocalizationStrings::getTranslation("Cooldown") + sep, true);
+      GlurbUI::makeLocTextSmall(cx + LABEL_X, cy + 89, 0, LocalizationStrings::getTranslation("Cooldown") + sep, true);
   styleRow(*charCooldown);
   add(charCooldown);
   generateStars(charData->cooldown, cx + 5, cy + 104);
-  charRange = GlurbUI::makeLocTextSmall(cx + 5, cy + 110, 0, LocalizationStrings::getTranslation("Range") + sep, true);
+  charRange = GlurbUI::makeLocTextSmall(cx + LABEL_X, cy + 110, 0, LocalizationStrings::getTranslation("Range") + sep, true);
   styleRow(*charRange);
   add(charRange);
   generateStars(charData->range, cx + 5, cy + 125);

@@ -28,6 +28,10 @@ class GlurbCard : public PmSubState {
   static constexpr uint32_t TEXT_COLOR = 0xFFFF007F;
   static constexpr int32_t WIDTH = 100;
   static constexpr int32_t HEIGHT = 142;
+  // The card's frame: its outline, its yellow band and its inner line (6 pixels), which the texts
+  // keep clear of; the rows' labels start a column inside it.
+  static constexpr int32_t FRAME_RIM = 6;
+  static constexpr int32_t LABEL_X = FRAME_RIM + 1;
   // The screen title's span (x from TITLE_LEFT to TITLE_RIGHT, down to TITLE_BOTTOM) the card keeps
   // clear of.
   static constexpr int32_t TITLE_LEFT = 104;

@@ -249,3 +249,31 @@ TEST_F(GlurbWidgetsTest, AdjustArrowStepsFromTheDirectionItWasReachedIn) {
   EXPECT_EQ(traces->lines().back(), "Something has gone very wrong");
 }
 
+// An arrow shows its picture's own colour whenever it is not selected, and that colour darkened
+// while selected: a white picture turns 0xA0A0A0; a text drawn in dark ink on a light page keeps
+// its ink after a tap (it never turns white).
+TEST_F(GlurbWidgetsTest, AdjustArrowReturnsToItsOwnColourAfterATap) {
+  struct Case {
+    uint32_t rest, pressed;
+  };
+  for (const Case& c : {Case{0xFFFFFF, 0xA0A0A0}, Case{0x4A2F54, 0x2E1D34}}) {
+    SCOPED_TRACE(c.rest);
+    int value = 5;
+    auto row = pm::make<GlurbKey>("row");
+    auto sprite = pm::make<PmSprite>(30, 40);
+    sprite->set_color(PmColor(c.rest));
+    auto arrow = pm::make<GlurbAdjustArrow>(sprite, [&] { return value; }, [&](int32_t v) { value = v; });
+    row->right = arrow;
+    row->select();
+    arrow->select();
+    EXPECT_EQ(value, 6);
+    EXPECT_EQ(sprite->get_color().u32() & 0xFFFFFFu, c.pressed);
+    row->select();  // the direction let go: the selection back on the row
+    EXPECT_EQ(sprite->get_color().u32() & 0xFFFFFFu, c.rest);
+    row->select();
+    arrow->select();
+    arrow->deselect();
+    EXPECT_EQ(sprite->get_color().u32() & 0xFFFFFFu, c.rest);
+  }
+}
+

@@ -415,6 +415,7 @@ void LayoutCheck::checkScreen(const std::string& screen, const std::string& lang
     for (const CheckExtra::Frame& f : extra.frames) {
       if (!shown(f.object) || moving) continue;
       Box face = shrink(boxOf(f.object), f.rimX, f.rimY);
+      if (f.rimBottom >= 0) face.y1 = boxOf(f.object).y1 - f.rimBottom;
       if (f.sidesOnly) face.y0 = std::min(face.y0, b.y0), face.y1 = std::max(face.y1, b.y1);
       if (holds(boxOf(f.object)) && !b.inside(face))
         fail("crosses a frame edge", t, "the rim of " + f.object->getClass().simpleName() + " " + face.str());
@@ -504,6 +505,14 @@ void LayoutCheck::checkScreen(const std::string& screen, const std::string& lang
       size_t k = static_cast<size_t>(y * width_ + x);
       return t.mask[k] && contrast(full[k] & 0xFFFFFF, glyph) < 1.25;
     };
+    // A text the screen names as standing on its ground alone (its shadow too faint to carry it)
+    // is judged against the ground beside its glyphs, its own shadow left out, at 4.5:1.
+    bool onGround = false;
+    for (PmBasic* g : extra.onGround) {
+      onGround = onGround || g == t.sprite;
+      for (PmBasic* h : pathOf[i]->holders) onGround = onGround || g == h;
+    }
+    const double wanted = onGround ? 4.5 : 3.0;
     int edges = 0, readable = 0;
     for (int y = b.y0; y < b.y1; ++y)
       for (int x = b.x0; x < b.x1; ++x) {
@@ -514,17 +523,18 @@ void LayoutCheck::checkScreen(const std::string& screen, const std::string& lang
           for (int dx = -1; dx <= 1; ++dx) {
             int nx = x + dx, ny = y + dy;
             if ((!dx && !dy) || nx < 0 || ny < 0 || nx >= width_ || ny >= height_ || isGlyph(nx, ny)) continue;
+            if (onGround && t.mask[static_cast<size_t>(ny * width_ + nx)]) continue;
             edge = true;
             bestRatio = std::max(bestRatio, contrast(glyph, full[static_cast<size_t>(ny * width_ + nx)] & 0xFFFFFF));
           }
         if (!edge) continue;
         ++edges;
-        if (bestRatio >= 3.0) ++readable;
+        if (bestRatio >= wanted) ++readable;
       }
     // An outline or shadow of its own that stands out from the glyphs carries the text where the
     // background does not: then half of the edge suffices (a drop shadow lines only two sides).
     bool carried = false;
-    if (border) {
+    if (border && !onGround) {
       int borderPixels = 0, strong = 0;
       for (int y = b.y0; y < b.y1; ++y)
         for (int x = b.x0; x < b.x1; ++x) {
@@ -538,7 +548,8 @@ void LayoutCheck::checkScreen(const std::string& screen, const std::string& lang
     const int needed = carried ? 2 : 4, share = carried ? 1 : 3;  // readable / edges >= share / needed
     if (edges >= 6 && readable * needed < edges * share && !covered) {
       std::ostringstream d;
-      d << "glyph #" << std::hex << glyph << std::dec << ", " << (100 * readable / edges) << "% of its edge at 3:1";
+      d << "glyph #" << std::hex << glyph << std::dec << ", " << (100 * readable / edges) << "% of its edge at "
+        << (onGround ? "4.5:1 on its ground" : "3:1");
       fail("contrast", t, d.str());
     }
   }
@@ -630,3 +641,4 @@ void LayoutCheck::writeSheet(const std::string& path) const {
 }
 
 }  // namespace layoutcheck
+

@@ -108,12 +108,17 @@ struct CheckExtra {
     PmBasic* object = nullptr;
     int rimX = 0, rimY = 0;  // at the left and right, at the top and bottom
     bool sidesOnly = false;  // only its sides hold the text (a label's shadow may hang below its plate)
+    int rimBottom = -1;      // at the bottom when it differs from rimY (a speech bubble's tail under its body)
   };
   std::vector<Frame> frames;
   // Emblems: figures a picture draws once (a banner fill's centre emblem), their boxes on the
   // screen. An emblem stands in a gap of the letters over it: none of their drawn pixels on its
   // middle ("over an emblem").
   std::vector<Box> emblems;
+  // Texts (or groups holding them) that must stand out from their ground alone, their own faint
+  // shadow no help: three quarters of their glyphs' edge at 4.5:1 against the pixels beside them
+  // that are not the text's (the binding editor's set name on its bar).
+  std::vector<PmBasic*> onGround;
 };
 // A text as one moment of a run saw it: readable when it drew, whole inside the screen, not
 // hidden, and without any fault.

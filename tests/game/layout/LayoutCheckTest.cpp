@@ -252,6 +252,43 @@ TEST_F(LayoutCheckTest, TextsMeetingPicturesOfTheirWidgetAndCrossingTheRimOfANam
   }
 }
 
+// A speech bubble whose tail hangs under its body (a rim of 10 at its bottom): a line in the tail's
+// rows crosses its edge, a line in the body does not. A name with a dark drop shadow on a pale bar:
+// its shadow carries it, unless the screen names it as standing on its ground alone (then its white
+// letters on the pale bar fail at 4.5:1).
+TEST_F(LayoutCheckTest, ABubblesTailRowsAndATextJudgedOnItsGround) {
+  PmState* screen = game->_state.get();
+  screen->add(box(0, 0, 320, 180, 0xFF303040u));
+  auto bubble = box(20, 100, 130, 50, 0xFFFBF8FFu);
+  screen->add(bubble);
+  screen->add(text(26, 104, "In the body", 0xFF202020u));
+  screen->add(text(26, 134, "In the tail", 0xFF202020u));
+  screen->add(box(170, 100, 120, 16, 0xFFD6D1DDu));
+  auto name = text(180, 103, "Pad name", 0xFFFFFFFFu);
+  name->setBorderStyle(PmTextBorderStyle::SHADOW, PmColor(0xFF000000u), 1, 1);
+  screen->add(name);
+  frame();
+
+  layoutcheck::CheckExtra plain;
+  plain.frames = {{bubble.get(), 2, 2, false, 10}};
+  layoutcheck::CheckExtra ground = plain;
+  ground.onGround = {name.get()};
+  struct Case {
+    layoutcheck::CheckExtra extra;
+    std::vector<std::string> faults;
+  };
+  const Case cases[] = {
+      {plain, {"crosses a frame edge: In the tail"}},
+      {ground, {"contrast: Pad name", "crosses a frame edge: In the tail"}},
+  };
+  for (const Case& c : cases) {
+    LayoutCheck check(stage.get(), game.get());
+    std::vector<Finding> findings;
+    check.checkScreen("bubble and bar", "English", {}, findings, false, {}, c.extra);
+    EXPECT_EQ(faults(findings), c.faults);
+  }
+}
+
 // Banners: a gold strip with a dark emblem at its middle (the screen names its box) and a picture of
 // lettering over it. Letters standing on the emblem's middle are a fault, a text's as a picture's;
 // letters whose gap holds the emblem's middle, or letters across a plain strip, are not.

@@ -51,6 +51,7 @@
 #include "game/states/ControllerTestState.h"
 #include "game/states/GameModeState.h"
 #include "game/states/GameState.h"
+#include "game/states/GlurbCard.h"
 #include "game/states/CharacterButton.h"
 #include "game/states/InputIcon.h"
 #include "game/states/MainMenuState.h"
@@ -68,6 +69,7 @@
 #include "game/states/online/NetplayMenuState.h"
 #include "game/states/online/ServerSetupState.h"
 #include "game/states/online/ServerLobbyState.h"
+#include "game/glurbUI/GlurbKey.h"
 #include "game/glurbUI/GlurbTitle.h"
 #include "game/glurbUI/GlurbWindow.h"
 #include "game/states/optionMenu/OptionButton.h"
@@ -153,6 +155,7 @@ class LayoutScreensTest : public ::testing::TestWithParam<int> {
   // The online screens' transport: a host on loopback (no rendezvous server, no other machine),
   // standing in for the game's while the screen shows.
   std::unique_ptr<nettest::NetMachine> host, client;
+  std::vector<std::unique_ptr<nettest::NetMachine>> clients;
   std::unique_ptr<Networking::StandIn> standIn;
   std::string dir;
   std::vector<pm::Ref<PlayerInputObject>> keyboards;
@@ -204,6 +207,7 @@ class LayoutScreensTest : public ::testing::TestWithParam<int> {
     frame();
     standIn.reset();
     client.reset();
+    clients.clear();
     host.reset();
     PlayerCursors::destroyCursors();
     InputIcon::ReadyList.clear();
@@ -334,16 +338,37 @@ class LayoutScreensTest : public ::testing::TestWithParam<int> {
         // a letter's room (4 pixels) from its ends, the screen's sides.
         if (over->choicesBar) extra.frames.push_back({over->choicesBar.get(), 4, 2});
       }
-    if (auto* o = dynamic_cast<OptionState*>(current()); o && optionPage) {
-      if (o->_window && o->_window->_window) extra.frames.push_back({o->_window->_window.get(), 5, 5});
-      if (OptionState::SelectionBackground) extra.frames.push_back({OptionState::SelectionBackground.get(), 0, 1});
-      o->forEach(
-          [&](PmBasic* b) {
-            if (auto* button = dynamic_cast<OptionButton*>(b); button && button->_background)
-              extra.frames.push_back({button->_background.get(), 1, 0, true});
-          },
-          true);
+    if (auto* o = dynamic_cast<OptionState*>(current())) {
+      if (optionPage) {
+        if (o->_window && o->_window->_window) extra.frames.push_back({o->_window->_window.get(), 5, 5});
+        if (OptionState::SelectionBackground) extra.frames.push_back({OptionState::SelectionBackground.get(), 0, 1});
+      }
+      // The binding editor's set name: on its bar (pale, or dark while selected) its letters stand
+      // out by their colour, not by their faint shadow.
+      if (o->_controlsPage && o->_controlsPage->_nameInput && o->_controlsPage->_nameInput->text)
+        extra.onGround.push_back(o->_controlsPage->_nameInput->text.get());
+      // Every label plate, on the pages and in the binding editor (no dialog over them): its label
+      // inside its face (the body's box, inside the outline's ink edge and white inner line) and a
+      // column clear of the line at each side.
+      if (!o->subState)
+        o->forEach(
+            [&](PmBasic* b) {
+              if (auto* button = dynamic_cast<OptionButton*>(b); button && button->_background)
+                extra.frames.push_back({button->_background.get(), 1, 0});
+            },
+            true);
     }
+    // The mode select's speech bubble: its description inside its body, clear of its outline (a
+    // pixel and a pixel's gap), above the tail (its last 8 rows).
+    if (auto* m = dynamic_cast<GameModeState*>(current()); m && m->speechBubbleBack && !m->subState)
+      extra.frames.push_back({m->speechBubbleBack.get(), 2, 2, false, 8 + 2});
+    // A keyboard's letters a column clear of each side of their keys.
+    for (PmBasic* b : layoutcheck::shownObjects(current()))
+      if (auto* key = dynamic_cast<GlurbKey*>(b); key && key->_bg) extra.frames.push_back({key->_bg.get(), 1, 0});
+    // The glurb card's texts clear of its frame line.
+    if (auto* select = dynamic_cast<CharacterSelectState*>(current()))
+      if (auto* card = dynamic_cast<GlurbCard*>(select->subState.get()); card && card->cardBack && card->cardBack->_window)
+        extra.frames.push_back({card->cardBack->_window.get(), GlurbCard::FRAME_RIM, GlurbCard::FRAME_RIM});
   }
   // The emblems of the banners the screen shows (a radiant fill's centre), where they stand on the
   // screen.
@@ -375,6 +400,21 @@ class LayoutScreensTest : public ::testing::TestWithParam<int> {
     standIn = std::make_unique<Networking::StandIn>(host->net);
     return host->net;
   }
+  // The host of an online game with two local players and three client machines over loopback
+  // with two players each: the default names (numbered on a machine of two, "GlurbPlayer (1)") and
+  // a name as long and wide as a name may be.
+  void hostWithClients() {
+    Networking& n = hostOnline(2, 10);
+    const char* const names[] = {"GlurbPlayerB", "GlurbPlayerC", "WWWWWWWWWWWWWWWW"};
+    std::vector<nettest::NetMachine*> others;
+    for (const char* name : names) {
+      clients.push_back(std::make_unique<nettest::NetMachine>(name));
+      EXPECT_TRUE(nettest::join(*clients.back(), *host, others)) << name;
+      others.push_back(clients.back().get());
+    }
+    for (const auto& s : n.getSessions())
+      if (s && s != n.localSession && !s->isRendezvous() && !s->connectionPending() && !s->disconnected()) s->addPlayer();
+  }
   static std::vector<Screen> screens();
 };
 
@@ -396,6 +436,19 @@ std::vector<LayoutScreensTest::Screen> LayoutScreensTest::screens() {
                     options(t, 2);
                     for (int i = 0; i < 3; ++i) t.tapAction(0, 7, 10);
                     t.frames(30);
+                  }});
+  // A volume row after a tap of Right and one of Left: its arrows in their ink as before, on the
+  // selected row and once the selection moved on to the next row.
+  list.push_back({"options audio/visual volume tapped", [options](LayoutScreensTest& t) {
+                    options(t, 2);
+                    t.tapAction(0, 5, 10);
+                    t.tapAction(0, 4, 30);
+                  }});
+  list.push_back({"options audio/visual volume tapped, next row", [options](LayoutScreensTest& t) {
+                    options(t, 2);
+                    t.tapAction(0, 5, 10);
+                    t.tapAction(0, 4, 10);
+                    t.tapAction(0, 7, 30);
                   }});
   // The binding editor's dialogs on the controls page: waiting for a pad, the editor of a set,
   // the name keyboard, a refused press.
@@ -459,13 +512,21 @@ std::vector<LayoutScreensTest::Screen> LayoutScreensTest::screens() {
                                               i % 2 ? icons[i]->y : 101);
                       t.frames(30);
                     }});
-  for (int mode = 0; mode < 5; ++mode)
-    list.push_back({"mode select " + std::to_string(mode), [mode](LayoutScreensTest& t) {
+  // Each button of the mode select chosen in turn (its description in the bubble): the five modes,
+  // the options and the back button.
+  static pm::Ref<GlurbFancyButton> GameModeState::* const kModeButtons[] = {
+      &GameModeState::_elimButton, &GameModeState::_shuffleButton, &GameModeState::_swapButton,
+      &GameModeState::_monoButton, &GameModeState::_rushButton,    &GameModeState::_optionsButton,
+      &GameModeState::_backButton};
+  for (size_t b = 0; b < std::size(kModeButtons); ++b)
+    list.push_back({"mode select " + std::to_string(b), [b](LayoutScreensTest& t) {
                       t.setActive(2);
                       GlurbInteractable::setCursorMode(false);
                       GlurbInteractable::setInput(t.keyboards[0]);
-                      t.show(pm::make<GameModeState>(), 90);
-                      for (int i = 0; i < mode; ++i) t.tapAction(0, 7, 20);
+                      auto screen = pm::make<GameModeState>();
+                      t.show(screen, 90);
+                      if (auto& button = (*screen).*kModeButtons[b]) button->select();
+                      t.frames(30);
                     }});
   for (size_t n : {2u, 4u})
     list.push_back({"character select " + std::to_string(n), [n](LayoutScreensTest& t) {
@@ -695,6 +756,16 @@ std::vector<LayoutScreensTest::Screen> LayoutScreensTest::screens() {
                     t.hostOnline(3);
                     t.show(pm::make<ClientLobbyState>(), 90);
                   }});
+  // Four machines of two players each (the default names, numbered, and the longest name): on the
+  // host every other machine's row with its kick button, on a client the same rows.
+  list.push_back({"online host lobby 4x2", [](LayoutScreensTest& t) {
+                    t.hostWithClients();
+                    t.show(pm::make<ServerLobbyState>(-1), 90);
+                  }});
+  list.push_back({"online client lobby 4x2", [](LayoutScreensTest& t) {
+                    t.hostWithClients();
+                    t.show(pm::make<ClientLobbyState>(), 90);
+                  }});
   // The online Shuffle popover on the host, waiting for a client that joined over loopback and says
   // nothing.
   list.push_back({"online shuffle", [](LayoutScreensTest& t) {
@@ -725,13 +796,13 @@ struct KnownFault {
   const char* why;
 };
 const KnownFault kKnownFaults[] = {
-    {"Russian", "binding name keyboard", "leaves its container", "Щ",
-     "the widest Cyrillic capital with its shadow is one pixel wider than the keyboard's 20-pixel key"},
     {"Portuguese", "options", "leaves its container", "Áudio/Vídeo",
      "the accent of a capital stands one pixel above the option tab; the labels of every tab and language stand alike"},
     {"Portuguese", "binding", "leaves its container", "Áudio/Vídeo", "the same tab on the binding editor's pages"},
     {"French", "binding editor", "leaves its container", "Échange",
      "the accent of a capital stands one pixel above the editor's label, as on the option tabs"},
+    {"French", "binding editor", "crosses a frame edge", "Échange",
+     "the same accent, seen by the rule of the label plates' outlines"},
 };
 
 bool isKnown(const Finding& f, std::vector<int>& used) {
@@ -825,6 +896,7 @@ TEST_P(LayoutScreensTest, EveryTextIsReadable) {
     frames(2);
     standIn.reset();
     client.reset();
+    clients.clear();
     host.reset();
     PlayerCursors::destroyCursors();
     GlurbInteractable::resetStatics();

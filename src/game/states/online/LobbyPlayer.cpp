@@ -1,15 +1,17 @@
 #include "game/states/online/LobbyPlayer.h"
 
+#include "core/Utf8.h"
 #include "game/glurbInput/PlayerInputObject.h"
 #include "game/glurbUI/LocalizedText.h"
 
 PM_CLASS_DEF(LobbyPlayer, GlurbOblong, "states.LobbyPlayer")
 
 void LobbyPlayer::construct(const std::string& name, const PlayerInputSource& source, SessionPtr owner) {
-  GlurbOblong::construct(name, 97, 0x44000000u, true, true);
+  GlurbOblong::construct(name, WIDTH, 0x44000000u, true, true);
+  fullName = name;
   if (text) {
     text->set_alignment("left");
-    text->set_x(3);
+    text->set_x(NAME_X);
   }
   input = source;
   session = std::move(owner);
@@ -20,6 +22,33 @@ void LobbyPlayer::construct(const std::string& name, const PlayerInputSource& so
   _removeBar->origin->x = 0;
   _removeBar->set_visible(false);
   add(_removeBar);
+  fitName();
+}
+
+double LobbyPlayer::nameRoom() const { return (_kickButton ? KICK_X - 2 : WIDTH - 2) - NAME_X - 1; }
+
+void LobbyPlayer::fitName() {
+  if (!text) return;
+  text->set_text(fullName);
+  const double room = nameRoom();
+  if (text->oneLineWidth() <= room) return;
+  // The player number of a machine with several players (" (2)") always shows.
+  std::string base = fullName, number;
+  const size_t open = fullName.rfind(" (");
+  if (open != std::string::npos && fullName.size() > open + 3 && fullName.back() == ')') {
+    base = fullName.substr(0, open);
+    number = fullName.substr(open);
+  }
+  const std::string ellipsis = "...";  // three full stops: every bitmap font has them
+  // Letters go from the middle: the name's start and its last two letters stay, which tell the
+  // default names of several machines apart ("GlurbPlayerB", "GlurbPlayerC").
+  const size_t length = pm::utf8Length(base);
+  const size_t tail = length >= 6 ? 2 : 0;
+  const std::string end = pm::utf8Substr(base, length - tail);
+  for (size_t head = length - tail; head > 0; --head) {
+    text->set_text(pm::utf8Substr(base, 0, head - 1) + ellipsis + end + number);
+    if (text->oneLineWidth() <= room) return;
+  }
 }
 
 void LobbyPlayer::update(double elapsed) {
@@ -44,8 +73,9 @@ void LobbyPlayer::makeKickable(std::function<void(SessionPtr)> kick) {
   makeSelectable(GlurbOblongSelectMode::Color(0xFF8F3D4Cu), [kick, who] {
     if (kick) kick(who);
   });
-  _kickButton = pm::make<PmSprite>(84, 1, pm::Dynamic(std::string(KICK_IMAGE)));
+  _kickButton = pm::make<PmSprite>(KICK_X, 1, pm::Dynamic(std::string(KICK_IMAGE)));
   add(_kickButton);
+  fitName();
 }
 
 void LobbyPlayer::destroy() {

@@ -68,6 +68,9 @@ void ServerLobbyState::refreshGrid() {
   for (size_t i = 0; i < before.size() && i < size_t(std::max(0, _playerCount)); ++i)
     if (GlurbInteractable::_selected.get() == before[i].get()) remembered = i;
   NetplayLobbyState::refreshGrid();
+  // A full game refuses a joining machine's connection (it is told it cannot connect) instead of
+  // admitting it and then sending it away from the lobby.
+  net().setPlayersFull(full());
   if (_lobbyIndex >= 0) sendToRendezvous("server setplayers " + std::to_string(_lobbyIndex) + " " + std::to_string(_playerCount));
   auto now = rows();
   std::vector<pm::Ref<GlurbInteractable>> items(now.begin(), now.end());

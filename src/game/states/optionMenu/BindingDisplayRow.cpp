@@ -22,7 +22,8 @@ void BindingDisplayRow::construct(int32_t index, GlurbInputButton button, AddAct
   PmTypedSpriteGroup::construct(0, 0);
   _index = index;
   _btn = button;
-  // Every row's label is as wide as the widest of the eight in this language (at least 47 pixels),
+  // Every row's label is as wide as the widest of the eight in this language (at least 47 pixels,
+  // its letters clear of the plate's outline),
   // and the mapping icons start after it.
   const double labelWidth = LabelWidth();
   _iconX = labelWidth + ICON_X - LABEL_WIDTH;
@@ -51,7 +52,8 @@ double BindingDisplayRow::LabelWidth() {
     widest = std::max(widest, text->get_textSpriteWidth());
     text->destroy();
   }
-  return std::max(LABEL_WIDTH, std::ceil(widest) + 6);
+  // The letters, their shadow's column and a column clear of the outline each side.
+  return std::max(LABEL_WIDTH, std::ceil(widest) + 8);
 }
 
 pm::Ref<ControlMappingIcon> BindingDisplayRow::makeIcon(double offset, const pm::Ref<ActionMapping>& mapping) {

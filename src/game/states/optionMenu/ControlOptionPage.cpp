@@ -90,8 +90,15 @@ void ControlOptionPage::construct(const pm::Ref<GlurbInteractable>& categoryButt
   _nameInput->screenCenter(PmAxes::X);
   _nameInput->makeSelectable(GlurbOblongSelectMode::Color(0xFF5B527D), [this] { openNameKeyboard(); });
   GlurbOblong* name = _nameInput.get();
+  // The name is written in the page's dark ink on the pale bar, and in white once the bar turns dark
+  // as it is selected: readable either way.
+  if (name->text) name->text->set_textColor(OptionRow::VALUE_COLOR);
   _nameInput->set_onSelect([name] {
+    if (name->text) name->text->set_textColor(0xFFFFFFFFu);
     if (auto& highlight = OptionState::SelectionBackground) highlight->select(name->x - 1, name->y - 1, 230);
+  });
+  _nameInput->set_onDeselect([name] {
+    if (name->text) name->text->set_textColor(OptionRow::VALUE_COLOR);
   });
   _editBindingControls->add(_nameInput);
   for (int32_t i = 0; i < 8; ++i) {

@@ -2,6 +2,7 @@
 
 #include "game/glurbUI/GlurbUI.h"
 #include "game/glurbUI/GlurbUI9SliceSprite.h"
+#include "game/glurbUI/LocalizationStrings.h"
 #include "game/glurbUI/LocalizedText.h"
 #include "game/states/optionMenu/OptionSelectBackground.h"
 #include "game/states/optionMenu/OptionState.h"
@@ -20,9 +21,13 @@ void OptionButton::construct(double x, double y, int32_t width, const std::strin
   setPosition(x, y);
 }
 
+int32_t OptionButton::plateHeight() { return LocalizationStrings::characterSet() == "Japanese" ? HEIGHT + 1 : HEIGHT; }
+
 pm::Ref<GlurbUI9SliceSprite> OptionButton::layer(const char* image, int32_t width) {
-  return pm::make<GlurbUI9SliceSprite>(0, 0, image, platform::Rectangle(0, 0, width, HEIGHT),
-                                       std::vector<int32_t>{5, 0, 6, 15});
+  // The middle rows (5 to 9: the body with the outline at its sides, below the rounded corners
+  // and the light top, above the dark bottom) repeat to make a taller plate.
+  return pm::make<GlurbUI9SliceSprite>(0, 0, image, platform::Rectangle(0, 0, width, plateHeight()),
+                                       std::vector<int32_t>{5, 5, 6, 10});
 }
 
 void OptionButton::init(int32_t width, uint32_t color) {

@@ -1,7 +1,8 @@
 #pragma once
 // OptionButton: the flat button of the options menu: a body tinted in the caller's colour, a
 // shading layer, an outline and a centred text, each layer a nine-slice of an 11 × 15 image
-// stretched to the width. As a static label (every option row's label) the outline always shows
+// stretched to the width (and a row taller in Japanese, whose label letters with their shadow are
+// a row taller than the Latin ones: they stay inside the outline's white inner line). As a static label (every option row's label) the outline always shows
 // and selection changes nothing; as a selectable button (the binding editor's) the outline shows
 // only while it is selected, and selecting it slides the options screen's highlight onto it.
 #include <cstdint>
@@ -19,6 +20,8 @@ class OptionButton : public GlurbInteractable {
   static constexpr const char* SHADING = "assets/ui/Options/options_button_shading.png";
   static constexpr const char* BORDER = "assets/ui/Options/options_button_border.png";
   static constexpr int32_t HEIGHT = 15;
+  // The plate's height in the current language: HEIGHT, or HEIGHT + 1 for the Japanese letters.
+  static int32_t plateHeight();
 
   pm::Ref<GlurbUI9SliceSprite> _background;
   pm::Ref<GlurbUI9SliceSprite> _shading;

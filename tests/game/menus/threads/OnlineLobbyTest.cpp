@@ -1,7 +1,7 @@
 // The host's lobby with a client on loopback: the grid shows both machines' players (the client's
 // row kickable), a full lobby refuses the client's join (DenyPlayer) and a local controller's
 // press (the controller stays unclaimed), and a kick tells the client and frees the place; a
-// machine that joins the full lobby is told (its Kick waits for the screen after the join). The
+// machine that tries to join the full lobby is refused its connection (it never sees the lobby). The
 // client's lobby asks the host before a controller joins and follows its answers and its kick, and
 // stays when another machine of the game falls silent and is lost, to everyone or to it alone.
 #include <gtest/gtest.h>
@@ -184,6 +184,9 @@ TEST_F(OnlineLobbyTest, CountsStayOnceTheHostStarts) {
 // answered by a count.
 TEST_F(OnlineLobbyTest, AMachineThatJoinsAgainIsANewSessionWhateverTheLastOneSends) {
   lobby->_maxPlayerCount = 8;
+  // The grid built anew tells the transport the game is no longer full (it takes connections).
+  lobby->refreshGrid();
+  ASSERT_FALSE(host->net.playersFull());
   for (const bool leaveLost : {true, false}) {
     SCOPED_TRACE(leaveLost ? "the leave was lost" : "the leave was taken");
     nettest::Peer pat;
@@ -297,23 +300,27 @@ TEST_F(OnlineLobbyTest, AMachineThatJoinsAgainIsANewSessionWhateverTheLastOneSen
   }
 }
 
-TEST_F(OnlineLobbyTest, AMachineJoiningTheFullLobbyIsToldEveryTime) {
+TEST_F(OnlineLobbyTest, AMachineJoiningTheFullLobbyIsRefusedBeforeItsLobby) {
   ASSERT_TRUE(lobby->full());
-  // The Kick goes out in the step in which the join completes: it must wait for the joining
-  // machine's next screen, however the steps fall.
-  for (int round = 0; round < 10; ++round) {
+  // The full game refuses the connection itself: the joining machine is never admitted (so never
+  // shown the lobby, nor sent away from it), every time it tries.
+  for (int round = 0; round < 5; ++round) {
     SCOPED_TRACE(round);
     NetMachine third("Third");
-    ASSERT_TRUE(nettest::join(third, *host, {client.get()}));
-    auto kicked = [&] {
-      for (const auto& [event, from] : third.events)
-        if (event.kind == NetworkEventKind::LobbyAct && event.lobbyAction.kind == LobbyActionKind::Kick) return from == 0;
-      return false;
-    };
-    ASSERT_TRUE(nettest::stepUntil({host.get(), client.get(), &third}, kicked));
+    EXPECT_FALSE(nettest::join(third, *host, {client.get()}));
+    EXPECT_FALSE(third.net.isNetworked());
     frame();
     EXPECT_EQ(lobby->rows().size(), 2u);
+    EXPECT_EQ(host->net.admittedSessions(), 2);
   }
+  // A kick frees a place: the next machine joins.
+  lobby->kickPlayer(lobby->rows()[1]->session);
+  ASSERT_TRUE(run([&] { return clientGot(LobbyActionKind::Kick); }));
+  EXPECT_FALSE(lobby->full());
+  NetMachine fourth("Fourth");
+  ASSERT_TRUE(nettest::join(fourth, *host, {}));
+  ASSERT_TRUE(run([&] { return lobby->rows().size() == 2u; }));
+  EXPECT_TRUE(lobby->full());
 }
 
 namespace {
