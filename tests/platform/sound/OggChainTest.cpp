@@ -16,6 +16,12 @@ using namespace soundtest;
 
 namespace {
 
+// One song of a chain the tests make: its length, rate and channels.
+struct ChainSongSpec {
+  double seconds;
+  int rate, channels;
+};
+
 // A song of `seconds` at `rate`: left a 440 Hz tone, right (when stereo) a 660 Hz one, so that a
 // right channel that is lost or taken from the left shows.
 std::vector<uint8_t> chainSong(double seconds, int rate, int channels, int serial) {
@@ -62,10 +68,7 @@ std::vector<int16_t> chainReadAsItArrives(const std::vector<uint8_t>& bytes, std
 }  // namespace
 
 TEST(OggChain, EachSongPlaysAtItsOwnRateWithItsOwnChannels) {
-  struct Song {
-    double seconds;
-    int rate, channels;
-  };
+  using Song = ChainSongSpec;
   struct Case {
     const char* name;
     std::vector<Song> songs;
@@ -115,10 +118,7 @@ TEST(OggChain, EachSongPlaysAtItsOwnRateWithItsOwnChannels) {
 // one's length at the low rate (which would refuse it), and a chain over the bound is refused all
 // the same, before anything is decoded.
 TEST(OggChain, EachSongIsCountedAtItsOwnRate) {
-  struct Song {
-    double seconds;
-    int rate, channels;
-  };
+  using Song = ChainSongSpec;
   struct Case {
     const char* name;
     std::vector<Song> songs;
