@@ -14,6 +14,14 @@
 # screen's "Cannot connect to server." after its tries; none is expected to (both routers open
 # included: the join screen opens this machine's router before the host punches).
 #
+# Set-ups of a join that must survive what the routers do: lost-punch (the host's router loses the
+# host's first punches: a repeated one opens it), rejoin-forgotten (the client leaves and joins
+# again from the public address the host knows, after both routers forgot every connection: the
+# host must punch it again), adjacent (an open router and a filtering one side by side on one
+# provider network: the client's first datagram reaches the host's router itself and leaves an
+# entry there; the join succeeds at its second attempt, from another port, without that datagram).
+# Each case's join time (from the handshake's first line to the lobby) is printed.
+#
 # Needs root, `ip netns` and iptables (scripts/setup.sh installs it); without them it is skipped
 # with one line. Every namespace carries this run's own prefix and is removed at exit, whatever
 # happens. ROUTER_CASES chooses set-ups by name (default all; three under the sanitizers);
@@ -33,11 +41,18 @@ pace=120
 # open: behind a home router of that kind; shared: both behind one filtering router; second: on the
 # internet with a second network of its own).
 CASES=(lan host-filter host-open client-filter client-open filter-filter open-filter filter-open open-open
-  one-router second-interface)
+  one-router second-interface lost-punch rejoin-forgotten adjacent)
 # Under the sanitizers (several times slower) a sample: the set-ups of each way a join gets through
 # the routers (a punch from another port, the short punch before both open routers).
 [ "${GLURB_SANITIZED:-0}" = 1 ] && CASES=(host-open open-filter open-open)
 [ -n "${ROUTER_CASES:-}" ] && read -r -a CASES <<< "$ROUTER_CASES"
+# The routers forget their connections with `conntrack` (scripts/setup.sh installs it).
+if ! command -v conntrack > /dev/null; then
+  echo "online_routers: rejoin-forgotten skipped (no conntrack)"
+  kept=()
+  for c in "${CASES[@]}"; do [ "$c" = rejoin-forgotten ] || kept+=("$c"); done
+  CASES=("${kept[@]}")
+fi
 
 # place_of CASE SIDE: where SIDE sits in CASE (public, filter, open, shared or second).
 place_of() {
@@ -54,6 +69,9 @@ place_of() {
     open-open) h=open c=open ;;
     one-router) h=shared c=shared ;;
     second-interface) h=second c=public ;;
+    lost-punch) h=filter c=public ;;
+    rejoin-forgotten) h=filter c=filter ;;
+    adjacent) h=beside-open c=beside-filter ;;
     *) echo "unknown set-up $1" >&2; return 1 ;;
   esac
   if [ "$2" = host ]; then echo "$h"; else echo "$c"; fi
@@ -69,6 +87,10 @@ build_case() {
       public) netns_public "$side" "$lan$lan" ;;
       second) netns_public "$side" "$lan$lan"; netns_second_interface "$side" 9 ;;
       filter | open) netns_router "r$side" "$place" "$lan"; netns_home "$side" "r$side" "$lan" 2 ;;
+      beside-filter | beside-open)
+        netns_router_beside "r$side" "${place#beside-}" "$lan" "$((40 + lan))"
+        netns_home "$side" "r$side" "$lan" 2
+        ;;
       shared)
         [ "$side" = host ] && netns_router rshared filter 1
         netns_home "$side" rshared 1 "$((lan + 1))"
@@ -105,6 +127,99 @@ client_script() {
   echo "$((f + 210)) quit"
 }
 
+# join_losses CASE: what CASE loses on the way, once its namespaces stand. lost-punch: the host's
+# first two punches (one to each address the rendezvous server announced, both the client's public
+# one here) are dropped in the host's router before they open it, so only a repeated punch opens
+# the router for the client's request (each rule drops the first punch that reaches it).
+# rejoin-forgotten: the client's router gives every datagram of the client one public port (as a
+# carrier's router that hands a machine the same port again), so that the client joins again from
+# the address the host knows (see rejoin_host_script).
+join_losses() {
+  case "$1" in
+    rejoin-forgotten)
+      netns_exec rclient iptables -t nat -I POSTROUTING 1 -o pub -p udp -j MASQUERADE --to-ports 40000
+      ;;
+    lost-punch)
+      local rule
+      for rule in 1 2; do
+        netns_exec rhost iptables -I FORWARD 1 -i lan0 -p udp -m string --algo bm --string PunchThru \
+          -m statistic --mode nth --every 1000000000 --packet 0 -j DROP
+      done
+      ;;
+  esac
+}
+
+# watch_join OUT FILE: writes to FILE the seconds from the client's first handshake line
+# ("Connecting to server at") to its join ("Switching to lobby state") in OUT, read every 50 ms (for
+# the summary only: nothing is judged by it); "none" when the client did not join in 120 s.
+watch_join() {
+  local start="" i
+  for ((i = 0; i < 2400; i++)); do
+    if [ -z "$start" ] && grep -q 'Connecting to server at' "$1" 2> /dev/null; then start=$(date +%s.%N); fi
+    if [ -n "$start" ] && grep -q 'Switching to lobby state' "$1" 2> /dev/null; then
+      echo "$(date +%s.%N) $start" | awk '{printf "%.2f s\n", $1 - $2}' > "$2"
+      return
+    fi
+    sleep 0.05
+  done
+  echo none > "$2"
+}
+
+# rejoin_host_script, rejoin_client_script: the session of rejoin-forgotten. The client joins,
+# leaves its lobby (the host hears the leave) and, once both routers forgot every connection
+# ($sig/routers-forgot, after `conntrack -F` in both), joins again from the list, from the same
+# public address: the host, which knows that address, must punch it again (its router no longer
+# lets the client in). Then the round as in every set-up.
+rejoin_host_script() {
+  local f
+  link_host_join
+  echo "1556 until A client disconnected"
+  echo "1557 until A client connected"
+  echo "1600 wait $sig/client-rejoined"
+  link_host_round 1 1700; f=$next
+  hold "$f" ENTER 120
+  echo "$((f + 300)) wait $sig/client-lobby"
+  f=$((f + 380))
+  press "$f" LEFT; press "$((f + 30))" Z
+  press "$((f + 90))" RIGHT; press "$((f + 120))" Z
+  echo "$((f + 260)) signal $sig/host-disbanded"
+  echo "$((f + 270)) wait $sig/client-done"
+  echo "$((f + 280)) quit"
+}
+rejoin_client_script() {
+  local f
+  link_client_join
+  press 1230 Z; press 1260 RIGHT; press 1290 Z  # Back, Yes
+  echo "1291 until duel revived"                # the join screen lists the game again
+  echo "1300 signal $sig/client-left"
+  echo "1301 wait $sig/routers-forgot"
+  press 1480 Z                                  # its row is selected: join again
+  echo "1481 until Switching to lobby state"
+  echo "1740 signal $sig/client-rejoined"
+  link_client_round 1 1741; f=$next
+  echo "$f until GameEndAct(Confirm(Lobby))"
+  echo "$((f + 100)) signal $sig/client-lobby"
+  f=$((f + 101))
+  echo "$f until LobbyAct(DisbandServer"
+  press "$((f + 130))" Z
+  echo "$((f + 131)) until list length"
+  echo "$((f + 200)) signal $sig/client-done"
+  echo "$((f + 210)) quit"
+}
+# forget_when_left: once the client left its lobby, both routers forget every connection.
+forget_when_left() {
+  local i
+  for ((i = 0; i < 6000; i++)); do
+    if [ -e "$sig/client-left" ]; then
+      netns_exec rhost conntrack -F > /dev/null 2>&1
+      netns_exec rclient conntrack -F > /dev/null 2>&1
+      touch "$sig/routers-forgot"
+      return
+    fi
+    sleep 0.05
+  done
+}
+
 # run_case CASE N: the whole session of CASE in its namespaces (prefix glurb<pid>-N), in the folder
 # $root/CASE; its verdict in $root/CASE/verdict ("passed", "cannot join" or the failure).
 run_case() {
@@ -119,12 +234,17 @@ run_case() {
   pids=()
   trap 'kill $server_pid "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; netns_sweep "$NETNS_PREFIX-"' EXIT
   trap 'exit 1' INT TERM
-  build_case "$name" > "$dir/setup.out" 2>&1 || { echo "the namespaces of $name could not be made" > "$dir/verdict"; cat "$dir/setup.out" >> "$dir/verdict"; return 0; }
+  { build_case "$name" && join_losses "$name"; } > "$dir/setup.out" 2>&1 || { echo "the namespaces of $name could not be made" > "$dir/verdict"; cat "$dir/setup.out" >> "$dir/verdict"; return 0; }
   netns_exec server "$server" "$dir/address.txt" --at "$NETNS_SERVER" < /dev/null > "$dir/server.out" 2>&1 &
   server_pid=$!
   wait_for_file "$dir/address.txt" "$server_pid" "the rendezvous server" > "$dir/verdict" || return 0
-  host_script > "$dir/host.txt"
-  client_script > "$dir/client.txt"
+  if [ "$name" = rejoin-forgotten ]; then
+    rejoin_host_script > "$dir/host.txt"
+    rejoin_client_script > "$dir/client.txt"
+  else
+    host_script > "$dir/host.txt"
+    client_script > "$dir/client.txt"
+  fi
   local side
   for side in host client; do
     mkdir -p "$dir/data-$side/GlurbGame/options"
@@ -137,6 +257,12 @@ run_case() {
       --frames 16000 --input "$dir/$side.txt" > "$dir/$side.out" 2>&1 &
     pids+=($!)
   done
+  watch_join "$dir/client.out" "$dir/join-time" &
+  pids+=($!)
+  if [ "$name" = rejoin-forgotten ]; then
+    forget_when_left &
+    pids+=($!)
+  fi
   # The client ends first (the host quits once the client is done). A host whose client never
   # joined waits for it for good: it is ended after at most 120 s more.
   local failed=0 i
@@ -195,7 +321,7 @@ failed=0
 for c in "${CASES[@]}"; do
   verdict="$(cat "$root/$c/verdict" 2>/dev/null || echo "no verdict")"
   joined="$(grep -o 'Connecting to server at .*\|The server punched from .*' "$root/$c/client.out" 2>/dev/null | tr '\n' ' ' || true)"
-  echo "$c (host $(place_of "$c" host), client $(place_of "$c" client)): $verdict; $joined"
+  echo "$c (host $(place_of "$c" host), client $(place_of "$c" client)): $verdict; joined in $(cat "$root/$c/join-time" 2>/dev/null || echo "?"); $joined"
   if [ "$verdict" != passed ]; then
     failed=1
     echo "--- $c: the end of both outputs"

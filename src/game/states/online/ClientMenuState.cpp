@@ -248,22 +248,28 @@ void ClientMenuState::startJoin(ServerListing* listing, const std::string& passw
   // The job gets the input's plain pointer (the input manager keeps the object for the whole run):
   // references are counted on the main thread only.
   PlayerInputObject* player = input.get();
+  // A second socket for a second attempt from another port (connectThread).
+  auto spare = platform::net::UdpSocket::create();
+  _worker->watch(spare);
   _worker->run<JoinResult>(
-      [net, player, game, sock, password] { return connectThread(*net, player, game, sock, password); },
-      [this, game, password, input](JoinResult& result) {
+      [net, player, game, sock, password, spare] { return connectThread(*net, player, game, sock, password, spare); },
+      [this, game, password, input, spare](JoinResult& result) {
+        // The socket the join did not end on is done with.
+        for (const auto& s : {_serverSock, spare}) {
+          if (!s || (!result.failure && s == result.socket)) continue;
+          s->close();
+          _worker->unwatch(s);
+        }
         if (result.failure) {
           PM_TRACE("The join failed: " + *result.failure);
           _joining = false;
           // Late answers of the failed attempt (a second refusal) must not be read as answers to
           // the next one: the next attempt gets a socket of its own.
-          if (_serverSock) {
-            _serverSock->close();
-            _worker->unwatch(_serverSock);
-            _serverSock = nullptr;
-          }
+          _serverSock = nullptr;
           openSubState(pm::make<GlurbPopoverOptions>(*result.failure));
           return;
         }
+        _serverSock = result.socket;
         onJoined(game, password, input);
       });
   openSubState(pm::make<ConnectingSubState>());
@@ -272,8 +278,20 @@ void ClientMenuState::startJoin(ServerListing* listing, const std::string& passw
 ClientMenuState::JoinResult ClientMenuState::connectThread(Networking& net, PlayerInputObject* input,
                                                            ServerListing::Info game,
                                                            std::shared_ptr<platform::net::UdpSocket> socket,
-                                                           std::string password) {
+                                                           std::string password,
+                                                           std::shared_ptr<platform::net::UdpSocket> spare) {
+  JoinResult out = joinOnce(net, input, game, socket, password, true);
+  if (!out.failure || *out.failure != NO_HOST || net.lastJoinRefused() || !spare || spare->isClosed()) return out;
+  PM_TRACE("The host never answered: asking again from another port, without opening the router first");
+  return joinOnce(net, input, game, spare, password, false);
+}
+
+ClientMenuState::JoinResult ClientMenuState::joinOnce(Networking& net, PlayerInputObject* input,
+                                                      const ServerListing::Info& game,
+                                                      const std::shared_ptr<platform::net::UdpSocket>& socket,
+                                                      const std::string& password, bool openRouter) {
   JoinResult out;
+  out.socket = socket;
   auto& nat = net.natSession();
   if (nat.connectionPending()) {
     out.failure = NO_MASTER;
@@ -290,15 +308,23 @@ ClientMenuState::JoinResult ClientMenuState::connectThread(Networking& net, Play
                               std::to_string(socket->localAddress().port);
   // This machine's router first, so that the host's punch, sent when the server announces this
   // machine, finds it open.
-  net.openRouterToward(*socket, game.addr);
-  if (nat.sendDirect(*socket, request) != "connect success") {
+  if (openRouter) net.openRouterToward(*socket, game.addr);
+  // "connect success", with this join's token as a third word when the server gives one: the host
+  // the server named gets it too and shows it in its punch (JoinHandshake).
+  const std::string answer = nat.sendDirect(*socket, request);
+  const std::string success = "connect success";
+  std::string token;
+  if (answer.size() > success.size() + 1 && answer.compare(0, success.size() + 1, success + " ") == 0 &&
+      Networking::isJoinToken(answer.substr(success.size() + 1)))
+    token = answer.substr(success.size() + 1);
+  else if (answer != success) {
     out.failure = NO_MASTER;
     return out;
   }
   // The local address is tried too only when it differs from the public one.
   std::optional<platform::net::Address> second;
   if (!(game.addr2 == game.addr)) second = game.addr2;
-  if (!net.ConnectToServer(input, socket, game.addr, second, password)) out.failure = NO_HOST;
+  if (!net.ConnectToServer(input, socket, game.addr, second, password, token)) out.failure = NO_HOST;
   return out;
 }
 
