@@ -69,7 +69,11 @@ for side in host client; do
 done
 host_pid="${pids[0]}"
 client_pid="${pids[1]}"
-wait_for_file "$sig/client-joined" "$client_pid" "the client"
+# The signal file is empty: waited for by its being there.
+until [ -e "$sig/client-joined" ]; do
+  kill -0 "$client_pid" 2> /dev/null || { echo "the client ended before it joined:"; tail -n 30 "$SHOTS/client.out"; exit 1; }
+  sleep 0.05
+done
 host_port="$(grep -o 'registered game [0-9]* from 127.0.0.1:[0-9]*' "$SHOTS/server.out" | head -n 1 | sed 's/.*://')"
 [ -n "$host_port" ] || { echo "the rendezvous server printed no registration"; exit 1; }
 "$peer" rejoins "$SHOTS/address.txt" "" "$FLOOD_RATE" "$FLOOD_SECONDS" "$host_port" > "$SHOTS/peer.out" 2>&1 &

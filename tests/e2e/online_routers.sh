@@ -17,10 +17,13 @@
 # Set-ups of a join that must survive what the routers do: lost-punch (the host's router loses the
 # host's first punches: a repeated one opens it), rejoin-forgotten (the client leaves and joins
 # again from the public address the host knows, after both routers forgot every connection: the
-# host must punch it again), adjacent (an open router and a filtering one side by side on one
-# provider network: the client's first datagram reaches the host's router itself and leaves an
-# entry there; the join succeeds at its second attempt, from another port, without that datagram).
-# Each case's join time (from the handshake's first line to the lobby) is printed.
+# host must punch it again). Not in the default run: adjacent (an open router and a filtering one
+# side by side on one provider network: the client's first datagram reaches the host's router
+# itself and leaves an entry there; it cannot join, docs/NETWORKING.md).
+# impostor: the host behind an open router (the client's short punch makes the host's punch leave
+# from another port, which the join takes with the join's token), and another program behind the
+# same router punching the client from its own port all through the join: it must get no join
+# request. Each case's join time (from the handshake's first line to the lobby) is printed.
 #
 # Needs root, `ip netns` and iptables (scripts/setup.sh installs it); without them it is skipped
 # with one line. Every namespace carries this run's own prefix and is removed at exit, whatever
@@ -41,7 +44,7 @@ pace=120
 # open: behind a home router of that kind; shared: both behind one filtering router; second: on the
 # internet with a second network of its own).
 CASES=(lan host-filter host-open client-filter client-open filter-filter open-filter filter-open open-open
-  one-router second-interface lost-punch rejoin-forgotten adjacent)
+  one-router second-interface lost-punch rejoin-forgotten impostor)
 # Under the sanitizers (several times slower) a sample: the set-ups of each way a join gets through
 # the routers (a punch from another port, the short punch before both open routers).
 [ "${GLURB_SANITIZED:-0}" = 1 ] && CASES=(host-open open-filter open-open)
@@ -72,6 +75,7 @@ place_of() {
     lost-punch) h=filter c=public ;;
     rejoin-forgotten) h=filter c=filter ;;
     adjacent) h=beside-open c=beside-filter ;;
+    impostor) h=open c=public ;;
     *) echo "unknown set-up $1" >&2; return 1 ;;
   esac
   if [ "$2" = host ]; then echo "$h"; else echo "$c"; fi
@@ -139,6 +143,7 @@ join_losses() {
     rejoin-forgotten)
       netns_exec rclient iptables -t nat -I POSTROUTING 1 -o pub -p udp -j MASQUERADE --to-ports 40000
       ;;
+    impostor) netns_home impostor rhost 1 3 ;;
     lost-punch)
       local rule
       for rule in 1 2; do
@@ -166,14 +171,14 @@ watch_join() {
 }
 
 # rejoin_host_script, rejoin_client_script: the session of rejoin-forgotten. The client joins,
-# leaves its lobby (the host hears the leave) and, once both routers forgot every connection
-# ($sig/routers-forgot, after `conntrack -F` in both), joins again from the list, from the same
+# leaves its lobby (the host hears the leave) and, once the routers forgot it ($sig/routers-forgot,
+# forget_when_left), joins again from the list, from the same
 # public address: the host, which knows that address, must punch it again (its router no longer
 # lets the client in). Then the round as in every set-up.
 rejoin_host_script() {
   local f
   link_host_join
-  echo "1556 until A client disconnected"
+  echo "1556 until Processing message: LobbyAct(Disconnect"
   echo "1557 until A client connected"
   echo "1600 wait $sig/client-rejoined"
   link_host_round 1 1700; f=$next
@@ -190,9 +195,11 @@ rejoin_client_script() {
   local f
   link_client_join
   press 1230 Z; press 1260 RIGHT; press 1290 Z  # Back, Yes
-  echo "1291 until duel revived"                # the join screen lists the game again
-  echo "1300 signal $sig/client-left"
-  echo "1301 wait $sig/routers-forgot"
+  # Left, and still sliding out of the lobby: the join screen has not asked the rendezvous server
+  # anything yet when the routers forget (a new socket then meets no entry of the old one's).
+  echo "1295 signal $sig/client-left"
+  echo "1296 wait $sig/routers-forgot"
+  echo "1297 until duel revived"                # the join screen lists the game again
   press 1480 Z                                  # its row is selected: join again
   echo "1481 until Switching to lobby state"
   echo "1740 signal $sig/client-rejoined"
@@ -206,12 +213,31 @@ rejoin_client_script() {
   echo "$((f + 200)) signal $sig/client-done"
   echo "$((f + 210)) quit"
 }
-# forget_when_left: once the client left its lobby, both routers forget every connection.
+# punch_as_impostor: once the client's handshake begins, another program behind the host's router
+# (the impostor machine) punches the client from its own port, 50 times a second for 15 s, bare
+# and with a made-up token; it prints how many join requests it got ($dir/impostor.out).
+punch_as_impostor() {
+  local i at
+  for ((i = 0; i < 6000; i++)); do
+    at="$(grep -o "And we're sending from [0-9.]*:[0-9]*" "$dir/client.out" 2> /dev/null | head -n 1 | sed 's/.* from //')"
+    if [ -n "$at" ]; then
+      netns_exec impostor "$bin_dir/hostile_peer" impostor "$dir/address.txt" "${at%:*}" "${at#*:}" 50 15 \
+        > "$dir/impostor.out" 2>&1
+      return
+    fi
+    sleep 0.05
+  done
+}
+# forget_when_left: once the client left its lobby, the host's router forgets every connection
+# with the client's router, and the client's router every connection (so that the client's new
+# socket gets the same public port again).
 forget_when_left() {
-  local i
+  local i client_router
+  client_router="$(ip -n "$NETNS_PREFIX-rclient" -4 -o addr show dev pub | awk '{print $4}' | cut -d/ -f1)"
   for ((i = 0; i < 6000; i++)); do
     if [ -e "$sig/client-left" ]; then
-      netns_exec rhost conntrack -F > /dev/null 2>&1
+      netns_exec rhost conntrack -D -s "$client_router" > /dev/null 2>&1 || true
+      netns_exec rhost conntrack -D -d "$client_router" > /dev/null 2>&1 || true
       netns_exec rclient conntrack -F > /dev/null 2>&1
       touch "$sig/routers-forgot"
       return
@@ -263,6 +289,10 @@ run_case() {
     forget_when_left &
     pids+=($!)
   fi
+  if [ "$name" = impostor ]; then
+    punch_as_impostor &
+    pids+=($!)
+  fi
   # The client ends first (the host quits once the client is done). A host whose client never
   # joined waits for it for good: it is ended after at most 120 s more.
   local failed=0 i
@@ -274,6 +304,13 @@ run_case() {
   kill "${pids[0]}" 2> /dev/null || true
   wait "${pids[0]}" || failed=1
   judge "$dir" "$failed" > "$dir/verdict"
+  if [ "$name" = impostor ] && [ "$(cat "$dir/verdict")" = passed ]; then
+    # The impostor's 15 s are over by now (the session takes longer).
+    local i
+    for ((i = 0; i < 600; i++)); do grep -q 'join requests' "$dir/impostor.out" 2> /dev/null && break; sleep 0.1; done
+    grep -q 'got 0 join requests' "$dir/impostor.out" 2> /dev/null ||
+      echo "the impostor got a join request: $(cat "$dir/impostor.out" 2> /dev/null)" > "$dir/verdict"
+  fi
 }
 
 # judge DIR FAILED: the verdict of the session in DIR.

@@ -805,7 +805,6 @@ bool Networking::ConnectToServer(PlayerInputObject* input, std::shared_ptr<UdpSo
   JoinHandshake join(*sock, *host, address, address2, NetworkEvent::Connect(SessionName, password.value_or(""), connection),
                      joinToken, settings);
   std::optional<JoinHandshake::Answer> answer = join.run();
-  _joinRefused.store(join.refused());
   if (!answer) return false;
   // The rest happens on the main thread; the answer's source becomes the host's address.
   auto done = std::make_shared<std::promise<void>>();

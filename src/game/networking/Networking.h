@@ -223,9 +223,6 @@ class Networking {
   bool ConnectToServer(PlayerInputObject* input, std::shared_ptr<platform::net::UdpSocket> socket,
                        const platform::net::Address& address, std::optional<platform::net::Address> address2,
                        const std::optional<std::string>& password, const std::string& joinToken = {});
-  // Whether the last ConnectToServer that failed was refused by the host (a wrong password, a
-  // refusing host, an unfit answer), as against never answered.
-  bool lastJoinRefused() const { return _joinRefused.load(); }
   void syncState(const std::vector<SessionEntry>& table, SessionPtr hostSession, const platform::net::Address& from,
                  PlayerInputObject* input);
   // Whether a host's session table is fit to join by: 1 to kMaxSessions entries, the host's count
@@ -338,7 +335,6 @@ class Networking {
   // The refused messages' lines without a session (main thread).
   TraceRate _refusedTrace{[](uint64_t n) { return "Refused " + std::to_string(n) + " more messages without a trace line"; }};
   std::atomic<bool> _refuseConnections{false};
-  std::atomic<bool> _joinRefused{false};
   // This machine hosts the running game (set before the listener starts).
   std::atomic<bool> _hosting{false};
   std::atomic<int32_t> _sessionLimit{kMaxSessionIndex};

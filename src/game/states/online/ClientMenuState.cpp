@@ -248,28 +248,22 @@ void ClientMenuState::startJoin(ServerListing* listing, const std::string& passw
   // The job gets the input's plain pointer (the input manager keeps the object for the whole run):
   // references are counted on the main thread only.
   PlayerInputObject* player = input.get();
-  // A second socket for a second attempt from another port (connectThread).
-  auto spare = platform::net::UdpSocket::create();
-  _worker->watch(spare);
   _worker->run<JoinResult>(
-      [net, player, game, sock, password, spare] { return connectThread(*net, player, game, sock, password, spare); },
-      [this, game, password, input, spare](JoinResult& result) {
-        // The socket the join did not end on is done with.
-        for (const auto& s : {_serverSock, spare}) {
-          if (!s || (!result.failure && s == result.socket)) continue;
-          s->close();
-          _worker->unwatch(s);
-        }
+      [net, player, game, sock, password] { return connectThread(*net, player, game, sock, password); },
+      [this, game, password, input](JoinResult& result) {
         if (result.failure) {
           PM_TRACE("The join failed: " + *result.failure);
           _joining = false;
           // Late answers of the failed attempt (a second refusal) must not be read as answers to
           // the next one: the next attempt gets a socket of its own.
-          _serverSock = nullptr;
+          if (_serverSock) {
+            _serverSock->close();
+            _worker->unwatch(_serverSock);
+            _serverSock = nullptr;
+          }
           openSubState(pm::make<GlurbPopoverOptions>(*result.failure));
           return;
         }
-        _serverSock = result.socket;
         onJoined(game, password, input);
       });
   openSubState(pm::make<ConnectingSubState>());
@@ -278,20 +272,8 @@ void ClientMenuState::startJoin(ServerListing* listing, const std::string& passw
 ClientMenuState::JoinResult ClientMenuState::connectThread(Networking& net, PlayerInputObject* input,
                                                            ServerListing::Info game,
                                                            std::shared_ptr<platform::net::UdpSocket> socket,
-                                                           std::string password,
-                                                           std::shared_ptr<platform::net::UdpSocket> spare) {
-  JoinResult out = joinOnce(net, input, game, socket, password, true);
-  if (!out.failure || *out.failure != NO_HOST || net.lastJoinRefused() || !spare || spare->isClosed()) return out;
-  PM_TRACE("The host never answered: asking again from another port, without opening the router first");
-  return joinOnce(net, input, game, spare, password, false);
-}
-
-ClientMenuState::JoinResult ClientMenuState::joinOnce(Networking& net, PlayerInputObject* input,
-                                                      const ServerListing::Info& game,
-                                                      const std::shared_ptr<platform::net::UdpSocket>& socket,
-                                                      const std::string& password, bool openRouter) {
+                                                           std::string password) {
   JoinResult out;
-  out.socket = socket;
   auto& nat = net.natSession();
   if (nat.connectionPending()) {
     out.failure = NO_MASTER;
@@ -308,7 +290,7 @@ ClientMenuState::JoinResult ClientMenuState::joinOnce(Networking& net, PlayerInp
                               std::to_string(socket->localAddress().port);
   // This machine's router first, so that the host's punch, sent when the server announces this
   // machine, finds it open.
-  if (openRouter) net.openRouterToward(*socket, game.addr);
+  net.openRouterToward(*socket, game.addr);
   // "connect success", with this join's token as a third word when the server gives one: the host
   // the server named gets it too and shows it in its punch (JoinHandshake).
   const std::string answer = nat.sendDirect(*socket, request);

@@ -54,8 +54,6 @@ class ClientMenuState : public PmState {
   // What a join attempt ended with: nullopt on success, else the popover's text.
   struct JoinResult {
     std::optional<std::string> failure;
-    // The socket the join went through (online play's from then on).
-    std::shared_ptr<platform::net::UdpSocket> socket;
   };
 
   void construct(bool tweenBack = false);
@@ -73,21 +71,8 @@ class ClientMenuState : public PmState {
 
   // The blocking parts, run on a worker thread (public for tests).
   static ListResult loadServerList(Networking& net, std::shared_ptr<platform::net::UdpSocket> socket);
-  // A join: the rendezvous server announces this machine, then the handshake with the host. When
-  // the host never answered (not refused), once more from `spare` (another port), without opening
-  // this machine's router first: when the routers are next to each other (one provider network),
-  // that first datagram reaches the host's router itself, and one without an inbound filter keeps
-  // an entry for it that sends the host's punch out from another port, which a filtering router
-  // on this side drops; from a new port the host's punch leaves its router first and the request
-  // follows it. Null `spare`: one attempt.
   static JoinResult connectThread(Networking& net, PlayerInputObject* input, ServerListing::Info game,
-                                  std::shared_ptr<platform::net::UdpSocket> socket, std::string password,
-                                  std::shared_ptr<platform::net::UdpSocket> spare = nullptr);
-  // One attempt of connectThread: the announcement (after opening this machine's router when
-  // `openRouter`) and the handshake.
-  static JoinResult joinOnce(Networking& net, PlayerInputObject* input, const ServerListing::Info& game,
-                             const std::shared_ptr<platform::net::UdpSocket>& socket, const std::string& password,
-                             bool openRouter);
+                                  std::shared_ptr<platform::net::UdpSocket> socket, std::string password);
 
  private:
   void startFetch();
