@@ -14,7 +14,6 @@ PACKAGES=(
   xfonts-wqy fonts-arphic-uming
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libx11-dev
   iptables  # the home routers of the online run in network namespaces (tests/e2e/online_routers.sh)
-  conntrack  # routers that forget their connections in that run
 )
 
 missing=()

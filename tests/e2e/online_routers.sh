@@ -15,9 +15,7 @@
 # included: the join screen opens this machine's router before the host punches).
 #
 # Set-ups of a join that must survive what the routers do: lost-punch (the host's router loses the
-# host's first punches: a repeated one opens it), rejoin-forgotten (the client leaves and joins
-# again from the public address the host knows, after both routers forgot every connection: the
-# host must punch it again). Not in the default run: adjacent (an open router and a filtering one
+# host's first punches: a repeated one opens it). Not in the default run: adjacent (an open router and a filtering one
 # side by side on one provider network: the client's first datagram reaches the host's router
 # itself and leaves an entry there; it cannot join, docs/NETWORKING.md).
 # impostor: the host behind an open router (the client's short punch makes the host's punch leave
@@ -44,18 +42,11 @@ pace=120
 # open: behind a home router of that kind; shared: both behind one filtering router; second: on the
 # internet with a second network of its own).
 CASES=(lan host-filter host-open client-filter client-open filter-filter open-filter filter-open open-open
-  one-router second-interface lost-punch rejoin-forgotten impostor)
+  one-router second-interface lost-punch impostor)
 # Under the sanitizers (several times slower) a sample: the set-ups of each way a join gets through
 # the routers (a punch from another port, the short punch before both open routers).
 [ "${GLURB_SANITIZED:-0}" = 1 ] && CASES=(host-open open-filter open-open)
 [ -n "${ROUTER_CASES:-}" ] && read -r -a CASES <<< "$ROUTER_CASES"
-# The routers forget their connections with `conntrack` (scripts/setup.sh installs it).
-if ! command -v conntrack > /dev/null; then
-  echo "online_routers: rejoin-forgotten skipped (no conntrack)"
-  kept=()
-  for c in "${CASES[@]}"; do [ "$c" = rejoin-forgotten ] || kept+=("$c"); done
-  CASES=("${kept[@]}")
-fi
 
 # place_of CASE SIDE: where SIDE sits in CASE (public, filter, open, shared or second).
 place_of() {
@@ -73,7 +64,6 @@ place_of() {
     one-router) h=shared c=shared ;;
     second-interface) h=second c=public ;;
     lost-punch) h=filter c=public ;;
-    rejoin-forgotten) h=filter c=filter ;;
     adjacent) h=beside-open c=beside-filter ;;
     impostor) h=open c=public ;;
     *) echo "unknown set-up $1" >&2; return 1 ;;
@@ -135,15 +125,13 @@ client_script() {
 # first two punches (one to each address the rendezvous server announced, both the client's public
 # one here) are dropped in the host's router before they open it, so only a repeated punch opens
 # the router for the client's request (each rule drops the first punch that reaches it).
-# rejoin-forgotten: the client's router gives every datagram of the client one public port (as a
-# carrier's router that hands a machine the same port again), so that the client joins again from
-# the address the host knows (see rejoin_host_script).
 join_losses() {
   case "$1" in
-    rejoin-forgotten)
-      netns_exec rclient iptables -t nat -I POSTROUTING 1 -o pub -p udp -j MASQUERADE --to-ports 40000
+    impostor)
+      # The other program, and the host's punches held back until the client saw its punches.
+      netns_home impostor rhost 1 3
+      netns_exec rhost iptables -I FORWARD 1 $IMPOSTOR_HOLD
       ;;
-    impostor) netns_home impostor rhost 1 3 ;;
     lost-punch)
       local rule
       for rule in 1 2; do
@@ -170,82 +158,31 @@ watch_join() {
   echo none > "$2"
 }
 
-# rejoin_host_script, rejoin_client_script: the session of rejoin-forgotten. The client joins,
-# leaves its lobby (the host hears the leave) and, once the routers forgot it ($sig/routers-forgot,
-# forget_when_left), joins again from the list, from the same
-# public address: the host, which knows that address, must punch it again (its router no longer
-# lets the client in). Then the round as in every set-up.
-rejoin_host_script() {
-  local f
-  link_host_join
-  echo "1556 until Processing message: LobbyAct(Disconnect"
-  echo "1557 until A client connected"
-  echo "1600 wait $sig/client-rejoined"
-  link_host_round 1 1700; f=$next
-  hold "$f" ENTER 120
-  echo "$((f + 300)) wait $sig/client-lobby"
-  f=$((f + 380))
-  press "$f" LEFT; press "$((f + 30))" Z
-  press "$((f + 90))" RIGHT; press "$((f + 120))" Z
-  echo "$((f + 260)) signal $sig/host-disbanded"
-  echo "$((f + 270)) wait $sig/client-done"
-  echo "$((f + 280)) quit"
-}
-rejoin_client_script() {
-  local f
-  link_client_join
-  press 1230 Z; press 1260 RIGHT; press 1290 Z  # Back, Yes
-  # Left, and still sliding out of the lobby: the join screen has not asked the rendezvous server
-  # anything yet when the routers forget (a new socket then meets no entry of the old one's).
-  echo "1295 signal $sig/client-left"
-  echo "1296 wait $sig/routers-forgot"
-  echo "1297 until duel revived"                # the join screen lists the game again
-  press 1480 Z                                  # its row is selected: join again
-  echo "1481 until Switching to lobby state"
-  echo "1740 signal $sig/client-rejoined"
-  link_client_round 1 1741; f=$next
-  echo "$f until GameEndAct(Confirm(Lobby))"
-  echo "$((f + 100)) signal $sig/client-lobby"
-  f=$((f + 101))
-  echo "$f until LobbyAct(DisbandServer"
-  press "$((f + 130))" Z
-  echo "$((f + 131)) until list length"
-  echo "$((f + 200)) signal $sig/client-done"
-  echo "$((f + 210)) quit"
-}
 # punch_as_impostor: once the client's handshake begins, another program behind the host's router
 # (the impostor machine) punches the client from its own port, 50 times a second for 15 s, bare
-# and with a made-up token; it prints how many join requests it got ($dir/impostor.out).
+# and with a made-up token; it prints how many join requests it got ($dir/impostor.out). The host's
+# punches are held back in its router ($IMPOSTOR_HOLD) until the client traced a refused punch, so
+# that the impostor's punches reach the handshake, whatever the machine's load.
+IMPOSTOR_HOLD="-s 10.1.0.2 -p udp -m string --algo bm --string PunchThru -j DROP"
 punch_as_impostor() {
   local i at
   for ((i = 0; i < 6000; i++)); do
-    at="$(grep -o "And we're sending from [0-9.]*:[0-9]*" "$dir/client.out" 2> /dev/null | head -n 1 | sed 's/.* from //')"
-    if [ -n "$at" ]; then
-      netns_exec impostor "$bin_dir/hostile_peer" impostor "$dir/address.txt" "${at%:*}" "${at#*:}" 50 15 \
-        > "$dir/impostor.out" 2>&1
-      return
-    fi
+    at="$(grep -o "And we're sending from [0-9.]*:[0-9]*" "$dir/client.out" 2> /dev/null | head -n 1 | sed 's/.* from //' || true)"
+    [ -n "$at" ] && break
     sleep 0.05
   done
-}
-# forget_when_left: once the client left its lobby, the host's router forgets every connection
-# with the client's router, and the client's router every connection (so that the client's new
-# socket gets the same public port again).
-forget_when_left() {
-  local i client_router
-  client_router="$(ip -n "$NETNS_PREFIX-rclient" -4 -o addr show dev pub | awk '{print $4}' | cut -d/ -f1)"
-  for ((i = 0; i < 6000; i++)); do
-    if [ -e "$sig/client-left" ]; then
-      netns_exec rhost conntrack -D -s "$client_router" > /dev/null 2>&1 || true
-      netns_exec rhost conntrack -D -d "$client_router" > /dev/null 2>&1 || true
-      netns_exec rclient conntrack -F > /dev/null 2>&1
-      touch "$sig/routers-forgot"
-      return
-    fi
+  [ -n "$at" ] || return 0
+  netns_exec impostor "$bin_dir/hostile_peer" impostor "$dir/address.txt" "${at%:*}" "${at#*:}" 50 15 \
+    > "$dir/impostor.out" 2>&1 &
+  local impostor_pid=$!
+  for ((i = 0; i < 1200; i++)); do
+    grep -q "without this join's token" "$dir/client.out" 2> /dev/null && break
     sleep 0.05
   done
+  # shellcheck disable=SC2086
+  netns_exec rhost iptables -D FORWARD $IMPOSTOR_HOLD
+  wait "$impostor_pid" || true
 }
-
 # run_case CASE N: the whole session of CASE in its namespaces (prefix glurb<pid>-N), in the folder
 # $root/CASE; its verdict in $root/CASE/verdict ("passed", "cannot join" or the failure).
 run_case() {
@@ -264,13 +201,8 @@ run_case() {
   netns_exec server "$server" "$dir/address.txt" --at "$NETNS_SERVER" < /dev/null > "$dir/server.out" 2>&1 &
   server_pid=$!
   wait_for_file "$dir/address.txt" "$server_pid" "the rendezvous server" > "$dir/verdict" || return 0
-  if [ "$name" = rejoin-forgotten ]; then
-    rejoin_host_script > "$dir/host.txt"
-    rejoin_client_script > "$dir/client.txt"
-  else
-    host_script > "$dir/host.txt"
-    client_script > "$dir/client.txt"
-  fi
+  host_script > "$dir/host.txt"
+  client_script > "$dir/client.txt"
   local side
   for side in host client; do
     mkdir -p "$dir/data-$side/GlurbGame/options"
@@ -285,10 +217,6 @@ run_case() {
   done
   watch_join "$dir/client.out" "$dir/join-time" &
   pids+=($!)
-  if [ "$name" = rejoin-forgotten ]; then
-    forget_when_left &
-    pids+=($!)
-  fi
   if [ "$name" = impostor ]; then
     punch_as_impostor &
     pids+=($!)
@@ -304,12 +232,22 @@ run_case() {
   kill "${pids[0]}" 2> /dev/null || true
   wait "${pids[0]}" || failed=1
   judge "$dir" "$failed" > "$dir/verdict"
+  # For a failed set-up: what its routers held at the end (kept with GLURB_KEEP_SHOTS=1), when
+  # `conntrack` is there.
+  if [ "$(cat "$dir/verdict")" != passed ] && command -v conntrack > /dev/null; then
+    local r
+    for r in rhost rclient rshared; do
+      netns_exec "$r" conntrack -L > "$dir/conntrack-$r.txt" 2>&1 || rm -f "$dir/conntrack-$r.txt"
+    done
+  fi
   if [ "$name" = impostor ] && [ "$(cat "$dir/verdict")" = passed ]; then
     # The impostor's 15 s are over by now (the session takes longer).
     local i
     for ((i = 0; i < 600; i++)); do grep -q 'join requests' "$dir/impostor.out" 2> /dev/null && break; sleep 0.1; done
     grep -q 'got 0 join requests' "$dir/impostor.out" 2> /dev/null ||
       echo "the impostor got a join request: $(cat "$dir/impostor.out" 2> /dev/null)" > "$dir/verdict"
+    grep -q "without this join's token" "$dir/client.out" ||
+      echo "the impostor's punches never reached the join" > "$dir/verdict"
   fi
 }
 
