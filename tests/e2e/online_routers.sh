@@ -14,6 +14,15 @@
 # screen's "Cannot connect to server." after its tries; none is expected to (both routers open
 # included: the join screen opens this machine's router before the host punches).
 #
+# Set-ups of a join that must survive what the routers do: lost-punch (the host's router loses the
+# host's first punches: a repeated one opens it). Not in the default run: adjacent (an open router and a filtering one
+# side by side on one provider network: the client's first datagram reaches the host's router
+# itself and leaves an entry there; it cannot join, docs/NETWORKING.md).
+# impostor: the host behind an open router (the client's short punch makes the host's punch leave
+# from another port, which the join takes with the join's token), and another program behind the
+# same router punching the client from its own port all through the join: it must get no join
+# request. Each case's join time (from the handshake's first line to the lobby) is printed.
+#
 # Needs root, `ip netns` and iptables (scripts/setup.sh installs it); without them it is skipped
 # with one line. Every namespace carries this run's own prefix and is removed at exit, whatever
 # happens. ROUTER_CASES chooses set-ups by name (default all; three under the sanitizers);
@@ -33,7 +42,7 @@ pace=120
 # open: behind a home router of that kind; shared: both behind one filtering router; second: on the
 # internet with a second network of its own).
 CASES=(lan host-filter host-open client-filter client-open filter-filter open-filter filter-open open-open
-  one-router second-interface)
+  one-router second-interface lost-punch impostor)
 # Under the sanitizers (several times slower) a sample: the set-ups of each way a join gets through
 # the routers (a punch from another port, the short punch before both open routers).
 [ "${GLURB_SANITIZED:-0}" = 1 ] && CASES=(host-open open-filter open-open)
@@ -54,6 +63,9 @@ place_of() {
     open-open) h=open c=open ;;
     one-router) h=shared c=shared ;;
     second-interface) h=second c=public ;;
+    lost-punch) h=filter c=public ;;
+    adjacent) h=beside-open c=beside-filter ;;
+    impostor) h=open c=public ;;
     *) echo "unknown set-up $1" >&2; return 1 ;;
   esac
   if [ "$2" = host ]; then echo "$h"; else echo "$c"; fi
@@ -69,6 +81,10 @@ build_case() {
       public) netns_public "$side" "$lan$lan" ;;
       second) netns_public "$side" "$lan$lan"; netns_second_interface "$side" 9 ;;
       filter | open) netns_router "r$side" "$place" "$lan"; netns_home "$side" "r$side" "$lan" 2 ;;
+      beside-filter | beside-open)
+        netns_router_beside "r$side" "${place#beside-}" "$lan" "$((40 + lan))"
+        netns_home "$side" "r$side" "$lan" 2
+        ;;
       shared)
         [ "$side" = host ] && netns_router rshared filter 1
         netns_home "$side" rshared 1 "$((lan + 1))"
@@ -105,6 +121,68 @@ client_script() {
   echo "$((f + 210)) quit"
 }
 
+# join_losses CASE: what CASE loses on the way, once its namespaces stand. lost-punch: the host's
+# first two punches (one to each address the rendezvous server announced, both the client's public
+# one here) are dropped in the host's router before they open it, so only a repeated punch opens
+# the router for the client's request (each rule drops the first punch that reaches it).
+join_losses() {
+  case "$1" in
+    impostor)
+      # The other program, and the host's punches held back until the client saw its punches.
+      netns_home impostor rhost 1 3
+      netns_exec rhost iptables -I FORWARD 1 $IMPOSTOR_HOLD
+      ;;
+    lost-punch)
+      local rule
+      for rule in 1 2; do
+        netns_exec rhost iptables -I FORWARD 1 -i lan0 -p udp -m string --algo bm --string PunchThru \
+          -m statistic --mode nth --every 1000000000 --packet 0 -j DROP
+      done
+      ;;
+  esac
+}
+
+# watch_join OUT FILE: writes to FILE the seconds from the client's first handshake line
+# ("Connecting to server at") to its join ("Switching to lobby state") in OUT, read every 50 ms (for
+# the summary only: nothing is judged by it); "none" when the client did not join in 120 s.
+watch_join() {
+  local start="" i
+  for ((i = 0; i < 2400; i++)); do
+    if [ -z "$start" ] && grep -q 'Connecting to server at' "$1" 2> /dev/null; then start=$(date +%s.%N); fi
+    if [ -n "$start" ] && grep -q 'Switching to lobby state' "$1" 2> /dev/null; then
+      echo "$(date +%s.%N) $start" | awk '{printf "%.2f s\n", $1 - $2}' > "$2"
+      return
+    fi
+    sleep 0.05
+  done
+  echo none > "$2"
+}
+
+# punch_as_impostor: once the client's handshake begins, another program behind the host's router
+# (the impostor machine) punches the client from its own port, 50 times a second for 15 s, bare
+# and with a made-up token; it prints how many join requests it got ($dir/impostor.out). The host's
+# punches are held back in its router ($IMPOSTOR_HOLD) until the client traced a refused punch, so
+# that the impostor's punches reach the handshake, whatever the machine's load.
+IMPOSTOR_HOLD="-s 10.1.0.2 -p udp -m string --algo bm --string PunchThru -j DROP"
+punch_as_impostor() {
+  local i at
+  for ((i = 0; i < 6000; i++)); do
+    at="$(grep -o "And we're sending from [0-9.]*:[0-9]*" "$dir/client.out" 2> /dev/null | head -n 1 | sed 's/.* from //' || true)"
+    [ -n "$at" ] && break
+    sleep 0.05
+  done
+  [ -n "$at" ] || return 0
+  netns_exec impostor "$bin_dir/hostile_peer" impostor "$dir/address.txt" "${at%:*}" "${at#*:}" 50 15 \
+    > "$dir/impostor.out" 2>&1 &
+  local impostor_pid=$!
+  for ((i = 0; i < 1200; i++)); do
+    grep -q "without this join's token" "$dir/client.out" 2> /dev/null && break
+    sleep 0.05
+  done
+  # shellcheck disable=SC2086
+  netns_exec rhost iptables -D FORWARD $IMPOSTOR_HOLD
+  wait "$impostor_pid" || true
+}
 # run_case CASE N: the whole session of CASE in its namespaces (prefix glurb<pid>-N), in the folder
 # $root/CASE; its verdict in $root/CASE/verdict ("passed", "cannot join" or the failure).
 run_case() {
@@ -119,7 +197,7 @@ run_case() {
   pids=()
   trap 'kill $server_pid "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; netns_sweep "$NETNS_PREFIX-"' EXIT
   trap 'exit 1' INT TERM
-  build_case "$name" > "$dir/setup.out" 2>&1 || { echo "the namespaces of $name could not be made" > "$dir/verdict"; cat "$dir/setup.out" >> "$dir/verdict"; return 0; }
+  { build_case "$name" && join_losses "$name"; } > "$dir/setup.out" 2>&1 || { echo "the namespaces of $name could not be made" > "$dir/verdict"; cat "$dir/setup.out" >> "$dir/verdict"; return 0; }
   netns_exec server "$server" "$dir/address.txt" --at "$NETNS_SERVER" < /dev/null > "$dir/server.out" 2>&1 &
   server_pid=$!
   wait_for_file "$dir/address.txt" "$server_pid" "the rendezvous server" > "$dir/verdict" || return 0
@@ -137,6 +215,12 @@ run_case() {
       --frames 16000 --input "$dir/$side.txt" > "$dir/$side.out" 2>&1 &
     pids+=($!)
   done
+  watch_join "$dir/client.out" "$dir/join-time" &
+  pids+=($!)
+  if [ "$name" = impostor ]; then
+    punch_as_impostor &
+    pids+=($!)
+  fi
   # The client ends first (the host quits once the client is done). A host whose client never
   # joined waits for it for good: it is ended after at most 120 s more.
   local failed=0 i
@@ -148,6 +232,23 @@ run_case() {
   kill "${pids[0]}" 2> /dev/null || true
   wait "${pids[0]}" || failed=1
   judge "$dir" "$failed" > "$dir/verdict"
+  # For a failed set-up: what its routers held at the end (kept with GLURB_KEEP_SHOTS=1), when
+  # `conntrack` is there.
+  if [ "$(cat "$dir/verdict")" != passed ] && command -v conntrack > /dev/null; then
+    local r
+    for r in rhost rclient rshared; do
+      netns_exec "$r" conntrack -L > "$dir/conntrack-$r.txt" 2>&1 || rm -f "$dir/conntrack-$r.txt"
+    done
+  fi
+  if [ "$name" = impostor ] && [ "$(cat "$dir/verdict")" = passed ]; then
+    # The impostor's 15 s are over by now (the session takes longer).
+    local i
+    for ((i = 0; i < 600; i++)); do grep -q 'join requests' "$dir/impostor.out" 2> /dev/null && break; sleep 0.1; done
+    grep -q 'got 0 join requests' "$dir/impostor.out" 2> /dev/null ||
+      echo "the impostor got a join request: $(cat "$dir/impostor.out" 2> /dev/null)" > "$dir/verdict"
+    grep -q "without this join's token" "$dir/client.out" ||
+      echo "the impostor's punches never reached the join" > "$dir/verdict"
+  fi
 }
 
 # judge DIR FAILED: the verdict of the session in DIR.
@@ -195,7 +296,7 @@ failed=0
 for c in "${CASES[@]}"; do
   verdict="$(cat "$root/$c/verdict" 2>/dev/null || echo "no verdict")"
   joined="$(grep -o 'Connecting to server at .*\|The server punched from .*' "$root/$c/client.out" 2>/dev/null | tr '\n' ' ' || true)"
-  echo "$c (host $(place_of "$c" host), client $(place_of "$c" client)): $verdict; $joined"
+  echo "$c (host $(place_of "$c" host), client $(place_of "$c" client)): $verdict; joined in $(cat "$root/$c/join-time" 2>/dev/null || echo "?"); $joined"
   if [ "$verdict" != passed ]; then
     failed=1
     echo "--- $c: the end of both outputs"

@@ -3,15 +3,18 @@
 // ("127.0.0.1|udp port|list port") to the file named by its argument, or prints it, and serves until
 // it is sent SIGTERM or SIGINT.
 //
-//   rendezvous_server [ADDRESS_FILE [--relay PORTS_FILE] [--at IP]]
+//   rendezvous_server [ADDRESS_FILE [--relay PORTS_FILE] [--relay-clients N] [--at IP]]
 //
 // With --at, the list is served on this machine's address IP (in a network namespace of a run
 // whose machines have addresses of their own) and the address text names it. With --relay, the games meet through a udp_relay started with both ports 0 (learnt), whose
 // PORTS_FILE ("CLIENT_SIDE HOST_SIDE") is read at the start: the list names its client side as the
-// game's address, and the host is told the client is at its host side.
+// game's address, and the host is told the client is at its host side; with --relay-clients N only
+// the first N clients introduced go through it (later ones are named to the host at their own
+// address). Every registration is printed ("registered game ID from IP:PORT").
 #include <signal.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -27,9 +30,12 @@ int main(int argc, char** argv) {
   // Blocked in every thread (the server's threads inherit the mask): sigwait takes them below.
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);
   std::string at = "127.0.0.1", relayPorts;
+  int relayClients = 0;
   for (int i = 2; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--relay") == 0) {
       relayPorts = argv[i + 1];
+    } else if (std::strcmp(argv[i], "--relay-clients") == 0) {
+      relayClients = std::atoi(argv[i + 1]);
     } else if (std::strcmp(argv[i], "--at") == 0) {
       at = argv[i + 1];
     } else {
@@ -46,7 +52,9 @@ int main(int argc, char** argv) {
       return 2;
     }
     server.setRelay(clientSide, hostSide);
+    server.setRelayedClients(relayClients);
   }
+  server.printRegistrations = true;
   const std::string address = server.addressText();
   if (argc > 1) {
     // Written whole under another name, then renamed: whoever sees the file sees the whole address.

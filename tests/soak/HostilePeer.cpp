@@ -9,6 +9,14 @@
 //       joins with the password, acknowledges what the host sends, and sends RATE lobby messages
 //       a second (AddPlayer, RemovePlayer) with rendezvous "connect" lines (one in ten, plain and
 //       reliable) naming ports of its choosing; at the end it leaves with a lobby Disconnect
+//   hostile_peer rejoins ADDRESS_FILE PASSWORD RATE SECONDS [HOST_PORT]
+//       joins with the password, then sends a Connect under a new connection number RATE times a
+//       second (each a re-join), acknowledging what the host sends; at the end it leaves with a lobby
+//       Disconnect. HOST_PORT: the host's port on loopback when the list names a relay instead
+//   hostile_peer impostor ADDRESS_FILE TARGET_IP TARGET_PORT RATE SECONDS
+//       another program on the host's public address: punches the joining machine at TARGET from
+//       its own port RATE times a second (bare, and with a made-up token) and prints how many join
+//       requests it got
 //   hostile_peer silent ADDRESS_FILE PASSWORD SECONDS
 //       joins with the password, then for SECONDS (or until SIGTERM) answers the host only (so
 //       that it stays in the game) and never the other machines, which lose it; then leaves with a
@@ -129,7 +137,7 @@ std::optional<ServerListing::Info> announce(const Rendezvous& r, UdpSocket& sock
       Address from;
       long n = sock.recvFrom(buffer, sizeof buffer, from);
       if (n > 0 && from.port == r.udpPort &&
-          std::string(reinterpret_cast<char*>(buffer), static_cast<size_t>(n)) == "connect success") {
+          std::string(reinterpret_cast<char*>(buffer), static_cast<size_t>(n)).rfind("connect success", 0) == 0) {
         std::printf("announced to the host of \"%s\" at %s\n", games[0].name.c_str(), games[0].addr.toString().c_str());
         return games[0];
       }
@@ -241,6 +249,58 @@ int lobbyFlood(const Rendezvous& r, const std::string& password, double rate, do
   });
   leave(*sock, game->addr);
   std::printf("sent %ld lobby messages and %ld rendezvous lines at %.0f a second, then left\n", lobby, lines, rate);
+  return 0;
+}
+
+// A machine that joined and then joins again, under a new connection number each time, RATE times
+// a second for SECONDS (no forging: anyone admitted to a game can). HOST_PORT: the host's own port
+// on loopback, when the game list names a relay in its place (the relay carries one client only).
+int rejoinFlood(const Rendezvous& r, const std::string& password, double rate, double seconds, int hostPort) {
+  auto sock = UdpSocket::create();
+  auto game = announce(r, *sock);
+  if (!game) return 1;
+  if (hostPort > 0) game->addr = Address::loopback(hostPort);
+  if (!join(game->addr, *sock, "MalloryRejoin", password)) return 1;
+  std::vector<uint8_t> buffer(UdpSocket::kMaxDatagram);
+  long sent = 0;
+  paced(rate, seconds, [&](long n) {
+    acknowledge(*sock, game->addr, buffer);
+    sendText(*sock, NetworkEvent::Connect("MalloryRejoin", password, static_cast<int32_t>(700000 + n)).encode(), game->addr);
+    ++sent;
+  });
+  leave(*sock, game->addr);
+  std::printf("sent %ld Connects under new numbers at %.0f a second, then left\n", sent, rate);
+  return 0;
+}
+
+// Another program on the host's public address (behind the host's router): it punches a joining
+// machine at TARGET from its own port, RATE times a second for SECONDS, bare and with a made-up
+// token, and counts the join requests it gets (there must be none: the request goes only to a
+// port that proved itself the host's).
+int impostor(const Address& target, double rate, double seconds) {
+  auto sock = UdpSocket::create();
+  std::vector<uint8_t> buffer(UdpSocket::kMaxDatagram);
+  long sent = 0, requests = 0, other = 0;
+  auto take = [&] {
+    while (sock->waitForRead(0)) {
+      Address from;
+      long n = sock->recvFrom(buffer.data(), buffer.size(), from);
+      if (n <= 0) break;
+      auto e = NetworkEvent::decode(std::string(reinterpret_cast<char*>(buffer.data()), static_cast<size_t>(n)));
+      if (e && e->kind == NetworkEventKind::Connect)
+        ++requests;
+      else
+        ++other;
+    }
+  };
+  paced(rate, seconds, [&](long n) {
+    take();
+    sendText(*sock, NetworkEvent::PunchThru(n % 2 ? "" : "0123456789abcdef").encode(), target);
+    ++sent;
+  });
+  take();
+  std::printf("sent %ld punches to %s; got %ld join requests and %ld other datagrams\n", sent,
+              target.toString().c_str(), requests, other);
   return 0;
 }
 
@@ -742,6 +802,8 @@ int usage() {
   std::fprintf(stderr,
                "usage: hostile_peer nullruns ADDRESS_FILE RATE SECONDS\n"
                "       hostile_peer lobby ADDRESS_FILE PASSWORD RATE SECONDS\n"
+               "       hostile_peer rejoins ADDRESS_FILE PASSWORD RATE SECONDS [HOST_PORT]\n"
+               "       hostile_peer impostor ADDRESS_FILE TARGET_IP TARGET_PORT RATE SECONDS\n"
                "       hostile_peer silent|deaf ADDRESS_FILE PASSWORD SECONDS\n"
                "       hostile_peer player ADDRESS_FILE PASSWORD RATE SECONDS\n"
                "       hostile_peer watcher|rogue ADDRESS_FILE PASSWORD\n"
@@ -763,6 +825,13 @@ int main(int argc, char** argv) {
   auto positive = [](const char* text) { return std::atof(text) > 0; };
   if (mode == "nullruns" && argc == 5 && positive(argv[3])) return nullRuns(*r, std::atof(argv[3]), std::atof(argv[4]));
   if (mode == "lobby" && argc == 6 && positive(argv[4])) return lobbyFlood(*r, argv[3], std::atof(argv[4]), std::atof(argv[5]));
+  if (mode == "impostor" && argc == 7 && positive(argv[5])) {
+    auto ip = Address::parseDotted(argv[3]);
+    if (!ip) return usage();
+    return impostor(Address{*ip, std::atoi(argv[4])}, std::atof(argv[5]), std::atof(argv[6]));
+  }
+  if (mode == "rejoins" && (argc == 6 || argc == 7) && positive(argv[4]))
+    return rejoinFlood(*r, argv[3], std::atof(argv[4]), std::atof(argv[5]), argc == 7 ? std::atoi(argv[6]) : 0);
   if ((mode == "silent" || mode == "deaf") && argc == 5) return silent(*r, argv[3], std::atof(argv[4]), mode == "silent");
   if (mode == "player" && argc == 6 && positive(argv[4])) return matchPlayer(*r, argv[3], std::atof(argv[4]), std::atof(argv[5]));
   if ((mode == "watcher" || mode == "rogue") && argc == 4) return rules(*r, argv[3], mode == "watcher");

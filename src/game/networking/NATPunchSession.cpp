@@ -247,6 +247,15 @@ void NATPunchSession::connectClientFromLine(const std::string& line) {
     PM_TRACE("Ignored a connect line with an invalid port: " + WireReader::quote(line));
     return;
   }
+  // The join's token, which the server gives the joining machine too (its proof that a punch comes
+  // from this host): a sixth word, when the server sends one.
+  std::string token;
+  if (f.size() >= 6) {
+    if (Networking::isJoinToken(f[5]))
+      token = f[5];
+    else
+      PM_TRACE("Ignored the join token of a connect line: " + WireReader::quote(f[5]));
+  }
   bool startWorker = false, firstRefusal = false;
   {
     std::lock_guard<std::mutex> lock(_lookupMutex);
@@ -256,7 +265,7 @@ void NATPunchSession::connectClientFromLine(const std::string& line) {
       _refusingLookups = true;
     } else {
       _refusingLookups = false;
-      _lookups.push_back({line, f[1], f[3], p1, p2});
+      _lookups.push_back({line, f[1], f[3], p1, p2, token});
       if (_lookupWorkers < kLookupWorkers) {
         ++_lookupWorkers;
         startWorker = true;
@@ -294,8 +303,8 @@ void NATPunchSession::runLookups() {
       continue;
     }
     Address first{*a->ipv4, job.port1}, second{*b->ipv4, job.port2};
-    net->runOnMainThread([net, first, second] {
-      if (net->isNetworked()) net->addClient(first, second);
+    net->runOnMainThread([net, first, second, token = job.token] {
+      if (net->isNetworked()) net->addClient(first, second, token);
     });
   }
 }

@@ -54,7 +54,8 @@ class NATPunchSession : public Session {
   // A port field: "0x" hexadecimal, or decimal after blanks and a sign; no digits give 0.
   static int32_t readPortField(const std::string& field, bool* hadDigits = nullptr);
 
-  // A "connect" line from the server (host): "connect host1 port1 host2 port2". The names are
+  // A "connect" line from the server (host): "connect host1 port1 host2 port2", and the join's
+  // token as a sixth word when the server gives one (Networking::isJoinToken). The names are
   // resolved on a worker thread and the client is added on the main thread; a line with fewer
   // than five words, a port outside 1-65535 or a name that does not resolve is traced and ignored.
   // At most kLookupWorkers lookups run at once and kLookupQueue wait; a line beyond that is
@@ -92,6 +93,7 @@ class NATPunchSession : public Session {
   struct Lookup {
     std::string line, host1, host2;
     int32_t port1 = 0, port2 = 0;
+    std::string token;
   };
   void runLookups();
   mutable std::mutex _lookupMutex;

@@ -54,8 +54,10 @@ NetworkEvent NetworkEvent::EstablishConnection(std::vector<SessionEntry> entries
 NetworkEvent NetworkEvent::RefuseConnection() {
   return networkEventOf(EventKind::RefuseConnection);
 }
-NetworkEvent NetworkEvent::PunchThru() {
-  return networkEventOf(EventKind::PunchThru);
+NetworkEvent NetworkEvent::PunchThru(std::string token) {
+  NetworkEvent e = networkEventOf(EventKind::PunchThru);
+  e.text = std::move(token);
+  return e;
 }
 NetworkEvent NetworkEvent::Indexed(NetworkEvent event, int32_t index, int32_t connection) {
   NetworkEvent e = networkEventOf(EventKind::Indexed);
@@ -113,6 +115,9 @@ WireValue NetworkEvent::toWire() const {
     case EventKind::Ack:
       args = {WireValue::integer(index), WireValue::integer(connection)};
       break;
+    case EventKind::PunchThru:
+      args = {WireValue::string(text)};
+      break;
     default:
       break;
   }
@@ -120,7 +125,7 @@ WireValue NetworkEvent::toWire() const {
 }
 
 std::optional<NetworkEvent> NetworkEvent::fromWire(const WireValue& v) {
-  auto k = kindOf<EventKind>(v, {3, 1, 1, 1, 1, 3, 2, 0, 0, 3, 2, 0, 0});
+  auto k = kindOf<EventKind>(v, {3, 1, 1, 1, 1, 3, 2, 0, 1, 3, 2, 0, 0});
   if (!k) return std::nullopt;
   switch (*k) {
     case EventKind::PlayerAct: {
@@ -167,6 +172,8 @@ std::optional<NetworkEvent> NetworkEvent::fromWire(const WireValue& v) {
     }
     case EventKind::Ack:
       return Ack(asInt(arg(v, 0)), asInt(arg(v, 1)));
+    case EventKind::PunchThru:
+      return PunchThru(asString(arg(v, 0)));
     default:
       return networkEventOf(*k);
   }

@@ -4,7 +4,8 @@
 // MenuAct(action), GameEndAct(action) carry the screens' and the match's messages; the others
 // belong to the transport: NATPunchMsg(text) (plain rendezvous text, never encoded),
 // Connect(name, password, connection), EstablishConnection(entries, connection), RefuseConnection,
-// PunchThru, Indexed(event, index, connection) (the reliable channel's wrapper), Ack(index,
+// PunchThru(token) (a host's punch towards a joining machine carries the join's token from the
+// rendezvous server, its proof of being the host the server named; "" elsewhere), Indexed(event, index, connection) (the reliable channel's wrapper), Ack(index,
 // connection), KeepAlive, AbruptDisconnect. `connection` is the number of one connection between
 // two machines (chosen by the joining machine for each join, docs/NETWORKING.md): what belongs to
 // another connection from the same address is not taken.
@@ -38,7 +39,7 @@ class NetworkEvent {
   LobbyAction lobbyAction;      // LobbyAct
   MenuAction menuAction;        // MenuAct
   GameEndAction gameEndAction;  // GameEndAct
-  std::string text;             // NATPunchMsg; Connect: the name
+  std::string text;             // NATPunchMsg; Connect: the name; PunchThru: the join's token
   std::string password;         // Connect
   std::vector<SessionEntry> entries;    // EstablishConnection
   std::shared_ptr<const NetworkEvent> inner;  // Indexed
@@ -53,7 +54,7 @@ class NetworkEvent {
   static NetworkEvent Connect(std::string name, std::string password, int32_t connection = 0);
   static NetworkEvent EstablishConnection(std::vector<SessionEntry> entries, int32_t connection = 0);
   static NetworkEvent RefuseConnection();
-  static NetworkEvent PunchThru();
+  static NetworkEvent PunchThru(std::string token = {});
   static NetworkEvent Indexed(NetworkEvent event, int32_t index, int32_t connection = 0);
   static NetworkEvent Ack(int32_t index, int32_t connection = 0);
   static NetworkEvent KeepAlive();

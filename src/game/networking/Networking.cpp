@@ -9,6 +9,8 @@
 
 #include "core/Trace.h"
 #include "game/GlurbInteractable.h"
+#include "game/networking/ConnectionHistory.h"
+#include "game/networking/JoinHandshake.h"
 #include "game/networking/LocalSession.h"
 #include "game/networking/NATPunchSession.h"
 #include "game/networking/TraceRate.h"
@@ -195,6 +197,7 @@ void Networking::disconnect() {
     _announced.clear();
     _renewed.clear();
   }
+  _punches.clear();
   _sessionLimit.store(kMaxSessionIndex);
   _playersFull.store(false);
   _eventsHeld = false;
@@ -257,6 +260,7 @@ bool Networking::eventsHeld() const {
 
 bool Networking::keepForNextHandlers(const NetworkEvent& event, const SessionPtr& from) {
   if (_kept.size() >= kMaxKeptEvents) return false;
+  // Each machine's own share: what another machine keeps never takes its place.
   const size_t fromThere =
       static_cast<size_t>(std::count_if(_kept.begin(), _kept.end(), [&](const KeptEntry& k) { return k.src == from; }));
   if (fromThere >= kMaxKeptFromOne) return false;
@@ -426,24 +430,20 @@ void Networking::traceOtherConnection(const NetworkEvent& event, const SessionPt
              std::to_string(event.connection) + ", this one " + std::to_string(session->connection()) + ")");
 }
 
-SessionPtr Networking::renewSession(const SessionPtr& old) {
+SessionPtr Networking::replaceSession(const SessionPtr& old, bool now) {
   auto fresh = std::make_shared<Session>(this, old->index);
-  fresh->setEndedConnection(old->connection());
-  const bool live = !old->disconnected();
-  {
-    std::lock_guard<std::mutex> lock(_tableMutex);
-    _addrMap.replace(old.get(), fresh);
-    _announced.erase(old.get());
-    _announced[fresh.get()] = {Session::monotonicNow(), old->address(), std::nullopt};
+  old->history()->ended(old->connection());
+  fresh->continueHistory(old->history());
+  std::lock_guard<std::mutex> lock(_tableMutex);
+  _addrMap.replace(old.get(), fresh);
+  _announced.erase(old.get());
+  if (now) {
+    const auto i = static_cast<size_t>(fresh->index);
+    if (i < _sessions.size() && _sessions[i] == old) _sessions[i] = fresh;
+  } else {
     // The session list belongs to the main thread: the new session takes its place there at the
     // next update, before anything queued is delivered.
     _renewed.push_back({old, fresh});
-  }
-  if (live) {
-    PM_TRACE("Session " + old->name() + " connected again: its last connection is over");
-    old->disconnect();
-    // Reported as a machine that left: the screens make their broadcasts for it.
-    queueMessage(NetworkEvent::AbruptDisconnect(), old);
   }
   return fresh;
 }
@@ -477,59 +477,87 @@ void Networking::queueMessage(const NetworkEvent& event, const SessionPtr& sessi
   _recvQueue.push_back({event, session});
 }
 
+void Networking::admitConnect(const NetworkEvent& event, const SessionPtr& session, const Address& src,
+                              TraceRate& drops) {
+  const bool hosting = _hosting.load() && !session->isRendezvous();
+  const bool live = !session->connectionPending() && !session->disconnected();
+  if (live && (!hosting || event.connection == session->connection())) {
+    // The same join asking again (its answer was lost on the way, or it asks until the answer comes).
+    if (drops.admit()) PM_TRACE("Resending client connection info");
+    establishConn(session);
+    return;
+  }
+  if (hosting && event.connection != 0 &&
+      (event.connection == session->connection() || session->history()->hasEnded(event.connection))) {
+    // A late copy of the Connect of a connection that is over: it starts nothing.
+    if (drops.admit()) PM_TRACE("Ignored a Connect of an ended connection from " + src.toString());
+    return;
+  }
+  if (!hosting && session->disconnected()) return;  // a machine that left: nothing to answer
+  // Connected or gone: a Connect that passes puts a new session in its place (a re-join).
+  const bool rejoin = hosting && !session->connectionPending();
+  std::string refusal;
+  if (_refuseConnections.load()) {
+    refusal = "Denying client connection";
+  } else if (event.password != lobbyInfo().password) {
+    refusal = "Denying client connection";
+  } else {
+    std::lock_guard<std::mutex> lock(_tableMutex);
+    // A live machine's re-join keeps its place: it is no machine more. While the lobby holds its
+    // most players, a machine that is not in it is refused before it is shown the lobby.
+    if ((!live && _playersFull.load()) || admittedLocked() - (live ? 1 : 0) >= _sessionLimit.load())
+      refusal = "Denying client connection: the game is full";
+  }
+  if (!refusal.empty()) {
+    // Nothing changes for a machine connected at that address.
+    if (drops.admit()) PM_TRACE(refusal);
+    send(NetworkEvent::RefuseConnection(), src);
+    return;
+  }
+  if (rejoin && !session->history()->takeRejoin(Session::monotonicNow())) {
+    // Not answered: an honest machine asks again and is taken once the budget allows.
+    _counts.refused.fetch_add(1);
+    if (drops.admit())
+      PM_TRACE("A re-join over the lobby budget from " + src.toString() + " (session " + std::to_string(session->index) +
+               "): not taken");
+    return;
+  }
+  SessionPtr s = session;
+  if (rejoin) {
+    // The machine at this address connects anew (it joined again, or its program started again,
+    // before this host heard it leave): its last connection is over, with whatever of it is still
+    // on the way, and the new one is a session of its own.
+    s = replaceSession(session, false);
+    if (live) {
+      PM_TRACE("Session " + session->name() + " connected again: its last connection is over");
+      session->disconnect();
+      // Reported as a machine that left: the screens make their broadcasts for it.
+      queueMessage(NetworkEvent::AbruptDisconnect(), session);
+    }
+  }
+  {
+    std::lock_guard<std::mutex> lock(_tableMutex);
+    if (auto a = _announced.find(s.get()); a != _announced.end()) {
+      _punches.stop(a->second.address);
+      if (a->second.address2) _punches.stop(*a->second.address2);
+      _announced.erase(a);
+    }
+  }
+  _punches.stop(src);
+  PM_TRACE("Establishing client connection");
+  s->setConnection(event.connection);
+  s->connect(event.text, src);
+  establishConn(s);
+  queueMessage(event, s);
+}
+
 void Networking::processIncomingMessage(const NetworkEvent& event, const SessionPtr& session, const Address& src,
                                         TraceRate& drops) {
   using K = NetworkEventKind;
   switch (event.kind) {
-    case K::Connect: {
-      const bool hosting = _hosting.load() && !session->isRendezvous();
-      if (!session->connectionPending() && !session->disconnected() &&
-          (!hosting || event.connection == session->connection())) {
-        // The same join asking again (its answer was lost on the way).
-        PM_TRACE("Resending client connection info");
-        establishConn(session);
-        return;
-      }
-      if (hosting && event.connection != 0 &&
-          (event.connection == session->connection() || event.connection == session->endedConnection())) {
-        // A late copy of the Connect of a connection that is over: it starts nothing.
-        if (drops.admit()) PM_TRACE("Ignored a Connect of an ended connection from " + src.toString());
-        return;
-      }
-      SessionPtr s = session;
-      // The machine at this address connects anew (it joined again, or its program started again,
-      // before this host heard it leave): its last connection is over, with whatever of it is still
-      // on the way, and the new one is a session of its own.
-      if (hosting && !s->connectionPending()) s = renewSession(session);
-      std::string password = lobbyInfo().password;
-      if (s->connectionPending() && !_refuseConnections.load() && event.password == password) {
-        bool full;
-        {
-          std::lock_guard<std::mutex> lock(_tableMutex);
-          full = _playersFull.load() || admittedLocked() >= _sessionLimit.load();
-          if (!full) _announced.erase(s.get());
-        }
-        if (full) {
-          PM_TRACE("Denying client connection: the game is full");
-          send(NetworkEvent::RefuseConnection(), src);
-          return;
-        }
-        PM_TRACE("Establishing client connection");
-        s->setConnection(event.connection);
-        s->connect(event.text, src);
-        establishConn(s);
-        queueMessage(event, s);
-        return;
-      }
-      if (s->disconnected()) {
-        // A machine that left: the answer would be dropped by its disconnected session.
-        PM_TRACE("Resending client connection info");
-        return;
-      }
-      PM_TRACE("Denying client connection");
-      send(NetworkEvent::RefuseConnection(), src);
+    case K::Connect:
+      admitConnect(event, session, src, drops);
       return;
-    }
     case K::PunchThru:
     case K::KeepAlive:
       return;
@@ -608,6 +636,7 @@ void Networking::update(double elapsed) {
   }
   joinOldListeners();
   if (!_networking.load()) return;
+  for (const PunchSchedule::Punch& p : _punches.due(Session::monotonicNow())) sendPunch(p.to, p.token, false);
   for (size_t i = 0; i < _sessions.size(); ++i) {
     SessionPtr s = _sessions[i];
     s->update(elapsed);
@@ -761,172 +790,34 @@ void Networking::openRouterToward(UdpSocket& sock, const Address& hostAddress) {
 }
 
 bool Networking::ConnectToServer(PlayerInputObject* input, std::shared_ptr<UdpSocket> sock, const Address& address,
-                                 std::optional<Address> address2, const std::optional<std::string>& password) {
-  std::string pw = password.value_or("");
+                                 std::optional<Address> address2, const std::optional<std::string>& password,
+                                 const std::string& joinToken) {
   PM_TRACE("Connecting to server at " + address.toString());
   auto host = std::make_shared<Session>(this, 0);
   // This join's number: every connection it makes in the game carries it.
   const int32_t connection = newConnectionNumber();
   host->setConnection(connection);
   mapSession(address, host);
-  std::string request = NetworkEvent::Connect(SessionName, pw, connection).encode();
   if (address2) {
     PM_TRACE("And also " + address2->toString());
     mapSession(*address2, host);
   }
   auto local = platform::net::Resolver::localAddressToward(address);
-  Address me{local.value_or(0), sock->localAddress().port};
+  const Address me{local.value_or(0), sock->localAddress().port};
   PM_TRACE("And we're sending from " + me.toString());
-  std::vector<uint8_t> buffer(UdpSocket::kMaxDatagram);
-  // The answer counts only from where the request went; datagrams from anyone else are dropped
-  // and the wait goes on to the end of its pass (so strangers neither use up tries nor stretch
-  // the handshake). One exception, for the host's router: a router that takes a datagram nobody
-  // asked for as its own (one without an inbound filter) keeps an entry for a request that reached
-  // it before the host's punch left, and sends that punch out from another port. So a `PunchThru`
-  // from the host's public address (the first one, named by the rendezvous server) on another port
-  // adds that port to where the request goes and the answer may come from; nothing else from such a
-  // port counts, and at most kLearntPorts are taken.
-  constexpr size_t kLearntPorts = 4;
-  std::vector<Address> learnt;
-  auto asked = [&](const Address& a) { return a == address || (address2 && a == *address2); };
-  auto fromHost = [&](const Address& a) { return asked(a) || std::find(learnt.begin(), learnt.end(), a) != learnt.end(); };
-  TraceRate strangers = dropTrace();
-  const auto* bytes = reinterpret_cast<const uint8_t*>(request.data());
-  // Sends the request where it goes; false when the send to the host's first address failed.
-  auto sendRequest = [&]() {
-    if (address2) sock->sendTo(bytes, request.size(), *address2);
-    for (const Address& a : learnt) sock->sendTo(bytes, request.size(), a);
-    std::string error;
-    if (sock->sendTo(bytes, request.size(), address, &error)) return true;
-    PM_TRACE("Socket exception: SocketError: " + error);
-    return false;
-  };
-  // Punch before connecting: the join screen has opened this machine's router towards the host
-  // (openRouterToward), and the host punches towards this machine when the rendezvous server
-  // announces it; so the first pass (settings.punchWait, no try) only listens for that punch and
-  // sends the request as soon as it comes. A request that reached a host's router without an
-  // inbound filter before the host's punch left it would leave the stale entry above, and a router
-  // on this side would then not let the moved punch through. Without a punch (a host that was not
-  // told of this machine) the request goes out when the wait ends.
-  bool listening = settings.punchWait > 0;
-  int tries = 0;
-  bool hold = false;
-  while (tries < settings.connectTries) {
-    // A failed send still waits out its pass, so that the tries stay spaced.
-    bool sendFailed = false;
-    if (!listening && !hold) {
-      sendFailed = !sendRequest();
-      if (sendFailed && sock->isClosed()) return false;
-    }
-    const double passLength = listening ? settings.punchWait : settings.connectWait;
-    const auto passEnd = std::chrono::steady_clock::now() + std::chrono::duration<double>(passLength);
-    bool counted = false;
-    for (;;) {
-      double left = std::chrono::duration<double>(passEnd - std::chrono::steady_clock::now()).count();
-      if (left <= 0 || !waitForRead(*sock, left)) {
-        if (sock->isClosed()) return false;
-        counted = true;
-        break;
-      }
-      Address from;
-      std::string error;
-      long n = sock->recvFrom(buffer.data(), buffer.size(), from, &error);
-      if (n < 0) {
-        PM_TRACE("Socket exception: SocketError: " + error);
-        if (sock->isClosed()) return false;
-        counted = true;
-        break;
-      }
-      const bool hostsPublicAddress = from.host == address.host && from.hasValidPort();
-      if (!fromHost(from) && !(hostsPublicAddress && learnt.size() < kLearntPorts)) {
-        if (strangers.admit()) PM_TRACE("Ignored a datagram from " + from.toString() + ", which this join did not ask");
-        continue;
-      }
-      if (!fromHost(from)) {
-        // The host's public address on a port not asked: only its punch is taken, which moves the
-        // request there at once.
-        std::optional<NetworkEvent> punch;
-        try {
-          punch = NetworkEvent::decode(std::string(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(n)));
-        } catch (const std::exception&) {
-        }
-        if (!punch || punch->kind != NetworkEventKind::PunchThru) {
-          if (strangers.admit()) PM_TRACE("Ignored a datagram from " + from.toString() + ", which this join did not ask");
-          continue;
-        }
-        learnt.push_back(from);
-        PM_TRACE("The server punched from " + from.toString() + "; sending there too");
-        listening = false;
-        hold = true;
-        sock->sendTo(bytes, request.size(), from);
-        break;
-      }
-      std::optional<NetworkEvent> answer;
-      try {
-        answer = host->getMessage(buffer.data(), static_cast<size_t>(n), &error);
-      } catch (const std::exception& e) {
-        error = e.what();
-      }
-      if (!answer) {
-        PM_TRACE("Socket exception: DecodeError: " + WireReader::quote(error));
-        counted = true;
-        break;
-      }
-      if (answer->kind == NetworkEventKind::RefuseConnection) {
-        PM_TRACE("The server refused the connection");
-        return false;
-      }
-      if (answer->kind == NetworkEventKind::PunchThru) {
-        // The host's router is open towards this machine: the request goes now, when it has not
-        // gone yet; otherwise the next pass waits for the answer without sending again.
-        if (listening) {
-          listening = false;
-        } else {
-          hold = true;
-        }
-        break;
-      }
-      if (answer->kind == NetworkEventKind::KeepAlive || answer->kind == NetworkEventKind::Indexed ||
-          answer->kind == NetworkEventKind::Ack) {
-        // What the host's session of an earlier connection from this address still sends (a machine
-        // that joins again before the host heard it leave): no answer, and no try.
-        continue;
-      }
-      if (answer->kind == NetworkEventKind::EstablishConnection) {
-        if (answer->connection != connection) {
-          PM_TRACE("Ignored the server's answer to another join");
-          continue;
-        }
-        std::string why;
-        if (!checkSessionTable(answer->entries, &why)) {
-          PM_TRACE("Refused the server's session table: " + WireReader::quote(why));
-          return false;
-        }
-        // The rest happens on the main thread; the answer's source becomes the host's address.
-        auto done = std::make_shared<std::promise<void>>();
-        auto finished = done->get_future();
-        runOnMainThread([this, table = answer->entries, host, from, input, done, sock] {
-          finishJoin(table, host, from, input, sock);
-          done->set_value();
-        });
-        finished.wait();
-        return true;
-      }
-      PM_TRACE("Got a bad message when trying to connect to the server: " + WireReader::quote(answer->toString()));
-      counted = true;
-      break;
-    }
-    if (listening) {
-      // The punch wait is no try: the request goes now.
-      listening = false;
-      continue;
-    }
-    if (counted || sendFailed) {
-      ++tries;
-      hold = false;
-    }
-  }
-  return false;
+  JoinHandshake join(*sock, *host, address, address2, NetworkEvent::Connect(SessionName, password.value_or(""), connection),
+                     joinToken, settings);
+  std::optional<JoinHandshake::Answer> answer = join.run();
+  if (!answer) return false;
+  // The rest happens on the main thread; the answer's source becomes the host's address.
+  auto done = std::make_shared<std::promise<void>>();
+  auto finished = done->get_future();
+  runOnMainThread([this, table = std::move(answer->table), host, from = answer->from, input, done, sock] {
+    finishJoin(table, host, from, input, sock);
+    done->set_value();
+  });
+  finished.wait();
+  return true;
 }
 
 bool Networking::checkSessionTable(const std::vector<SessionEntry>& table, std::string* why) {
@@ -1037,13 +928,14 @@ void Networking::establishConn(const SessionPtr& target) {
   target->sendImmediate(NetworkEvent::EstablishConnection(std::move(table), target->connection()));
 }
 
-int32_t Networking::addClient(const Address& address, std::optional<Address> address2) {
+int32_t Networking::addClient(const Address& address, std::optional<Address> address2, const std::string& token) {
   if (!address.hasValidPort() || (address2 && !address2->hasValidPort())) {
     PM_TRACE("Ignored a client with an invalid port: " + address.toString() +
              (address2 ? " " + address2->toString() : std::string()));
     return -1;
   }
   SessionPtr known = sessionAt(address);
+  int32_t index = -1;
   if (!known) {
     SessionPtr s;
     std::string refusal;
@@ -1066,12 +958,14 @@ int32_t Networking::addClient(const Address& address, std::optional<Address> add
           refusal = "the session list is full";
         } else {
           const Session* old = oldest->first;
-          for (const std::optional<Address>& a : {std::optional<Address>(oldest->second.address), oldest->second.address2})
+          for (const std::optional<Address>& a : {std::optional<Address>(oldest->second.address), oldest->second.address2}) {
             if (a && _addrMap.get(*a).get() == old) _addrMap.remove(*a);
-          int32_t index = old->index;
+            if (a) _punches.stop(*a);
+          }
+          int32_t place = old->index;
           _announced.erase(oldest);
-          s = std::make_shared<Session>(this, index);
-          _sessions[static_cast<size_t>(index)] = s;
+          s = std::make_shared<Session>(this, place);
+          _sessions[static_cast<size_t>(place)] = s;
         }
       }
       if (s) {
@@ -1084,28 +978,59 @@ int32_t Networking::addClient(const Address& address, std::optional<Address> add
       PM_TRACE("Refused a client (" + refusal + "): " + address.toString());
       return -1;
     }
-    send(NetworkEvent::PunchThru(), address);
-    if (address2) send(NetworkEvent::PunchThru(), *address2);
     PM_TRACE("Client added");
-    return s->index;
+    index = s->index;
+  } else {
+    // Named by what it was (a session that takes a left machine's place has no name yet).
+    const std::string who = known->connectionPending() ? address.toString() : known->name();
+    if (known->disconnected()) {
+      // A machine that left, back: a new session in its place, pending until its Connect passes.
+      SessionPtr fresh = replaceSession(known, true);
+      std::lock_guard<std::mutex> lock(_tableMutex);
+      _addrMap.set(address, fresh);
+      if (address2) _addrMap.set(*address2, fresh);
+      _announced[fresh.get()] = {Session::monotonicNow(), address, address2};
+      known = fresh;
+    }
+    PM_TRACE("Client reconnected: " + who);
+    {
+      std::lock_guard<std::mutex> lock(_tableMutex);
+      for (size_t i = 0; i < _sessions.size(); ++i)
+        if (_sessions[i] == known) index = static_cast<int32_t>(i);
+    }
+    if (index < 0) return -1;
   }
-  if (known->disconnected()) {
-    // A machine that left, back: a new session in its place, pending until its Connect passes.
-    auto fresh = std::make_shared<Session>(this, known->index);
-    fresh->setEndedConnection(known->connection());
-    std::lock_guard<std::mutex> lock(_tableMutex);
-    const auto i = static_cast<size_t>(known->index);
-    if (i < _sessions.size() && _sessions[i] == known) _sessions[i] = fresh;
-    _addrMap.replace(known.get(), fresh);
-    _addrMap.set(address, fresh);
-    if (address2) _addrMap.set(*address2, fresh);
-    _announced[fresh.get()] = {Session::monotonicNow(), address, address2};
-    known = fresh;
+  // Punched whether or not the address was known: the client's router (or the host's) may have
+  // forgotten it, and the first punch may be lost. Repeated through the join's window.
+  const double now = Session::monotonicNow();
+  sendPunch(address, token, true);
+  _punches.start(address, token, now, joinWindow(), settings.punchRepeat);
+  if (address2) {
+    sendPunch(*address2, token, true);
+    _punches.start(*address2, token, now, joinWindow(), settings.punchRepeat);
   }
-  PM_TRACE("Client reconnected: " + known->name());
-  for (size_t i = 0; i < _sessions.size(); ++i)
-    if (_sessions[i] == known) return static_cast<int32_t>(i);
-  return -1;
+  return index;
+}
+
+double Networking::joinWindow() const {
+  return settings.punchWait + settings.connectTries * settings.connectWait + 1.0;
+}
+
+bool Networking::isJoinToken(const std::string& text) {
+  if (text.empty() || text.size() > 32) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  });
+}
+
+void Networking::sendPunch(const Address& to, const std::string& token, bool trace) {
+  const NetworkEvent punch = NetworkEvent::PunchThru(token);
+  if (trace) {
+    send(punch, to);
+    return;
+  }
+  const std::string text = punch.encode();
+  sendBuff(reinterpret_cast<const uint8_t*>(text.data()), text.size(), to);
 }
 
 void Networking::addClientInfo(int32_t index, const std::string& name, const Address& address, int32_t connection) {
@@ -1123,17 +1048,14 @@ void Networking::addClientInfo(int32_t index, const std::string& name, const Add
     while (_sessions.size() <= static_cast<size_t>(index))
       _sessions.push_back(std::make_shared<Session>(this, static_cast<int32_t>(_sessions.size())));
     s = _sessions[static_cast<size_t>(index)];
-    if (s != localSession && !s->connectionPending() && (s->disconnected() || s->connection() != connection)) {
-      // A machine's new connection in the place of one that left: a session of its own (what the
-      // last one still sends finds that one, gone, or carries its number).
-      s = std::make_shared<Session>(this, index);
-      _sessions[static_cast<size_t>(index)] = s;
-    }
   }
   if (s == localSession) {
     PM_TRACE("Client info names this machine; nothing to add");
     return;
   }
+  // A machine's new connection in the place of one that left: a session of its own (what the last
+  // one still sends finds that one, gone, or carries its number).
+  if (!s->connectionPending() && (s->disconnected() || s->connection() != connection)) s = replaceSession(s, true);
   if (!s->connectionPending()) PM_TRACE("We're overwriting some session info.  This might be bad");
   s->setConnection(connection);
   s->connect(name, address);

@@ -33,6 +33,7 @@
 #include "game/networking/LocalSession.h"
 #include "game/networking/NetworkEvent.h"
 #include "game/networking/NetworkingSettings.h"
+#include "game/networking/PunchSchedule.h"
 #include "game/networking/Session.h"
 #include "game/networking/TraceRate.h"
 #include "pebblemint/util/PmSignal.h"
@@ -64,6 +65,9 @@ class Networking {
   // The longest session list of a game (indices 0 to kMaxSessionIndex): a host makes no more
   // sessions, a joining machine takes no longer session table.
   static constexpr size_t kMaxSessions = kMaxSessionIndex + 1;
+  // The most messages kept for later handlers: a share for each place of the session list and one
+  // for messages without a machine (keepForNextHandlers).
+  static constexpr size_t kMaxKeptEvents = 32 * (kMaxSessions + 1);
   // What the listener did with the datagrams it read (for tests, traces and the hostile run).
   struct ListenerCounts {
     uint64_t received = 0;       // datagrams read
@@ -168,9 +172,10 @@ class Networking {
   // order, for the handlers registered next (setStateHandlers: the next screen, or a wait opened
   // over this one), which get it before anything that arrived after it, once the transport is no
   // longer held (a screen built early for a zoom into it gets it after the switch). A message of a
-  // machine lost meanwhile is dropped. At most kMaxKeptEvents wait, kMaxKeptFromOne of them from one
-  // machine: false beyond (the caller refuses it). Online play stopping forgets them. Main thread.
-  static constexpr size_t kMaxKeptEvents = 64;
+  // machine lost meanwhile is dropped. At most kMaxKeptFromOne wait from each machine (and as many
+  // without one): false beyond (the caller refuses it). Each machine has its own share, so no
+  // machine's messages are pushed out by another's; kMaxKeptEvents bounds them all. Online play
+  // stopping forgets them. Main thread.
   static constexpr size_t kMaxKeptFromOne = 32;
   bool keepForNextHandlers(const NetworkEvent& event, const SessionPtr& from);
   size_t keptEvents() const { return _kept.size(); }
@@ -217,9 +222,12 @@ class Networking {
   void openRouterToward(platform::net::UdpSocket& socket, const platform::net::Address& hostAddress);
   // Join: the blocking handshake (a worker thread); on success the session list is built on the
   // main thread before this returns true.
+  // `joinToken`: the token the rendezvous server gave this join (its "connect success" answer; ""
+  // when it gave none); only a punch that carries it proves a port of the host's public address
+  // that the server did not name to be the host's (JoinHandshake).
   bool ConnectToServer(PlayerInputObject* input, std::shared_ptr<platform::net::UdpSocket> socket,
                        const platform::net::Address& address, std::optional<platform::net::Address> address2,
-                       const std::optional<std::string>& password);
+                       const std::optional<std::string>& password, const std::string& joinToken = {});
   void syncState(const std::vector<SessionEntry>& table, SessionPtr hostSession, const platform::net::Address& from,
                  PlayerInputObject* input);
   // Whether a host's session table is fit to join by: 1 to kMaxSessions entries, the host's count
@@ -230,7 +238,18 @@ class Networking {
   void establishConn(const SessionPtr& session);
   // Host: a client the rendezvous server announced becomes a pending session (its index), or its
   // known slot again; -1 for an invalid port, a full game (sessionLimit) or a full session list.
-  int32_t addClient(const platform::net::Address& address, std::optional<platform::net::Address> address2);
+  // Both addresses are punched (PunchThru with the join's `token`, when the server gave one) now and
+  // again through the join's window (PunchSchedule), a known address too: its router may have
+  // forgotten the client.
+  int32_t addClient(const platform::net::Address& address, std::optional<platform::net::Address> address2,
+                    const std::string& token = {});
+  // The time a join may take, from its announcement to its last try (the punch wait and every
+  // try of the handshake, and a second for the rendezvous server's lines on the way).
+  double joinWindow() const;
+  // A join's token as the rendezvous server's lines carry it: 1 to 32 letters and digits.
+  static bool isJoinToken(const std::string& text);
+  // The host's punches still to be repeated (for tests).
+  size_t punchesScheduled() const { return _punches.size(); }
   // Client: a machine the host announced, with the number of its connections in this game; an
   // index beyond kMaxSessionIndex or an address that is no usable peer (Address::isUsablePeer) is
   // traced and ignored. A place whose machine left (or connected under another number) gets a new
@@ -282,12 +301,21 @@ class Networking {
   // at the listener's rate of dropped datagrams.
   void traceOtherConnection(const NetworkEvent& event, const SessionPtr& session, const platform::net::Address& src,
                             TraceRate& drops);
-  // Host, listener: a Connect under a new number from a machine whose session is connected or gone.
-  // The old session is marked gone (and its leave queued for the screens when it was connected); a
-  // new pending session takes its addresses at once and its place in the session list at the next
-  // update (installRenewed, main thread).
-  SessionPtr renewSession(const SessionPtr& old);
+  // The one way a new session takes an old one's place (same index): the old connection's number
+  // joins the place's ended ones and the new session goes on with the place's history; every
+  // address that led to the old session leads to the new one. On the main thread (`now`) it takes
+  // its place in the session list at once; from the listener at the next update (installRenewed).
+  // The old session is left as it is (the caller ends it, when it was live).
+  SessionPtr replaceSession(const SessionPtr& old, bool now);
   void installRenewed();
+  // Host, listener: a Connect. Answered again when it is the connected machine's own; otherwise a
+  // connection ends (its place taken by a new session) only for a Connect that passes everything:
+  // a number that never ended at its place, connections taken, the password, the limit, and for a
+  // re-join the place's lobby budget (ConnectionHistory).
+  void admitConnect(const NetworkEvent& event, const SessionPtr& session, const platform::net::Address& src,
+                    TraceRate& drops);
+  // Sends a punch (with the join's token) to `to`; repeats are not traced.
+  void sendPunch(const platform::net::Address& to, const std::string& token, bool trace);
   void processQueuedMessage(const NetworkEvent& event, const SessionPtr& session);
   void joinOldListeners();
   void joinWorkers(bool wait);
@@ -341,6 +369,8 @@ class Networking {
   std::map<const Session*, Announced> _announced;
   // Renewed sessions (old, new) waiting for their place in the list (table lock).
   std::vector<std::pair<SessionPtr, SessionPtr>> _renewed;
+  // Host: the punches repeated towards announced clients.
+  PunchSchedule _punches;
   int32_t admittedLocked() const;
 
   std::mutex _recvQueueMutex;

@@ -4,11 +4,13 @@
 #include <chrono>
 
 #include "core/Trace.h"
+#include "game/networking/ConnectionHistory.h"
 #include "game/networking/Networking.h"
 
 using platform::net::Address;
 
-Session::Session(Networking* net, int32_t index) : index(index), _net(net) {}
+Session::Session(Networking* net, int32_t index)
+    : index(index), _net(net), _history(std::make_shared<ConnectionHistory>()) {}
 
 std::string Session::name() const {
   std::lock_guard<std::mutex> lock(_infoMutex);
@@ -188,14 +190,19 @@ void Session::sendImmediate(const NetworkEvent& event) {
   _lastSendTimer.store(0);
 }
 
-bool Session::Budget::take(double now) {
+Session::Budget* Session::budgetFor(NetworkEventKind kind) {
+  if (kind == NetworkEventKind::LobbyAct) return &_history->lobbyBudget();
+  return kind == NetworkEventKind::MenuAct ? &_menuBudget : nullptr;
+}
+
+bool Session::Budget::take(double now, double cost) {
   if (now > at) {
     tokens = std::min(burst, tokens + (now - at) * rate);
     at = now;
   }
   if (now - refusedAt > 1.0) refusals = 0;
-  if (tokens >= 1) {
-    tokens -= 1;
+  if (tokens >= cost) {
+    tokens -= cost;
     return true;
   }
   refusedAt = now;

@@ -33,6 +33,7 @@
 #include "game/glurbInput/PlayerInputSource.h"
 #include "platform/net/Address.h"
 
+class ConnectionHistory;
 class Networking;
 
 class Session : public std::enable_shared_from_this<Session> {
@@ -64,10 +65,12 @@ class Session : public std::enable_shared_from_this<Session> {
   // and acknowledgements carry it both ways. Set before `connect`.
   int32_t connection() const { return _connection.load(); }
   void setConnection(int32_t connection) { _connection.store(connection); }
-  // The number of the connection whose place this session took (0: none): a late copy of that
-  // connection's Connect starts nothing.
-  int32_t endedConnection() const { return _endedConnection.load(); }
-  void setEndedConnection(int32_t connection) { _endedConnection.store(connection); }
+  // The history of this session's place in the session list (the connections that ended there,
+  // the lobby budget), shared with the sessions that stood there before it (ConnectionHistory).
+  // A new session starts a history of its own; one that takes another's place goes on with
+  // that one's (set before the session is shared with the listener).
+  const std::shared_ptr<ConnectionHistory>& history() const { return _history; }
+  void continueHistory(std::shared_ptr<ConnectionHistory> history) { _history = std::move(history); }
 
   virtual void update(double elapsed);
   bool connectionLost() const;
@@ -96,12 +99,11 @@ class Session : public std::enable_shared_from_this<Session> {
     double at = 0;
     double refusedAt = 0;
     uint64_t refusals = 0;
-    bool take(double now);
+    bool take(double now, double cost = 1);
   };
   // The budget that messages of `kind` from this machine are held to; null for kinds without one.
-  Budget* budgetFor(NetworkEventKind kind) {
-    return kind == NetworkEventKind::LobbyAct ? &_lobbyBudget : kind == NetworkEventKind::MenuAct ? &_menuBudget : nullptr;
-  }
+  // Lobby messages draw on the place's budget (ConnectionHistory), which its re-joins share.
+  Budget* budgetFor(NetworkEventKind kind);
 
   // The rate of the trace lines of this machine's player reports as the main thread takes them.
   TraceRate& processedTrace() { return _processedTrace; }
@@ -198,7 +200,7 @@ class Session : public std::enable_shared_from_this<Session> {
   // The highest index taken from the peer; -1 before the first after connect.
   std::atomic<int32_t> _lastRecvIndex{-1};
   std::atomic<int32_t> _connection{0};
-  std::atomic<int32_t> _endedConnection{0};
+  std::shared_ptr<ConnectionHistory> _history;
 
   mutable std::mutex _infoMutex;
   std::string _name = "NOT CONNECTED";
@@ -208,8 +210,7 @@ class Session : public std::enable_shared_from_this<Session> {
   std::atomic<bool> _pending{true};
   std::atomic<bool> _disconnected{false};
 
-  // The budgets of its lobby messages and menu actions (listener thread only).
-  Budget _lobbyBudget{"Lobby messages", kLobbyBurst, kLobbyRate};
+  // The budget of its menu actions (listener thread only; the lobby's is the place's).
   Budget _menuBudget{"Menu actions", kMenuBurst, kMenuRate};
 
   // Main thread only.

@@ -43,7 +43,7 @@ const std::map<std::string, WireEnumType>& registry() {
                                  {S, S, I},
                                  {{Arg::EntryList}, I},
                                  {},
-                                 {},
+                                 {S},
                                  {event, I, I},
                                  {I, I},
                                  {},

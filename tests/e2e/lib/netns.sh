@@ -142,3 +142,33 @@ netns_second_interface() {
   ip -n "$NETNS_PREFIX-$1" addr add "10.$2.0.2/24" dev eth1
   ip -n "$NETNS_PREFIX-$1" link set eth1 up
 }
+
+# netns_router_beside NAME KIND LAN HOST: a home router of KIND (filter or open) whose public side
+# is on the internet's own network ($NETNS_NET.HOST, the core at .1), like netns_router otherwise:
+# two such routers are next to each other (one provider network), so a datagram that crosses two
+# routers from behind one of them reaches the other itself.
+netns_router_beside() {
+  local n="$1"
+  netns_add "$n"
+  netns_cable "$n" net pub
+  ip -n "$NETNS_PREFIX-net" link set "$cable_end" master br0
+  router_address="$NETNS_NET.$4"
+  ip -n "$NETNS_PREFIX-$n" addr add "$router_address/24" dev pub
+  ip -n "$NETNS_PREFIX-$n" route add default via "$NETNS_NET.1"
+  ip -n "$NETNS_PREFIX-$n" link add lan0 type bridge
+  ip -n "$NETNS_PREFIX-$n" addr add "10.$3.0.1/24" dev lan0
+  ip -n "$NETNS_PREFIX-$n" link set lan0 up
+  netns_exec "$n" sysctl -qw net.ipv4.ip_forward=1
+  netns_exec "$n" iptables -t nat -A POSTROUTING -o pub -j MASQUERADE
+  case "$2" in
+    filter)
+      local chain
+      for chain in INPUT FORWARD; do
+        netns_exec "$n" iptables -A "$chain" -i pub -m conntrack --ctstate ESTABLISHED,RELATED -j ACCEPT
+        netns_exec "$n" iptables -A "$chain" -i pub -j DROP
+      done
+      ;;
+    open) ;;
+    *) echo "unknown router kind $2 (filter, open)" >&2; return 1 ;;
+  esac
+}

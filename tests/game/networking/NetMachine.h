@@ -17,6 +17,9 @@ struct NetMachine {
     net.SessionName = name;
     net.settings.connectWait = 0.25;
     net.settings.connectTries = 20;
+    // A host's punch goes once (tests of its repetition turn it on): a hand-played peer reads
+    // exactly what it is sent.
+    net.settings.punchRepeat = 0;
   }
   ~NetMachine() {
     if (net.isNetworked()) net.disconnect();

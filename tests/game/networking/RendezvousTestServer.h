@@ -10,9 +10,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <future>
 #include <map>
 #include <mutex>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -121,6 +123,11 @@ class RendezvousTestServer {
     relayClientSide_.store(clientSide);
     relayHostSide_.store(hostSide);
   }
+  // With a relay: only the first `clients` introductions go through it (0: all); later ones name
+  // the joining machine's own address to the host (a machine that finds the host by itself).
+  void setRelayedClients(int clients) { relayedClients_.store(clients); }
+  // Each registration is printed on standard output ("registered game ID from IP:PORT").
+  std::atomic<bool> printRegistrations{false};
 
   // `at`: the address (dotted) of this machine where the list is served and which the address text
   // names; 127.0.0.1 by default (the UDP socket listens on every address of the machine).
@@ -204,6 +211,10 @@ class RendezvousTestServer {
         }
         for (auto& c : chatter) reply(c, from);
         reply("register success " + std::to_string(id), from);
+        if (printRegistrations.load()) {
+          std::printf("registered game %d from %s\n", id, from.toString().c_str());
+          std::fflush(stdout);
+        }
       } else if (f.size() == 4 && f[0] == "server" && f[1] == "setplayers") {
         reply("setplayers success", from);
       } else if (f.size() == 3 && f[0] == "server" && f[1] == "deregister") {
@@ -222,15 +233,28 @@ class RendezvousTestServer {
           reply("connect failure", from);
           continue;
         }
-        if (int relay = relayHostSide_.load(); relay != 0) {
+        // Each join's token, to the joining machine and to the host it asked for alone.
+        const std::string token = joinToken();
+        const int relayed = relayedClients_.load();
+        const bool throughRelay = relayed == 0 || introduced_.fetch_add(1) < relayed;
+        if (int relay = relayHostSide_.load(); relay != 0 && throughRelay) {
           std::string at = "127.0.0.1 " + std::to_string(relay);
-          reply("connect " + at + " " + at, g.from);
+          reply("connect " + at + " " + at + " " + token, g.from);
         } else {
-          reply("connect " + from.dotted() + " " + std::to_string(from.port) + " " + f[3] + " " + f[4], g.from);
+          reply("connect " + from.dotted() + " " + std::to_string(from.port) + " " + f[3] + " " + f[4] + " " + token,
+                g.from);
         }
-        reply("connect success", from);
+        reply("connect success " + token, from);
       }
     }
+  }
+
+  // A join's token: 16 hexadecimal digits from the system's random source.
+  static std::string joinToken() {
+    std::random_device device;
+    char text[17];
+    std::snprintf(text, sizeof text, "%08x%08x", static_cast<unsigned>(device()), static_cast<unsigned>(device()));
+    return text;
   }
 
   std::string at_;
@@ -241,6 +265,7 @@ class RendezvousTestServer {
   std::map<int, Game> games_;
   int nextId_ = 12;
   std::atomic<int> relayClientSide_{0}, relayHostSide_{0};
+  std::atomic<int> relayedClients_{0}, introduced_{0};
   TcpFixture list_;
   std::thread thread_;
 };

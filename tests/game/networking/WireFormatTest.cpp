@@ -147,6 +147,7 @@ TEST(WireFormat, EveryMessageKindRoundTrips) {
       NetworkEvent::EstablishConnection({{{}, "Host", 2}, {a, "A", 1}, {{}, "", -1}, {{}, "", 0}, {{}, "", -2}}),
       NetworkEvent::RefuseConnection(),
       NetworkEvent::PunchThru(),
+      NetworkEvent::PunchThru("9f3a61c0d4e2b87a"),
       NetworkEvent::Indexed(NetworkEvent::KeepAlive(), 1),
       NetworkEvent::Ack(-5),
       NetworkEvent::KeepAlive(),

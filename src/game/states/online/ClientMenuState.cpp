@@ -291,14 +291,22 @@ ClientMenuState::JoinResult ClientMenuState::connectThread(Networking& net, Play
   // This machine's router first, so that the host's punch, sent when the server announces this
   // machine, finds it open.
   net.openRouterToward(*socket, game.addr);
-  if (nat.sendDirect(*socket, request) != "connect success") {
+  // "connect success", with this join's token as a third word when the server gives one: the host
+  // the server named gets it too and shows it in its punch (JoinHandshake).
+  const std::string answer = nat.sendDirect(*socket, request);
+  const std::string success = "connect success";
+  std::string token;
+  if (answer.size() > success.size() + 1 && answer.compare(0, success.size() + 1, success + " ") == 0 &&
+      Networking::isJoinToken(answer.substr(success.size() + 1)))
+    token = answer.substr(success.size() + 1);
+  else if (answer != success) {
     out.failure = NO_MASTER;
     return out;
   }
   // The local address is tried too only when it differs from the public one.
   std::optional<platform::net::Address> second;
   if (!(game.addr2 == game.addr)) second = game.addr2;
-  if (!net.ConnectToServer(input, socket, game.addr, second, password)) out.failure = NO_HOST;
+  if (!net.ConnectToServer(input, socket, game.addr, second, password, token)) out.failure = NO_HOST;
   return out;
 }
 

@@ -161,20 +161,38 @@ TEST_F(SelectOnlineTest, PicksThatCameBeforeTheSelectReachIt) {
   mode->destroy();
 }
 
-// What waits for later handlers is bounded: kMaxKeptFromOne a machine, kMaxKeptEvents in all.
-TEST(KeptMessages, AreBoundedForEachMachineAndInAll) {
+// What waits for later handlers is bounded: kMaxKeptFromOne a machine, each machine on a share of
+// its own, so that two machines that send their most cannot push out a third's one pick.
+TEST(KeptMessages, AreBoundedForEachMachineAndFairAmongThem) {
   Networking net;
   std::vector<SessionPtr> machines;
   for (int32_t i = 0; i < 3; ++i) machines.push_back(std::make_shared<Session>(&net, i + 1));
   const auto pick = NetworkEvent::MenuAct(MenuAction::ConfirmChar(1, 1));
-  std::vector<size_t> kept;
-  for (const auto& m : machines) {
-    size_t n = 0;
-    for (int k = 0; k < 40; ++k) n += net.keepForNextHandlers(pick, m) ? 1 : 0;
-    kept.push_back(n);
+  struct Case {
+    size_t sent;  // by each of the first two machines
+    size_t keptOfThese;
+  };
+  for (const Case& c : {Case{40, Networking::kMaxKeptFromOne}, Case{Networking::kMaxKeptFromOne, Networking::kMaxKeptFromOne}}) {
+    Networking fresh;
+    std::vector<size_t> kept;
+    for (size_t m = 0; m < 2; ++m) {
+      size_t n = 0;
+      for (size_t k = 0; k < c.sent; ++k) n += fresh.keepForNextHandlers(pick, machines[m]) ? 1 : 0;
+      kept.push_back(n);
+    }
+    EXPECT_EQ(kept, (std::vector<size_t>{c.keptOfThese, c.keptOfThese}));
+    EXPECT_TRUE(fresh.keepForNextHandlers(pick, machines[2])) << "the honest machine's pick is kept";
+    EXPECT_EQ(fresh.keptEvents(), 2 * c.keptOfThese + 1);
   }
-  EXPECT_EQ(kept, (std::vector<size_t>{Networking::kMaxKeptFromOne, Networking::kMaxKeptEvents - Networking::kMaxKeptFromOne, 0}));
-  EXPECT_EQ(net.keptEvents(), Networking::kMaxKeptEvents);
+  // In all: a share for every place of the session list and one without a machine.
+  size_t n = 0;
+  std::vector<SessionPtr> all;
+  for (size_t i = 0; i < Networking::kMaxSessions; ++i) all.push_back(std::make_shared<Session>(&net, static_cast<int32_t>(i)));
+  all.push_back(nullptr);
+  for (const auto& m : all)
+    for (size_t k = 0; k < Networking::kMaxKeptFromOne + 1; ++k) n += net.keepForNextHandlers(pick, m) ? 1 : 0;
+  EXPECT_EQ(n, Networking::kMaxKeptEvents);
+  EXPECT_FALSE(net.keepForNextHandlers(pick, machines[0]));
 }
 
 TEST_F(SelectOnlineTest, TheHostDrawsTheRandomStageAndSendsIt) {

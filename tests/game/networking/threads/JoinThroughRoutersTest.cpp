@@ -30,9 +30,10 @@ struct JoiningClient {
   NetMachine machine{"Ann"};
   std::atomic<int> result{-1};
   std::thread worker;
-  void start(const Address& host) {
-    worker = std::thread([this, host] {
-      result = machine.net.ConnectToServer(machine.input, machine.sock, host, std::nullopt, std::string()) ? 1 : 0;
+  // `token`: the join's token from the rendezvous server.
+  void start(const Address& host, const std::string& token = {}) {
+    worker = std::thread([this, host, token] {
+      result = machine.net.ConnectToServer(machine.input, machine.sock, host, std::nullopt, std::string(), token) ? 1 : 0;
     });
   }
   // Steps until the handshake ended (or closes the socket to end it) and joins the worker.
@@ -104,7 +105,7 @@ TEST(JoinThroughRouters, WithoutAPunchTheRequestLeavesWhenTheWaitEnds) {
   EXPECT_EQ(client.finish(), 1);
 }
 
-TEST(JoinThroughRouters, APunchFromAnotherPortOfTheHostsAddressTakesTheRequestThere) {
+TEST(JoinThroughRouters, APunchWithTheJoinsTokenFromAnotherPortOfTheHostsAddressTakesTheRequestThere) {
   TraceCapture traces;
   JoiningClient client;
   client.machine.net.settings.punchWait = 120.0;
@@ -112,12 +113,12 @@ TEST(JoinThroughRouters, APunchFromAnotherPortOfTheHostsAddressTakesTheRequestTh
   client.machine.net.settings.connectWait = 30.0;
   Peer asked;      // the port the rendezvous server named, where a stale entry swallows everything
   Peer routerPort; // the port the host's punch went out from
-  client.start(asked.addr());
+  client.start(asked.addr(), "t0ken");
   // From that port, before its punch, a table counts for nothing (nor does it end the wait): it is
   // refused by its port before its connection number is read (the trace below).
   routerPort.send(tableFor(NetworkEvent::Connect("Ann", "")), client.machine.addr());
   ASSERT_TRUE(routerPort.quiet(0.3));
-  routerPort.send(NetworkEvent::PunchThru(), client.machine.addr());
+  routerPort.send(NetworkEvent::PunchThru("t0ken"), client.machine.addr());
   Address from;
   auto request = routerPort.recv(30.0, &from);
   ASSERT_TRUE(request) << "the request did not follow the punch";
@@ -223,4 +224,54 @@ TEST(JoinThroughRouters, AHopCountOutsideOneTo255OrAClosedSocketSendsNothing) {
   std::string error;
   EXPECT_FALSE(sock->sendLimited(bytes, text.size(), target.addr(), 2, &error));
   EXPECT_EQ(error, "Socket closed");
+}
+
+TEST(JoinThroughRouters, AnotherProgramOnTheHostsAddressWithoutTheTokenGetsNoRequest) {
+  // Another program behind the host's router (or a carrier's shared address) punches from its own
+  // port: without the join's token, or with another, its punch proves nothing, and the request with
+  // its password goes only to the host the rendezvous server named, which answers.
+  TraceCapture traces;
+  for (const std::string& token : {std::string(), std::string("t0ken")}) {
+    SCOPED_TRACE(token.empty() ? "a join without a token" : "a join with a token");
+    JoiningClient client;
+    client.machine.net.settings.punchWait = 120.0;
+    client.machine.net.settings.connectTries = 1;
+    client.machine.net.settings.connectWait = 30.0;
+    Peer host, impostor;
+    client.start(host.addr(), token);
+    impostor.send(NetworkEvent::PunchThru(), client.machine.addr());
+    impostor.send(NetworkEvent::PunchThru("guess"), client.machine.addr());
+    ASSERT_TRUE(host.quiet(0.3)) << "a stranger's punch ended the punch wait";
+    host.send(NetworkEvent::PunchThru(), client.machine.addr());
+    Address from;
+    auto request = host.recv(30.0, &from);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->kind, NetworkEventKind::Connect);
+    EXPECT_TRUE(impostor.quiet(0.3)) << "the impostor got a datagram";
+    host.send(tableFor(*request), from);
+    ASSERT_EQ(client.finish(), 1);
+    EXPECT_EQ(client.machine.net.getSessions()[0]->address(), host.addr());
+  }
+  EXPECT_TRUE(traces.any("without this join's token"));
+  EXPECT_FALSE(traces.any("The server punched from"));
+}
+
+TEST(JoinThroughRouters, TheRequestIsRepeatedWithinATry) {
+  // One try, far longer than the repeat: the first request is lost (the host ignores it), the
+  // repeat is answered.
+  JoiningClient client;
+  client.machine.net.settings.punchWait = 0.05;
+  client.machine.net.settings.connectTries = 1;
+  client.machine.net.settings.connectWait = 120.0;
+  Peer host;
+  client.start(host.addr());
+  Address from;
+  auto lost = host.recv(30.0, &from);
+  ASSERT_TRUE(lost);
+  auto again = host.recv(30.0, &from);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->kind, NetworkEventKind::Connect);
+  EXPECT_EQ(again->connection, lost->connection) << "the same join";
+  host.send(tableFor(*again), from);
+  EXPECT_EQ(client.finish(), 1);
 }

@@ -144,10 +144,13 @@ TEST_F(Rendezvous, RegisterListJoinAndRenew) {
   EXPECT_NE(list->find("|Fun_Game|y|1|4|0|0\n"), std::string::npos) << *list;
   std::string intro = nat.sendDirect(
       *client.sock, "client connect " + std::to_string(*id) + " 127.0.0.1 " + std::to_string(client.sock->localAddress().port));
-  ASSERT_EQ(intro, "connect success");
+  // The join's token comes with the answer; the host gets it with the announcement.
+  ASSERT_EQ(intro.rfind("connect success ", 0), 0u) << intro;
+  const std::string token = intro.substr(16);
+  EXPECT_TRUE(Networking::isJoinToken(token)) << token;
   std::atomic<int> joined{-1};
   std::thread worker([&] {
-    joined = client.net.ConnectToServer(client.input, client.sock, host.addr(), std::nullopt, std::string("pw")) ? 1 : 0;
+    joined = client.net.ConnectToServer(client.input, client.sock, host.addr(), std::nullopt, std::string("pw"), token) ? 1 : 0;
   });
   bool done = stepUntil({&host, &client}, [&] { return joined.load() >= 0 && host.connects.size() == 1; });
   if (joined.load() < 0) client.sock->close();
