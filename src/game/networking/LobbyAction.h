@@ -1,6 +1,6 @@
 #pragma once
 // Lobby traffic, sent inside LobbyAct: AddPlayer, RemovePlayer, Disconnect (client to host),
-// ClientAdded(index, name, address, connection), ClientRemoved(index), PlayerCountChange(index, count),
+// ClientAdded(index, name, address, connection, other), ClientRemoved(index), PlayerCountChange(index, count),
 // DenyPlayer, Kick, DisbandServer, StartGame (host to clients).
 #include <cstdint>
 #include <optional>
@@ -22,12 +22,15 @@ class LobbyAction {
   std::string name;   // ClientAdded
   platform::net::Address address;  // ClientAdded
   int32_t connection = 0;  // ClientAdded: the number of the new machine's connections in this game
+  // ClientAdded: the machine's other address, besides the one the host reaches it at: its own on its
+  // home network, or its public one when the host reaches it on a home network (empty: none).
+  platform::net::Address other;
 
   static LobbyAction AddPlayer();
   static LobbyAction RemovePlayer();
   static LobbyAction Disconnect();
   static LobbyAction ClientAdded(int32_t index, std::string name, platform::net::Address address,
-                                 int32_t connection = 0);
+                                 int32_t connection = 0, platform::net::Address other = {});
   static LobbyAction ClientRemoved(int32_t index);
   static LobbyAction PlayerCountChange(int32_t index, int32_t count);
   static LobbyAction DenyPlayer();

@@ -1,5 +1,7 @@
 #include "game/networking/Networking.h"
 
+#include "game/networking/PeerPaths.h"
+
 #include <sys/time.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include "game/GlurbInteractable.h"
 #include "game/networking/LocalSession.h"
 #include "game/networking/NATPunchSession.h"
+#include "game/networking/PeerPaths.h"
 #include "game/networking/TraceRate.h"
 #include "game/networking/WireReader.h"
 #include "pebblemint/PmG.h"
@@ -143,6 +146,7 @@ SessionPtr Networking::sessionAt(const Address& address) const {
 void Networking::startNetworking(std::shared_ptr<UdpSocket> sock, bool startListener) {
   PM_TRACE("Starting Network Session");
   joinOldListeners();
+  _unreachablePeer.clear();
   _networking.store(true);
   {
     std::lock_guard<std::mutex> lock(_sockMutex);
@@ -333,6 +337,7 @@ void Networking::listen(std::shared_ptr<UdpSocket> sock) {
 void Networking::takeDatagram(const uint8_t* bytes, size_t length, const Address& from,
                               const std::shared_ptr<std::atomic<bool>>& kill, TraceRate& drops, bool& dropped) {
   SessionPtr session = sessionAt(from);
+  if (!session) session = adoptPath(bytes, length, from);
   if (!session) {
     _counts.unknownSource.fetch_add(1);
     if (drops.admit()) PM_TRACE("Got a message from unknown source " + from.dotted());
@@ -359,6 +364,7 @@ void Networking::takeDatagram(const uint8_t* bytes, size_t length, const Address
     return;
   }
   if (kill->load()) return;
+  heardOnPath(session, from);
   std::optional<NetworkEvent>& event = got.event;
   using K = NetworkEventKind;
   // Rendezvous lines come from the rendezvous server's address only (its session turns them into
@@ -447,6 +453,73 @@ SessionPtr Networking::renewSession(const SessionPtr& old) {
   return fresh;
 }
 
+std::string Networking::unreachablePeer() const { return _unreachablePeer; }
+
+void Networking::stepPaths(double elapsed) {
+  std::shared_ptr<UdpSocket> sock = socket();
+  if (!sock) return;
+  const std::string punch = NetworkEvent::PunchThru().encode();
+  for (const SessionPtr& s : std::vector<SessionPtr>(_sessions)) {
+    std::shared_ptr<PeerPaths> paths = s->paths();
+    if (!paths || s->disconnected() || s->connectionPending()) continue;
+    for (const PeerPaths::Punch& p : paths->step(elapsed)) {
+      if (p.shortLived) {
+        PM_TRACE("Opening the router towards " + s->name() + " at " + p.to.toString());
+        openRouterToward(*sock, p.to);
+      } else {
+        sendBuff(reinterpret_cast<const uint8_t*>(punch.data()), punch.size(), p.to);
+      }
+    }
+  }
+}
+
+void Networking::heardOnPath(const SessionPtr& session, const Address& from) {
+  std::shared_ptr<PeerPaths> paths = session->paths();
+  if (!paths || paths->answered()) return;
+  paths->heard(from);
+  if (auto path = paths->path()) {
+    session->moveTo(*path);
+    PM_TRACE("Reaching " + session->name() + " at " + path->toString());
+  }
+}
+
+SessionPtr Networking::adoptPath(const uint8_t* bytes, size_t length, const Address& from) {
+  if (length > kMaxPendingDatagram) return nullptr;
+  auto kind = NetworkEvent::peekKind(std::string_view(reinterpret_cast<const char*>(bytes), length));
+  if (!kind || *kind != NetworkEventKind::PunchThru) return nullptr;
+  std::lock_guard<std::mutex> lock(_tableMutex);
+  for (const SessionPtr& s : _sessions) {
+    std::shared_ptr<PeerPaths> paths = s->paths();
+    if (!paths || s->disconnected() || paths->answered() || !paths->sameHost(from)) continue;
+    if (!paths->adopt(from)) return nullptr;
+    _addrMap.set(from, s);
+    s->moveTo(from);
+    PM_TRACE("Reaching " + s->name() + " at " + from.toString() + ", a port of its router that it punched from");
+    return s;
+  }
+  return nullptr;
+}
+
+bool Networking::leaveForUnreachable(const SessionPtr& peer) {
+  std::string tried;
+  if (auto paths = peer->paths())
+    for (const Address& a : paths->addresses()) tried += (tried.empty() ? "" : ", ") + a.toString();
+  SessionPtr host = _sessions.empty() ? nullptr : _sessions.front();
+  const bool leave = localSession && host && host != localSession && !host->disconnected() &&
+                     localSession->index > peer->index;
+  PM_TRACE("Cannot reach " + peer->name() + " (session " + std::to_string(peer->index) + ") at " + tried + ": " +
+           (leave ? "this machine leaves the game" : "that machine leaves the game"));
+  if (!leave) return false;
+  _unreachablePeer = peer->name();
+  // Every machine hears the leave (the host then drops this machine and tells the others); the
+  // screen takes it as the end of the game for this machine.
+  for (const SessionPtr& s : std::vector<SessionPtr>(_sessions))
+    if (s != localSession && !s->connectionPending() && !s->disconnected())
+      s->sendGoodbye(NetworkEvent::AbruptDisconnect());
+  onDisconnect->dispatch(host);
+  return true;
+}
+
 void Networking::installRenewed() {
   std::lock_guard<std::mutex> lock(_tableMutex);
   for (auto& [old, fresh] : _renewed) {
@@ -503,10 +576,14 @@ void Networking::processIncomingMessage(const NetworkEvent& event, const Session
       std::string password = lobbyInfo().password;
       if (s->connectionPending() && !_refuseConnections.load() && event.password == password) {
         bool full;
+        std::optional<Announced> announced;
         {
           std::lock_guard<std::mutex> lock(_tableMutex);
           full = admittedLocked() >= _sessionLimit.load();
-          if (!full) _announced.erase(s.get());
+          if (!full) {
+            if (auto it = _announced.find(s.get()); it != _announced.end()) announced = it->second;
+            _announced.erase(s.get());
+          }
         }
         if (full) {
           PM_TRACE("Denying client connection: the game is full");
@@ -516,6 +593,10 @@ void Networking::processIncomingMessage(const NetworkEvent& event, const Session
         PM_TRACE("Establishing client connection");
         s->setConnection(event.connection);
         s->connect(event.text, src);
+        // Its other address goes to the other machines with the one it came from (PeerPaths).
+        if (announced)
+          if (auto other = PeerPaths::otherAddress(src, announced->address, announced->address2))
+            s->setOtherAddress(*other);
         establishConn(s);
         queueMessage(event, s);
         return;
@@ -607,11 +688,13 @@ void Networking::update(double elapsed) {
   }
   joinOldListeners();
   if (!_networking.load()) return;
+  stepPaths(elapsed);
   for (size_t i = 0; i < _sessions.size(); ++i) {
     SessionPtr s = _sessions[i];
     s->update(elapsed);
     if (s->connectionLost()) {
       s->disconnect();
+      if (auto paths = s->paths(); paths && !paths->answered() && leaveForUnreachable(s)) return;
       onDisconnect->dispatch(s);
       if (!_networking.load()) return;
     }
@@ -984,6 +1067,8 @@ void Networking::syncState(const std::vector<SessionEntry>& table, SessionPtr ho
   // The answer's source is the host's address even when it is neither address it was asked at.
   maps.push_back({from, hostSession});
   std::vector<SessionPtr> punch;
+  // The other machines of the game are reached by whichever of their addresses answers.
+  std::vector<std::pair<Address, SessionPtr>> otherPaths;
   for (size_t i = 1; i < table.size(); ++i) {
     const SessionEntry& en = table[i];
     SessionPtr s;
@@ -1001,6 +1086,8 @@ void Networking::syncState(const std::vector<SessionEntry>& table, SessionPtr ho
         // still connecting carries no address).
         s->connect(en.name, en.addr);
         s->setPlayerCount(en.playerCount);
+        s->setPaths(std::make_shared<PeerPaths>(std::vector<Address>{en.addr, en.addr2}));
+        if (en.addr2.isUsablePeer() && en.addr2 != en.addr) otherPaths.push_back({en.addr2, s});
         punch.push_back(s);
       }
     }
@@ -1011,6 +1098,9 @@ void Networking::syncState(const std::vector<SessionEntry>& table, SessionPtr ho
     std::lock_guard<std::mutex> lock(_tableMutex);
     _sessions = std::move(list);
     for (auto& m : maps) _addrMap.set(m.first, m.second);
+    // A second address never takes another machine's (two home networks may use the same numbers).
+    for (auto& m : otherPaths)
+      if (!_addrMap.exists(m.first)) _addrMap.set(m.first, m.second);
   }
   for (auto& s : punch) s->send(NetworkEvent::PunchThru());
 }
@@ -1031,7 +1121,7 @@ void Networking::establishConn(const SessionPtr& target) {
     else if (s->connectionPending())
       table.push_back({{}, "", 0});
     else
-      table.push_back({s->address(), s->name(), s->playerCount()});
+      table.push_back({s->address(), s->name(), s->playerCount(), s->otherAddress()});
   }
   target->sendImmediate(NetworkEvent::EstablishConnection(std::move(table), target->connection()));
 }
@@ -1107,7 +1197,8 @@ int32_t Networking::addClient(const Address& address, std::optional<Address> add
   return -1;
 }
 
-void Networking::addClientInfo(int32_t index, const std::string& name, const Address& address, int32_t connection) {
+void Networking::addClientInfo(int32_t index, const std::string& name, const Address& address, int32_t connection,
+                               const Address& other) {
   if (index < 0 || index > kMaxSessionIndex) {
     PM_TRACE("Ignored client info for session index " + std::to_string(index));
     return;
@@ -1136,8 +1227,13 @@ void Networking::addClientInfo(int32_t index, const std::string& name, const Add
   if (!s->connectionPending()) PM_TRACE("We're overwriting some session info.  This might be bad");
   s->setConnection(connection);
   s->connect(name, address);
+  s->setPaths(std::make_shared<PeerPaths>(std::vector<Address>{address, other}));
   s->send(NetworkEvent::PunchThru());
   mapSession(address, s);
+  if (other.isUsablePeer() && other != address) {
+    std::lock_guard<std::mutex> lock(_tableMutex);
+    if (!_addrMap.exists(other)) _addrMap.set(other, s);
+  }
 }
 
 std::vector<PlayerInputSource> Networking::getInputs() const {

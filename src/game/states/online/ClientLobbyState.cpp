@@ -101,7 +101,7 @@ void ClientLobbyState::processServerMsg(const LobbyAction& action) {
       return;
     case LobbyActionKind::ClientAdded:
       if (action.index != me && action.index >= 0 && action.index <= Networking::kMaxSessionIndex)
-        n.addClientInfo(action.index, action.name, action.address, action.connection);
+        n.addClientInfo(action.index, action.name, action.address, action.connection, action.other);
       refreshGrid();
       return;
     case LobbyActionKind::ClientRemoved:
@@ -145,10 +145,10 @@ void ClientLobbyState::processServerMsg(const LobbyAction& action) {
   }
 }
 
-void ClientLobbyState::endWith(const std::string& message) {
+void ClientLobbyState::endWith(const std::string& message, const std::string& unreachable) {
   _ended = true;
   net().disconnect();
-  openSubState(pm::make<GlurbPopoverOptions>(message, false,
+  openSubState(GlurbPopoverOptions::gameLost(message, unreachable,
                                              [] { PmG::switchState(pm::make<ClientMenuState>()); }));
 }
 
@@ -165,7 +165,7 @@ void ClientLobbyState::onDisconnect(SessionPtr session) {
     refreshGrid();
     return;
   }
-  endWith("Connection to server lost");
+  endWith("Connection to server lost", net().unreachablePeer());
 }
 
 void ClientLobbyState::tweenOut(bool goBack, const std::vector<PmObject*>&) {
