@@ -22,7 +22,7 @@ class GlurbPopoverOptions : public GlurbPopover {
   // machine (`unreachable`, that player's name), UNREACHABLE with the name.
   static pm::Ref<GlurbPopoverOptions> gameLost(const std::string& usual, const std::string& unreachable,
                                               pm::Callback<void()> onConfirm);
-  static constexpr const char* UNREACHABLE = "Left the game: no connection to the machine of";
+  static constexpr const char* UNREACHABLE = "Game left: cannot reach";
   void create() override;
   void destroy() override;
 };
