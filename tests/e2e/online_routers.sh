@@ -194,11 +194,10 @@ judge() {
 #                   cannot reach each other (two routers that give every destination a port of their
 #                   own would do the same, but a client behind such a router cannot join a host at
 #                   all, measured: see docs/NETWORKING.md)
-# Each: the host creates the game, client 1 joins, then client 2; all stay in the lobby for 25 s
-# (past the 10 s after which a machine that never answered is lost), then the host disbands. Passed
-# when every machine reached the end of its script and both clients reached each other (a
-# "Reaching" line) and heard the disband, no machine left; for trio-apart when client 2 (the later
-# one) left the game naming client 1 and client 1 and the host played on to the disband.
+# Each plays a whole session (below). Passed when every machine reached the end of its script and both clients reached each other (a
+# "Reaching" line), no machine left and all logged the same result; for trio-apart when client 1
+# told the host, client 2 (the later one) was taken out naming client 1, and the host and client 1
+# logged the same result.
 TRIOS=(trio-shared trio-homelan trio-apart)
 [ "${GLURB_SANITIZED:-0}" = 1 ] && TRIOS=(trio-shared)
 [ -n "${ROUTER_TRIOS+x}" ] && read -r -a TRIOS <<< "$ROUTER_TRIOS"
@@ -232,8 +231,9 @@ build_trio() {
 # snake order (host, client 1, client 2, client 2, client 1, host, ...; each pick once the pick
 # before it was taken there), the host chooses the arena and the match is played to its result
 # (the host's bomb glurb explodes at the left wall, the clients' glurbs walk there); every machine
-# must log the same result, won by the host's player. In trio-apart client 2 leaves the game some
-# 10 s after it joined, naming client 1, and the host and client 1 play the same session as two.
+# must log the same result, won by the host's player. In trio-apart client 1 tells the host some
+# 10 s after client 2 joined that it cannot reach it, the host takes client 2 out (its lobby names
+# client 1), and the host and client 1 play the same session as two.
 pick_keys() { if [ "$1" = 0 ]; then echo "$FIRST_KEYS"; else echo RIGHT; fi; }
 arrived() { echo "$PICK_LINE"; }
 
@@ -283,7 +283,7 @@ trio_client_script() {
   local f
   if [ "$case_name" = trio-apart ]; then
     if [ "$1" = 2 ]; then
-      echo "1212 until this machine leaves the game"
+      echo "1212 until The host took this machine out of the game"
       echo "1300 screenshot $SHOTS/c2-left.png"
       press 1400 Z                              # OK: the join screen
       echo "1500 signal $sig/c2-done"
@@ -369,7 +369,8 @@ judge_trio() {
   [ -e "$dir/sig/host-over" ] || { echo "the host did not get to the end"; return; }
   local players=(host c1 c2)
   if [ "$case_name" = trio-apart ]; then
-    grep -q 'Cannot reach .* this machine leaves the game' "$dir/c2.out" || { echo "client 2 did not leave"; return; }
+    grep -q 'The host took this machine out of the game: it cannot reach' "$dir/c2.out" || { echo "client 2 was not taken out"; return; }
+    grep -q 'Cannot reach .* told the host' "$dir/c1.out" || { echo "client 1 did not tell the host"; return; }
     grep -q 'Processing message: LobbyAct(ClientRemoved(2))' "$dir/c1.out" || { echo "client 1 was not told client 2 left"; return; }
     players=(host c1)
   else
@@ -415,7 +416,7 @@ for p in "${case_pids[@]}"; do wait "$p" || true; done
 failed=0
 for t in "${TRIOS[@]}"; do
   verdict="$(cat "$root/$t/verdict" 2>/dev/null || echo "no verdict")"
-  reached="$(grep -ho 'Reaching .*\|Cannot reach .*' "$root/$t/c1.out" "$root/$t/c2.out" 2>/dev/null | tr '\n' ' ' || true)"
+  reached="$(grep -ho 'Reaching .*\|Cannot reach .*\|The host took .*' "$root/$t/c1.out" "$root/$t/c2.out" 2>/dev/null | tr '\n' ' ' || true)"
   echo "$t: $verdict; $reached"
   if [ "$verdict" != passed ]; then
     failed=1

@@ -35,6 +35,11 @@ LobbyAction LobbyAction::DenyPlayer() { return lobbyActionOf(LobbyKind::DenyPlay
 LobbyAction LobbyAction::Kick() { return lobbyActionOf(LobbyKind::Kick); }
 LobbyAction LobbyAction::DisbandServer() { return lobbyActionOf(LobbyKind::DisbandServer); }
 LobbyAction LobbyAction::StartGame() { return lobbyActionOf(LobbyKind::StartGame); }
+LobbyAction LobbyAction::Unreachable(int32_t index) {
+  LobbyAction a = lobbyActionOf(LobbyKind::Unreachable);
+  a.index = index;
+  return a;
+}
 
 WireValue LobbyAction::toWire() const {
   std::vector<WireValue> args;
@@ -44,6 +49,7 @@ WireValue LobbyAction::toWire() const {
               fromAddress(other)};
       break;
     case LobbyKind::ClientRemoved:
+    case LobbyKind::Unreachable:
       args = {WireValue::integer(index)};
       break;
     case LobbyKind::PlayerCountChange:
@@ -56,7 +62,7 @@ WireValue LobbyAction::toWire() const {
 }
 
 std::optional<LobbyAction> LobbyAction::fromWire(const WireValue& v) {
-  auto k = kindOf<LobbyKind>(v, {0, 0, 0, 5, 1, 2, 0, 0, 0, 0});
+  auto k = kindOf<LobbyKind>(v, {0, 0, 0, 5, 1, 2, 0, 0, 0, 0, 1});
   if (!k) return std::nullopt;
   switch (*k) {
     case LobbyKind::ClientAdded:
@@ -64,6 +70,8 @@ std::optional<LobbyAction> LobbyAction::fromWire(const WireValue& v) {
                          asAddress(arg(v, 4)));
     case LobbyKind::ClientRemoved:
       return ClientRemoved(asInt(arg(v, 0)));
+    case LobbyKind::Unreachable:
+      return Unreachable(asInt(arg(v, 0)));
     case LobbyKind::PlayerCountChange:
       return PlayerCountChange(asInt(arg(v, 0)), asInt(arg(v, 1)));
     default:

@@ -10,14 +10,14 @@
 #include "game/networking/WireValue.h"
 #include "platform/net/Address.h"
 
-enum class LobbyActionKind { AddPlayer, RemovePlayer, Disconnect, ClientAdded, ClientRemoved, PlayerCountChange, DenyPlayer, Kick, DisbandServer, StartGame };
+enum class LobbyActionKind { AddPlayer, RemovePlayer, Disconnect, ClientAdded, ClientRemoved, PlayerCountChange, DenyPlayer, Kick, DisbandServer, StartGame, Unreachable };
 PM_ENUM(LobbyActionKind, "networking.LobbyAction", "AddPlayer", "RemovePlayer", "Disconnect", "ClientAdded",
-        "ClientRemoved", "PlayerCountChange", "DenyPlayer", "Kick", "DisbandServer", "StartGame");
+        "ClientRemoved", "PlayerCountChange", "DenyPlayer", "Kick", "DisbandServer", "StartGame", "Unreachable");
 
 class LobbyAction {
  public:
   LobbyActionKind kind = LobbyActionKind::AddPlayer;
-  int32_t index = 0;  // ClientAdded, ClientRemoved, PlayerCountChange
+  int32_t index = 0;  // ClientAdded, ClientRemoved, PlayerCountChange, Unreachable
   int32_t count = 0;  // PlayerCountChange
   std::string name;   // ClientAdded
   platform::net::Address address;  // ClientAdded
@@ -37,6 +37,10 @@ class LobbyAction {
   static LobbyAction Kick();
   static LobbyAction DisbandServer();
   static LobbyAction StartGame();
+  // Client to host: this machine never reached the machine of that session index (one that joined
+  // after it); host to that machine: it could not be reached by the machine of that index and is
+  // out of the game. Handled by the transport, never by a screen (Networking, PeerPaths).
+  static LobbyAction Unreachable(int32_t index);
 
   WireValue toWire() const;
   static std::optional<LobbyAction> fromWire(const WireValue& v);

@@ -500,22 +500,50 @@ SessionPtr Networking::adoptPath(const uint8_t* bytes, size_t length, const Addr
   return nullptr;
 }
 
-bool Networking::leaveForUnreachable(const SessionPtr& peer) {
+void Networking::reportUnreachable(const SessionPtr& peer) {
   std::string tried;
   if (auto paths = peer->paths())
     for (const Address& a : paths->addresses()) tried += (tried.empty() ? "" : ", ") + a.toString();
   SessionPtr host = _sessions.empty() ? nullptr : _sessions.front();
-  const bool leave = localSession && host && host != localSession && !host->disconnected() &&
-                     localSession->index > peer->index;
+  const bool tell = localSession && host && host != localSession && !host->disconnected() &&
+                    localSession->index < peer->index;
   PM_TRACE("Cannot reach " + peer->name() + " (session " + std::to_string(peer->index) + ") at " + tried + ": " +
-           (leave ? "this machine leaves the game" : "that machine leaves the game"));
-  if (!leave) return false;
-  _unreachablePeer = peer->name();
-  // Every machine hears the leave (the host then drops this machine and tells the others); the
-  // screen takes it as the end of the game for this machine.
+           (tell ? "told the host, which takes that machine out of the game"
+                 : "the host takes this machine out of the game when that machine tells it"));
+  if (tell) host->send(NetworkEvent::LobbyAct(LobbyAction::Unreachable(peer->index)));
+}
+
+bool Networking::takeUnreachable(const NetworkEvent& event, const SessionPtr& from) {
+  if (event.kind != NetworkEventKind::LobbyAct || event.lobbyAction.kind != LobbyActionKind::Unreachable) return false;
+  const int32_t index = event.lobbyAction.index;
+  SessionPtr peer = index >= 0 && static_cast<size_t>(index) < _sessions.size() ? _sessions[static_cast<size_t>(index)] : nullptr;
+  if (isServer()) {
+    // Only of a machine that joined after the sender, and still in the game.
+    if (!from || from == localSession || !peer || peer == localSession || index <= from->index ||
+        peer->connectionPending() || peer->disconnected()) {
+      traceRefused(from, "Ignored an unreachable machine's report for session " + std::to_string(index));
+      return true;
+    }
+    PM_TRACE(peer->name() + " (session " + std::to_string(index) + ") cannot be reached by " + from->name() +
+             " (session " + std::to_string(from->index) + "): it is out of the game");
+    peer->sendGoodbye(NetworkEvent::LobbyAct(LobbyAction::Unreachable(from->index)));
+    // As any machine lost: the screens tell the others and drop its players.
+    onDisconnect->dispatch(peer);
+    return true;
+  }
+  SessionPtr host = _sessions.empty() ? nullptr : _sessions.front();
+  if (!from || from != host || !localSession || host->disconnected()) {
+    traceRefused(from, "Ignored an unreachable machine's report from a machine that is not the host");
+    return true;
+  }
+  _unreachablePeer = peer ? peer->name() : std::string("?");
+  PM_TRACE("The host took this machine out of the game: it cannot reach " + _unreachablePeer + " (session " +
+           std::to_string(index) + ")");
+  // The others hear the leave at once (the host dropped this machine already).
   for (const SessionPtr& s : std::vector<SessionPtr>(_sessions))
-    if (s != localSession && !s->connectionPending() && !s->disconnected())
+    if (s != localSession && s != host && !s->connectionPending() && !s->disconnected())
       s->sendGoodbye(NetworkEvent::AbruptDisconnect());
+  host->disconnect();
   onDisconnect->dispatch(host);
   return true;
 }
@@ -694,7 +722,7 @@ void Networking::update(double elapsed) {
     s->update(elapsed);
     if (s->connectionLost()) {
       s->disconnect();
-      if (auto paths = s->paths(); paths && !paths->answered() && leaveForUnreachable(s)) return;
+      if (auto paths = s->paths(); paths && !paths->answered()) reportUnreachable(s);
       onDisconnect->dispatch(s);
       if (!_networking.load()) return;
     }
@@ -702,6 +730,7 @@ void Networking::update(double elapsed) {
 }
 
 void Networking::processQueuedMessage(const NetworkEvent& event, const SessionPtr& session) {
+  if (takeUnreachable(event, session)) return;
   if (!_fastNetworking.load()) {
     // A player's reports (a match's stream, which a peer may keep sending on the result screen) get
     // at most TraceRate's lines a second for each machine, so that one peer's flood neither fills

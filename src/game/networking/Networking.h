@@ -294,11 +294,15 @@ class Networking {
   // A punch from an address no session has, from the host of a machine none of whose addresses
   // answered yet: that machine's session, which takes the address; null otherwise.
   SessionPtr adoptPath(const uint8_t* bytes, size_t length, const platform::net::Address& from);
-  // A machine none of whose addresses ever answered was lost: of the two machines, the one that
-  // joined later (the higher index) leaves the game, telling every machine, and its screen shows
-  // whom it could not reach; the other plays on (the host drops the leaving machine and tells
-  // everyone). True when this machine left.
-  bool leaveForUnreachable(const SessionPtr& peer);
+  // A machine none of whose addresses ever answered was lost. Of the two machines, the one that
+  // joined later is taken out of the game: the earlier one tells the host (LobbyAction::Unreachable),
+  // the later one waits for the host's word.
+  void reportUnreachable(const SessionPtr& peer);
+  // LobbyAct(Unreachable) at delivery (main thread; no screen sees it). On the host, from a client
+  // about a machine that joined after it: that machine gets the word and a goodbye and is lost as any
+  // machine (its screens tell the others). On a client, from the host: this machine is out of the
+  // game; it tells the others and its screen shows whom it could not reach. True when it was one.
+  bool takeUnreachable(const NetworkEvent& event, const SessionPtr& from);
   void installRenewed();
   void processQueuedMessage(const NetworkEvent& event, const SessionPtr& session);
   void joinOldListeners();

@@ -7,10 +7,15 @@
 // that the receiver can try both ways to it (PeerPaths).
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/net/Address.h"
 
 struct SessionEntry {
+  SessionEntry() = default;
+  SessionEntry(platform::net::Address addr, std::string name, int32_t playerCount, platform::net::Address addr2 = {})
+      : addr(addr), name(std::move(name)), playerCount(playerCount), addr2(addr2) {}
+
   platform::net::Address addr;
   std::string name;
   int32_t playerCount = 0;

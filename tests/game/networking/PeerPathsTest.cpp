@@ -110,7 +110,9 @@ TEST(PeerPaths, APunchFromAnotherPortOfItsRouterIsTakenWhileNothingAnswered) {
     PeerPaths paths({kPublic, kHome});
     if (c.answeredBefore) paths.heard(kHome);
     EXPECT_EQ(paths.adopt(c.from), c.taken) << c.what;
-    if (c.taken) EXPECT_EQ(paths.path(), c.from) << c.what;
+    if (c.taken) {
+      EXPECT_EQ(paths.path(), c.from) << c.what;
+    }
   }
 }
 

@@ -142,6 +142,8 @@ void ClientLobbyState::processServerMsg(const LobbyAction& action) {
     case LobbyActionKind::StartGame:
       startGame();
       return;
+    case LobbyActionKind::Unreachable:
+      return;  // the transport's (it never reaches a screen)
   }
 }
 
