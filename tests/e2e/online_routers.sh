@@ -25,7 +25,8 @@
 #
 # Needs root, `ip netns` and iptables (scripts/setup.sh installs it); without them it is skipped
 # with one line. Every namespace carries this run's own prefix and is removed at exit, whatever
-# happens. ROUTER_CASES chooses set-ups by name (default all; three under the sanitizers);
+# happens. ROUTER_CASES chooses the two-machine set-ups by name (default all; three under the
+# sanitizers), ROUTER_TRIOS the three-machine ones (below; none by default);
 # GLURB_KEEP_SHOTS=1 keeps the logs.
 set -euo pipefail
 source "$(dirname "$0")/lib/scenes.sh" "$1"
@@ -38,9 +39,12 @@ if ! netns_usable; then
 fi
 # No relay: the namespaces' links are instant, so the games may run at the scripts' usual pace.
 pace=120
-# A set-up, by name: the host's and the client's place (public: on the internet itself; filter or
-# open: behind a home router of that kind; shared: both behind one filtering router; second: on the
-# internet with a second network of its own).
+# A set-up, by name: the host's and the client's place (public: on the internet itself; filter,
+# open or symmetric: behind a home router of that kind; shared: both behind one filtering router;
+# second: on the internet with a second network of its own; symmetric: a router that gives every
+# destination a port of its own; double: a filtering home router on a filtering provider router's
+# network). host-symmetric, client-symmetric, client-double and open-double are measured by hand
+# (ROUTER_CASES), not run by default (docs/NETWORKING.md has what they gave).
 CASES=(lan host-filter host-open client-filter client-open filter-filter open-filter filter-open open-open
   one-router second-interface lost-punch impostor)
 # Under the sanitizers (several times slower) a sample: the set-ups of each way a join gets through
@@ -66,6 +70,10 @@ place_of() {
     lost-punch) h=filter c=public ;;
     adjacent) h=beside-open c=beside-filter ;;
     impostor) h=open c=public ;;
+    host-symmetric) h=symmetric c=public ;;
+    client-symmetric) h=public c=symmetric ;;
+    client-double) h=public c=double ;;
+    open-double) h=open c=double ;;
     *) echo "unknown set-up $1" >&2; return 1 ;;
   esac
   if [ "$2" = host ]; then echo "$h"; else echo "$c"; fi
@@ -80,7 +88,13 @@ build_case() {
     case "$place" in
       public) netns_public "$side" "$lan$lan" ;;
       second) netns_public "$side" "$lan$lan"; netns_second_interface "$side" 9 ;;
-      filter | open) netns_router "r$side" "$place" "$lan"; netns_home "$side" "r$side" "$lan" 2 ;;
+      filter | open | symmetric) netns_router "r$side" "$place" "$lan"; netns_home "$side" "r$side" "$lan" 2 ;;
+      double)
+        # A filtering home router on a filtering provider router's network.
+        netns_router "p$side" filter "$lan"
+        netns_inner_router "r$side" filter "p$side" "$lan" 2 "$((lan + 10))"
+        netns_home "$side" "r$side" "$((lan + 10))" 2
+        ;;
       beside-filter | beside-open)
         netns_router_beside "r$side" "${place#beside-}" "$lan" "$((40 + lan))"
         netns_home "$side" "r$side" "$lan" 2
@@ -271,6 +285,214 @@ judge() {
   echo passed
 }
 
+# Three machines (host, client 1, client 2): the two clients must reach each other too, wherever
+# the host reaches both. TRIOS are the set-ups, by name:
+#   trio-shared     host behind a filtering router; both clients behind ONE other filtering router
+#                   (no NAT loopback: they reach each other only on their home network)
+#   trio-homelan    host and client 1 behind one filtering router; client 2 behind another (client 2
+#                   reaches client 1 only at its public address)
+#   trio-apart      host on the internet; each client behind a filtering router, client 2's also a
+#                   strict firewall that passes nothing to or from client 1's router: the clients
+#                   cannot reach each other (two routers that give every destination a port of their
+#                   own would do the same, but a client behind such a router cannot join a host at
+#                   all, measured: see docs/NETWORKING.md)
+# Each plays a whole session (below). Passed when every machine reached the end of its script and both clients reached each other (a
+# "Reaching" line), no machine left and all logged the same result; for trio-apart when client 1
+# told the host, client 2 (the later one) was taken out naming client 1, and the host and client 1
+# logged the same result.
+# Not in the default run yet: with all fourteen set-ups side by side on a machine at load average
+# 150-200, two of three runs had one trio fail (the first client stopped hearing anyone right after
+# it met the second, or once logged another result); alone they passed every time. Until that is
+# understood they run when asked: ROUTER_TRIOS="trio-shared trio-homelan trio-apart".
+TRIOS=()
+[ -n "${ROUTER_TRIOS:-}" ] && read -r -a TRIOS <<< "$ROUTER_TRIOS"
+
+build_trio() {
+  case "$1" in
+    trio-shared)
+      netns_router rh filter 1; netns_home host rh 1 2
+      netns_router rc filter 2; netns_home c1 rc 2 2; netns_home c2 rc 2 3
+      ;;
+    trio-homelan)
+      netns_router rh filter 1; netns_home host rh 1 2; netns_home c1 rh 1 3
+      netns_router rc filter 2; netns_home c2 rc 2 2
+      ;;
+    trio-apart)
+      netns_public host 11
+      netns_router r1 filter 1; netns_home c1 r1 1 2
+      local r1_address="$router_address"
+      netns_router r2 filter 2; netns_home c2 r2 2 2
+      # A strict firewall at client 2's router: nothing to or from client 1's router passes.
+      local chain
+      for chain in INPUT FORWARD; do netns_exec r2 iptables -I "$chain" -s "$r1_address" -j DROP; done
+      for chain in OUTPUT FORWARD; do netns_exec r2 iptables -I "$chain" -d "$r1_address" -j DROP; done
+      ;;
+    *) echo "unknown set-up $1" >&2; return 1 ;;
+  esac
+}
+
+# Each plays a whole session: the host creates the game, client 1 joins, then client 2; the host
+# starts Elimination once both are in its lobby, the three players draft five glurbs each in
+# snake order (host, client 1, client 2, client 2, client 1, host, ...; each pick once the pick
+# before it was taken there), the host chooses the arena and the match is played to its result
+# (the host's bomb glurb explodes at the left wall, the clients' glurbs walk there); every machine
+# must log the same result, won by the host's player. In trio-apart client 1 tells the host some
+# 10 s after client 2 joined that it cannot reach it, the host takes client 2 out (its lobby names
+# client 1), and the host and client 1 play the same session as two.
+pick_keys() { if [ "$1" = 0 ]; then echo "$FIRST_KEYS"; else echo RIGHT; fi; }
+arrived() { echo "$PICK_LINE"; }
+
+trio_host_script() {
+  link_host_join                                # to its lobby, client 1 in it
+  local f
+  if [ "$case_name" = trio-apart ]; then
+    echo "1556 until A client connected"        # client 2 joins, then leaves
+    echo "1557 until A client disconnected"
+    link_host_round 1 1620; f=$next
+  else
+    echo "1556 until A client connected"        # client 2
+    echo "1557 wait $sig/c2-joined"
+    press 1700 DOWN; press 1730 RIGHT; press 1760 Z   # Start Game
+    echo "1900 wait $sig/c1-mode-select"
+    echo "1901 wait $sig/c2-mode-select"
+    press 1910 UP; press 1940 Z                 # Elimination
+    FIRST_KEYS="DOWN RIGHT RIGHT RIGHT" snake_draft 0 3 2090 pick_keys arrived 5   # first: the bomb glurb
+    f=$next
+    echo "$((f + 150)) wait $sig/c1-stage-select"
+    echo "$((f + 151)) wait $sig/c2-stage-select"
+    press "$((f + 170))" RIGHT; press "$((f + 190))" Z   # the arena
+    echo "$((f + 200)) signal $sig/host-stage"
+    local m=$((f + 210)) end
+    end=$((m + MATCH_FRAMES + 10))
+    echo "$m jump $end Match over: Player"
+    host_fight "$m"
+    echo "$end up LEFT"; echo "$end up X"
+    echo "$((end + OVERLAY_FRAMES)) until Award: "
+    f=$((end + OVERLAY_FRAMES + 10))
+  fi
+  echo "$f signal $sig/host-over"
+  echo "$((f + 1)) wait $sig/c1-done"
+  echo "$((f + 2)) wait $sig/c2-done"
+  echo "$((f + 10)) quit"
+}
+# trio_client_script N: client N's lines; client 2 joins once client 1 is in the lobby.
+trio_client_script() {
+  to_online_menu
+  echo "700 wait $sig/host-listed"
+  [ "$1" = 2 ] && echo "701 wait $sig/client-joined"
+  press 720 DOWN; press 760 Z
+  echo "761 until duel revived"
+  press 950 Z
+  echo "951 until Switching to lobby state"
+  if [ "$1" = 1 ]; then echo "1210 signal $sig/client-joined"; else echo "1210 signal $sig/c2-joined"; fi
+  local f
+  if [ "$case_name" = trio-apart ]; then
+    if [ "$1" = 2 ]; then
+      echo "1212 until The host took this machine out of the game"
+      echo "1300 screenshot $SHOTS/c2-left.png"
+      press 1400 Z                              # OK: the join screen
+      echo "1500 signal $sig/c2-done"
+      echo "1510 quit"
+      return
+    fi
+    echo "1211 until LobbyAct(ClientRemoved(2))"
+    link_client_round 1 1215; f=$next
+  else
+    echo "1211 until Starting Multiplayer Game"
+    echo "1380 signal $sig/c$1-mode-select"
+    echo "1381 until ConfirmMode(Elimination"
+    FIRST_KEYS=UP snake_draft "$1" 3 1560 pick_keys arrived 5
+    f=$next
+    echo "$((f + 140)) signal $sig/c$1-stage-select"
+    echo "$((f + 150)) wait $sig/host-stage"
+    echo "$((f + 151)) until ConfirmStage("
+    local m=$((f + 161)) end
+    end=$((m + MATCH_FRAMES + 10))
+    echo "$m jump $end Match over: Player"
+    client_fight "$m"
+    echo "$end up LEFT"
+    echo "$((end + OVERLAY_FRAMES)) until Award: "
+    f=$((end + OVERLAY_FRAMES + 10))
+  fi
+  echo "$f signal $sig/c$1-done"
+  echo "$((f + 1)) wait $sig/host-over"
+  echo "$((f + 10)) quit"
+}
+
+run_trio() {
+  local name="$1" dir="$root/$1"
+  case_name="$name"
+  SHOTS="$dir"
+  sig="$dir/sig"
+  mkdir -p "$sig"
+  netns_init "glurb$$-$2"
+  server_pid=
+  pids=()
+  trap 'kill $server_pid "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; netns_sweep "$NETNS_PREFIX-"' EXIT
+  trap 'exit 1' INT TERM
+  build_trio "$name" > "$dir/setup.out" 2>&1 || { echo "the namespaces of $name could not be made" > "$dir/verdict"; cat "$dir/setup.out" >> "$dir/verdict"; return 0; }
+  netns_exec server "$server" "$dir/address.txt" --at "$NETNS_SERVER" < /dev/null > "$dir/server.out" 2>&1 &
+  server_pid=$!
+  wait_for_file "$dir/address.txt" "$server_pid" "the rendezvous server" > "$dir/verdict" || return 0
+  trio_host_script > "$dir/host.txt"
+  trio_client_script 1 > "$dir/c1.txt"
+  trio_client_script 2 > "$dir/c2.txt"
+  local side
+  # No lockstep: each program runs its frames (a waiting one would run none, and its silence
+  # limit, counted in frames, would never pass).
+  for side in host c1 c2; do
+    mkdir -p "$dir/data-$side/GlurbGame/options"
+    cp "$dir/address.txt" "$dir/data-$side/GlurbGame/options/network.txt"
+    echo '<NetworkSettings connectWait="1" punchWait="8"/>' > "$dir/data-$side/GlurbGame/options/options.xml"
+    echo '<VideoOptions resolution="1" fullscreen="false"/>' > "$dir/data-$side/GlurbGame/options/vidoptions.xml"
+    XDG_DATA_HOME="$dir/data-$side" LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= \
+      ip netns exec "$NETNS_PREFIX-$side" "$game" --headless --seed 7 --pace "$pace" \
+      --frames 16000 --input "$dir/$side.txt" > "$dir/$side.out" 2>&1 &
+    pids+=($!)
+  done
+  # A program that waits for a machine that never came runs no frame: each is ended after at most
+  # 300 s (a whole session takes about a minute and a half; 900 s under the sanitizers).
+  local failed=0 p i alive limit=3000
+  [ "${GLURB_SANITIZED:-0}" = 1 ] && limit=9000
+  for ((i = 0; i < limit; i++)); do
+    alive=0
+    for p in "${pids[@]}"; do kill -0 "$p" 2> /dev/null && alive=1; done
+    [ "$alive" = 1 ] || break
+    sleep 0.1
+  done
+  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" || failed=1; done
+  judge_trio "$dir" "$failed" > "$dir/verdict"
+}
+
+judge_trio() {
+  local dir="$1" c
+  [ "$2" = 0 ] || { echo "a game process failed"; return; }
+  for c in c1 c2; do
+    grep -q 'The join failed' "$dir/$c.out" && { echo "$c could not join"; return; }
+    [ -e "$dir/sig/$c-done" ] || { echo "$c did not get to the end"; return; }
+  done
+  [ -e "$dir/sig/host-over" ] || { echo "the host did not get to the end"; return; }
+  local players=(host c1 c2)
+  if [ "$case_name" = trio-apart ]; then
+    grep -q 'The host took this machine out of the game: it cannot reach' "$dir/c2.out" || { echo "client 2 was not taken out"; return; }
+    grep -q 'Cannot reach .* told the host' "$dir/c1.out" || { echo "client 1 did not tell the host"; return; }
+    grep -q 'Processing message: LobbyAct(ClientRemoved(2))' "$dir/c1.out" || { echo "client 1 was not told client 2 left"; return; }
+    players=(host c1)
+  else
+    for c in c1 c2; do
+      grep -q 'Reaching ' "$dir/$c.out" || { echo "$c reached no other client"; return; }
+      grep -q 'Cannot reach' "$dir/$c.out" && { echo "$c could not reach the other client"; return; }
+    done
+  fi
+  for c in "${players[@]}"; do grep -o 'Match over: .*' "$dir/$c.out" > "$dir/$c.results" || true; done
+  for c in "${players[@]}"; do
+    diff -q "$dir/host.results" "$dir/$c.results" > /dev/null || { echo "$c logged another result than the host"; return; }
+  done
+  [ "$(grep -c '^Match over: Player 1 Wins!' "$dir/host.results")" = 1 ] || { echo "expected one result, won by the host's player"; return; }
+  echo passed
+}
+
 root="$SHOTS"
 # Whatever happens (the end, a failure, ctest's time-out): the set-ups stop, then every process
 # still in a namespace of this run ends (by its id) and the namespaces go.
@@ -291,8 +513,23 @@ for c in "${CASES[@]}"; do
   case_pids+=($!)
   n=$((n + 1))
 done
+for t in "${TRIOS[@]}"; do
+  run_trio "$t" "$n" &
+  case_pids+=($!)
+  n=$((n + 1))
+done
 for p in "${case_pids[@]}"; do wait "$p" || true; done
 failed=0
+for t in "${TRIOS[@]}"; do
+  verdict="$(cat "$root/$t/verdict" 2>/dev/null || echo "no verdict")"
+  reached="$(grep -ho 'Reaching .*\|Cannot reach .*\|The host took .*' "$root/$t/c1.out" "$root/$t/c2.out" 2>/dev/null | tr '\n' ' ' || true)"
+  echo "$t: $verdict; $reached"
+  if [ "$verdict" != passed ]; then
+    failed=1
+    echo "--- $t: the end of the outputs"
+    tail -n 30 "$root/$t/host.out" "$root/$t/c1.out" "$root/$t/c2.out" 2>/dev/null || true
+  fi
+done
 for c in "${CASES[@]}"; do
   verdict="$(cat "$root/$c/verdict" 2>/dev/null || echo "no verdict")"
   joined="$(grep -o 'Connecting to server at .*\|The server punched from .*' "$root/$c/client.out" 2>/dev/null | tr '\n' ' ' || true)"

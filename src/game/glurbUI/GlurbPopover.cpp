@@ -3,6 +3,7 @@
 #include "game/GlurbInteractable.h"
 #include "game/glurbUI/GlurbUI.h"
 #include "game/glurbUI/GlurbWindow.h"
+#include "game/glurbUI/LocalizationStrings.h"
 #include "game/glurbUI/LocalizedText.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/system/frontEnds/SignalFrontEnd.h"
@@ -27,7 +28,10 @@ void GlurbPopover::create() {
   PmSubState::create();
   _window = pm::make<GlurbWindow>(70, 50, 180, 80, GlurbWindowStyle::YellowFlat);
   add(_window);
-  _text = GlurbUI::makeLocTextSmall(80, 60, 160, _t);
+  if (_detail.empty())
+    _text = GlurbUI::makeLocTextSmall(80, 60, 160, _t);
+  else
+    _text = GlurbUI::makeLocTextSmall(80, 60, 160, LocalizationStrings::getTranslation(_t) + "\n" + _detail, true);
   _text->set_textColor(0xFF000000);
   _text->set_alignment("center");
   add(_text);

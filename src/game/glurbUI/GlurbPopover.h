@@ -18,6 +18,8 @@ class GlurbPopover : public PmSubState {
   PM_CLASS(GlurbPopover)
  public:
   std::string _t;
+  // Shown as it is on a line of its own under the message (a player's name); empty: nothing.
+  std::string _detail;
   pm::Ref<GlurbWindow> _window;
   pm::Ref<LocalizedText> _text;
 

@@ -10,6 +10,14 @@ void GlurbPopoverOptions::construct(const std::string& message, bool twoOption, 
   _onConfirm = std::move(onConfirm);
 }
 
+pm::Ref<GlurbPopoverOptions> GlurbPopoverOptions::gameLost(const std::string& usual, const std::string& unreachable,
+                                                          pm::Callback<void()> onConfirm) {
+  auto popover = pm::make<GlurbPopoverOptions>(unreachable.empty() ? usual : std::string(UNREACHABLE), false,
+                                               std::move(onConfirm));
+  popover->_detail = unreachable;
+  return popover;
+}
+
 void GlurbPopoverOptions::create() {
   GlurbPopover::create();
   // The popover is owned by its parent state; its buttons call it through a plain pointer.

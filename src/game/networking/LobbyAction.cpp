@@ -11,12 +11,13 @@ LobbyAction LobbyAction::AddPlayer() { return lobbyActionOf(LobbyKind::AddPlayer
 LobbyAction LobbyAction::RemovePlayer() { return lobbyActionOf(LobbyKind::RemovePlayer); }
 LobbyAction LobbyAction::Disconnect() { return lobbyActionOf(LobbyKind::Disconnect); }
 LobbyAction LobbyAction::ClientAdded(int32_t index, std::string name, platform::net::Address address,
-                                     int32_t connection) {
+                                     int32_t connection, platform::net::Address other) {
   LobbyAction a = lobbyActionOf(LobbyKind::ClientAdded);
   a.index = index;
   a.name = std::move(name);
   a.address = address;
   a.connection = connection;
+  a.other = other;
   return a;
 }
 LobbyAction LobbyAction::ClientRemoved(int32_t index) {
@@ -34,14 +35,21 @@ LobbyAction LobbyAction::DenyPlayer() { return lobbyActionOf(LobbyKind::DenyPlay
 LobbyAction LobbyAction::Kick() { return lobbyActionOf(LobbyKind::Kick); }
 LobbyAction LobbyAction::DisbandServer() { return lobbyActionOf(LobbyKind::DisbandServer); }
 LobbyAction LobbyAction::StartGame() { return lobbyActionOf(LobbyKind::StartGame); }
+LobbyAction LobbyAction::Unreachable(int32_t index) {
+  LobbyAction a = lobbyActionOf(LobbyKind::Unreachable);
+  a.index = index;
+  return a;
+}
 
 WireValue LobbyAction::toWire() const {
   std::vector<WireValue> args;
   switch (kind) {
     case LobbyKind::ClientAdded:
-      args = {WireValue::integer(index), WireValue::string(name), fromAddress(address), WireValue::integer(connection)};
+      args = {WireValue::integer(index), WireValue::string(name), fromAddress(address), WireValue::integer(connection),
+              fromAddress(other)};
       break;
     case LobbyKind::ClientRemoved:
+    case LobbyKind::Unreachable:
       args = {WireValue::integer(index)};
       break;
     case LobbyKind::PlayerCountChange:
@@ -54,13 +62,16 @@ WireValue LobbyAction::toWire() const {
 }
 
 std::optional<LobbyAction> LobbyAction::fromWire(const WireValue& v) {
-  auto k = kindOf<LobbyKind>(v, {0, 0, 0, 4, 1, 2, 0, 0, 0, 0});
+  auto k = kindOf<LobbyKind>(v, {0, 0, 0, 5, 1, 2, 0, 0, 0, 0, 1});
   if (!k) return std::nullopt;
   switch (*k) {
     case LobbyKind::ClientAdded:
-      return ClientAdded(asInt(arg(v, 0)), asString(arg(v, 1)), asAddress(arg(v, 2)), asInt(arg(v, 3)));
+      return ClientAdded(asInt(arg(v, 0)), asString(arg(v, 1)), asAddress(arg(v, 2)), asInt(arg(v, 3)),
+                         asAddress(arg(v, 4)));
     case LobbyKind::ClientRemoved:
       return ClientRemoved(asInt(arg(v, 0)));
+    case LobbyKind::Unreachable:
+      return Unreachable(asInt(arg(v, 0)));
     case LobbyKind::PlayerCountChange:
       return PlayerCountChange(asInt(arg(v, 0)), asInt(arg(v, 1)));
     default:

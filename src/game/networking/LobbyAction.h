@@ -1,6 +1,6 @@
 #pragma once
 // Lobby traffic, sent inside LobbyAct: AddPlayer, RemovePlayer, Disconnect (client to host),
-// ClientAdded(index, name, address, connection), ClientRemoved(index), PlayerCountChange(index, count),
+// ClientAdded(index, name, address, connection, other), ClientRemoved(index), PlayerCountChange(index, count),
 // DenyPlayer, Kick, DisbandServer, StartGame (host to clients).
 #include <cstdint>
 #include <optional>
@@ -10,30 +10,37 @@
 #include "game/networking/WireValue.h"
 #include "platform/net/Address.h"
 
-enum class LobbyActionKind { AddPlayer, RemovePlayer, Disconnect, ClientAdded, ClientRemoved, PlayerCountChange, DenyPlayer, Kick, DisbandServer, StartGame };
+enum class LobbyActionKind { AddPlayer, RemovePlayer, Disconnect, ClientAdded, ClientRemoved, PlayerCountChange, DenyPlayer, Kick, DisbandServer, StartGame, Unreachable };
 PM_ENUM(LobbyActionKind, "networking.LobbyAction", "AddPlayer", "RemovePlayer", "Disconnect", "ClientAdded",
-        "ClientRemoved", "PlayerCountChange", "DenyPlayer", "Kick", "DisbandServer", "StartGame");
+        "ClientRemoved", "PlayerCountChange", "DenyPlayer", "Kick", "DisbandServer", "StartGame", "Unreachable");
 
 class LobbyAction {
  public:
   LobbyActionKind kind = LobbyActionKind::AddPlayer;
-  int32_t index = 0;  // ClientAdded, ClientRemoved, PlayerCountChange
+  int32_t index = 0;  // ClientAdded, ClientRemoved, PlayerCountChange, Unreachable
   int32_t count = 0;  // PlayerCountChange
   std::string name;   // ClientAdded
   platform::net::Address address;  // ClientAdded
   int32_t connection = 0;  // ClientAdded: the number of the new machine's connections in this game
+  // ClientAdded: the machine's other address, besides the one the host reaches it at: its own on its
+  // home network, or its public one when the host reaches it on a home network (empty: none).
+  platform::net::Address other;
 
   static LobbyAction AddPlayer();
   static LobbyAction RemovePlayer();
   static LobbyAction Disconnect();
   static LobbyAction ClientAdded(int32_t index, std::string name, platform::net::Address address,
-                                 int32_t connection = 0);
+                                 int32_t connection = 0, platform::net::Address other = {});
   static LobbyAction ClientRemoved(int32_t index);
   static LobbyAction PlayerCountChange(int32_t index, int32_t count);
   static LobbyAction DenyPlayer();
   static LobbyAction Kick();
   static LobbyAction DisbandServer();
   static LobbyAction StartGame();
+  // Client to host: this machine never reached the machine of that session index (one that joined
+  // after it); host to that machine: it could not be reached by the machine of that index and is
+  // out of the game. Handled by the transport, never by a screen (Networking, PeerPaths).
+  static LobbyAction Unreachable(int32_t index);
 
   WireValue toWire() const;
   static std::optional<LobbyAction> fromWire(const WireValue& v);

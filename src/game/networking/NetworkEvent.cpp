@@ -105,7 +105,8 @@ WireValue NetworkEvent::toWire() const {
       for (auto& en : entries)
         list.push_back(WireValue::record({{"addr", fromAddress(en.addr)},
                                           {"name", WireValue::string(en.name)},
-                                          {"playerCount", WireValue::integer(en.playerCount)}}));
+                                          {"playerCount", WireValue::integer(en.playerCount)},
+                                          {"addr2", fromAddress(en.addr2)}}));
       args = {WireValue::array(std::move(list)), WireValue::integer(connection)};
       break;
     }
@@ -161,6 +162,7 @@ std::optional<NetworkEvent> NetworkEvent::fromWire(const WireValue& v) {
         if (const WireValue* a = r.field("addr")) en.addr = asAddress(*a);
         if (const WireValue* n = r.field("name")) en.name = asString(*n);
         if (const WireValue* c = r.field("playerCount")) en.playerCount = asInt(*c);
+        if (const WireValue* o = r.field("addr2")) en.addr2 = asAddress(*o);
         entries.push_back(std::move(en));
       }
       return EstablishConnection(std::move(entries), asInt(arg(v, 1)));

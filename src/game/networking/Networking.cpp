@@ -1,5 +1,7 @@
 #include "game/networking/Networking.h"
 
+#include "game/networking/PeerPaths.h"
+
 #include <sys/time.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "game/networking/JoinHandshake.h"
 #include "game/networking/LocalSession.h"
 #include "game/networking/NATPunchSession.h"
+#include "game/networking/PeerPaths.h"
 #include "game/networking/TraceRate.h"
 #include "game/networking/WireReader.h"
 #include "pebblemint/PmG.h"
@@ -145,6 +148,7 @@ SessionPtr Networking::sessionAt(const Address& address) const {
 void Networking::startNetworking(std::shared_ptr<UdpSocket> sock, bool startListener) {
   PM_TRACE("Starting Network Session");
   joinOldListeners();
+  _unreachablePeer.clear();
   _networking.store(true);
   {
     std::lock_guard<std::mutex> lock(_sockMutex);
@@ -338,6 +342,7 @@ void Networking::listen(std::shared_ptr<UdpSocket> sock) {
 void Networking::takeDatagram(const uint8_t* bytes, size_t length, const Address& from,
                               const std::shared_ptr<std::atomic<bool>>& kill, TraceRate& drops, bool& dropped) {
   SessionPtr session = sessionAt(from);
+  if (!session) session = adoptPath(bytes, length, from);
   if (!session) {
     _counts.unknownSource.fetch_add(1);
     if (drops.admit()) PM_TRACE("Got a message from unknown source " + from.dotted());
@@ -364,6 +369,7 @@ void Networking::takeDatagram(const uint8_t* bytes, size_t length, const Address
     return;
   }
   if (kill->load()) return;
+  heardOnPath(session, from);
   std::optional<NetworkEvent>& event = got.event;
   using K = NetworkEventKind;
   // Rendezvous lines come from the rendezvous server's address only (its session turns them into
@@ -446,6 +452,101 @@ SessionPtr Networking::replaceSession(const SessionPtr& old, bool now) {
     _renewed.push_back({old, fresh});
   }
   return fresh;
+}
+
+std::string Networking::unreachablePeer() const { return _unreachablePeer; }
+
+void Networking::stepPaths(double elapsed) {
+  std::shared_ptr<UdpSocket> sock = socket();
+  if (!sock) return;
+  const std::string punch = NetworkEvent::PunchThru().encode();
+  for (const SessionPtr& s : std::vector<SessionPtr>(_sessions)) {
+    std::shared_ptr<PeerPaths> paths = s->paths();
+    if (!paths || s->disconnected() || s->connectionPending()) continue;
+    for (const PeerPaths::Punch& p : paths->step(elapsed)) {
+      if (p.shortLived) {
+        PM_TRACE("Opening the router towards " + s->name() + " at " + p.to.toString());
+        openRouterToward(*sock, p.to);
+      } else {
+        sendBuff(reinterpret_cast<const uint8_t*>(punch.data()), punch.size(), p.to);
+      }
+    }
+  }
+}
+
+void Networking::heardOnPath(const SessionPtr& session, const Address& from) {
+  std::shared_ptr<PeerPaths> paths = session->paths();
+  if (!paths || paths->answered()) return;
+  paths->heard(from);
+  if (auto path = paths->path()) {
+    session->moveTo(*path);
+    PM_TRACE("Reaching " + session->name() + " at " + path->toString());
+  }
+}
+
+SessionPtr Networking::adoptPath(const uint8_t* bytes, size_t length, const Address& from) {
+  if (length > kMaxPendingDatagram) return nullptr;
+  auto kind = NetworkEvent::peekKind(std::string_view(reinterpret_cast<const char*>(bytes), length));
+  if (!kind || *kind != NetworkEventKind::PunchThru) return nullptr;
+  std::lock_guard<std::mutex> lock(_tableMutex);
+  for (const SessionPtr& s : _sessions) {
+    std::shared_ptr<PeerPaths> paths = s->paths();
+    if (!paths || s->disconnected() || paths->answered() || !paths->sameHost(from)) continue;
+    if (!paths->adopt(from)) return nullptr;
+    _addrMap.set(from, s);
+    s->moveTo(from);
+    PM_TRACE("Reaching " + s->name() + " at " + from.toString() + ", a port of its router that it punched from");
+    return s;
+  }
+  return nullptr;
+}
+
+void Networking::reportUnreachable(const SessionPtr& peer) {
+  std::string tried;
+  if (auto paths = peer->paths())
+    for (const Address& a : paths->addresses()) tried += (tried.empty() ? "" : ", ") + a.toString();
+  SessionPtr host = _sessions.empty() ? nullptr : _sessions.front();
+  const bool tell = localSession && host && host != localSession && !host->disconnected() &&
+                    localSession->index < peer->index;
+  PM_TRACE("Cannot reach " + peer->name() + " (session " + std::to_string(peer->index) + ") at " + tried + ": " +
+           (tell ? "told the host, which takes that machine out of the game"
+                 : "the host takes this machine out of the game when that machine tells it"));
+  if (tell) host->send(NetworkEvent::LobbyAct(LobbyAction::Unreachable(peer->index)));
+}
+
+bool Networking::takeUnreachable(const NetworkEvent& event, const SessionPtr& from) {
+  if (event.kind != NetworkEventKind::LobbyAct || event.lobbyAction.kind != LobbyActionKind::Unreachable) return false;
+  const int32_t index = event.lobbyAction.index;
+  SessionPtr peer = index >= 0 && static_cast<size_t>(index) < _sessions.size() ? _sessions[static_cast<size_t>(index)] : nullptr;
+  if (isServer()) {
+    // Only of a machine that joined after the sender, and still in the game.
+    if (!from || from == localSession || !peer || peer == localSession || index <= from->index ||
+        peer->connectionPending() || peer->disconnected()) {
+      traceRefused(from, "Ignored an unreachable machine's report for session " + std::to_string(index));
+      return true;
+    }
+    PM_TRACE(peer->name() + " (session " + std::to_string(index) + ") cannot be reached by " + from->name() +
+             " (session " + std::to_string(from->index) + "): it is out of the game");
+    peer->sendGoodbye(NetworkEvent::LobbyAct(LobbyAction::Unreachable(from->index)));
+    // As any machine lost: the screens tell the others and drop its players.
+    onDisconnect->dispatch(peer);
+    return true;
+  }
+  SessionPtr host = _sessions.empty() ? nullptr : _sessions.front();
+  if (!from || from != host || !localSession || host->disconnected()) {
+    traceRefused(from, "Ignored an unreachable machine's report from a machine that is not the host");
+    return true;
+  }
+  _unreachablePeer = peer ? peer->name() : std::string("?");
+  PM_TRACE("The host took this machine out of the game: it cannot reach " + _unreachablePeer + " (session " +
+           std::to_string(index) + ")");
+  // The others hear the leave at once (the host dropped this machine already).
+  for (const SessionPtr& s : std::vector<SessionPtr>(_sessions))
+    if (s != localSession && s != host && !s->connectionPending() && !s->disconnected())
+      s->sendGoodbye(NetworkEvent::AbruptDisconnect());
+  host->disconnect();
+  onDisconnect->dispatch(host);
+  return true;
 }
 
 void Networking::installRenewed() {
@@ -535,9 +636,11 @@ void Networking::admitConnect(const NetworkEvent& event, const SessionPtr& sessi
       queueMessage(NetworkEvent::AbruptDisconnect(), session);
     }
   }
+  std::optional<Announced> announced;
   {
     std::lock_guard<std::mutex> lock(_tableMutex);
     if (auto a = _announced.find(s.get()); a != _announced.end()) {
+      announced = a->second;
       _punches.stop(a->second.address);
       if (a->second.address2) _punches.stop(*a->second.address2);
       _announced.erase(a);
@@ -547,6 +650,9 @@ void Networking::admitConnect(const NetworkEvent& event, const SessionPtr& sessi
   PM_TRACE("Establishing client connection");
   s->setConnection(event.connection);
   s->connect(event.text, src);
+  // Its other address goes to the other machines with the one it came from (PeerPaths).
+  if (announced)
+    if (auto other = PeerPaths::otherAddress(src, announced->address, announced->address2)) s->setOtherAddress(*other);
   establishConn(s);
   queueMessage(event, s);
 }
@@ -637,11 +743,13 @@ void Networking::update(double elapsed) {
   joinOldListeners();
   if (!_networking.load()) return;
   for (const PunchSchedule::Punch& p : _punches.due(Session::monotonicNow())) sendPunch(p.to, p.token, false);
+  stepPaths(elapsed);
   for (size_t i = 0; i < _sessions.size(); ++i) {
     SessionPtr s = _sessions[i];
     s->update(elapsed);
     if (s->connectionLost()) {
       s->disconnect();
+      if (auto paths = s->paths(); paths && !paths->answered()) reportUnreachable(s);
       onDisconnect->dispatch(s);
       if (!_networking.load()) return;
     }
@@ -649,6 +757,7 @@ void Networking::update(double elapsed) {
 }
 
 void Networking::processQueuedMessage(const NetworkEvent& event, const SessionPtr& session) {
+  if (takeUnreachable(event, session)) return;
   if (!_fastNetworking.load()) {
     // A player's reports (a match's stream, which a peer may keep sending on the result screen) get
     // at most TraceRate's lines a second for each machine, so that one peer's flood neither fills
@@ -876,6 +985,8 @@ void Networking::syncState(const std::vector<SessionEntry>& table, SessionPtr ho
   // The answer's source is the host's address even when it is neither address it was asked at.
   maps.push_back({from, hostSession});
   std::vector<SessionPtr> punch;
+  // The other machines of the game are reached by whichever of their addresses answers.
+  std::vector<std::pair<Address, SessionPtr>> otherPaths;
   for (size_t i = 1; i < table.size(); ++i) {
     const SessionEntry& en = table[i];
     SessionPtr s;
@@ -893,6 +1004,8 @@ void Networking::syncState(const std::vector<SessionEntry>& table, SessionPtr ho
         // still connecting carries no address).
         s->connect(en.name, en.addr);
         s->setPlayerCount(en.playerCount);
+        s->setPaths(std::make_shared<PeerPaths>(std::vector<Address>{en.addr, en.addr2}));
+        if (en.addr2.isUsablePeer() && en.addr2 != en.addr) otherPaths.push_back({en.addr2, s});
         punch.push_back(s);
       }
     }
@@ -903,6 +1016,9 @@ void Networking::syncState(const std::vector<SessionEntry>& table, SessionPtr ho
     std::lock_guard<std::mutex> lock(_tableMutex);
     _sessions = std::move(list);
     for (auto& m : maps) _addrMap.set(m.first, m.second);
+    // A second address never takes another machine's (two home networks may use the same numbers).
+    for (auto& m : otherPaths)
+      if (!_addrMap.exists(m.first)) _addrMap.set(m.first, m.second);
   }
   for (auto& s : punch) s->send(NetworkEvent::PunchThru());
 }
@@ -923,7 +1039,7 @@ void Networking::establishConn(const SessionPtr& target) {
     else if (s->connectionPending())
       table.push_back({{}, "", 0});
     else
-      table.push_back({s->address(), s->name(), s->playerCount()});
+      table.push_back({s->address(), s->name(), s->playerCount(), s->otherAddress()});
   }
   target->sendImmediate(NetworkEvent::EstablishConnection(std::move(table), target->connection()));
 }
@@ -1033,7 +1149,8 @@ void Networking::sendPunch(const Address& to, const std::string& token, bool tra
   sendBuff(reinterpret_cast<const uint8_t*>(text.data()), text.size(), to);
 }
 
-void Networking::addClientInfo(int32_t index, const std::string& name, const Address& address, int32_t connection) {
+void Networking::addClientInfo(int32_t index, const std::string& name, const Address& address, int32_t connection,
+                               const Address& other) {
   if (index < 0 || index > kMaxSessionIndex) {
     PM_TRACE("Ignored client info for session index " + std::to_string(index));
     return;
@@ -1059,8 +1176,13 @@ void Networking::addClientInfo(int32_t index, const std::string& name, const Add
   if (!s->connectionPending()) PM_TRACE("We're overwriting some session info.  This might be bad");
   s->setConnection(connection);
   s->connect(name, address);
+  s->setPaths(std::make_shared<PeerPaths>(std::vector<Address>{address, other}));
   s->send(NetworkEvent::PunchThru());
   mapSession(address, s);
+  if (other.isUsablePeer() && other != address) {
+    std::lock_guard<std::mutex> lock(_tableMutex);
+    if (!_addrMap.exists(other)) _addrMap.set(other, s);
+  }
 }
 
 std::vector<PlayerInputSource> Networking::getInputs() const {

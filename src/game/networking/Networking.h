@@ -134,6 +134,10 @@ class Networking {
   // the silence.
   void stopForExit();
   bool isNetworked() const { return _networking.load(); }
+  // The player name of the machine this one could not reach and left the game for (PeerPaths):
+  // the screens name it where they tell that the game is over for this machine; empty otherwise
+  // (cleared when online play starts again).
+  std::string unreachablePeer() const;
   bool isServer() const;
   void refuseConnections(bool refuse);
   // Host: the most machines (this one included) admitted to the game at once; a Connect beyond it
@@ -253,9 +257,10 @@ class Networking {
   // Client: a machine the host announced, with the number of its connections in this game; an
   // index beyond kMaxSessionIndex or an address that is no usable peer (Address::isUsablePeer) is
   // traced and ignored. A place whose machine left (or connected under another number) gets a new
-  // session.
+  // session. It is reached by whichever of its two addresses (`other`: its other address, or the
+  // empty address) answers first (PeerPaths).
   void addClientInfo(int32_t index, const std::string& name, const platform::net::Address& address,
-                     int32_t connection);
+                     int32_t connection, const platform::net::Address& other = {});
   // A new connection's number: random, 1 to 2^31-1 (a machine picks one for each join).
   static int32_t newConnectionNumber();
   std::vector<PlayerInputSource> getInputs() const;
@@ -307,6 +312,22 @@ class Networking {
   // its place in the session list at once; from the listener at the next update (installRenewed).
   // The old session is left as it is (the caller ends it, when it was live).
   SessionPtr replaceSession(const SessionPtr& old, bool now);
+  // The punches of the other machines' paths due this step (main thread).
+  void stepPaths(double elapsed);
+  // A datagram from `from`: a path of its session's machine answered (listener thread).
+  void heardOnPath(const SessionPtr& session, const platform::net::Address& from);
+  // A punch from an address no session has, from the host of a machine none of whose addresses
+  // answered yet: that machine's session, which takes the address; null otherwise.
+  SessionPtr adoptPath(const uint8_t* bytes, size_t length, const platform::net::Address& from);
+  // A machine none of whose addresses ever answered was lost. Of the two machines, the one that
+  // joined later is taken out of the game: the earlier one tells the host (LobbyAction::Unreachable),
+  // the later one waits for the host's word.
+  void reportUnreachable(const SessionPtr& peer);
+  // LobbyAct(Unreachable) at delivery (main thread; no screen sees it). On the host, from a client
+  // about a machine that joined after it: that machine gets the word and a goodbye and is lost as any
+  // machine (its screens tell the others). On a client, from the host: this machine is out of the
+  // game; it tells the others and its screen shows whom it could not reach. True when it was one.
+  bool takeUnreachable(const NetworkEvent& event, const SessionPtr& from);
   void installRenewed();
   // Host, listener: a Connect. Answered again when it is the connected machine's own; otherwise a
   // connection ends (its place taken by a new session) only for a Connect that passes everything:
@@ -367,6 +388,8 @@ class Networking {
     std::optional<platform::net::Address> address2;
   };
   std::map<const Session*, Announced> _announced;
+  // unreachablePeer (main thread).
+  std::string _unreachablePeer;
   // Renewed sessions (old, new) waiting for their place in the list (table lock).
   std::vector<std::pair<SessionPtr, SessionPtr>> _renewed;
   // Host: the punches repeated towards announced clients.

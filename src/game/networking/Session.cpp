@@ -37,6 +37,26 @@ void Session::setAddress(const Address& address) {
   _address = address;
 }
 
+std::shared_ptr<PeerPaths> Session::paths() const {
+  std::lock_guard<std::mutex> lock(_infoMutex);
+  return _paths;
+}
+
+void Session::setPaths(std::shared_ptr<PeerPaths> paths) {
+  std::lock_guard<std::mutex> lock(_infoMutex);
+  _paths = std::move(paths);
+}
+
+Address Session::otherAddress() const {
+  std::lock_guard<std::mutex> lock(_infoMutex);
+  return _otherAddress;
+}
+
+void Session::setOtherAddress(const Address& other) {
+  std::lock_guard<std::mutex> lock(_infoMutex);
+  _otherAddress = other;
+}
+
 void Session::setPlayerCountRaw(int32_t count) {
   std::lock_guard<std::mutex> lock(_infoMutex);
   _playerCount = count;

@@ -35,6 +35,7 @@
 
 class ConnectionHistory;
 class Networking;
+class PeerPaths;
 
 class Session : public std::enable_shared_from_this<Session> {
  public:
@@ -55,6 +56,17 @@ class Session : public std::enable_shared_from_this<Session> {
   int32_t playerCount() const;
   bool connectionPending() const { return _pending.load(); }
   bool disconnected() const { return _disconnected.load(); }
+
+  // Where its messages go from now on (the path its answer came from, PeerPaths).
+  void moveTo(const platform::net::Address& address) { setAddress(address); }
+  // The ways to it when it is another machine of the game than the host (PeerPaths); null for the
+  // host, for this machine and on the host.
+  std::shared_ptr<PeerPaths> paths() const;
+  void setPaths(std::shared_ptr<PeerPaths> paths);
+  // On the host: its other address, which the host names to the other machines besides the one it
+  // reaches it at (PeerPaths::otherAddress); the empty address when there is none.
+  platform::net::Address otherAddress() const;
+  void setOtherAddress(const platform::net::Address& other);
 
   // Connected under that name and address, with one player.
   void connect(const std::string& name, const platform::net::Address& address);
@@ -205,6 +217,8 @@ class Session : public std::enable_shared_from_this<Session> {
   mutable std::mutex _infoMutex;
   std::string _name = "NOT CONNECTED";
   platform::net::Address _address;
+  platform::net::Address _otherAddress;
+  std::shared_ptr<PeerPaths> _paths;
   int32_t _playerCount = 0;
 
   std::atomic<bool> _pending{true};

@@ -31,7 +31,7 @@ const std::map<std::string, WireEnumType>& registry() {
     put(table<PlayerActionKind>({{F, F, B, B, B}, {}, {}, {I}, {I, I}, {I}, {I}}));
     const Shape mode{Arg::Enum, "enums.GameMode"}, modeOrNull{Arg::Enum, "enums.GameMode", true};
     put(table<MenuActionKind>({{modeOrNull}, {mode, L}, {L}, {I}, {I, I}, {I}, {I}, {}}));
-    put(table<LobbyActionKind>({{}, {}, {}, {I, S, A, I}, {I}, {I, I}, {}, {}, {}, {}}));
+    put(table<LobbyActionKind>({{}, {}, {}, {I, S, A, I, A}, {I}, {I, I}, {}, {}, {}, {}, {I}}));
     const Shape option{Arg::Enum, "networking.EndOption"};
     put(table<GameEndActionKind>({{option, F}, {option}, {}}));
     const Shape event{Arg::Enum, "networking.NetworkEvent"};
@@ -94,7 +94,14 @@ bool convert(WireValue& v, const Shape& shape) {
         if (!a || !n || !c || n->kind != K::String || c->kind != K::Int) return false;
         WireValue addr = *a;
         if (!convertAddress(addr)) return false;
-        e = WireValue::record({{"addr", std::move(addr)}, {"name", *n}, {"playerCount", *c}});
+        std::vector<std::pair<std::string, WireValue>> fields{{"addr", std::move(addr)}, {"name", *n}, {"playerCount", *c}};
+        // The machine's other address (its own on its home network, or its public one): optional.
+        if (const WireValue* o = e.field("addr2")) {
+          WireValue other = *o;
+          if (!convertAddress(other)) return false;
+          fields.push_back({"addr2", std::move(other)});
+        }
+        e = WireValue::record(std::move(fields));
       }
       return true;
     }

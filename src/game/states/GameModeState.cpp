@@ -552,7 +552,8 @@ void GameModeState::processConfirm(GameMode mode, const std::optional<std::vecto
 
 void GameModeState::onNetDisconnect(SessionPtr session) {
   if (!session || session->index != 0) return;
+  const std::string unreachable = net().unreachablePeer();
   net().disconnect();
-  openSubState(pm::make<GlurbPopoverOptions>("Lost connection to server", false,
-                                              [] { PmG::switchState(ScreenRoutes::onlineMenu()); }));
+  openSubState(GlurbPopoverOptions::gameLost("Lost connection to server", unreachable,
+                                             [] { PmG::switchState(ScreenRoutes::onlineMenu()); }));
 }

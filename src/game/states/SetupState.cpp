@@ -44,6 +44,7 @@ void SetupState::processEvent(const NetworkEvent& event, SessionPtr session) {
 void SetupState::processMenuAction(const MenuAction&, SessionPtr session) { refuse(session, WRONG_STATE); }
 
 void SetupState::onHostLost() {
+  const std::string unreachable = net().unreachablePeer();
   net().disconnect();
-  openSubState(pm::make<GlurbPopoverOptions>(LOST_HOST, false, [] { PmG::switchState(ScreenRoutes::onlineMenu()); }));
+  openSubState(GlurbPopoverOptions::gameLost(LOST_HOST, unreachable, [] { PmG::switchState(ScreenRoutes::onlineMenu()); }));
 }

@@ -97,7 +97,7 @@ void GameModeNetplayPopover::onDisconnect(SessionPtr session) {
   if (!session || _done) return;
   if (session->index == 0) {
     _done = true;
-    openSubState(pm::make<GlurbPopoverOptions>("Lost connection to server.", false,
+    openSubState(GlurbPopoverOptions::gameLost("Lost connection to server.", net().unreachablePeer(),
                                                [] { ScreenRoutes::goToTitle(); }));
     net().disconnect();
     return;

@@ -470,9 +470,10 @@ void GameOverState::onNetDisconnect(SessionPtr session) {
   auto& net = Networking::get();
   if (net.isServer()) return;
   dropNetHandlers();
+  const std::string unreachable = net.unreachablePeer();
   net.disconnect();
-  openSubState(pm::make<GlurbPopoverOptions>("Lost connection to server", false,
-                                              [] { PmG::switchState(ScreenRoutes::onlineMenu()); }));
+  openSubState(GlurbPopoverOptions::gameLost("Lost connection to server", unreachable,
+                                             [] { PmG::switchState(ScreenRoutes::onlineMenu()); }));
 }
 
 GameOverState::Award GameOverState::chooseAward(const std::vector<pm::Ref<GlurbCharacter>>& players, int32_t slot,

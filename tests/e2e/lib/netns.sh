@@ -11,7 +11,11 @@
 #           inbound filter on its public interface), as most home routers do;
 #   open    no inbound filter: a datagram nobody asked for is the router's own (it keeps a
 #           connection entry for it and answers that no one listens), as a router with a bare
-#           masquerading rule does.
+#           masquerading rule does;
+#   symmetric  an inbound filter, and a public port of its own for every destination (a random
+#           one per connection), as some carrier and office routers do.
+# None of them passes a datagram from inside to its own public address back inside (no NAT
+# loopback), as many home routers do not.
 NETNS_NET=203.0.113
 
 # netns_usable: true when this machine can make namespaces with routers (root, `ip netns`, iptables).
@@ -112,9 +116,13 @@ netns_router() {
   ip -n "$NETNS_PREFIX-$n" addr add "10.$3.0.1/24" dev lan0
   ip -n "$NETNS_PREFIX-$n" link set lan0 up
   netns_exec "$n" sysctl -qw net.ipv4.ip_forward=1
-  netns_exec "$n" iptables -t nat -A POSTROUTING -o pub -j MASQUERADE
+  if [ "$2" = symmetric ]; then
+    netns_exec "$n" iptables -t nat -A POSTROUTING -o pub -j MASQUERADE --random-fully
+  else
+    netns_exec "$n" iptables -t nat -A POSTROUTING -o pub -j MASQUERADE
+  fi
   case "$2" in
-    filter)
+    filter | symmetric)
       local chain
       for chain in INPUT FORWARD; do
         netns_exec "$n" iptables -A "$chain" -i pub -m conntrack --ctstate ESTABLISHED,RELATED -j ACCEPT
@@ -122,8 +130,32 @@ netns_router() {
       done
       ;;
     open) ;;
-    *) echo "unknown router kind $2 (filter, open)" >&2; return 1 ;;
+    *) echo "unknown router kind $2 (filter, open, symmetric)" >&2; return 1 ;;
   esac
+}
+
+# netns_inner_router NAME KIND OUTER OUTERLAN HOST LAN: a home router of KIND whose public side is
+# a machine at 10.OUTERLAN.0.HOST on the network of the router OUTER (a provider's router: two
+# routers on the way out); its own network 10.LAN.0.0/24 as netns_router's.
+netns_inner_router() {
+  local n="$1"
+  netns_add "$n"
+  netns_cable "$n" "$3" pub
+  ip -n "$NETNS_PREFIX-$3" link set "$cable_end" master lan0
+  ip -n "$NETNS_PREFIX-$n" addr add "10.$4.0.$5/24" dev pub
+  ip -n "$NETNS_PREFIX-$n" route add default via "10.$4.0.1"
+  ip -n "$NETNS_PREFIX-$n" link add lan0 type bridge
+  ip -n "$NETNS_PREFIX-$n" addr add "10.$6.0.1/24" dev lan0
+  ip -n "$NETNS_PREFIX-$n" link set lan0 up
+  netns_exec "$n" sysctl -qw net.ipv4.ip_forward=1
+  netns_exec "$n" iptables -t nat -A POSTROUTING -o pub -j MASQUERADE
+  if [ "$2" = filter ]; then
+    local chain
+    for chain in INPUT FORWARD; do
+      netns_exec "$n" iptables -A "$chain" -i pub -m conntrack --ctstate ESTABLISHED,RELATED -j ACCEPT
+      netns_exec "$n" iptables -A "$chain" -i pub -j DROP
+    done
+  fi
 }
 
 # netns_home NAME ROUTER LAN HOST: a machine at 10.LAN.0.HOST behind ROUTER (whose network is LAN).

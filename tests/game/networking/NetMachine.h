@@ -81,4 +81,13 @@ inline bool join(NetMachine& client, NetMachine& host, std::vector<NetMachine*> 
   return result.load() == 1;
 }
 
+// Tells `client` of the machine at `index` of the host's list, as the host lobby's ClientAdded
+// does for the machines that joined before it (the machines of a game reach one another only once
+// each has heard of the other).
+inline void introduce(NetMachine& client, NetMachine& host, NetMachine& other, int index) {
+  auto sessions = host.net.getSessions();
+  if (index < 0 || static_cast<size_t>(index) >= sessions.size()) return;
+  client.net.addClientInfo(index, other.net.SessionName, other.addr(), sessions[static_cast<size_t>(index)]->connection());
+}
+
 }  // namespace nettest

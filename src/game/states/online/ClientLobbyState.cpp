@@ -101,7 +101,7 @@ void ClientLobbyState::processServerMsg(const LobbyAction& action) {
       return;
     case LobbyActionKind::ClientAdded:
       if (action.index != me && action.index >= 0 && action.index <= Networking::kMaxSessionIndex)
-        n.addClientInfo(action.index, action.name, action.address, action.connection);
+        n.addClientInfo(action.index, action.name, action.address, action.connection, action.other);
       refreshGrid();
       return;
     case LobbyActionKind::ClientRemoved:
@@ -142,13 +142,15 @@ void ClientLobbyState::processServerMsg(const LobbyAction& action) {
     case LobbyActionKind::StartGame:
       startGame();
       return;
+    case LobbyActionKind::Unreachable:
+      return;  // the transport's (it never reaches a screen)
   }
 }
 
-void ClientLobbyState::endWith(const std::string& message) {
+void ClientLobbyState::endWith(const std::string& message, const std::string& unreachable) {
   _ended = true;
   net().disconnect();
-  openSubState(pm::make<GlurbPopoverOptions>(message, false,
+  openSubState(GlurbPopoverOptions::gameLost(message, unreachable,
                                              [] { PmG::switchState(pm::make<ClientMenuState>()); }));
 }
 
@@ -165,7 +167,7 @@ void ClientLobbyState::onDisconnect(SessionPtr session) {
     refreshGrid();
     return;
   }
-  endWith("Connection to server lost");
+  endWith("Connection to server lost", net().unreachablePeer());
 }
 
 void ClientLobbyState::tweenOut(bool goBack, const std::vector<PmObject*>&) {

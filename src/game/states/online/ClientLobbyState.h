@@ -42,6 +42,7 @@ class ClientLobbyState : public NetplayLobbyState {
   void onDisconnect(SessionPtr session);
 
  private:
-  void endWith(const std::string& message);
+  // `unreachable`: the player whose machine this one could not reach (named in the popover).
+  void endWith(const std::string& message, const std::string& unreachable = "");
   bool _ended = false;
 };

@@ -200,7 +200,8 @@ void ServerLobbyState::onConnect(SessionPtr session) {
     return;
   }
   net().broadcastLobbyAction(
-      LobbyAction::ClientAdded(session->index, session->name(), session->address(), session->connection()));
+      LobbyAction::ClientAdded(session->index, session->name(), session->address(), session->connection(),
+                               session->otherAddress()));
   refreshGrid();
 }
 

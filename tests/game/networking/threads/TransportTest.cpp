@@ -298,6 +298,7 @@ TEST(Transport, ClosingTheWindowTellsEveryPeer) {
   host.host();
   ASSERT_TRUE(join(a, host, {}));
   ASSERT_TRUE(join(b, host, {&a}));
+  nettest::introduce(a, host, b, 2);
   ASSERT_TRUE(stepUntil({&host, &a, &b}, [&] { return host.connects.size() == 2; }));
   EXPECT_EQ(b.net.getSessions().size(), 3u);
   EXPECT_EQ(b.net.getSessions()[1]->name(), "Ann");
@@ -368,7 +369,10 @@ TEST(Transport, ThreeClientsOverALossyPath) {
   host.host("pw");
   ASSERT_TRUE(join(c1, host, {}, std::string("pw")));
   ASSERT_TRUE(join(c2, host, {&c1}, std::string("pw")));
+  nettest::introduce(c1, host, c2, 2);
   ASSERT_TRUE(join(c3, host, {&c1, &c2}, std::string("pw")));
+  nettest::introduce(c1, host, c3, 3);
+  nettest::introduce(c2, host, c3, 3);
   std::vector<NetMachine*> all{&host, &c1, &c2, &c3};
   ASSERT_TRUE(stepUntil(all, [&] { return host.connects.size() == 3; }, 20.0));
   EXPECT_EQ(host.net.getPlayerCount(), 4);

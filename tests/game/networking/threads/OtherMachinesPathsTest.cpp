@@ -1,0 +1,173 @@
+// How the clients of a game reach one another (PeerPaths through the transport), machines on
+// loopback stepped by the test: a machine named at an address that does not answer is reached at
+// its other one; two machines that never hear each other lose each other, the earlier one tells
+// the host, and the host takes the later one out of the game (its screens are told whom it could
+// not reach) while the earlier plays on. Nothing waits for good; a silent or lying machine gets no
+// one out by itself.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "game/glurbUI/GlurbPopoverOptions.h"
+#include "game/networking/PeerPaths.h"
+#include "../NetMachine.h"
+#include "../NetTestUtil.h"
+
+using nettest::NetMachine;
+using nettest::Peer;
+using nettest::stepUntil;
+using platform::net::Address;
+
+namespace {
+
+bool has(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+
+SessionPtr sessionOf(NetMachine& m, int index) {
+  auto sessions = m.net.getSessions();
+  return index < static_cast<int>(sessions.size()) ? sessions[static_cast<size_t>(index)] : nullptr;
+}
+
+// Steps game time in larger steps (the silence limit is 10 s of it).
+constexpr double kStep = 0.05;
+
+}  // namespace
+
+TEST(OtherMachinesPaths, AMachineNamedAtADeadAddressIsReachedAtItsOtherOne) {
+  NetMachine host("Hosty"), ann("Ann"), bo("Bo");
+  host.host();
+  ASSERT_TRUE(nettest::join(ann, host, {}));
+  ASSERT_TRUE(nettest::join(bo, host, {&ann}));
+  // Bo's table named Ann at her address. Ann hears of Bo as the host lobby tells her, first at an
+  // address where nothing answers (a router's public address that does not pass back inside), and
+  // at his own one.
+  Peer dead;
+  SessionPtr boAtHost = sessionOf(host, 2);
+  ASSERT_TRUE(boAtHost);
+  ann.net.addClientInfo(2, "Bo", dead.addr(), boAtHost->connection(), bo.addr());
+  ASSERT_TRUE(stepUntil({&host, &ann, &bo}, [&] {
+    auto s = sessionOf(ann, 2);
+    return s && s->paths() && s->paths()->answered();
+  }, 60, kStep));
+  EXPECT_EQ(sessionOf(ann, 2)->address(), bo.addr());
+  // Well past the silence limit: nobody lost anybody, nobody left.
+  double t = 0;
+  stepUntil({&host, &ann, &bo}, [&] { return (t += kStep) > 15; }, 60, kStep);
+  EXPECT_TRUE(ann.disconnects.empty());
+  EXPECT_TRUE(bo.disconnects.empty());
+  EXPECT_TRUE(host.disconnects.empty());
+  EXPECT_TRUE(ann.net.isNetworked() && bo.net.isNetworked());
+  EXPECT_EQ(bo.net.unreachablePeer(), "");
+  ASSERT_TRUE(sessionOf(bo, 1)->paths());
+  EXPECT_TRUE(sessionOf(bo, 1)->paths()->answered());
+}
+
+// A UDP socket on another loopback address (127.0.0.2): an address of another host than the
+// machines', where nothing answers.
+namespace {
+struct DeadOtherHost {
+  int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  int32_t port = 0;
+  DeadOtherHost() {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(0x7F000002);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+    port = ntohs(a.sin_port);
+  }
+  ~DeadOtherHost() { ::close(fd); }
+  Address addr() const { return {*Address::parseDotted("127.0.0.2"), port}; }
+};
+}  // namespace
+
+TEST(OtherMachinesPaths, TwoClientsThatNeverReachEachOtherTheLaterLeavesTheEarlierPlaysOn) {
+  NetMachine host("Hosty"), ann("Ann"), bo("Bo");
+  host.host();
+  ASSERT_TRUE(nettest::join(ann, host, {}));
+  ASSERT_TRUE(nettest::join(bo, host, {&ann}));
+  // Bo's table names Ann at her address; Ann hears of Bo at addresses where nothing answers (and of
+  // another host, so that no punch of Bo's is taken as his): neither ever hears the other.
+  DeadOtherHost dead, deadHome;
+  ann.net.addClientInfo(2, "Bo", dead.addr(), sessionOf(host, 2)->connection(), deadHome.addr());
+  // Ann (joined first) tells the host; the host takes Bo out and tells him; Bo's screen is told
+  // its game is over and names Ann; Ann loses Bo and plays on with the host.
+  ASSERT_TRUE(stepUntil({&host, &ann, &bo}, [&] { return has(bo.disconnects, 0); }, 60, kStep));
+  EXPECT_EQ(bo.net.unreachablePeer(), "Ann");
+  ASSERT_TRUE(stepUntil({&host, &ann, &bo}, [&] { return has(host.disconnects, 2) && has(ann.disconnects, 2); }, 10, kStep));
+  EXPECT_FALSE(has(ann.disconnects, 0));
+  EXPECT_EQ(ann.net.unreachablePeer(), "");
+  EXPECT_TRUE(ann.net.isNetworked());
+  EXPECT_FALSE(sessionOf(ann, 0)->disconnected());
+  EXPECT_FALSE(sessionOf(host, 1)->disconnected());
+  // No screen saw the report itself.
+  for (NetMachine* m : {&host, &ann, &bo})
+    for (const auto& e : m->events)
+      EXPECT_FALSE(e.first.kind == NetworkEventKind::LobbyAct && e.first.lobbyAction.kind == LobbyActionKind::Unreachable);
+  // What the screens show: the popover names the machine.
+  auto popover = GlurbPopoverOptions::gameLost("Connection to server lost", bo.net.unreachablePeer(), nullptr);
+  EXPECT_EQ(popover->_t, GlurbPopoverOptions::UNREACHABLE);
+  EXPECT_EQ(popover->_detail, "Ann");
+  auto usual = GlurbPopoverOptions::gameLost("Connection to server lost", "", nullptr);
+  EXPECT_EQ(usual->_t, "Connection to server lost");
+  EXPECT_EQ(usual->_detail, "");
+}
+
+TEST(OtherMachinesPaths, AMachineThatNeverAnswersAndTellsNothingMakesNobodyLeave) {
+  NetMachine host("Hosty"), bo("Bo");
+  host.host();
+  // A machine announced before Bo (index 1) that answers nobody and tells the host nothing (a
+  // machine that wants to spoil the game gets no one out by keeping silent).
+  Peer silent, silentHome;
+  ASSERT_EQ(host.net.addClient(silent.addr(), std::nullopt), 1);
+  ASSERT_TRUE(nettest::join(bo, host, {}));
+  ASSERT_EQ(bo.net.localSession->index, 2);
+  bo.net.addClientInfo(1, "Silent", silent.addr(), 0, silentHome.addr());
+  // Bo punches both of its addresses.
+  ASSERT_TRUE(stepUntil({&host, &bo}, [&] { return silentHome.sock->waitForRead(0); }, 10, kStep));
+  auto punch = silentHome.recv(1.0);
+  ASSERT_TRUE(punch);
+  EXPECT_EQ(punch->kind, NetworkEventKind::PunchThru);
+  ASSERT_TRUE(stepUntil({&host, &bo}, [&] { return has(bo.disconnects, 1); }, 60, kStep));
+  double t = 0;
+  stepUntil({&host, &bo}, [&] { return (t += kStep) > 3; }, 10, kStep);
+  EXPECT_FALSE(has(bo.disconnects, 0));
+  EXPECT_EQ(bo.net.unreachablePeer(), "");
+  EXPECT_TRUE(bo.net.isNetworked());
+}
+
+TEST(OtherMachinesPaths, AReportOfAnEarlierMachineOrFromAClientChangesNothing) {
+  NetMachine host("Hosty"), ann("Ann"), bo("Bo");
+  host.host();
+  ASSERT_TRUE(nettest::join(ann, host, {}));
+  ASSERT_TRUE(nettest::join(bo, host, {&ann}));
+  nettest::introduce(ann, host, bo, 2);
+  // Bo (the later) reports Ann; Ann's report names herself; Bo tells Ann she is out.
+  sessionOf(bo, 0)->send(NetworkEvent::LobbyAct(LobbyAction::Unreachable(1)));
+  sessionOf(ann, 0)->send(NetworkEvent::LobbyAct(LobbyAction::Unreachable(1)));
+  sessionOf(bo, 1)->send(NetworkEvent::LobbyAct(LobbyAction::Unreachable(2)));
+  double t = 0;
+  stepUntil({&host, &ann, &bo}, [&] { return (t += kStep) > 3; }, 10, kStep);
+  EXPECT_TRUE(host.disconnects.empty());
+  EXPECT_TRUE(ann.disconnects.empty());
+  EXPECT_TRUE(bo.disconnects.empty());
+  EXPECT_EQ(ann.net.unreachablePeer(), "");
+}
+
+TEST(OtherMachinesPaths, TheEarlierMachinePlaysOnWhenALaterOneNeverAnswers) {
+  NetMachine host("Hosty"), ann("Ann");
+  host.host();
+  ASSERT_TRUE(nettest::join(ann, host, {}));
+  Peer late;
+  ann.net.addClientInfo(2, "Late", late.addr(), 7);
+  ASSERT_TRUE(stepUntil({&host, &ann}, [&] { return has(ann.disconnects, 2); }, 60, kStep));
+  EXPECT_FALSE(has(ann.disconnects, 0));
+  EXPECT_TRUE(ann.net.isNetworked());
+  EXPECT_EQ(ann.net.unreachablePeer(), "");
+  EXPECT_FALSE(sessionOf(ann, 0)->disconnected());
+}
