@@ -112,6 +112,15 @@ netns_router() {
   router_address="198.51.100.$((base + 2))"
   ip -n "$NETNS_PREFIX-$n" addr add "$router_address/30" dev pub
   ip -n "$NETNS_PREFIX-$n" route add default via "198.51.100.$((base + 1))"
+  netns_router_inside "$n" "$2" "$3"
+}
+
+# netns_router_inside NAME KIND LAN: the inside of a router whose public side `pub` is set: its home
+# network 10.LAN.0.0/24 on its bridge lan0 at 10.LAN.0.1, forwarding, masquerading (to a port of
+# its own for every destination when KIND is symmetric) and, for filter and symmetric, nothing in
+# from outside that this side did not ask for.
+netns_router_inside() {
+  local n="$1"
   ip -n "$NETNS_PREFIX-$n" link add lan0 type bridge
   ip -n "$NETNS_PREFIX-$n" addr add "10.$3.0.1/24" dev lan0
   ip -n "$NETNS_PREFIX-$n" link set lan0 up
@@ -144,18 +153,7 @@ netns_inner_router() {
   ip -n "$NETNS_PREFIX-$3" link set "$cable_end" master lan0
   ip -n "$NETNS_PREFIX-$n" addr add "10.$4.0.$5/24" dev pub
   ip -n "$NETNS_PREFIX-$n" route add default via "10.$4.0.1"
-  ip -n "$NETNS_PREFIX-$n" link add lan0 type bridge
-  ip -n "$NETNS_PREFIX-$n" addr add "10.$6.0.1/24" dev lan0
-  ip -n "$NETNS_PREFIX-$n" link set lan0 up
-  netns_exec "$n" sysctl -qw net.ipv4.ip_forward=1
-  netns_exec "$n" iptables -t nat -A POSTROUTING -o pub -j MASQUERADE
-  if [ "$2" = filter ]; then
-    local chain
-    for chain in INPUT FORWARD; do
-      netns_exec "$n" iptables -A "$chain" -i pub -m conntrack --ctstate ESTABLISHED,RELATED -j ACCEPT
-      netns_exec "$n" iptables -A "$chain" -i pub -j DROP
-    done
-  fi
+  netns_router_inside "$n" "$2" "$6"
 }
 
 # netns_home NAME ROUTER LAN HOST: a machine at 10.LAN.0.HOST behind ROUTER (whose network is LAN).
@@ -187,20 +185,5 @@ netns_router_beside() {
   router_address="$NETNS_NET.$4"
   ip -n "$NETNS_PREFIX-$n" addr add "$router_address/24" dev pub
   ip -n "$NETNS_PREFIX-$n" route add default via "$NETNS_NET.1"
-  ip -n "$NETNS_PREFIX-$n" link add lan0 type bridge
-  ip -n "$NETNS_PREFIX-$n" addr add "10.$3.0.1/24" dev lan0
-  ip -n "$NETNS_PREFIX-$n" link set lan0 up
-  netns_exec "$n" sysctl -qw net.ipv4.ip_forward=1
-  netns_exec "$n" iptables -t nat -A POSTROUTING -o pub -j MASQUERADE
-  case "$2" in
-    filter)
-      local chain
-      for chain in INPUT FORWARD; do
-        netns_exec "$n" iptables -A "$chain" -i pub -m conntrack --ctstate ESTABLISHED,RELATED -j ACCEPT
-        netns_exec "$n" iptables -A "$chain" -i pub -j DROP
-      done
-      ;;
-    open) ;;
-    *) echo "unknown router kind $2 (filter, open)" >&2; return 1 ;;
-  esac
+  netns_router_inside "$n" "$2" "$3"
 }

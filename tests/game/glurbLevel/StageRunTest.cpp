@@ -35,19 +35,6 @@ std::string stageRunLevel(const std::string& inside) {
   return "<level><spawn x=\"0\" y=\"100\" width=\"320\"/>" + inside + "</level>";
 }
 
-// The members of a group, destroyed ones included, down the whole tree.
-int64_t stageRunMembers(PmTypedSpriteGroup* g) {
-  int64_t n = 0;
-  if (!g || !g->group) return 0;
-  for (int32_t i = 0; i < g->group->length; ++i) {
-    auto m = g->group->memberAt(i);
-    if (!m) continue;
-    ++n;
-    if (auto* inner = dynamic_cast<PmTypedSpriteGroup*>(m.get())) n += stageRunMembers(inner);
-  }
-  return n;
-}
-
 }  // namespace
 
 class StageRun : public StageTest {
@@ -188,8 +175,8 @@ TEST_F(StageRun, TemplatesSpawnedWhileRunningStayWithinWhatAStageMayBuild) {
                                    stageRunRepeat(R"(<spawnprefab id="t" x="100" y="50"/>)", 100) + "</event></repeater>"),
                      80);
     EXPECT_LE(level->budget().spent(StageBudget::Kind::Objects), StageLimits::kMaxStageObjects);
-    EXPECT_LE(stageRunMembers(level.get()), StageLimits::kMaxStageObjects);
-    EXPECT_GT(stageRunMembers(level.get()), StageLimits::kMaxStageObjects / 4);
+    EXPECT_LE(stagetest::groupMembers(level.get()), StageLimits::kMaxStageObjects);
+    EXPECT_GT(stagetest::groupMembers(level.get()), StageLimits::kMaxStageObjects / 4);
     EXPECT_EQ(t.count("Stage events cut: it would make 4097 objects with an instance of prefab t"), 1)
         << ::testing::PrintToString(t.lines());
     stop(level);
@@ -204,7 +191,7 @@ TEST_F(StageRun, TemplatesSpawnedWhileRunningStayWithinWhatAStageMayBuild) {
                      300);
     const int64_t objects = level->budget().spent(StageBudget::Kind::Objects);
     EXPECT_LT(objects, 400) << "the instances gone gave their share back";
-    EXPECT_LT(stageRunMembers(level.get()), 400);
+    EXPECT_LT(stagetest::groupMembers(level.get()), 400);
     EXPECT_LT(level->hazards->length, 100);
     EXPECT_EQ(t.count("Stage events cut"), 0) << ::testing::PrintToString(t.lines());
   }

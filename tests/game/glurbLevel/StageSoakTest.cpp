@@ -31,19 +31,6 @@ using stagetest::StageTest;
 
 namespace {
 
-// The members of a group, destroyed ones included, down the whole tree.
-int64_t soakMembers(PmTypedSpriteGroup* g) {
-  int64_t n = 0;
-  if (!g || !g->group) return 0;
-  for (int32_t i = 0; i < g->group->length; ++i) {
-    auto m = g->group->memberAt(i);
-    if (!m) continue;
-    ++n;
-    if (auto* inner = dynamic_cast<PmTypedSpriteGroup*>(m.get())) n += soakMembers(inner);
-  }
-  return n;
-}
-
 // What a running stage holds at the end of a frame.
 struct SoakHeld {
   int64_t objects = 0, members = 0, timers = 0, delays = 0, motions = 0;
@@ -75,7 +62,7 @@ class StageSoak : public StageTest {
   SoakHeld held(GlurbLevel* level) {
     SoakHeld h;
     h.objects = level->budget().spent(StageBudget::Kind::Objects);
-    h.members = soakMembers(level);
+    h.members = stagetest::groupMembers(level);
     h.timers = PmTimer::globalManager ? static_cast<int64_t>(PmTimer::globalManager->_timers.size()) : 0;
     h.delays = StageRunBudget::pendingDelays();
     auto* repeater = dynamic_cast<ILevelObject*>(level->named.at("rep").get());

@@ -23,6 +23,7 @@
 #include "pebblemint/PmG.h"
 #include "pebblemint/PmGame.h"
 #include "pebblemint/PmSprite.h"
+#include "pebblemint/group/PmTypedSpriteGroup.h"
 #include "pebblemint/PmState.h"
 #include "pebblemint/math/PmPoint.h"
 #include "pebblemint/math/PmRandom.h"
@@ -90,6 +91,19 @@ struct FakeAttack {
 
 // PmG as at process start: the engine tests' own reset.
 using enginetest::resetEngineGlobals;
+
+// The members of a group, destroyed ones included, down the whole tree.
+inline int64_t groupMembers(PmTypedSpriteGroup* g) {
+  int64_t n = 0;
+  if (!g || !g->group) return 0;
+  for (int32_t i = 0; i < g->group->length; ++i) {
+    auto m = g->group->memberAt(i);
+    if (!m) continue;
+    ++n;
+    if (auto* inner = dynamic_cast<PmTypedSpriteGroup*>(m.get())) n += groupMembers(inner);
+  }
+  return n;
+}
 
 inline std::string sourceDir() { return GLURB_SOURCE_DIR; }
 inline std::string fixtureDir() { return sourceDir() + "/tests/game/glurbLevel/stages"; }
