@@ -274,6 +274,9 @@ TEST_F(GlurbWidgetsTest, AdjustArrowReturnsToItsOwnColourAfterATap) {
     arrow->select();
     arrow->deselect();
     EXPECT_EQ(sprite->get_color().u32() & 0xFFFFFFu, c.rest);
+    // Linked widgets hold each other until destroyed, as a screen destroys its widgets.
+    row->destroy();
+    arrow->destroy();
   }
 }
 
