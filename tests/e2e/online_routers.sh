@@ -199,22 +199,34 @@ punch_as_impostor() {
 }
 # run_case CASE N: the whole session of CASE in its namespaces (prefix glurb<pid>-N), in the folder
 # $root/CASE; its verdict in $root/CASE/verdict ("passed", "cannot join" or the failure).
-run_case() {
-  local name="$1" dir="$root/$1"
+# start_case NAME N BUILD: the folder $root/NAME, the namespaces (prefix glurb<pid>-N) made by the
+# function BUILD (called with NAME) and the rendezvous server in them; false, with the verdict
+# written, when either could not be made. The processes of the case end first, then its namespaces
+# go (also when the run is stopped). (Each case runs in a subshell of its own: its variables are
+# its own.)
+start_case() {
+  local name="$1" build="$3"
+  dir="$root/$1"
   SHOTS="$dir"
   sig="$dir/sig"
   mkdir -p "$sig"
   netns_init "glurb$$-$2"
-  # The processes of this case end first, then its namespaces go (also when the run is stopped).
-  # (This runs in a subshell of its own: its variables are its own.)
   server_pid=
   pids=()
   trap 'kill $server_pid "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; netns_sweep "$NETNS_PREFIX-"' EXIT
   trap 'exit 1' INT TERM
-  { build_case "$name" && join_losses "$name"; } > "$dir/setup.out" 2>&1 || { echo "the namespaces of $name could not be made" > "$dir/verdict"; cat "$dir/setup.out" >> "$dir/verdict"; return 0; }
+  "$build" "$name" > "$dir/setup.out" 2>&1 || { echo "the namespaces of $name could not be made" > "$dir/verdict"; cat "$dir/setup.out" >> "$dir/verdict"; return 1; }
   netns_exec server "$server" "$dir/address.txt" --at "$NETNS_SERVER" < /dev/null > "$dir/server.out" 2>&1 &
   server_pid=$!
-  wait_for_file "$dir/address.txt" "$server_pid" "the rendezvous server" > "$dir/verdict" || return 0
+  wait_for_file "$dir/address.txt" "$server_pid" "the rendezvous server" > "$dir/verdict" || return 1
+}
+
+# build_pair CASE: the namespaces of a two-machine set-up and the datagrams its routers lose.
+build_pair() { build_case "$1" && join_losses "$1"; }
+
+run_case() {
+  local name="$1" dir
+  start_case "$name" "$2" build_pair || return 0
   host_script > "$dir/host.txt"
   client_script > "$dir/client.txt"
   local side
@@ -420,20 +432,9 @@ trio_client_script() {
 }
 
 run_trio() {
-  local name="$1" dir="$root/$1"
+  local name="$1" dir
   case_name="$name"
-  SHOTS="$dir"
-  sig="$dir/sig"
-  mkdir -p "$sig"
-  netns_init "glurb$$-$2"
-  server_pid=
-  pids=()
-  trap 'kill $server_pid "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; netns_sweep "$NETNS_PREFIX-"' EXIT
-  trap 'exit 1' INT TERM
-  build_trio "$name" > "$dir/setup.out" 2>&1 || { echo "the namespaces of $name could not be made" > "$dir/verdict"; cat "$dir/setup.out" >> "$dir/verdict"; return 0; }
-  netns_exec server "$server" "$dir/address.txt" --at "$NETNS_SERVER" < /dev/null > "$dir/server.out" 2>&1 &
-  server_pid=$!
-  wait_for_file "$dir/address.txt" "$server_pid" "the rendezvous server" > "$dir/verdict" || return 0
+  start_case "$name" "$2" build_trio || return 0
   trio_host_script > "$dir/host.txt"
   trio_client_script 1 > "$dir/c1.txt"
   trio_client_script 2 > "$dir/c2.txt"

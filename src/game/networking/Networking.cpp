@@ -459,7 +459,6 @@ std::string Networking::unreachablePeer() const { return _unreachablePeer; }
 void Networking::stepPaths(double elapsed) {
   std::shared_ptr<UdpSocket> sock = socket();
   if (!sock) return;
-  const std::string punch = NetworkEvent::PunchThru().encode();
   for (const SessionPtr& s : std::vector<SessionPtr>(_sessions)) {
     std::shared_ptr<PeerPaths> paths = s->paths();
     if (!paths || s->disconnected() || s->connectionPending()) continue;
@@ -468,7 +467,7 @@ void Networking::stepPaths(double elapsed) {
         PM_TRACE("Opening the router towards " + s->name() + " at " + p.to.toString());
         openRouterToward(*sock, p.to);
       } else {
-        sendBuff(reinterpret_cast<const uint8_t*>(punch.data()), punch.size(), p.to);
+        sendPunch(p.to, {}, false);
       }
     }
   }
