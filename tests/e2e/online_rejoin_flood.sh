@@ -25,6 +25,9 @@ mkdir -p "$sig"
 
 host_script() {
   link_host_join
+  # The hostile machine is admitted on this program's frames: they run on until it is, and only then
+  # does the host hold for the flood (no frame runs while it holds).
+  echo "1556 until A client connected"
   echo "1620 wait $sig/flood-running"
   press 1700 Z                                  # Start Game
   echo "1701 wait $sig/client-started"
