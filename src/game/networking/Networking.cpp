@@ -467,7 +467,8 @@ void Networking::stepPaths(double elapsed) {
         PM_TRACE("Opening the router towards " + s->name() + " at " + p.to.toString());
         openRouterToward(*sock, p.to);
       } else {
-        sendPunch(p.to, {}, false);
+        const std::string text = pairPunch(*s).encode();
+        sendBuff(reinterpret_cast<const uint8_t*>(text.data()), text.size(), p.to);
       }
     }
   }
@@ -487,10 +488,14 @@ SessionPtr Networking::adoptPath(const uint8_t* bytes, size_t length, const Addr
   if (length > kMaxPendingDatagram) return nullptr;
   auto kind = NetworkEvent::peekKind(std::string_view(reinterpret_cast<const char*>(bytes), length));
   if (!kind || *kind != NetworkEventKind::PunchThru) return nullptr;
+  auto punch = NetworkEvent::decode(std::string(reinterpret_cast<const char*>(bytes), length));
+  if (!punch) return nullptr;
   std::lock_guard<std::mutex> lock(_tableMutex);
   for (const SessionPtr& s : _sessions) {
     std::shared_ptr<PeerPaths> paths = s->paths();
     if (!paths || s->disconnected() || paths->answered() || !paths->sameHost(from)) continue;
+    // Only that machine knows the pair's token: a punch without it is another program's.
+    if (punch->text != pairPunch(*s).text) continue;
     if (!paths->adopt(from)) return nullptr;
     _addrMap.set(from, s);
     s->moveTo(from);
@@ -1019,7 +1024,7 @@ void Networking::syncState(const std::vector<SessionEntry>& table, SessionPtr ho
     for (auto& m : otherPaths)
       if (!_addrMap.exists(m.first)) _addrMap.set(m.first, m.second);
   }
-  for (auto& s : punch) s->send(NetworkEvent::PunchThru());
+  for (auto& s : punch) s->send(pairPunch(*s));
 }
 
 void Networking::establishConn(const SessionPtr& target) {
@@ -1138,6 +1143,10 @@ bool Networking::isJoinToken(const std::string& text) {
   });
 }
 
+NetworkEvent Networking::pairPunch(const Session& peer) {
+  return NetworkEvent::PunchThru(std::to_string(peer.connection()));
+}
+
 void Networking::sendPunch(const Address& to, const std::string& token, bool trace) {
   const NetworkEvent punch = NetworkEvent::PunchThru(token);
   if (trace) {
@@ -1176,7 +1185,7 @@ void Networking::addClientInfo(int32_t index, const std::string& name, const Add
   s->setConnection(connection);
   s->connect(name, address);
   s->setPaths(std::make_shared<PeerPaths>(std::vector<Address>{address, other}));
-  s->send(NetworkEvent::PunchThru());
+  s->send(pairPunch(*s));
   mapSession(address, s);
   if (other.isUsablePeer() && other != address) {
     std::lock_guard<std::mutex> lock(_tableMutex);

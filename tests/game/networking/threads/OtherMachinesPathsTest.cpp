@@ -171,3 +171,31 @@ TEST(OtherMachinesPaths, TheEarlierMachinePlaysOnWhenALaterOneNeverAnswers) {
   EXPECT_EQ(ann.net.unreachablePeer(), "");
   EXPECT_FALSE(sessionOf(ann, 0)->disconnected());
 }
+
+TEST(OtherMachinesPaths, APunchFromAnotherPortIsTakenOnlyWithThePairsToken) {
+  NetMachine host("Hosty"), ann("Ann"), bo("Bo");
+  host.host();
+  ASSERT_TRUE(nettest::join(ann, host, {}));
+  ASSERT_TRUE(nettest::join(bo, host, {&ann}));
+  // Ann hears of Bo at two addresses of his host where nothing answers: Bo's own port is then
+  // "another port of his router", and so is the port of another program on that host, which punches
+  // Ann first, without the pair's token and with a wrong one.
+  Peer dead, deadHome, other;
+  const int32_t pair = sessionOf(host, 2)->connection();
+  ann.net.addClientInfo(2, "Bo", dead.addr(), pair, deadHome.addr());
+  const Address annAt = sessionOf(bo, 1)->address();
+  for (const std::string& token : {std::string(), std::to_string(pair + 1), std::string("Bo")})
+    other.send(NetworkEvent::PunchThru(token), annAt);
+  double t = 0;
+  stepUntil({&host, &ann}, [&] { return (t += kStep) > 0.5; }, 10, kStep);
+  ASSERT_TRUE(sessionOf(ann, 2)->paths());
+  EXPECT_FALSE(sessionOf(ann, 2)->paths()->answered());
+  EXPECT_EQ(ann.net.sessionAt(other.addr()), nullptr);
+  // Bo's punches carry it: his port is taken as his path.
+  ASSERT_TRUE(stepUntil({&host, &ann, &bo}, [&] {
+    auto s = sessionOf(ann, 2);
+    return s && s->paths() && s->paths()->answered();
+  }, 60, kStep));
+  EXPECT_EQ(sessionOf(ann, 2)->address(), bo.addr());
+  EXPECT_EQ(ann.net.sessionAt(other.addr()), nullptr);
+}
