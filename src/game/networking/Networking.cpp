@@ -467,8 +467,7 @@ void Networking::stepPaths(double elapsed) {
         PM_TRACE("Opening the router towards " + s->name() + " at " + p.to.toString());
         openRouterToward(*sock, p.to);
       } else {
-        const std::string text = pairPunch(*s).encode();
-        sendBuff(reinterpret_cast<const uint8_t*>(text.data()), text.size(), p.to);
+        sendPunch(p.to, pairToken(*s), false);
       }
     }
   }
@@ -495,7 +494,7 @@ SessionPtr Networking::adoptPath(const uint8_t* bytes, size_t length, const Addr
     std::shared_ptr<PeerPaths> paths = s->paths();
     if (!paths || s->disconnected() || paths->answered() || !paths->sameHost(from)) continue;
     // Only that machine knows the pair's token: a punch without it is another program's.
-    if (punch->text != pairPunch(*s).text) continue;
+    if (punch->text != pairToken(*s)) continue;
     if (!paths->adopt(from)) return nullptr;
     _addrMap.set(from, s);
     s->moveTo(from);
@@ -1024,7 +1023,7 @@ void Networking::syncState(const std::vector<SessionEntry>& table, SessionPtr ho
     for (auto& m : otherPaths)
       if (!_addrMap.exists(m.first)) _addrMap.set(m.first, m.second);
   }
-  for (auto& s : punch) s->send(pairPunch(*s));
+  for (auto& s : punch) s->send(NetworkEvent::PunchThru(pairToken(*s)));
 }
 
 void Networking::establishConn(const SessionPtr& target) {
@@ -1143,9 +1142,7 @@ bool Networking::isJoinToken(const std::string& text) {
   });
 }
 
-NetworkEvent Networking::pairPunch(const Session& peer) {
-  return NetworkEvent::PunchThru(std::to_string(peer.connection()));
-}
+std::string Networking::pairToken(const Session& peer) { return std::to_string(peer.connection()); }
 
 void Networking::sendPunch(const Address& to, const std::string& token, bool trace) {
   const NetworkEvent punch = NetworkEvent::PunchThru(token);
@@ -1185,7 +1182,7 @@ void Networking::addClientInfo(int32_t index, const std::string& name, const Add
   s->setConnection(connection);
   s->connect(name, address);
   s->setPaths(std::make_shared<PeerPaths>(std::vector<Address>{address, other}));
-  s->send(pairPunch(*s));
+  s->send(NetworkEvent::PunchThru(pairToken(*s)));
   mapSession(address, s);
   if (other.isUsablePeer() && other != address) {
     std::lock_guard<std::mutex> lock(_tableMutex);

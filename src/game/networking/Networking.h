@@ -317,7 +317,7 @@ class Networking {
   // A datagram from `from`: a path of its session's machine answered (listener thread).
   void heardOnPath(const SessionPtr& session, const platform::net::Address& from);
   // A punch from an address no session has, from the host of a machine none of whose addresses
-  // answered yet, carrying the pair's token (pairPunch): that machine's session, which takes the
+  // answered yet, carrying the pair's token (pairToken): that machine's session, which takes the
   // address; null otherwise (another program behind the same router does not know the token).
   SessionPtr adoptPath(const uint8_t* bytes, size_t length, const platform::net::Address& from);
   // A machine none of whose addresses ever answered was lost. Of the two machines, the one that
@@ -336,11 +336,11 @@ class Networking {
   // re-join the place's lobby budget (ConnectionHistory).
   void admitConnect(const NetworkEvent& event, const SessionPtr& session, const platform::net::Address& src,
                     TraceRate& drops);
-  // The punch two clients of a game send each other: it carries the pair's token, the connection
+  // The token of the punches two clients of a game send each other (PunchThru): the connection
   // number of the one of the two that joined later. Both know it and only the host else: the
   // machine that joined later has it as its own (its table's sessions carry it), the earlier one was
   // given it with the later one's ClientAdded.
-  static NetworkEvent pairPunch(const Session& peer);
+  static std::string pairToken(const Session& peer);
   // Sends a punch (with the join's token) to `to`; repeats are not traced.
   void sendPunch(const platform::net::Address& to, const std::string& token, bool trace);
   void processQueuedMessage(const NetworkEvent& event, const SessionPtr& session);

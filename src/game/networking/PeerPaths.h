@@ -11,7 +11,7 @@
 // a datagram of that machine comes from becomes the path every message takes from then on. While
 // nothing has answered, a punch from another port of one of its hosts (a router that gave this pair
 // a port of its own, or a stale entry that made it pick another) is taken as a further address and
-// the path (so at most one is ever taken), when it carries the pair's token (Networking::pairPunch:
+// the path (so at most one is ever taken), when it carries the pair's token (Networking::pairToken:
 // another program behind the same router cannot pose as that machine). A machine that never answers is unreachable from here: its session is lost after
 // the transport's silence limit and the transport decides which of the two leaves the game.
 // Thread safety: the listener reports what it hears, the main thread steps the punches; one lock.
