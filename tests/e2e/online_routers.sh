@@ -15,7 +15,10 @@
 # included: the join screen opens this machine's router before the host punches).
 #
 # Set-ups of a join that must survive what the routers do: lost-punch (the host's router loses the
-# host's first punches: a repeated one opens it). Not in the default run: adjacent (an open router and a filtering one
+# host's first punches: a repeated one opens it); rejoin-forgotten (both behind filtering routers:
+# the client leaves the lobby, both routers forget the pair and the client's router gives it the
+# same public port again, and the client joins again from there: the host must punch an address it
+# knows). Not in the default run: adjacent (an open router and a filtering one
 # side by side on one provider network: the client's first datagram reaches the host's router
 # itself and leaves an entry there; it cannot join, docs/NETWORKING.md).
 # impostor: the host behind an open router (the client's short punch makes the host's punch leave
