@@ -237,7 +237,11 @@ forgotten_host_rejoin() {
 # of the client to the public port it had (an iptables SNAT rule) and forgets all of the client's
 # connections; the host's router forgets every connection with the client's router. Then
 # $sig/forgotten lets the client join again. What was done goes to $dir/forgotten.txt ("forgotten
-# ..." when all of it was).
+# ..." when all of it was; the verdict needs it). Not sooner: while the client's lobby socket still
+# sends (measured: forgotten as the client entered the lobby), the pair heals (the host's next
+# datagram opens its router again, and the leave arrived), but the old socket's own datagrams make
+# the client's router hold that public port for it again, so the new socket cannot get it and the
+# re-join fails for a reason no router of a player would give.
 forget_after_leave() {
   local i out="$dir/forgotten.txt" host_public client_public port
   for ((i = 0; i < 2400; i++)); do
@@ -246,6 +250,7 @@ forget_after_leave() {
   done
   if [ "$i" = 2400 ]; then
     echo "the host took no leave, or the client did not list the game again, in 120 s" > "$out"
+    touch "$sig/forgotten"
     return 0
   fi
   host_public="$(netns_exec rhost ip -4 -o addr show dev pub | awk '{print $4}' | cut -d/ -f1)"
@@ -255,6 +260,7 @@ forget_after_leave() {
     grep -o 'dport=[0-9]*' | sed -n 2p | cut -d= -f2 || true)"
   if [ -z "$port" ]; then
     echo "the client's router held no connection towards the host" > "$out"
+    touch "$sig/forgotten"
     return 0
   fi
   netns_exec rclient iptables -t nat -I POSTROUTING 1 -o pub -p udp -s 10.2.0.2 -j SNAT --to-source "$client_public:$port"
