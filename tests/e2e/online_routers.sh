@@ -243,36 +243,33 @@ forgotten_host_rejoin() {
 # the client's router hold that public port for it again, so the new socket cannot get it and the
 # re-join fails for a reason no router of a player would give.
 forget_after_leave() {
-  local i out="$dir/forgotten.txt" host_public client_public port
+  local i out="$dir/forgotten.txt" host_public client_public port deleted
+  # Read while the client is in the lobby the first time: the routers' public addresses, and the
+  # client's public port towards the host (the reply's destination port of its connection).
+  for ((i = 0; i < 2400; i++)); do [ -e "$sig/client-joined" ] && break; sleep 0.05; done
+  host_public="$(ip -n "$NETNS_PREFIX-rhost" -4 -o addr show dev pub | awk '{print $4}' | cut -d/ -f1)"
+  client_public="$(ip -n "$NETNS_PREFIX-rclient" -4 -o addr show dev pub | awk '{print $4}' | cut -d/ -f1)"
+  port="$(netns_exec rclient conntrack -L -p udp --orig-src 10.2.0.2 --orig-dst "$host_public" 2> /dev/null |
+    grep -o 'dport=[0-9]*' | sed -n 2p | cut -d= -f2 || true)"
   for ((i = 0; i < 2400; i++)); do
     [ -e "$sig/client-listed" ] && grep -q 'Processing message: LobbyAct(Disconnect' "$dir/host.out" 2> /dev/null && break
     sleep 0.05
   done
-  if [ "$i" = 2400 ]; then
-    echo "the host took no leave, or the client did not list the game again, in 120 s" > "$out"
-    touch "$sig/forgotten"
-    return 0
-  fi
-  host_public="$(netns_exec rhost ip -4 -o addr show dev pub | awk '{print $4}' | cut -d/ -f1)"
-  client_public="$(netns_exec rclient ip -4 -o addr show dev pub | awk '{print $4}' | cut -d/ -f1)"
-  # The client's public port towards the host: the reply's destination port of its connection.
-  port="$(netns_exec rclient conntrack -L -p udp --orig-src 10.2.0.2 --orig-dst "$host_public" 2> /dev/null |
-    grep -o 'dport=[0-9]*' | sed -n 2p | cut -d= -f2 || true)"
-  if [ -z "$port" ]; then
-    echo "the client's router held no connection towards the host" > "$out"
+  if [ "$i" = 2400 ] || [ -z "$port" ]; then
+    if [ -z "$port" ]; then echo "the client's router held no connection towards the host" > "$out"
+    else echo "the host took no leave, or the client did not list the game again, in 120 s" > "$out"; fi
     touch "$sig/forgotten"
     return 0
   fi
   netns_exec rclient iptables -t nat -I POSTROUTING 1 -o pub -p udp -s 10.2.0.2 -j SNAT --to-source "$client_public:$port"
   netns_exec rclient conntrack -D -p udp --orig-src 10.2.0.2 > /dev/null 2>&1 || true
-  netns_exec rhost conntrack -D -p udp --orig-dst "$client_public" > /dev/null 2>&1 || true
-  netns_exec rhost conntrack -D -p udp --orig-src "$client_public" > /dev/null 2>&1 || true
-  local left
-  left="$(netns_exec rhost conntrack -L -p udp 2> /dev/null | grep -c "$client_public" || true)"
-  if [ "$left" != 0 ]; then
-    echo "the host's router still held $left connections with the client's router" > "$out"
+  # (A filtering router holds no connection that the other side began.)
+  deleted="$(netns_exec rhost conntrack -D -p udp --orig-dst "$client_public" 2>&1 > /dev/null |
+    grep -o '[0-9]* flow entries have been deleted' | cut -d' ' -f1 || true)"
+  if [ "${deleted:-0}" -ge 1 ]; then
+    echo "forgotten: the host's router forgot the pair ($deleted entries); the client's public port $client_public:$port given again" > "$out"
   else
-    echo "forgotten: the client's public port $client_public:$port given again" > "$out"
+    echo "the host's router held no connection with the client's router" > "$out"
   fi
   touch "$sig/forgotten"
   # The second join's time, as watch_join's, after the first's in $dir/join-time.
