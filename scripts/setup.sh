@@ -14,6 +14,7 @@ PACKAGES=(
   xfonts-wqy fonts-arphic-uming
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libx11-dev
   iptables  # the home routers of the online run in network namespaces (tests/e2e/online_routers.sh)
+  conntrack  # the routers' connections there: forgotten by its rejoin-forgotten set-up
 )
 
 missing=()

@@ -15,7 +15,10 @@
 # included: the join screen opens this machine's router before the host punches).
 #
 # Set-ups of a join that must survive what the routers do: lost-punch (the host's router loses the
-# host's first punches: a repeated one opens it). Not in the default run: adjacent (an open router and a filtering one
+# host's first punches: a repeated one opens it); rejoin-forgotten (both behind filtering routers:
+# the client leaves the lobby, both routers forget the pair and the client's router gives it the
+# same public port again, and the client joins again from there: the host must punch an address it
+# knows). Not in the default run: adjacent (an open router and a filtering one
 # side by side on one provider network: the client's first datagram reaches the host's router
 # itself and leaves an entry there; it cannot join, docs/NETWORKING.md).
 # impostor: the host behind an open router (the client's short punch makes the host's punch leave
@@ -46,11 +49,17 @@ pace=120
 # network). host-symmetric, client-symmetric, client-double and open-double are measured by hand
 # (ROUTER_CASES), not run by default (docs/NETWORKING.md has what they gave).
 CASES=(lan host-filter host-open client-filter client-open filter-filter open-filter filter-open open-open
-  one-router second-interface lost-punch impostor)
+  one-router second-interface lost-punch impostor rejoin-forgotten)
 # Under the sanitizers (several times slower) a sample: the set-ups of each way a join gets through
 # the routers (a punch from another port, the short punch before both open routers).
 [ "${GLURB_SANITIZED:-0}" = 1 ] && CASES=(host-open open-filter open-open)
 [ -n "${ROUTER_CASES:-}" ] && read -r -a CASES <<< "$ROUTER_CASES"
+# rejoin-forgotten makes the routers forget with `conntrack` (the Debian package of that name).
+if ! command -v conntrack > /dev/null && [[ " ${CASES[*]} " == *" rejoin-forgotten "* ]]; then
+  echo "online_routers: rejoin-forgotten left out (no conntrack command)"
+  for i in "${!CASES[@]}"; do [ "${CASES[$i]}" = rejoin-forgotten ] && unset "CASES[$i]"; done
+  CASES=("${CASES[@]}")
+fi
 
 # place_of CASE SIDE: where SIDE sits in CASE (public, filter, open, shared or second).
 place_of() {
@@ -70,6 +79,7 @@ place_of() {
     lost-punch) h=filter c=public ;;
     adjacent) h=beside-open c=beside-filter ;;
     impostor) h=open c=public ;;
+    rejoin-forgotten) h=filter c=filter ;;
     host-symmetric) h=symmetric c=public ;;
     client-symmetric) h=public c=symmetric ;;
     client-double) h=public c=double ;;
@@ -109,9 +119,10 @@ build_case() {
 }
 
 host_script() {
-  local f
+  local f=1620
   link_host_join
-  link_host_round 1 1620; f=$next
+  if [ "$1" = rejoin-forgotten ]; then forgotten_host_rejoin; f=1700; fi
+  link_host_round 1 "$f"; f=$next
   hold "$f" ENTER 120                         # back to the lobby; the client follows
   echo "$((f + 300)) wait $sig/client-lobby"
   f=$((f + 380))
@@ -122,9 +133,10 @@ host_script() {
   echo "$((f + 280)) quit"
 }
 client_script() {
-  local f
+  local f=1211
   link_client_join
-  link_client_round 1 1211; f=$next
+  if [ "$1" = rejoin-forgotten ]; then forgotten_client_rejoin; f=1741; fi
+  link_client_round 1 "$f"; f=$next
   echo "$f until GameEndAct(Confirm(Lobby))"
   echo "$((f + 100)) signal $sig/client-lobby"
   f=$((f + 101))
@@ -197,6 +209,84 @@ punch_as_impostor() {
   netns_exec rhost iptables -D FORWARD $IMPOSTOR_HOLD
   wait "$impostor_pid" || true
 }
+# rejoin-forgotten: the client joins, leaves the lobby with Back, and joins again from the same
+# public address and port after both routers forgot the pair, as a carrier's router that forgot
+# the client hands it the same port again. The host must punch an address it knows (its own
+# router forgot it too, and drops the client's request until the host's punch reopens it).
+# forgotten_client_rejoin: the client's lines after link_client_join: Back, Yes; once the join
+# screen lists the game again it signals $sig/client-listed and waits for the routers to forget
+# ($sig/forgotten), then joins again; it signals $sig/client-rejoined from the lobby at frame 1740.
+forgotten_client_rejoin() {
+  press 1230 Z; press 1260 RIGHT; press 1290 Z  # Back, Yes: the lobby leave
+  echo "1291 until duel revived"                # the join screen lists the game again
+  echo "1300 signal $sig/client-listed"
+  echo "1301 wait $sig/forgotten"
+  press 1480 Z                                  # its row is selected: join again
+  echo "1481 until Switching to lobby state"
+  echo "1740 signal $sig/client-rejoined"
+}
+# forgotten_host_rejoin: the host, in its lobby after link_host_join, runs its frames (the leave and
+# the new join need them) until it took the leave and admitted the client again.
+forgotten_host_rejoin() {
+  echo "1556 until Processing message: LobbyAct(Disconnect"
+  echo "1557 until A client connected"
+  echo "1600 wait $sig/client-rejoined"
+}
+# forget_after_leave: once the host took the client's leave (its trace) and the client lists the game
+# again, the routers forget the pair, in this order: the client's router maps every new connection
+# of the client to the public port it had (an iptables SNAT rule) and forgets all of the client's
+# connections; the host's router forgets every connection with the client's router. Then
+# $sig/forgotten lets the client join again. What was done goes to $dir/forgotten.txt ("forgotten
+# ..." when all of it was; the verdict needs it). Not sooner: while the client's lobby socket still
+# sends (measured: forgotten as the client entered the lobby), the pair heals (the host's next
+# datagram opens its router again, and the leave arrived), but the old socket's own datagrams make
+# the client's router hold that public port for it again, so the new socket cannot get it and the
+# re-join fails for a reason no router of a player would give.
+forget_after_leave() {
+  local i out="$dir/forgotten.txt" host_public client_public port deleted
+  # Read while the client is in the lobby the first time: the routers' public addresses, and the
+  # client's public port towards the host (the reply's destination port of its connection).
+  for ((i = 0; i < 2400; i++)); do [ -e "$sig/client-joined" ] && break; sleep 0.05; done
+  host_public="$(ip -n "$NETNS_PREFIX-rhost" -4 -o addr show dev pub | awk '{print $4}' | cut -d/ -f1)"
+  client_public="$(ip -n "$NETNS_PREFIX-rclient" -4 -o addr show dev pub | awk '{print $4}' | cut -d/ -f1)"
+  port="$(netns_exec rclient conntrack -L -p udp --orig-src 10.2.0.2 --orig-dst "$host_public" 2> /dev/null |
+    grep -o 'dport=[0-9]*' | sed -n 2p | cut -d= -f2 || true)"
+  for ((i = 0; i < 2400; i++)); do
+    [ -e "$sig/client-listed" ] && grep -q 'Processing message: LobbyAct(Disconnect' "$dir/host.out" 2> /dev/null && break
+    sleep 0.05
+  done
+  if [ "$i" = 2400 ] || [ -z "$port" ]; then
+    if [ -z "$port" ]; then echo "the client's router held no connection towards the host" > "$out"
+    else echo "the host took no leave, or the client did not list the game again, in 120 s" > "$out"; fi
+    touch "$sig/forgotten"
+    return 0
+  fi
+  netns_exec rclient iptables -t nat -I POSTROUTING 1 -o pub -p udp -s 10.2.0.2 -j SNAT --to-source "$client_public:$port"
+  netns_exec rclient conntrack -D -p udp --orig-src 10.2.0.2 > /dev/null 2>&1 || true
+  # (A filtering router holds no connection that the other side began.)
+  deleted="$(netns_exec rhost conntrack -D -p udp --orig-dst "$client_public" 2>&1 > /dev/null |
+    grep -o '[0-9]* flow entries have been deleted' | cut -d' ' -f1 || true)"
+  if [ "${deleted:-0}" -ge 1 ]; then
+    echo "forgotten: the host's router forgot the pair ($deleted entries); the client's public port $client_public:$port given again" > "$out"
+  else
+    echo "the host's router held no connection with the client's router" > "$out"
+  fi
+  touch "$sig/forgotten"
+  # The second join's time, as watch_join's, after the first's in $dir/join-time.
+  local start="" lines
+  for ((i = 0; i < 2400; i++)); do
+    lines="$(grep -c 'Connecting to server at' "$dir/client.out" 2> /dev/null || true)"
+    if [ -z "$start" ] && [ "${lines:-0}" -ge 2 ]; then start=$(date +%s.%N); fi
+    lines="$(grep -c 'Switching to lobby state' "$dir/client.out" 2> /dev/null || true)"
+    if [ -n "$start" ] && [ "${lines:-0}" -ge 2 ]; then
+      echo "$(date +%s.%N) $start $(cat "$dir/join-time" 2> /dev/null)" | awk '{printf "%s %s, again in %.2f s\n", $3, $4, $1 - $2}' > "$dir/join-time.new"
+      mv "$dir/join-time.new" "$dir/join-time"
+      return 0
+    fi
+    sleep 0.05
+  done
+}
+
 # run_case CASE N: the whole session of CASE in its namespaces (prefix glurb<pid>-N), in the folder
 # $root/CASE; its verdict in $root/CASE/verdict ("passed", "cannot join" or the failure).
 # start_case NAME N BUILD: the folder $root/NAME, the namespaces (prefix glurb<pid>-N) made by the
@@ -227,8 +317,8 @@ build_pair() { build_case "$1" && join_losses "$1"; }
 run_case() {
   local name="$1" dir
   start_case "$name" "$2" build_pair || return 0
-  host_script > "$dir/host.txt"
-  client_script > "$dir/client.txt"
+  host_script "$name" > "$dir/host.txt"
+  client_script "$name" > "$dir/client.txt"
   local side
   for side in host client; do
     mkdir -p "$dir/data-$side/GlurbGame/options"
@@ -245,6 +335,10 @@ run_case() {
   pids+=($!)
   if [ "$name" = impostor ]; then
     punch_as_impostor &
+    pids+=($!)
+  fi
+  if [ "$name" = rejoin-forgotten ]; then
+    forget_after_leave &
     pids+=($!)
   fi
   # The client ends first (the host quits once the client is done). A host whose client never
@@ -265,6 +359,13 @@ run_case() {
     for r in rhost rclient rshared; do
       netns_exec "$r" conntrack -L > "$dir/conntrack-$r.txt" 2>&1 || rm -f "$dir/conntrack-$r.txt"
     done
+  fi
+  if [ "$name" = rejoin-forgotten ] && [ "$(cat "$dir/verdict")" = passed ]; then
+    # The host knew the address of the second join (its session there had left).
+    grep -q '^forgotten' "$dir/forgotten.txt" 2> /dev/null ||
+      echo "the routers did not forget the pair: $(cat "$dir/forgotten.txt" 2> /dev/null)" > "$dir/verdict"
+    grep -q 'Client reconnected: ' "$dir/host.out" ||
+      echo "the second join came from another address than the first" > "$dir/verdict"
   fi
   if [ "$name" = impostor ] && [ "$(cat "$dir/verdict")" = passed ]; then
     # The impostor's 15 s are over by now (the session takes longer).
