@@ -29,7 +29,8 @@
 # Needs root, `ip netns` and iptables (scripts/setup.sh installs it); without them it is skipped
 # with one line. Every namespace carries this run's own prefix and is removed at exit, whatever
 # happens. ROUTER_CASES chooses the two-machine set-ups by name (default all; three under the
-# sanitizers), ROUTER_TRIOS the three-machine ones (below; none by default);
+# sanitizers), ROUTER_TRIOS the three-machine ones (below; all three by default, one under the
+# sanitizers; " " for none);
 # GLURB_KEEP_SHOTS=1 keeps the logs.
 set -euo pipefail
 source "$(dirname "$0")/lib/scenes.sh" "$1"
@@ -409,15 +410,13 @@ judge() {
 #                   cannot reach each other (two routers that give every destination a port of their
 #                   own would do the same, but a client behind such a router cannot join a host at
 #                   all, measured: see docs/NETWORKING.md)
-# Each plays a whole session (below). Passed when every machine reached the end of its script and both clients reached each other (a
-# "Reaching" line), no machine left and all logged the same result; for trio-apart when client 1
-# told the host, client 2 (the later one) was taken out naming client 1, and the host and client 1
-# logged the same result.
-# Not in the default run yet: with all fourteen set-ups side by side on a machine at load average
-# 150-200, two of three runs had one trio fail (the first client stopped hearing anyone right after
-# it met the second, or once logged another result); alone they passed every time. Until that is
-# understood they run when asked: ROUTER_TRIOS="trio-shared trio-homelan trio-apart".
-TRIOS=()
+# Each plays a whole session (below). Passed when every machine reached the end of its script and
+# both clients reached each other (a "Reaching" line), no machine left and all logged the same
+# result; for trio-apart when client 1 told the host, client 2 (the later one) was taken out naming
+# client 1, and the host and client 1 logged the same result. All three run by default (beside the
+# pairs); under the sanitizers trio-shared. ROUTER_TRIOS chooses them by name (" ": none).
+TRIOS=(trio-shared trio-homelan trio-apart)
+[ "${GLURB_SANITIZED:-0}" = 1 ] && TRIOS=(trio-shared)
 [ -n "${ROUTER_TRIOS:-}" ] && read -r -a TRIOS <<< "$ROUTER_TRIOS"
 
 build_trio() {
@@ -449,11 +448,46 @@ build_trio() {
 # snake order (host, client 1, client 2, client 2, client 1, host, ...; each pick once the pick
 # before it was taken there), the host chooses the arena and the match is played to its result
 # (the host's bomb glurb explodes at the left wall, the clients' glurbs walk there); every machine
-# must log the same result, won by the host's player. In trio-apart client 1 tells the host some
-# 10 s after client 2 joined that it cannot reach it, the host takes client 2 out (its lobby names
-# client 1), and the host and client 1 play the same session as two.
+# must log the same result, won by the host's player. Then the host goes back to the lobby (the
+# clients follow) and disbands it, and the clients hear the disband. In trio-apart client 1 tells
+# the host some 10 s after client 2 joined that it cannot reach it, the host takes client 2 out
+# (its lobby names client 1), and the host and client 1 play the same session as two.
+#
+# The three run in lockstep (`--lockstep` with the other two's files: none runs more than a few
+# frames ahead of the slowest, so the network's timers, counted in frames, see the same gaps however
+# the processor is shared). Once two machines are connected, no script holds its program with a
+# `wait` while another machine runs on: a held program runs no frame, so it sends nothing, and a
+# machine that goes on running counts that silence towards its limit (10 s of its frames, some 5 s
+# at this pace) and loses it. Each meeting point is an `until` on a trace line of the message that
+# shows the other machine got there (frames go on); what arrives before its screen waits for it in
+# the transport. The one `wait` after a join (the host's, for client 1's lobby, before client 2
+# joins) holds the host while client 1 alone runs a few hundred frames, as in the pairs.
 pick_keys() { if [ "$1" = 0 ]; then echo "$FIRST_KEYS"; else echo RIGHT; fi; }
 arrived() { echo "$PICK_LINE"; }
+
+# trio_host_end F: the host's lines from frame F on its result screen: back to the lobby (the
+# clients follow), the disband (Back, Confirm), the end.
+trio_host_end() {
+  local f="$1"
+  hold "$f" ENTER 120                           # back to the lobby; the clients follow
+  f=$((f + 380))
+  press "$f" LEFT; press "$((f + 30))" Z        # disband: Back, and Confirm
+  press "$((f + 90))" RIGHT; press "$((f + 120))" Z
+  echo "$((f + 260)) signal $sig/host-over"
+  echo "$((f + 280)) quit"
+}
+# trio_client_end N F: client N's lines from frame F, once its match is over: the host's way back to
+# the lobby, its disband, the list of games, the end.
+trio_client_end() {
+  local f="$2"
+  echo "$f until GameEndAct(Confirm(Lobby))"
+  f=$((f + 100))
+  echo "$f until LobbyAct(DisbandServer"
+  press "$((f + 130))" Z                        # OK: the list of games
+  echo "$((f + 131)) until list length"
+  echo "$((f + 200)) signal $sig/c$1-done"
+  echo "$((f + 210)) quit"
+}
 
 trio_host_script() {
   link_host_join                                # to its lobby, client 1 in it
@@ -464,17 +498,11 @@ trio_host_script() {
     link_host_round 1 1620; f=$next
   else
     echo "1556 until A client connected"        # client 2
-    echo "1557 wait $sig/c2-joined"
     press 1700 DOWN; press 1730 RIGHT; press 1760 Z   # Start Game
-    echo "1900 wait $sig/c1-mode-select"
-    echo "1901 wait $sig/c2-mode-select"
     press 1910 UP; press 1940 Z                 # Elimination
     FIRST_KEYS="DOWN RIGHT RIGHT RIGHT" snake_draft 0 3 2090 pick_keys arrived 5   # first: the bomb glurb
     f=$next
-    echo "$((f + 150)) wait $sig/c1-stage-select"
-    echo "$((f + 151)) wait $sig/c2-stage-select"
     press "$((f + 170))" RIGHT; press "$((f + 190))" Z   # the arena
-    echo "$((f + 200)) signal $sig/host-stage"
     local m=$((f + 210)) end
     end=$((m + MATCH_FRAMES + 10))
     echo "$m jump $end Match over: Player"
@@ -483,10 +511,7 @@ trio_host_script() {
     echo "$((end + OVERLAY_FRAMES)) until Award: "
     f=$((end + OVERLAY_FRAMES + 10))
   fi
-  echo "$f signal $sig/host-over"
-  echo "$((f + 1)) wait $sig/c1-done"
-  echo "$((f + 2)) wait $sig/c2-done"
-  echo "$((f + 10)) quit"
+  trio_host_end "$f"
 }
 # trio_client_script N: client N's lines; client 2 joins once client 1 is in the lobby.
 trio_client_script() {
@@ -497,7 +522,7 @@ trio_client_script() {
   echo "761 until duel revived"
   press 950 Z
   echo "951 until Switching to lobby state"
-  if [ "$1" = 1 ]; then echo "1210 signal $sig/client-joined"; else echo "1210 signal $sig/c2-joined"; fi
+  [ "$1" = 1 ] && echo "1210 signal $sig/client-joined"
   local f
   if [ "$case_name" = trio-apart ]; then
     if [ "$1" = 2 ]; then
@@ -512,24 +537,18 @@ trio_client_script() {
     link_client_round 1 1215; f=$next
   else
     echo "1211 until Starting Multiplayer Game"
-    echo "1380 signal $sig/c$1-mode-select"
     echo "1381 until ConfirmMode(Elimination"
     FIRST_KEYS=UP snake_draft "$1" 3 1560 pick_keys arrived 5
     f=$next
-    echo "$((f + 140)) signal $sig/c$1-stage-select"
-    echo "$((f + 150)) wait $sig/host-stage"
     echo "$((f + 151)) until ConfirmStage("
     local m=$((f + 161)) end
     end=$((m + MATCH_FRAMES + 10))
     echo "$m jump $end Match over: Player"
     client_fight "$m"
     echo "$end up LEFT"
-    echo "$((end + OVERLAY_FRAMES)) until Award: "
-    f=$((end + OVERLAY_FRAMES + 10))
+    f=$((end + 1))
   fi
-  echo "$f signal $sig/c$1-done"
-  echo "$((f + 1)) wait $sig/host-over"
-  echo "$((f + 10)) quit"
+  trio_client_end "$1" "$f"
 }
 
 run_trio() {
@@ -539,17 +558,16 @@ run_trio() {
   trio_host_script > "$dir/host.txt"
   trio_client_script 1 > "$dir/c1.txt"
   trio_client_script 2 > "$dir/c2.txt"
-  local side
-  # No lockstep: each program runs its frames (a waiting one would run none, and its silence
-  # limit, counted in frames, would never pass).
+  local side others
   for side in host c1 c2; do
+    others="$(for o in host c1 c2; do [ "$o" = "$side" ] || printf ',%s' "$sig/lockstep-$o"; done)"
     mkdir -p "$dir/data-$side/GlurbGame/options"
     cp "$dir/address.txt" "$dir/data-$side/GlurbGame/options/network.txt"
     echo '<NetworkSettings connectWait="1" punchWait="8"/>' > "$dir/data-$side/GlurbGame/options/options.xml"
     echo '<VideoOptions resolution="1" fullscreen="false"/>' > "$dir/data-$side/GlurbGame/options/vidoptions.xml"
     XDG_DATA_HOME="$dir/data-$side" LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= \
       ip netns exec "$NETNS_PREFIX-$side" "$game" --headless --seed 7 --pace "$pace" \
-      --frames 16000 --input "$dir/$side.txt" > "$dir/$side.out" 2>&1 &
+      --lockstep "$sig/lockstep-$side$others" --frames 16000 --input "$dir/$side.txt" > "$dir/$side.out" 2>&1 &
     pids+=($!)
   done
   # A program that waits for a machine that never came runs no frame: each is ended after at most
@@ -581,10 +599,12 @@ judge_trio() {
     grep -q 'Cannot reach .* told the host' "$dir/c1.out" || { echo "client 1 did not tell the host"; return; }
     grep -q 'Processing message: LobbyAct(ClientRemoved(2))' "$dir/c1.out" || { echo "client 1 was not told client 2 left"; return; }
     players=(host c1)
+    grep -q 'Processing message: LobbyAct(DisbandServer' "$dir/c1.out" || { echo "c1 did not hear the disband"; return; }
   else
     for c in c1 c2; do
       grep -q 'Reaching ' "$dir/$c.out" || { echo "$c reached no other client"; return; }
       grep -q 'Cannot reach' "$dir/$c.out" && { echo "$c could not reach the other client"; return; }
+      grep -q 'Processing message: LobbyAct(DisbandServer' "$dir/$c.out" || { echo "$c did not hear the disband"; return; }
     done
   fi
   for c in "${players[@]}"; do grep -o 'Match over: .*' "$dir/$c.out" > "$dir/$c.results" || true; done

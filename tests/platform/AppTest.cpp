@@ -40,7 +40,11 @@ TEST(RunOptions, ParsesTheFlags) {
   EXPECT_EQ(RunOptions::parse({"--draw", "software"}, help).draw, DrawMode::SOFTWARE);
   RunOptions steps = RunOptions::parse({"--headless", "--lockstep", "/tmp/a b/host,/tmp/client"}, help);
   EXPECT_EQ(steps.lockstepMine, "/tmp/a b/host");
-  EXPECT_EQ(steps.lockstepTheirs, "/tmp/client");
+  EXPECT_EQ(steps.lockstepTheirs, std::vector<std::string>{"/tmp/client"});
+  // In step with two others (three machines).
+  RunOptions trio = RunOptions::parse({"--headless", "--lockstep", "/tmp/host,/tmp/c1,/tmp/c2"}, help);
+  EXPECT_EQ(trio.lockstepMine, "/tmp/host");
+  EXPECT_EQ(trio.lockstepTheirs, (std::vector<std::string>{"/tmp/c1", "/tmp/c2"}));
   EXPECT_EQ(o.lockstepMine, "");
   RunOptions::parse({"--help"}, help);
   EXPECT_TRUE(help);
@@ -49,7 +53,8 @@ TEST(RunOptions, ParsesTheFlags) {
       {"--screenshot", "x:a.png"}, {"--screenshot", "0:a.png"}, {"--screenshot", "3:"}, {"--fullscreen"},
       {"--seed"}, {"--seed", "-1"}, {"--seed", "x"}, {"--draw"}, {"--draw", "GL"}, {"--draw", "vulkan"},
       {"--headless", "--lockstep"}, {"--headless", "--lockstep", "mine"}, {"--headless", "--lockstep", ",theirs"},
-      {"--headless", "--lockstep", "mine,"}, {"--headless", "--lockstep", "a,b,c"}, {"--lockstep", "mine,theirs"}};
+      {"--headless", "--lockstep", "mine,"}, {"--headless", "--lockstep", "a,b,"}, {"--headless", "--lockstep", "a,,c"},
+      {"--headless", "--lockstep", "a,b,c,"}, {"--lockstep", "mine,theirs"}};
   for (const auto& args : bad) EXPECT_THROW(RunOptions::parse(args, help), pm::Error) << args[0];
 }
 

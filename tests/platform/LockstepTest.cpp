@@ -19,13 +19,14 @@ namespace {
 // The two programs' step files, named after the test and the process: ctest runs the tests of
 // this file at once in separate processes, and one test's files must not be the other's.
 struct LockstepFiles {
-  std::string a = name("a"), b = name("b");
+  std::string a = name("a"), b = name("b"), c = name("c");
   static std::string name(const char* side) { return glurbTestOwnFolder("lockstep") + "_" + side; }
   LockstepFiles() { clear(); }
   ~LockstepFiles() { clear(); }
   void clear() {
     std::remove(a.c_str());
     std::remove(b.c_str());
+    std::remove(c.c_str());
   }
 };
 
@@ -96,6 +97,42 @@ TEST(Lockstep, TwoProgramsOfDifferentSpeedsStayWithinTheLead) {
   EXPECT_LE(widest.load(), kLead + 2);  // a counter trails its program's published frames by one
 }
 
+TEST(Lockstep, ThreeProgramsWaitForTheSlowestAndOneThatEndsHoldsNobody) {
+  LockstepFiles files;
+  Lockstep host(files.a, {files.b, files.c}, 10);
+  Lockstep c1(files.b, {files.a, files.c}, 10);
+  Lockstep c2(files.c, {files.a, files.b}, 10);
+  // The second client runs nothing: the others run their lead past it and wait.
+  EXPECT_EQ(runWhileAllowed(host, 100), 11);
+  EXPECT_EQ(runWhileAllowed(c1, 100), 11);
+  EXPECT_FALSE(host.mayRun());
+  // It runs up to them and its lead past them; then each goes on to its lead past the slowest.
+  EXPECT_EQ(runWhileAllowed(c2, 100), 22);
+  EXPECT_EQ(runWhileAllowed(host, 100), 11);
+  EXPECT_EQ(host.frames(), 22);
+  EXPECT_EQ(runWhileAllowed(c1, 100), 22);
+  EXPECT_EQ(c1.frames(), 33);
+
+  // A script holds the host: the clients run on together, neither more than the lead past the other.
+  host.setHeld(true);
+  for (int round = 0; round < 20; ++round) {
+    runWhileAllowed(c1, 7);
+    runWhileAllowed(c2, 5);
+    EXPECT_LE(std::max(c1.frames(), c2.frames()) - std::min(c1.frames(), c2.frames()), 11);
+  }
+  // When its wait ends the host counts the most frames either ran as its own.
+  host.setHeld(false);
+  EXPECT_EQ(host.frames(), std::max(c1.frames(), c2.frames()));
+
+  // A client that ends holds the other two back no more.
+  c2.finish();
+  c1.setHeld(true);
+  EXPECT_EQ(runWhileAllowed(host, 300), 300);
+  c1.setHeld(false);
+  EXPECT_EQ(c1.frames(), host.frames());
+  EXPECT_EQ(runWhileAllowed(c1, 100), 11);
+}
+
 TEST(Lockstep, AFileThatCannotBeMadeIsAnError) {
   LockstepFiles files;
   try {
@@ -103,5 +140,12 @@ TEST(Lockstep, AFileThatCannotBeMadeIsAnError) {
     FAIL() << "no error";
   } catch (const pm::Error& e) {
     EXPECT_NE(std::string(e.what()).find("/nonexistent-folder/lockstep"), std::string::npos) << e.what();
+  }
+  // One of the others' files (the error names it).
+  try {
+    Lockstep p(files.a, {files.b, "/nonexistent-folder/other"}, 10);
+    FAIL() << "no error";
+  } catch (const pm::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("/nonexistent-folder/other"), std::string::npos) << e.what();
   }
 }

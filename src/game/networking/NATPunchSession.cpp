@@ -99,6 +99,21 @@ std::string NATPunchSession::sendDirect(UdpSocket& socket, const std::string& te
   const auto& s = _net->settings;
   uint8_t buffer[128];
   Address server = address();
+  // What waits on the socket came before this request, so it answers none of it: an earlier
+  // request's late answer (a slow server answered its first attempt after the wait, and its second
+  // one too) would otherwise be taken for this one's (a join read the verification's word and
+  // failed). At most kMaxStale are read.
+  for (size_t stale = 0; stale < kMaxStale && Networking::waitForRead(socket, 0); ++stale) {
+    Address from;
+    std::string error;
+    long n = socket.recvFrom(buffer, sizeof buffer, from, &error);
+    if (n < 0) break;
+    if (from == server)
+      PM_TRACE("Dropped a late answer of the NATpunch server to an earlier request: " +
+               WireReader::quote(std::string(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n))));
+    else
+      PM_TRACE("Something other than the NATpunch server sent us a response");
+  }
   for (int attempt = 0; attempt < s.rendezvousAttempts; ++attempt) {
     PM_TRACE("Sending message to NATpunch server...");
     std::string error;

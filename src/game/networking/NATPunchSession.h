@@ -36,8 +36,11 @@ class NATPunchSession : public Session {
 
   // Whether the server answers the verification word (blocking).
   bool verify(platform::net::UdpSocket& socket);
-  // The server's one-line answer to one line, or "" after the attempts (blocking).
+  // The server's one-line answer to one line, or "" after the attempts (blocking). What waited on
+  // the socket before the line was sent (an earlier request's late answer) is read and dropped
+  // first, kMaxStale datagrams at most.
   std::string sendDirect(platform::net::UdpSocket& socket, const std::string& text);
+  static constexpr size_t kMaxStale = 64;
 
   static std::string RegisterMessage(const std::string& name, const std::string& password, int32_t current,
                                      int32_t max, const std::string& localIP, int32_t localPort);

@@ -752,7 +752,9 @@ void Networking::update(double elapsed) {
     s->update(elapsed);
     if (s->connectionLost()) {
       s->disconnect();
-      if (auto paths = s->paths(); paths && !paths->answered()) reportUnreachable(s);
+      // Another machine of the game (not the host) that this one no longer hears, whether it never
+      // answered or stopped answering (mid-match): the host still has it, so one of the two leaves.
+      if (s->paths()) reportUnreachable(s);
       onDisconnect->dispatch(s);
       if (!_networking.load()) return;
     }

@@ -320,7 +320,8 @@ class Networking {
   // answered yet, carrying the pair's token (pairToken): that machine's session, which takes the
   // address; null otherwise (another program behind the same router does not know the token).
   SessionPtr adoptPath(const uint8_t* bytes, size_t length, const platform::net::Address& from);
-  // A machine none of whose addresses ever answered was lost. Of the two machines, the one that
+  // Another machine of the game was lost: none of its addresses ever answered, or its path went
+  // silent (a pair that stops reaching each other mid-match). Of the two machines, the one that
   // joined later is taken out of the game: the earlier one tells the host (LobbyAction::Unreachable),
   // the later one waits for the host's word.
   void reportUnreachable(const SessionPtr& peer);

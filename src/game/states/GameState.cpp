@@ -24,6 +24,7 @@
 #include "game/glurbLevel/LevelHazardObject.h"
 #include "game/glurbLevel/LevelMatchLink.h"
 #include "game/glurbLevel/LevelTriggerObject.h"
+#include "game/glurbUI/GlurbPopoverOptions.h"
 #include "game/glurbUI/GlurbUI.h"
 #include "game/glurbUI/LocalizationStrings.h"
 #include "game/networking/Networking.h"
@@ -746,7 +747,22 @@ void GameState::sendPlayerAction(int32_t player, const PlayerAction& action, dou
 }
 
 void GameState::onNetDisconnect(SessionPtr peer) {
-  if (peer && peer->index == 0) hostLost = true;
+  if (peer && peer->index == 0) {
+    hostLost = true;
+    // The host took this machine out of the game (it cannot reach another machine): the match ends
+    // here for its players with the word that names that machine, as on the set-up screens. A
+    // result on screen already has its own way out (GameOverState).
+    Networking& n = _net ? *_net : Networking::get();
+    const std::string unreachable = n.unreachablePeer();
+    if (!unreachable.empty() && !gameover && n.isNetworked()) {
+      PM_TRACE("The match ends here: this machine cannot reach " + unreachable);
+      dropNetHandlers();
+      n.disconnect();
+      openSubState(GlurbPopoverOptions::gameLost("Lost connection to server", unreachable,
+                                                 [] { PmG::switchState(ScreenRoutes::onlineMenu()); }));
+      return;
+    }
+  }
   if (const SessionSlots* owned = peer ? slotsOf(peer) : nullptr) {
     // The slots that machine's players held when the match started, wherever the other machines
     // stand now.

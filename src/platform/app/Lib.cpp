@@ -544,7 +544,7 @@ void Lib::create(std::function<void()> ready, int width, int height, double fram
   a.stage->deliverPendingResize();
   a.run();
   for (const auto& work : std::vector<std::function<void()>>(a.runEndWork)) a.guarded(work);
-  a.lockstep.reset();  // the other program runs on alone
+  a.lockstep.reset();  // the other programs run on without this one
   if (a.traced) pm::setTraceTap(nullptr);
   a.joysticks.reset();
   if (a.window) a.window->close();

@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -38,13 +39,24 @@ Lockstep::Mapping Lockstep::map(const std::string& path) {
   return m;
 }
 
-Lockstep::Lockstep(const std::string& mine, const std::string& theirs, int lead) : _lead(lead) {
+void Lockstep::unmap(Mapping& m) {
+  if (m.word) ::munmap(m.word, sizeof(int64_t));
+  if (m.fd >= 0) ::close(m.fd);
+  m = Mapping{};
+}
+
+Lockstep::Lockstep(const std::string& mine, const std::vector<std::string>& theirs, int lead) : _lead(lead) {
+  if (theirs.empty()) throw pm::Error("lockstep with " + mine + " names no other program");
   _mine = map(mine);
   try {
-    _theirs = map(theirs);
+    for (const std::string& path : theirs) {
+      Other other;
+      other.file = map(path);
+      _others.push_back(other);
+    }
   } catch (...) {
-    ::munmap(_mine.word, sizeof(int64_t));
-    ::close(_mine.fd);
+    for (Other& other : _others) unmap(other.file);
+    unmap(_mine);
     throw;
   }
   publish();
@@ -52,35 +64,40 @@ Lockstep::Lockstep(const std::string& mine, const std::string& theirs, int lead)
 
 Lockstep::~Lockstep() {
   finish();
-  for (Mapping* m : {&_mine, &_theirs}) {
-    ::munmap(m->word, sizeof(int64_t));
-    ::close(m->fd);
-  }
+  for (Other& other : _others) unmap(other.file);
+  unmap(_mine);
 }
 
 void Lockstep::publish() {
   std::atomic_ref<int64_t>(*_mine.word).store(_frames * 4 + _state, std::memory_order_release);
 }
 
-int64_t Lockstep::read() const { return std::atomic_ref<int64_t>(*_theirs.word).load(std::memory_order_acquire); }
+int64_t Lockstep::read(const Other& other) {
+  return std::atomic_ref<int64_t>(*other.file.word).load(std::memory_order_acquire);
+}
 
 bool Lockstep::mayRun() {
-  if (_alone || _state == FINISHED) return true;
-  const int64_t word = read();
-  if ((word & 3) != RUNNING || _frames <= (word >> 2) + _lead) {
-    _waitStartMs = 0;
-    return true;
+  if (_state == FINISHED) return true;
+  bool may = true;
+  for (Other& other : _others) {
+    if (other.gone) continue;
+    const int64_t word = read(other);
+    if ((word & 3) != RUNNING || _frames <= (word >> 2) + _lead) {
+      other.waitStartMs = 0;
+      continue;
+    }
+    const double now = System::monotonicMillis();
+    if (other.waitStartMs == 0 || word != other.waitWord) {
+      other.waitWord = word;
+      other.waitStartMs = now;
+    } else if (now - other.waitStartMs > kGiveUpMs) {
+      std::fprintf(stderr, "a program in step with this one has not run for two minutes: running on without it\n");
+      other.gone = true;
+      continue;
+    }
+    may = false;
   }
-  const double now = System::monotonicMillis();
-  if (_waitStartMs == 0 || word != _waitWord) {
-    _waitWord = word;
-    _waitStartMs = now;
-  } else if (now - _waitStartMs > kGiveUpMs) {
-    std::fprintf(stderr, "the program in step with this one has not run for two minutes: running on alone\n");
-    _alone = true;
-    return true;
-  }
-  return false;
+  return may;
 }
 
 void Lockstep::ran() {
@@ -91,9 +108,12 @@ void Lockstep::ran() {
 void Lockstep::setHeld(bool held) {
   if (_state == FINISHED || held == (_state == HELD)) return;
   if (!held) {
-    // The other ran while this one waited: those frames passed here too.
-    const int64_t theirs = read() >> 2;
-    if (theirs > _frames) _frames = theirs;
+    // The others ran while this one waited: those frames passed here too.
+    for (const Other& other : _others) {
+      const int64_t word = read(other);
+      if (other.gone || (word & 3) == FINISHED) continue;
+      _frames = std::max(_frames, word >> 2);
+    }
   }
   _state = held ? HELD : RUNNING;
   publish();

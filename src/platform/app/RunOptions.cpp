@@ -1,5 +1,6 @@
 #include "platform/app/RunOptions.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/Error.h"
@@ -28,8 +29,8 @@ const char* RunOptions::usage() {
          "  --headless               run with no window and no sound device, on a fixed 60 Hz clock\n"
          "  --pace N                 headless: at most N frames a second of real time (programs that\n"
          "                           talk to each other over the network)\n"
-         "  --lockstep MINE,THEIRS   headless: keep step with the program whose lockstep file is THEIRS\n"
-         "                           (its own is MINE), so that neither runs ahead of the other\n"
+         "  --lockstep MINE,THEIRS[,THEIRS...]  headless: keep step with the programs whose lockstep\n"
+         "                           files are THEIRS (its own is MINE), so that none runs ahead\n"
          "  --frames N               exit after N frames\n"
          "  --input FILE             play the scripted input FILE (key presses at given frames)\n"
          "  --screenshot FRAME:PATH  write a PNG of the stage as drawn at frame FRAME (repeatable)\n"
@@ -73,11 +74,18 @@ RunOptions RunOptions::parse(const std::vector<std::string>& args, bool& help) {
       o.pace = parseCount(value(), "pace", 1);
     } else if (a == "--lockstep") {
       const std::string& v = value();
-      size_t comma = v.find(',');
-      if (comma == std::string::npos || comma == 0 || comma + 1 >= v.size() || v.find(',', comma + 1) != std::string::npos)
-        throw pm::Error("bad lockstep \"" + v + "\" (expected MINE,THEIRS: two file paths)");
-      o.lockstepMine = v.substr(0, comma);
-      o.lockstepTheirs = v.substr(comma + 1);
+      // Two or more file paths, none empty.
+      std::vector<std::string> paths;
+      for (size_t from = 0;;) {
+        size_t comma = v.find(',', from);
+        paths.push_back(v.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+      }
+      if (paths.size() < 2 || std::any_of(paths.begin(), paths.end(), [](const std::string& p) { return p.empty(); }))
+        throw pm::Error("bad lockstep \"" + v + "\" (expected MINE,THEIRS[,THEIRS...]: file paths)");
+      o.lockstepMine = paths.front();
+      o.lockstepTheirs.assign(paths.begin() + 1, paths.end());
     } else if (a == "--seed") {
       o.seed = parseCount(value(), "seed", 0);
     } else {

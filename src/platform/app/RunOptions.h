@@ -22,9 +22,10 @@ struct RunOptions {
   // Headless: at most this many frames a second of real time (0: as fast as possible). Two headless
   // programs that talk over the network then keep step with each other.
   int pace = 0;
-  // Headless: the files through which this program and another keep step frame by frame (see
-  // Lockstep); both empty when it runs alone.
-  std::string lockstepMine, lockstepTheirs;
+  // Headless: the files through which this program and the others keep step frame by frame (see
+  // Lockstep): its own and the others' (one or more); all empty when it runs alone.
+  std::string lockstepMine;
+  std::vector<std::string> lockstepTheirs;
   // Exit (code 0) after this many frames; 0 = run until closed.
   int frames = 0;
   // Scripted input file ("" = none).

@@ -269,6 +269,30 @@ TEST_F(OnlineMatchTest, ALostHostLeadsThroughThePopoverToTheOnlineMenu) {
   EXPECT_EQ(stateName(), "online menu");
 }
 
+TEST_F(OnlineMatchTest, AClientTakenOutMidMatchIsToldWhomItCannotReachAndTheOthersLoseIt) {
+  joinAsClient();
+  if (HasFatalFailure()) return;
+  GameState* m = startOnline(3);
+  frames(10);
+  // The third machine and this one stopped reaching each other: the host takes this machine out of
+  // the game, naming the third machine.
+  host->net.getSessions()[1]->sendGoodbye(NetworkEvent::LobbyAct(LobbyAction::Unreachable(2)));
+  ASSERT_TRUE(run([&] { return m->subState != nullptr; }));
+  auto popover = pm::dynamicRef<GlurbPopoverOptions>(m->subState);
+  ASSERT_TRUE(popover);
+  EXPECT_EQ(popover->_t, GlurbPopoverOptions::UNREACHABLE);
+  EXPECT_EQ(popover->_detail, "Third");
+  EXPECT_FALSE(me->net.isNetworked());
+  // The machine that stays hears this one leave (its screens drop its players, as for any machine
+  // that leaves).
+  ASSERT_TRUE(run([&] {
+    return std::find(third->disconnects.begin(), third->disconnects.end(), 1) != third->disconnects.end();
+  }));
+  popover->_onConfirm();
+  frames(2);
+  EXPECT_EQ(stateName(), "online menu");
+}
+
 TEST_F(OnlineMatchTest, AHostThatClosesItsWindowMidMatchLeavesTheClientAWayOut) {
   joinAsClient();
   if (HasFatalFailure()) return;

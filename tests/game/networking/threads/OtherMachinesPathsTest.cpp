@@ -118,6 +118,32 @@ TEST(OtherMachinesPaths, TwoClientsThatNeverReachEachOtherTheLaterLeavesTheEarli
   EXPECT_EQ(usual->_detail, "");
 }
 
+TEST(OtherMachinesPaths, TwoClientsThatStopReachingEachOtherTheLaterLeavesNamingTheEarlier) {
+  NetMachine host("Hosty"), ann("Ann"), bo("Bo");
+  host.host();
+  ASSERT_TRUE(nettest::join(ann, host, {}));
+  ASSERT_TRUE(nettest::join(bo, host, {&ann}));
+  ann.net.addClientInfo(2, "Bo", bo.addr(), sessionOf(host, 2)->connection());
+  // They reach each other (a match may start).
+  ASSERT_TRUE(stepUntil({&host, &ann, &bo}, [&] {
+    auto a = sessionOf(ann, 2), b = sessionOf(bo, 1);
+    return a && b && a->paths() && a->paths()->answered() && b->paths() && b->paths()->answered();
+  }, 60, kStep));
+  double t = 0;
+  stepUntil({&host, &ann, &bo}, [&] { return (t += kStep) > 3; }, 10, kStep);
+  // Then nothing of Bo's reaches Ann any more (its path to her died); the host still hears both.
+  DeadOtherHost dead;
+  sessionOf(bo, 1)->moveTo(dead.addr());
+  // Ann (joined first) loses Bo and tells the host; the host takes Bo out, naming Ann to him.
+  ASSERT_TRUE(stepUntil({&host, &ann, &bo}, [&] { return has(bo.disconnects, 0); }, 60, kStep));
+  EXPECT_EQ(bo.net.unreachablePeer(), "Ann");
+  ASSERT_TRUE(stepUntil({&host, &ann, &bo}, [&] { return has(host.disconnects, 2) && has(ann.disconnects, 2); }, 10, kStep));
+  EXPECT_FALSE(has(ann.disconnects, 0));
+  EXPECT_EQ(ann.net.unreachablePeer(), "");
+  EXPECT_TRUE(ann.net.isNetworked());
+  EXPECT_FALSE(sessionOf(host, 1)->disconnected());
+}
+
 TEST(OtherMachinesPaths, AMachineThatNeverAnswersAndTellsNothingMakesNobodyLeave) {
   NetMachine host("Hosty"), bo("Bo");
   host.host();

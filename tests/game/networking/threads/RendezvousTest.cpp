@@ -102,6 +102,16 @@ TEST_F(Rendezvous, VerifyAndSendDirect) {
   EXPECT_EQ(nat.sendDirect(*s2, "server setplayers 1 2"), "setplayers success");
   EXPECT_TRUE(traces.any("Something other than the NATpunch server sent us a response"));
 
+  // A late answer to an earlier request waits on the socket (the server answered both attempts of
+  // a verification): it is no answer to the next request.
+  auto s3 = platform::net::UdpSocket::create();
+  const std::string ping = server.requestWord;
+  ASSERT_TRUE(s3->sendTo(reinterpret_cast<const uint8_t*>(ping.data()), ping.size(), Address::loopback(server.udpPort())));
+  ASSERT_TRUE(s3->waitForRead(5));
+  traces.clear();
+  EXPECT_EQ(nat.sendDirect(*s3, "server setplayers 1 2"), "setplayers success");
+  EXPECT_TRUE(traces.any("Dropped a late answer of the NATpunch server to an earlier request"));
+
   // No answer at all: three attempts, then the empty text.
   Networking quiet;
   configure(quiet);
