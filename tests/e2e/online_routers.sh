@@ -149,7 +149,7 @@ join_losses() {
     lost-punch)
       local rule
       for rule in 1 2; do
-        netns_exec rhost iptables -I FORWARD 1 -i lan0 -p udp -m string --algo bm --string PunchThru \
+        netns_exec rhost iptables -I FORWARD 1 -i lan0 -p udp -m ttl --ttl-gt 1 -m string --algo bm --string PunchThru \
           -m statistic --mode nth --every 1000000000 --packet 0 -j DROP
       done
       ;;

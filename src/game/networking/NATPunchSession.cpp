@@ -257,6 +257,7 @@ void NATPunchSession::connectClientFromLine(const std::string& line) {
       PM_TRACE("Ignored the join token of a connect line: " + WireReader::quote(f[5]));
   }
   bool startWorker = false, firstRefusal = false;
+  std::vector<Address> early;
   {
     std::lock_guard<std::mutex> lock(_lookupMutex);
     if (_lookups.size() >= kLookupQueue) {
@@ -266,6 +267,12 @@ void NATPunchSession::connectClientFromLine(const std::string& line) {
     } else {
       _refusingLookups = false;
       _lookups.push_back({line, f[1], f[3], p1, p2, token});
+      // Numeric addresses need no lookup: this machine's router opens towards them at once, a frame
+      // and a worker's turn before addClient's punch, so that the host's router is open before the
+      // joining machine's first datagram reaches it (JoinOrder).
+      const auto a = Address::parseDotted(f[1]);
+      const auto b = Address::parseDotted(f[3]);
+      if (a && b) early = {Address{*a, p1}, Address{*b, p2}};
       if (_lookupWorkers < kLookupWorkers) {
         ++_lookupWorkers;
         startWorker = true;
@@ -273,6 +280,10 @@ void NATPunchSession::connectClientFromLine(const std::string& line) {
     }
   }
   if (firstRefusal) PM_TRACE("Refusing connect lines: " + std::to_string(kLookupQueue) + " wait for their names already");
+  if (early.size() == 2 && _net->settings.punchRepeat > 0) {
+    if (early[0].isUsablePeer()) _net->openRouterTowardClient(early[0], token);
+    if (early[1].isUsablePeer() && !(early[1] == early[0])) _net->openRouterTowardClient(early[1], token);
+  }
   if (!startWorker) return;
   auto self = std::static_pointer_cast<NATPunchSession>(shared_from_this());
   _net->runOnWorker([self] { self->runLookups(); });

@@ -890,16 +890,17 @@ void Networking::StartServer(PlayerInputObject* input, std::shared_ptr<UdpSocket
   _sessions.push_back(localSession);
 }
 
-void Networking::openRouterToward(UdpSocket& sock, const Address& hostAddress) {
-  const std::string punch = NetworkEvent::PunchThru().encode();
+void Networking::openRouterToward(UdpSocket& sock, const Address& to, const std::string& token) {
+  const std::string punch = NetworkEvent::PunchThru(token).encode();
   std::string error;
-  if (!sock.sendLimited(reinterpret_cast<const uint8_t*>(punch.data()), punch.size(), hostAddress, kRouterHops, &error))
-    PM_TRACE("Could not open the router towards " + hostAddress.toString() + ": " + error);
+  if (!sock.sendLimited(reinterpret_cast<const uint8_t*>(punch.data()), punch.size(), to, kRouterHops, &error))
+    PM_TRACE("Could not open the router towards " + to.toString() + ": " + error);
 }
 
 bool Networking::ConnectToServer(PlayerInputObject* input, std::shared_ptr<UdpSocket> sock, const Address& address,
                                  std::optional<Address> address2, const std::optional<std::string>& password,
-                                 const std::string& joinToken) {
+                                 const std::string& joinToken, bool* unheard) {
+  if (unheard) *unheard = false;
   PM_TRACE("Connecting to server at " + address.toString());
   auto host = std::make_shared<Session>(this, 0);
   // This join's number: every connection it makes in the game carries it.
@@ -914,8 +915,9 @@ bool Networking::ConnectToServer(PlayerInputObject* input, std::shared_ptr<UdpSo
   const Address me{local.value_or(0), sock->localAddress().port};
   PM_TRACE("And we're sending from " + me.toString());
   JoinHandshake join(*sock, *host, address, address2, NetworkEvent::Connect(SessionName, password.value_or(""), connection),
-                     joinToken, settings);
+                     joinToken, settings, unheard != nullptr);
   std::optional<JoinHandshake::Answer> answer = join.run();
+  if (unheard) *unheard = join.unheard();
   if (!answer) return false;
   // The rest happens on the main thread; the answer's source becomes the host's address.
   auto done = std::make_shared<std::promise<void>>();
@@ -1116,15 +1118,25 @@ int32_t Networking::addClient(const Address& address, std::optional<Address> add
     if (index < 0) return -1;
   }
   // Punched whether or not the address was known: the client's router (or the host's) may have
-  // forgotten it, and the first punch may be lost. Repeated through the join's window.
+  // forgotten it, and the first punch may be lost. At once only through this machine's router, in
+  // full from the first repeat on, through the join's window (JoinOrder).
   const double now = Session::monotonicNow();
-  sendPunch(address, token, true);
-  _punches.start(address, token, now, joinWindow(), settings.punchRepeat);
-  if (address2) {
-    sendPunch(*address2, token, true);
-    _punches.start(*address2, token, now, joinWindow(), settings.punchRepeat);
+  for (const std::optional<Address>& to : {std::optional<Address>(address), address2}) {
+    if (!to) continue;
+    openRouterTowardClient(*to, token);
+    _punches.start(*to, token, now, joinWindow(), settings.punchRepeat);
   }
   return index;
+}
+
+void Networking::openRouterTowardClient(const Address& to, const std::string& token) {
+  std::shared_ptr<UdpSocket> sock = socket();
+  if (settings.punchRepeat <= 0 || !sock) {
+    sendPunch(to, token, true);
+    return;
+  }
+  PM_TRACE("Opening the router towards " + to.toString());
+  openRouterToward(*sock, to, token);
 }
 
 double Networking::joinWindow() const {
