@@ -393,6 +393,10 @@ void Networking::takeDatagram(const uint8_t* bytes, size_t length, const Address
     return;
   }
   dropped = false;
+  // A host told of a joining machine opens its router towards it before the line waits for the
+  // main thread (JoinOrder: the joining machine's first datagram comes a quarter second after).
+  if (inner->kind == K::NATPunchMsg && _hosting.load() && inner->text.rfind("connect ", 0) == 0)
+    natSession().openRouterForLine(inner->text);
   processIncomingMessage(*event, session, from, drops);
 }
 

@@ -257,8 +257,8 @@ class Networking {
   int32_t addClient(const platform::net::Address& address, std::optional<platform::net::Address> address2,
                     const std::string& token = {});
   // Host: the punch that opens this machine's router towards an announced client (addClient's
-  // first; the rendezvous session sends it as soon as a connect line with numeric addresses comes,
-  // before the line's lookups); a full punch when punches are not repeated. Main thread.
+  // first; NATPunchSession::openRouterForLine sends it as soon as a connect line with numeric
+  // addresses comes, on the listener); a full punch when punches are not repeated. Any thread.
   void openRouterTowardClient(const platform::net::Address& to, const std::string& token);
   // The time a join may take, from its announcement to its last try (the punch wait and every
   // try of the handshake, and a second for the rendezvous server's lines on the way).

@@ -406,3 +406,27 @@ TEST(JoinThroughRouters, AConnectLineOpensTheHostsRouterBeforeItsLookups) {
   EXPECT_EQ(host.net.getSessions().size(), 1u) << "the client was added before its punch";
   EXPECT_TRUE(stepUntil({&host}, [&] { return host.net.getSessions().size() == 2; }));
 }
+
+TEST(JoinThroughRouters, ConnectLinesOpenTheRouterAtMostSixteenTimesASecond) {
+  // The listener opens the router for every connect line as it comes: a burst of lines opens it
+  // for the first kLookupQueue of each second only (a line that does not open it is still looked
+  // up and punched from the main thread, within the lookups' own bound).
+  NetMachine host("Hosty");
+  host.net.settings.punchRepeat = 0.5;
+  host.host("pw");
+  HopReader pat;
+  const std::string port = std::to_string(pat.addr().port);
+  int ttl = 0;
+  // Lines that name no numeric addresses, or are no connect lines, open nothing.
+  host.net.natSession().openRouterForLine("connect example.org " + port + " 127.0.0.1 " + port);
+  host.net.natSession().openRouterForLine("register success 5");
+  EXPECT_FALSE(pat.recv(0.1, &ttl));
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 40; ++i)
+    host.net.natSession().openRouterForLine("connect 127.0.0.1 " + port + " 127.0.0.1 " + port + " tok3n");
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  size_t punches = 0;
+  while (pat.recv(0.2, &ttl)) ++punches;
+  EXPECT_GE(punches, NATPunchSession::kLookupQueue);
+  EXPECT_LE(punches, NATPunchSession::kLookupQueue * static_cast<size_t>(1 + took + 1));
+}
