@@ -282,7 +282,7 @@ void NATPunchSession::connectClientFromLine(const std::string& line) {
   _net->runOnWorker([self] { self->runLookups(); });
 }
 
-void NATPunchSession::openRouterForLine(const std::string& line) {
+void NATPunchSession::openRouterForLine(const std::string& line, bool learn) {
   if (_net->settings.punchRepeat <= 0) return;
   auto f = PmStringUtil::split(line, ' ');
   if (f.size() < 5 || f[0] != "connect") return;
@@ -302,6 +302,7 @@ void NATPunchSession::openRouterForLine(const std::string& line) {
     ++_earlyLines;
   }
   const Address first{*a, p1}, second{*b, p2};
+  if (learn && first.isUsablePeer()) _net->learnOwnRouter(first);
   if (first.isUsablePeer()) _net->openRouterTowardClient(first, token);
   if (second.isUsablePeer() && !(second == first)) _net->openRouterTowardClient(second, token);
 }

@@ -65,8 +65,9 @@ class NATPunchSession : public Session {
   // reads it first (the listener, as the datagram comes; connectClientFromLine again): opens this
   // machine's router towards both addresses (Networking::openRouterTowardClient), so that it is
   // open before the joining machine's first datagram comes (JoinOrder). At most kLookupQueue lines
-  // a second open anything; other lines are left alone.
-  void openRouterForLine(const std::string& line);
+  // a second open anything; other lines are left alone. `learn`: on the listener, this machine
+  // first learns whether it sits behind a router at all (Networking::learnOwnRouter).
+  void openRouterForLine(const std::string& line, bool learn = false);
   static constexpr size_t kLookupWorkers = 2;
   static constexpr size_t kLookupQueue = 16;
   // For tests: the lookups waiting or running, and the lines refused so far.

@@ -396,7 +396,7 @@ void Networking::takeDatagram(const uint8_t* bytes, size_t length, const Address
   // A host told of a joining machine opens its router towards it before the line waits for the
   // main thread (JoinOrder: the joining machine's first datagram comes a quarter second after).
   if (inner->kind == K::NATPunchMsg && _hosting.load() && inner->text.rfind("connect ", 0) == 0)
-    natSession().openRouterForLine(inner->text);
+    natSession().openRouterForLine(inner->text, true);
   processIncomingMessage(*event, session, from, drops);
 }
 
@@ -888,6 +888,7 @@ bool Networking::waitForRead(UdpSocket& sock, double seconds) { return sock.wait
 
 void Networking::StartServer(PlayerInputObject* input, std::shared_ptr<UdpSocket> sock) {
   _hosting.store(true);
+  _ownRouter.store(-1);
   startNetworking(std::move(sock));
   localSession = std::make_shared<LocalSession>(this, 0, SessionName, pm::Ref<PlayerInputObject>(input));
   std::lock_guard<std::mutex> lock(_tableMutex);
@@ -1133,12 +1134,27 @@ int32_t Networking::addClient(const Address& address, std::optional<Address> add
   return index;
 }
 
+bool Networking::isPrivateHost(int32_t host) {
+  // Address's host form: the first octet in the low byte.
+  const auto u = static_cast<uint32_t>(host);
+  const uint32_t a = u & 0xFF, b = (u >> 8) & 0xFF;
+  return a == 10 || (a == 172 && b >= 16 && b <= 31) || (a == 192 && b == 168) || (a == 100 && b >= 64 && b <= 127) ||
+         (a == 169 && b == 254);
+}
+
+void Networking::learnOwnRouter(const Address& to) {
+  if (_ownRouter.load() >= 0) return;
+  if (auto own = platform::net::Resolver::localAddressToward(to)) _ownRouter.store(isPrivateHost(*own) ? 1 : 0);
+}
+
 void Networking::openRouterTowardClient(const Address& to, const std::string& token) {
   std::shared_ptr<UdpSocket> sock = socket();
   if (settings.punchRepeat <= 0 || !sock) {
     sendPunch(to, token, true);
     return;
   }
+  // On the internet itself: nothing to open; the first full punch comes with the first repeat.
+  if (_ownRouter.load() == 0) return;
   PM_TRACE("Opening the router towards " + to.toString());
   openRouterToward(*sock, to, token);
 }

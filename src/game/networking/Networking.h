@@ -260,6 +260,15 @@ class Networking {
   // first; NATPunchSession::openRouterForLine sends it as soon as a connect line with numeric
   // addresses comes, on the listener); a full punch when punches are not repeated. Any thread.
   void openRouterTowardClient(const platform::net::Address& to, const std::string& token);
+  // Whether a machine whose own address is `host` (Address's host form) sits behind a home router:
+  // a private address (10/8, 172.16/12, 192.168/16, the carriers' 100.64/10, link-local 169.254/16).
+  // A machine on the internet itself has no router of its own to open, and its short punch could
+  // reach a joining machine's router two hops away before that machine's own datagram left it.
+  static bool isPrivateHost(int32_t host);
+  // Host, on the listener: learns once whether this machine's address towards `to` is a private
+  // one (it may block: never on the main thread); openRouterTowardClient sends no short punch
+  // from a machine known to be on the internet itself.
+  void learnOwnRouter(const platform::net::Address& to);
   // The time a join may take, from its announcement to its last try (the punch wait and every
   // try of the handshake, and a second for the rendezvous server's lines on the way).
   double joinWindow() const;
@@ -376,6 +385,8 @@ class Networking {
   std::atomic<bool> _refuseConnections{false};
   // This machine hosts the running game (set before the listener starts).
   std::atomic<bool> _hosting{false};
+  // Whether this host sits behind a router (learnOwnRouter): -1 not known yet, 0 no, 1 yes.
+  std::atomic<int> _ownRouter{-1};
   std::atomic<int32_t> _sessionLimit{kMaxSessionIndex};
   std::atomic<bool> _playersFull{false};
   struct ListenerCounters {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/networking/JoinOrder.h"
+#include "game/networking/Networking.h"
 #include "game/networking/NetworkingSettings.h"
 
 namespace {
@@ -120,4 +121,20 @@ TEST(JoinOrder, TheFirstDatagramIsHeldBetweenTheHostsTwoFirstPunches) {
   EXPECT_EQ(last.steps.back(), S::Handshake);
   EXPECT_EQ(at(last, S::Hold), static_cast<long>(last.steps.size()));
   EXPECT_FALSE(last.endsUnheard);
+}
+
+TEST(JoinOrder, OnlyAMachineWithAPrivateAddressHasARouterToOpen) {
+  struct Case {
+    const char* dotted;
+    bool behindRouter;
+  };
+  for (const Case& c : {Case{"10.1.0.2", true}, Case{"172.16.0.1", true}, Case{"172.31.255.9", true},
+                        Case{"192.168.1.5", true}, Case{"100.64.3.4", true}, Case{"169.254.7.7", true},
+                        Case{"172.15.0.1", false}, Case{"172.32.0.1", false}, Case{"100.63.0.1", false},
+                        Case{"203.0.113.11", false}, Case{"198.51.100.2", false}, Case{"127.0.0.1", false},
+                        Case{"11.0.0.1", false}, Case{"192.169.0.1", false}}) {
+    auto host = platform::net::Address::parseDotted(c.dotted);
+    ASSERT_TRUE(host) << c.dotted;
+    EXPECT_EQ(Networking::isPrivateHost(*host), c.behindRouter) << c.dotted;
+  }
 }
