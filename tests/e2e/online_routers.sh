@@ -12,7 +12,7 @@
 # of their scripts, the client took the host's way back to the lobby and its disband, and both
 # logged the same result, won by the host's player. A set-up that cannot join ends with the join
 # screen's "Cannot connect to server." after its tries; none is expected to (both routers open
-# included: the join screen opens this machine's router before the host punches).
+# included: the joining machine opens its router before the host's first full punch comes).
 #
 # Set-ups of a join that must survive what the routers do: lost-punch (the host's router loses the
 # host's first full punches: a repeated one opens it). adjacent: an open router (the host's) and a
