@@ -12,16 +12,16 @@
 # of their scripts, the client took the host's way back to the lobby and its disband, and both
 # logged the same result, won by the host's player. A set-up that cannot join ends with the join
 # screen's "Cannot connect to server." after its tries; none is expected to (both routers open
-# included: the join screen opens this machine's router before the host punches).
+# included: the joining machine opens its router before the host's first full punch comes).
 #
 # Set-ups of a join that must survive what the routers do: lost-punch (the host's router loses the
-# host's first punches: a repeated one opens it); rejoin-forgotten (both behind filtering routers:
+# host's first full punches: a repeated one opens it); rejoin-forgotten (both behind filtering routers:
 # the client leaves the lobby, both routers forget the pair and the client's router gives it the
 # same public port again, and the client joins again from there: the host must punch an address it
-# knows). Not in the default run: adjacent (an open router and a filtering one
-# side by side on one provider network: the client's first datagram reaches the host's router
-# itself and leaves an entry there; it cannot join, docs/NETWORKING.md).
-# impostor: the host behind an open router (the client's short punch makes the host's punch leave
+# knows). adjacent: an open router (the host's) and a
+# filtering one side by side on one provider network, so that the client's short punch reaches the
+# host's router itself: the host's router must be open towards the client before it comes
+# (docs/NETWORKING.md). impostor: the host behind an open router (the client's short punch makes the host's punch leave
 # from another port, which the join takes with the join's token), and another program behind the
 # same router punching the client from its own port all through the join: it must get no join
 # request. Each case's join time (from the handshake's first line to the lobby) is printed.
@@ -47,10 +47,12 @@ pace=120
 # open or symmetric: behind a home router of that kind; shared: both behind one filtering router;
 # second: on the internet with a second network of its own; symmetric: a router that gives every
 # destination a port of its own; double: a filtering home router on a filtering provider router's
-# network). host-symmetric, client-symmetric, client-double and open-double are measured by hand
+# network; beside-open, beside-filter: a home router of that kind on the internet's own network,
+# next to the other side's). host-symmetric, client-symmetric, client-double, open-double and
+# adjacent-open (both open routers side by side) are measured by hand
 # (ROUTER_CASES), not run by default (docs/NETWORKING.md has what they gave).
 CASES=(lan host-filter host-open client-filter client-open filter-filter open-filter filter-open open-open
-  one-router second-interface lost-punch impostor rejoin-forgotten)
+  one-router second-interface lost-punch adjacent impostor rejoin-forgotten)
 # Under the sanitizers (several times slower) a sample: the set-ups of each way a join gets through
 # the routers (a punch from another port, the short punch before both open routers).
 [ "${GLURB_SANITIZED:-0}" = 1 ] && CASES=(host-open open-filter open-open)
@@ -79,6 +81,7 @@ place_of() {
     second-interface) h=second c=public ;;
     lost-punch) h=filter c=public ;;
     adjacent) h=beside-open c=beside-filter ;;
+    adjacent-open) h=beside-open c=beside-open ;;
     impostor) h=open c=public ;;
     rejoin-forgotten) h=filter c=filter ;;
     host-symmetric) h=symmetric c=public ;;
@@ -162,7 +165,7 @@ join_losses() {
     lost-punch)
       local rule
       for rule in 1 2; do
-        netns_exec rhost iptables -I FORWARD 1 -i lan0 -p udp -m string --algo bm --string PunchThru \
+        netns_exec rhost iptables -I FORWARD 1 -i lan0 -p udp -m ttl --ttl-gt 1 -m string --algo bm --string PunchThru \
           -m statistic --mode nth --every 1000000000 --packet 0 -j DROP
       done
       ;;
@@ -176,7 +179,7 @@ watch_join() {
   local start="" i
   for ((i = 0; i < 2400; i++)); do
     if [ -z "$start" ] && grep -q 'Connecting to server at' "$1" 2> /dev/null; then start=$(date +%s.%N); fi
-    if [ -n "$start" ] && grep -q 'Switching to lobby state' "$1" 2> /dev/null; then
+    if [ -n "$start" ] && grep -q ': Switching to lobby state$' "$1" 2> /dev/null; then
       echo "$(date +%s.%N) $start" | awk '{printf "%.2f s\n", $1 - $2}' > "$2"
       return
     fi
@@ -187,23 +190,21 @@ watch_join() {
 
 # punch_as_impostor: once the client's handshake begins, another program behind the host's router
 # (the impostor machine) punches the client from its own port, 50 times a second for 15 s, bare
-# and with a made-up token; it prints how many join requests it got ($dir/impostor.out). The host's
-# punches are held back in its router ($IMPOSTOR_HOLD) until the client traced a refused punch, so
-# that the impostor's punches reach the handshake, whatever the machine's load.
+# and with a made-up token; it prints how many join requests it got ($dir/impostor.out). It starts
+# with the set-up and reads its target from the client's trace (a join that hears nothing tries
+# again from a fresh port, where it follows), so that no process start stands between the join
+# and its punches. The host's punches are held back in its router ($IMPOSTOR_HOLD) until the client
+# traced a refused punch, so that the impostor's punches reach the handshake, whatever the
+# machine's load.
 IMPOSTOR_HOLD="-s 10.1.0.2 -p udp -m string --algo bm --string PunchThru -j DROP"
 punch_as_impostor() {
-  local i at
-  for ((i = 0; i < 6000; i++)); do
-    at="$(grep -o "And we're sending from [0-9.]*:[0-9]*" "$dir/client.out" 2> /dev/null | head -n 1 | sed 's/.* from //' || true)"
-    [ -n "$at" ] && break
-    sleep 0.05
-  done
-  [ -n "$at" ] || return 0
-  netns_exec impostor "$bin_dir/hostile_peer" impostor "$dir/address.txt" "${at%:*}" "${at#*:}" 50 15 \
+  local i
+  netns_exec impostor "$bin_dir/hostile_peer" impostor-follow "$dir/address.txt" "$dir/client.out" 50 15 \
     > "$dir/impostor.out" 2>&1 &
   local impostor_pid=$!
-  for ((i = 0; i < 1200; i++)); do
+  for ((i = 0; i < 6000; i++)); do
     grep -q "without this join's token" "$dir/client.out" 2> /dev/null && break
+    grep -q 'The join failed' "$dir/client.out" 2> /dev/null && break
     sleep 0.05
   done
   # shellcheck disable=SC2086
@@ -654,7 +655,7 @@ for t in "${TRIOS[@]}"; do
 done
 for c in "${CASES[@]}"; do
   verdict="$(cat "$root/$c/verdict" 2>/dev/null || echo "no verdict")"
-  joined="$(grep -o 'Connecting to server at .*\|The server punched from .*' "$root/$c/client.out" 2>/dev/null | tr '\n' ' ' || true)"
+  joined="$(grep -o 'Connecting to server at .*\|The server punched from .*\|Joining again from a fresh port' "$root/$c/client.out" 2>/dev/null | tr '\n' ' ' || true)"
   echo "$c (host $(place_of "$c" host), client $(place_of "$c" client)): $verdict; joined in $(cat "$root/$c/join-time" 2>/dev/null || echo "?"); $joined"
   if [ "$verdict" != passed ]; then
     failed=1

@@ -17,6 +17,11 @@
 //       another program on the host's public address: punches the joining machine at TARGET from
 //       its own port RATE times a second (bare, and with a made-up token) and prints how many join
 //       requests it got
+//   hostile_peer impostor-follow ADDRESS_FILE TRACE_FILE RATE SECONDS
+//       the same, started before the join: its target is the address of the last "And we're
+//       sending from" line of the joining game's trace (read ten times a second; a join that tries
+//       again from a fresh port is followed there), punched for SECONDS from the first one seen
+//       (waiting at most 300 s for it)
 //   hostile_peer silent ADDRESS_FILE PASSWORD SECONDS
 //       joins with the password, then for SECONDS (or until SIGTERM) answers the host only (so
 //       that it stays in the game) and never the other machines, which lose it; then leaves with a
@@ -277,7 +282,9 @@ int rejoinFlood(const Rendezvous& r, const std::string& password, double rate, d
 // machine at TARGET from its own port, RATE times a second for SECONDS, bare and with a made-up
 // token, and counts the join requests it gets (there must be none: the request goes only to a
 // port that proved itself the host's).
-int impostor(const Address& target, double rate, double seconds) {
+// `target`: where the next punch goes (nullopt: nowhere yet); `targets`: every one punched.
+template <class Target>
+int impostorPunches(Target target, double rate, double seconds) {
   auto sock = UdpSocket::create();
   std::vector<uint8_t> buffer(UdpSocket::kMaxDatagram);
   long sent = 0, requests = 0, other = 0;
@@ -293,15 +300,65 @@ int impostor(const Address& target, double rate, double seconds) {
         ++other;
     }
   };
+  std::vector<Address> targets;
   paced(rate, seconds, [&](long n) {
     take();
-    sendText(*sock, NetworkEvent::PunchThru(n % 2 ? "" : "0123456789abcdef").encode(), target);
+    const Address to = target();
+    if (targets.empty() || !(targets.back() == to)) targets.push_back(to);
+    sendText(*sock, NetworkEvent::PunchThru(n % 2 ? "" : "0123456789abcdef").encode(), to);
     ++sent;
   });
   take();
-  std::printf("sent %ld punches to %s; got %ld join requests and %ld other datagrams\n", sent,
-              target.toString().c_str(), requests, other);
+  std::string names;
+  for (const Address& a : targets) names += (names.empty() ? "" : ", ") + a.toString();
+  std::printf("sent %ld punches to %s; got %ld join requests and %ld other datagrams\n", sent, names.c_str(), requests,
+              other);
   return 0;
+}
+
+int impostor(const Address& target, double rate, double seconds) {
+  return impostorPunches([&] { return target; }, rate, seconds);
+}
+
+// The address of the last "And we're sending from IP:PORT" line of TRACE_FILE.
+std::optional<Address> lastJoinPort(const std::string& traceFile) {
+  std::ifstream in(traceFile);
+  std::string line;
+  std::optional<Address> found;
+  const std::string mark = "And we're sending from ";
+  while (std::getline(in, line)) {
+    const size_t at = line.find(mark);
+    if (at == std::string::npos) continue;
+    const std::string text = line.substr(at + mark.size());
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos) continue;
+    auto ip = Address::parseDotted(text.substr(0, colon));
+    const int port = std::atoi(text.c_str() + colon + 1);
+    if (ip && port > 0 && port < 65536) found = Address{*ip, port};
+  }
+  return found;
+}
+
+int impostorFollowing(const std::string& traceFile, double rate, double seconds) {
+  std::optional<Address> target;
+  const auto start = Clock::now();
+  while (!(target = lastJoinPort(traceFile))) {
+    if (Clock::now() - start > std::chrono::seconds(300)) {
+      std::printf("no join to punch in %s\n", traceFile.c_str());
+      return 1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  auto lastRead = Clock::now();
+  return impostorPunches(
+      [&] {
+        if (Clock::now() - lastRead > std::chrono::milliseconds(100)) {
+          lastRead = Clock::now();
+          if (auto now = lastJoinPort(traceFile)) target = now;
+        }
+        return *target;
+      },
+      rate, seconds);
 }
 
 int silent(const Rendezvous& r, const std::string& password, double seconds, bool answerHost) {
@@ -804,6 +861,7 @@ int usage() {
                "       hostile_peer lobby ADDRESS_FILE PASSWORD RATE SECONDS\n"
                "       hostile_peer rejoins ADDRESS_FILE PASSWORD RATE SECONDS [HOST_PORT]\n"
                "       hostile_peer impostor ADDRESS_FILE TARGET_IP TARGET_PORT RATE SECONDS\n"
+               "       hostile_peer impostor-follow ADDRESS_FILE TRACE_FILE RATE SECONDS\n"
                "       hostile_peer silent|deaf ADDRESS_FILE PASSWORD SECONDS\n"
                "       hostile_peer player ADDRESS_FILE PASSWORD RATE SECONDS\n"
                "       hostile_peer watcher|rogue ADDRESS_FILE PASSWORD\n"
@@ -830,6 +888,8 @@ int main(int argc, char** argv) {
     if (!ip) return usage();
     return impostor(Address{*ip, std::atoi(argv[4])}, std::atof(argv[5]), std::atof(argv[6]));
   }
+  if (mode == "impostor-follow" && argc == 6 && positive(argv[4]))
+    return impostorFollowing(argv[3], std::atof(argv[4]), std::atof(argv[5]));
   if (mode == "rejoins" && (argc == 6 || argc == 7) && positive(argv[4]))
     return rejoinFlood(*r, argv[3], std::atof(argv[4]), std::atof(argv[5]), argc == 7 ? std::atoi(argv[6]) : 0);
   if ((mode == "silent" || mode == "deaf") && argc == 5) return silent(*r, argv[3], std::atof(argv[4]), mode == "silent");

@@ -11,7 +11,8 @@ using platform::net::Address;
 using platform::net::UdpSocket;
 
 JoinHandshake::JoinHandshake(UdpSocket& socket, Session& host, const Address& address, std::optional<Address> address2,
-                             const NetworkEvent& request, std::string token, const NetworkingSettings& settings)
+                             const NetworkEvent& request, std::string token, const NetworkingSettings& settings,
+                             bool endsUnheard)
     : _socket(socket),
       _host(host),
       _address(address),
@@ -20,6 +21,7 @@ JoinHandshake::JoinHandshake(UdpSocket& socket, Session& host, const Address& ad
       _request(request.encode()),
       _token(std::move(token)),
       _settings(settings),
+      _endsUnheard(endsUnheard),
       _buffer(UdpSocket::kMaxDatagram),
       _strangers([](uint64_t n) { return "Ignored " + std::to_string(n) + " more datagrams without a trace line"; }) {}
 
@@ -36,6 +38,14 @@ std::optional<JoinHandshake::Answer> JoinHandshake::run() {
       if (h == Heard::Answer) return _answer;
       if (h == Heard::Refused || h == Heard::Closed) return std::nullopt;
       if (h == Heard::Punch || h == Heard::TimeUp || h == Heard::EndsTry) break;
+    }
+    // Nothing from the host through the whole wait: this port may be held by an entry that an
+    // early datagram of this machine left in the host's router; the join screen tries again from
+    // another port.
+    if (_endsUnheard && !_heardHost) {
+      PM_TRACE("Heard nothing from the server through the punch wait");
+      _unheard = true;
+      return std::nullopt;
     }
   }
   // 2. The tries.
@@ -83,6 +93,7 @@ JoinHandshake::Heard JoinHandshake::take(const uint8_t* bytes, size_t length, co
     if (_strangers.admit()) PM_TRACE("Ignored a datagram from " + from.toString() + ", which this join did not ask");
     return Heard::Nothing;
   }
+  _heardHost = true;
   std::optional<NetworkEvent> answer;
   std::string error;
   try {
@@ -144,6 +155,7 @@ JoinHandshake::Heard JoinHandshake::takeStrangerPunch(const uint8_t* bytes, size
     return Heard::Nothing;
   }
   _learnt.push_back(from);
+  _heardHost = true;
   PM_TRACE("The server punched from " + from.toString() + "; sending there too");
   sendTo(from);
   return Heard::Punch;

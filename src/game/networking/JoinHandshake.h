@@ -5,7 +5,9 @@
 //      towards the host, and the host punches towards this machine when the rendezvous server
 //      announces it, so the request leaves as soon as the host's punch comes (a request that reached
 //      a host's router without an inbound filter before that punch left would leave a stale entry
-//      there), or when the wait ends;
+//      there), or when the wait ends; a handshake made to end unheard (`endsUnheard`) ends there
+//      when nothing at all came from the host, so that the join screen can try again from a fresh
+//      port (JoinOrder);
 //   2. the tries (`settings.connectTries` of `settings.connectWait` each): the request goes to the
 //      host, again every kRequestRepeat within the try (one datagram may be lost), until the
 //      host's answer: its session table (EstablishConnection under this join's number) joins, its
@@ -43,15 +45,19 @@ class JoinHandshake {
   };
 
   // `host`: the host's pending session (decodes what the host sends); `request`: the Connect.
+  // `endsUnheard`: the punch wait ends the handshake when nothing came from the host by then.
   JoinHandshake(platform::net::UdpSocket& socket, Session& host, const platform::net::Address& address,
                 std::optional<platform::net::Address> address2, const NetworkEvent& request, std::string token,
-                const NetworkingSettings& settings);
+                const NetworkingSettings& settings, bool endsUnheard = false);
 
   // The whole handshake: the host's answer, or nullopt (refused, no answer, a closed socket, a
   // session table unfit to join by).
   std::optional<Answer> run();
   // Whether the host refused the join (or its answer was unfit to join by), as against no answer.
   bool refused() const { return _refused; }
+  // Whether the handshake ended at its punch wait with nothing from the host (only when made to
+  // end unheard); no request was sent then.
+  bool unheard() const { return _unheard; }
 
  private:
   enum class Heard { Nothing, Punch, Answer, Refused, EndsTry, Closed, TimeUp };
@@ -79,5 +85,8 @@ class JoinHandshake {
   std::vector<uint8_t> _buffer;
   std::optional<Answer> _answer;
   bool _refused = false;
+  const bool _endsUnheard;
+  bool _heardHost = false;  // a datagram came from the host (or a punch with the token)
+  bool _unheard = false;
   TraceRate _strangers;
 };

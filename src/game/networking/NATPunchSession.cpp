@@ -271,7 +271,7 @@ void NATPunchSession::connectClientFromLine(const std::string& line) {
     else
       PM_TRACE("Ignored the join token of a connect line: " + WireReader::quote(f[5]));
   }
-  bool startWorker = false, firstRefusal = false;
+  bool startWorker = false, firstRefusal = false, queued = false;
   {
     std::lock_guard<std::mutex> lock(_lookupMutex);
     if (_lookups.size() >= kLookupQueue) {
@@ -281,6 +281,7 @@ void NATPunchSession::connectClientFromLine(const std::string& line) {
     } else {
       _refusingLookups = false;
       _lookups.push_back({line, f[1], f[3], p1, p2, token});
+      queued = true;
       if (_lookupWorkers < kLookupWorkers) {
         ++_lookupWorkers;
         startWorker = true;
@@ -288,9 +289,37 @@ void NATPunchSession::connectClientFromLine(const std::string& line) {
     }
   }
   if (firstRefusal) PM_TRACE("Refusing connect lines: " + std::to_string(kLookupQueue) + " wait for their names already");
+  // Numeric addresses need no lookup: a line that did not come through the listener opens this
+  // machine's router now, a frame and a worker's turn before addClient's punch.
+  if (queued) openRouterForLine(line);
   if (!startWorker) return;
   auto self = std::static_pointer_cast<NATPunchSession>(shared_from_this());
   _net->runOnWorker([self] { self->runLookups(); });
+}
+
+void NATPunchSession::openRouterForLine(const std::string& line, bool learn) {
+  if (_net->settings.punchRepeat <= 0) return;
+  auto f = PmStringUtil::split(line, ' ');
+  if (f.size() < 5 || f[0] != "connect") return;
+  const int32_t p1 = readPortField(f[2]), p2 = readPortField(f[4]);
+  const auto a = Address::parseDotted(f[1]);
+  const auto b = Address::parseDotted(f[3]);
+  if (!a || !b || p1 < 1 || p1 > 65535 || p2 < 1 || p2 > 65535) return;
+  const std::string token = f.size() >= 6 && Networking::isJoinToken(f[5]) ? f[5] : std::string();
+  {
+    std::lock_guard<std::mutex> lock(_lookupMutex);
+    const double now = Session::monotonicNow();
+    if (now - _earlySecond >= 1.0) {
+      _earlySecond = now;
+      _earlyLines = 0;
+    }
+    if (_earlyLines >= kLookupQueue) return;
+    ++_earlyLines;
+  }
+  const Address first{*a, p1}, second{*b, p2};
+  if (learn && first.isUsablePeer()) _net->learnOwnRouter(first);
+  if (first.isUsablePeer()) _net->openRouterTowardClient(first, token);
+  if (second.isUsablePeer() && !(second == first)) _net->openRouterTowardClient(second, token);
 }
 
 void NATPunchSession::runLookups() {

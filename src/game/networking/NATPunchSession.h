@@ -64,6 +64,13 @@ class NATPunchSession : public Session {
   // At most kLookupWorkers lookups run at once and kLookupQueue wait; a line beyond that is
   // refused (one trace line for a run of refusals).
   void connectClientFromLine(const std::string& line);
+  // The first thing a host does for a "connect" line with numeric addresses, on whichever thread
+  // reads it first (the listener, as the datagram comes; connectClientFromLine again): opens this
+  // machine's router towards both addresses (Networking::openRouterTowardClient), so that it is
+  // open before the joining machine's first datagram comes (JoinOrder). At most kLookupQueue lines
+  // a second open anything; other lines are left alone. `learn`: on the listener, this machine
+  // first learns whether it sits behind a router at all (Networking::learnOwnRouter).
+  void openRouterForLine(const std::string& line, bool learn = false);
   static constexpr size_t kLookupWorkers = 2;
   static constexpr size_t kLookupQueue = 16;
   // For tests: the lookups waiting or running, and the lines refused so far.
@@ -105,4 +112,7 @@ class NATPunchSession : public Session {
   size_t _lookupsRunning = 0;
   uint64_t _lookupsRefused = 0;
   bool _refusingLookups = false;
+  // openRouterForLine's lines in the current second, and when that second began.
+  size_t _earlyLines = 0;
+  double _earlySecond = -1;
 };

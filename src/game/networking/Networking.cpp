@@ -393,6 +393,10 @@ void Networking::takeDatagram(const uint8_t* bytes, size_t length, const Address
     return;
   }
   dropped = false;
+  // A host told of a joining machine opens its router towards it before the line waits for the
+  // main thread (JoinOrder: the joining machine's first datagram comes a quarter second after).
+  if (inner->kind == K::NATPunchMsg && _hosting.load() && inner->text.rfind("connect ", 0) == 0)
+    natSession().openRouterForLine(inner->text, true);
   processIncomingMessage(*event, session, from, drops);
 }
 
@@ -890,22 +894,24 @@ bool Networking::waitForRead(UdpSocket& sock, double seconds) { return sock.wait
 
 void Networking::StartServer(PlayerInputObject* input, std::shared_ptr<UdpSocket> sock) {
   _hosting.store(true);
+  _ownRouter.store(-1);
   startNetworking(std::move(sock));
   localSession = std::make_shared<LocalSession>(this, 0, SessionName, pm::Ref<PlayerInputObject>(input));
   std::lock_guard<std::mutex> lock(_tableMutex);
   _sessions.push_back(localSession);
 }
 
-void Networking::openRouterToward(UdpSocket& sock, const Address& hostAddress) {
-  const std::string punch = NetworkEvent::PunchThru().encode();
+void Networking::openRouterToward(UdpSocket& sock, const Address& to, const std::string& token) {
+  const std::string punch = NetworkEvent::PunchThru(token).encode();
   std::string error;
-  if (!sock.sendLimited(reinterpret_cast<const uint8_t*>(punch.data()), punch.size(), hostAddress, kRouterHops, &error))
-    PM_TRACE("Could not open the router towards " + hostAddress.toString() + ": " + error);
+  if (!sock.sendLimited(reinterpret_cast<const uint8_t*>(punch.data()), punch.size(), to, kRouterHops, &error))
+    PM_TRACE("Could not open the router towards " + to.toString() + ": " + error);
 }
 
 bool Networking::ConnectToServer(PlayerInputObject* input, std::shared_ptr<UdpSocket> sock, const Address& address,
                                  std::optional<Address> address2, const std::optional<std::string>& password,
-                                 const std::string& joinToken) {
+                                 const std::string& joinToken, bool* unheard) {
+  if (unheard) *unheard = false;
   PM_TRACE("Connecting to server at " + address.toString());
   auto host = std::make_shared<Session>(this, 0);
   // This join's number: every connection it makes in the game carries it.
@@ -920,8 +926,9 @@ bool Networking::ConnectToServer(PlayerInputObject* input, std::shared_ptr<UdpSo
   const Address me{local.value_or(0), sock->localAddress().port};
   PM_TRACE("And we're sending from " + me.toString());
   JoinHandshake join(*sock, *host, address, address2, NetworkEvent::Connect(SessionName, password.value_or(""), connection),
-                     joinToken, settings);
+                     joinToken, settings, unheard != nullptr);
   std::optional<JoinHandshake::Answer> answer = join.run();
+  if (unheard) *unheard = join.unheard();
   if (!answer) return false;
   // The rest happens on the main thread; the answer's source becomes the host's address.
   auto done = std::make_shared<std::promise<void>>();
@@ -1122,15 +1129,40 @@ int32_t Networking::addClient(const Address& address, std::optional<Address> add
     if (index < 0) return -1;
   }
   // Punched whether or not the address was known: the client's router (or the host's) may have
-  // forgotten it, and the first punch may be lost. Repeated through the join's window.
+  // forgotten it, and the first punch may be lost. At once only through this machine's router, in
+  // full from the first repeat on, through the join's window (JoinOrder).
   const double now = Session::monotonicNow();
-  sendPunch(address, token, true);
-  _punches.start(address, token, now, joinWindow(), settings.punchRepeat);
-  if (address2) {
-    sendPunch(*address2, token, true);
-    _punches.start(*address2, token, now, joinWindow(), settings.punchRepeat);
+  for (const std::optional<Address>& to : {std::optional<Address>(address), address2}) {
+    if (!to) continue;
+    openRouterTowardClient(*to, token);
+    _punches.start(*to, token, now, joinWindow(), settings.punchRepeat);
   }
   return index;
+}
+
+bool Networking::isPrivateHost(int32_t host) {
+  // Address's host form: the first octet in the low byte.
+  const auto u = static_cast<uint32_t>(host);
+  const uint32_t a = u & 0xFF, b = (u >> 8) & 0xFF;
+  return a == 10 || (a == 172 && b >= 16 && b <= 31) || (a == 192 && b == 168) || (a == 100 && b >= 64 && b <= 127) ||
+         (a == 169 && b == 254);
+}
+
+void Networking::learnOwnRouter(const Address& to) {
+  if (_ownRouter.load() >= 0) return;
+  if (auto own = platform::net::Resolver::localAddressToward(to)) _ownRouter.store(isPrivateHost(*own) ? 1 : 0);
+}
+
+void Networking::openRouterTowardClient(const Address& to, const std::string& token) {
+  std::shared_ptr<UdpSocket> sock = socket();
+  if (settings.punchRepeat <= 0 || !sock) {
+    sendPunch(to, token, true);
+    return;
+  }
+  // On the internet itself: nothing to open; the first full punch comes with the first repeat.
+  if (_ownRouter.load() == 0) return;
+  PM_TRACE("Opening the router towards " + to.toString());
+  openRouterToward(*sock, to, token);
 }
 
 double Networking::joinWindow() const {

@@ -218,20 +218,26 @@ class Networking {
   // (as references) only in its local session, on the main thread.
   // Host: online play on the socket with this machine as session 0 (main thread).
   void StartServer(PlayerInputObject* input, std::shared_ptr<platform::net::UdpSocket> socket);
-  // Join, before the rendezvous server is asked to announce this machine: opens this machine's
-  // home router towards the host's public address with a datagram (a PunchThru) that crosses only
-  // that router (kRouterHops) and ends before the host's router, so that the host's punch gets
-  // through whatever kind of router either side has. A failed send is traced and changes nothing.
+  // Opens this machine's home router towards `to` with a datagram (a PunchThru, with `token` when
+  // given) that crosses only that router (kRouterHops) and ends before the other side's router
+  // (unless the two stand side by side on one provider network), so that the other side's punch
+  // finds it open whatever kind of router either side has (JoinOrder has the order of a join's
+  // datagrams). A failed send is traced and changes nothing. Any thread.
   static constexpr int kRouterHops = 2;
-  void openRouterToward(platform::net::UdpSocket& socket, const platform::net::Address& hostAddress);
+  void openRouterToward(platform::net::UdpSocket& socket, const platform::net::Address& to,
+                        const std::string& token = {});
   // Join: the blocking handshake (a worker thread); on success the session list is built on the
   // main thread before this returns true.
   // `joinToken`: the token the rendezvous server gave this join (its "connect success" answer; ""
   // when it gave none); only a punch that carries it proves a port of the host's public address
   // that the server did not name to be the host's (JoinHandshake).
+  // `unheard`: when given, the handshake ends at its punch wait if nothing came from the host by
+  // then (JoinHandshake's endsUnheard), and it tells whether that is how it ended (JoinOrder: the
+  // join screen tries again from a fresh port).
   bool ConnectToServer(PlayerInputObject* input, std::shared_ptr<platform::net::UdpSocket> socket,
                        const platform::net::Address& address, std::optional<platform::net::Address> address2,
-                       const std::optional<std::string>& password, const std::string& joinToken = {});
+                       const std::optional<std::string>& password, const std::string& joinToken = {},
+                       bool* unheard = nullptr);
   void syncState(const std::vector<SessionEntry>& table, SessionPtr hostSession, const platform::net::Address& from,
                  PlayerInputObject* input);
   // Whether a host's session table is fit to join by: 1 to kMaxSessions entries, the host's count
@@ -242,11 +248,27 @@ class Networking {
   void establishConn(const SessionPtr& session);
   // Host: a client the rendezvous server announced becomes a pending session (its index), or its
   // known slot again; -1 for an invalid port, a full game (sessionLimit) or a full session list.
-  // Both addresses are punched (PunchThru with the join's `token`, when the server gave one) now and
-  // again through the join's window (PunchSchedule), a known address too: its router may have
-  // forgotten the client.
+  // Both addresses are punched (PunchThru with the join's `token`, when the server gave one), a
+  // known address too (its router may have forgotten the client): at once only as far as this
+  // machine's own router (openRouterToward: the host's router is open before anything of the
+  // client's reaches it, and the joining machine's router, if it takes what nobody asked for, has
+  // a quarter second to open first), then in full every settings.punchRepeat through the join's
+  // window (PunchSchedule). Without repeats (punchRepeat 0) the one punch is a full one.
   int32_t addClient(const platform::net::Address& address, std::optional<platform::net::Address> address2,
                     const std::string& token = {});
+  // Host: the punch that opens this machine's router towards an announced client (addClient's
+  // first; NATPunchSession::openRouterForLine sends it as soon as a connect line with numeric
+  // addresses comes, on the listener); a full punch when punches are not repeated. Any thread.
+  void openRouterTowardClient(const platform::net::Address& to, const std::string& token);
+  // Whether a machine whose own address is `host` (Address's host form) sits behind a home router:
+  // a private address (10/8, 172.16/12, 192.168/16, the carriers' 100.64/10, link-local 169.254/16).
+  // A machine on the internet itself has no router of its own to open, and its short punch could
+  // reach a joining machine's router two hops away before that machine's own datagram left it.
+  static bool isPrivateHost(int32_t host);
+  // Host, on the listener: learns once whether this machine's address towards `to` is a private
+  // one (it may block: never on the main thread); openRouterTowardClient sends no short punch
+  // from a machine known to be on the internet itself.
+  void learnOwnRouter(const platform::net::Address& to);
   // The time a join may take, from its announcement to its last try (the punch wait and every
   // try of the handshake, and a second for the rendezvous server's lines on the way).
   double joinWindow() const;
@@ -370,6 +392,8 @@ class Networking {
   std::atomic<bool> _refuseConnections{false};
   // This machine hosts the running game (set before the listener starts).
   std::atomic<bool> _hosting{false};
+  // Whether this host sits behind a router (learnOwnRouter): -1 not known yet, 0 no, 1 yes.
+  std::atomic<int> _ownRouter{-1};
   std::atomic<int32_t> _sessionLimit{kMaxSessionIndex};
   std::atomic<bool> _playersFull{false};
   struct ListenerCounters {

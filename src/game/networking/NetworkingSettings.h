@@ -45,7 +45,8 @@ struct NetworkingSettings {
   // when the session list is full (longer than a join's handshake). Not in the options file.
   double pendingGrace = 15.0;
   // Host: how often the punch towards an announced client is sent again through the join's window
-  // (one datagram may be lost; 0: only once). Not in the options file.
+  // (one datagram may be lost; 0: only once). The first punch only opens the host's router; the
+  // first full one goes after this long (JoinOrder). Not in the options file.
   double punchRepeat = 0.5;
 
   // Appends the NetworkSettings element to the document when any carried value differs from the

@@ -14,6 +14,7 @@
 #include "game/glurbUI/LocalizationStrings.h"
 #include "game/glurbUI/LocalizedSprite.h"
 #include "game/glurbUI/LocalizedText.h"
+#include "game/networking/JoinOrder.h"
 #include "game/networking/NATPunchSession.h"
 #include "game/states/ScreenRoutes.h"
 #include "game/states/online/ConnectingSubState.h"
@@ -22,6 +23,10 @@
 #include "game/states/online/ServerListingGroup.h"
 #include "pebblemint/PmG.h"
 #include "platform/net/Resolver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 PM_CLASS_DEF(ClientMenuState, PmState, "states.ClientMenuState")
 
@@ -245,68 +250,130 @@ void ClientMenuState::startJoin(ServerListing* listing, const std::string& passw
     sock = _serverSock = platform::net::UdpSocket::create();
     _worker->watch(sock);
   }
+  // A socket for every attempt of the join (JoinOrder: each later one from a fresh port), all
+  // closed by a cancel.
+  std::vector<std::shared_ptr<platform::net::UdpSocket>> sockets{sock};
+  for (size_t n = 1; n < JoinOrder::attempts().size(); ++n) {
+    sockets.push_back(platform::net::UdpSocket::create());
+    _worker->watch(sockets.back());
+  }
   // The job gets the input's plain pointer (the input manager keeps the object for the whole run):
   // references are counted on the main thread only.
   PlayerInputObject* player = input.get();
   _worker->run<JoinResult>(
-      [net, player, game, sock, password] { return connectThread(*net, player, game, sock, password); },
-      [this, game, password, input](JoinResult& result) {
+      [net, player, game, sockets, password] { return connectThread(*net, player, game, sockets, password); },
+      [this, game, password, input, sockets](JoinResult& result) {
+        // The sockets the join did not end on are done with.
+        for (const auto& s : sockets) {
+          if (s == result.socket && !result.failure) continue;
+          s->close();
+          _worker->unwatch(s);
+        }
         if (result.failure) {
           PM_TRACE("The join failed: " + *result.failure);
           _joining = false;
           // Late answers of the failed attempt (a second refusal) must not be read as answers to
           // the next one: the next attempt gets a socket of its own.
-          if (_serverSock) {
-            _serverSock->close();
-            _worker->unwatch(_serverSock);
-            _serverSock = nullptr;
-          }
+          _serverSock = nullptr;
           openSubState(pm::make<GlurbPopoverOptions>(*result.failure));
           return;
         }
+        _serverSock = result.socket;
         onJoined(game, password, input);
       });
   openSubState(pm::make<ConnectingSubState>());
 }
 
-ClientMenuState::JoinResult ClientMenuState::connectThread(Networking& net, PlayerInputObject* input,
-                                                           ServerListing::Info game,
-                                                           std::shared_ptr<platform::net::UdpSocket> socket,
-                                                           std::string password) {
+namespace {
+// The join's steps on the join screen's sockets (JoinOrder), on the worker thread.
+class ClientJoinActions : public JoinOrder::Actions {
+ public:
+  ClientJoinActions(Networking& net, PlayerInputObject* input, const ServerListing::Info& game,
+                    const std::vector<std::shared_ptr<platform::net::UdpSocket>>& sockets, const std::string& password)
+      : _net(net), _input(input), _game(game), _sockets(sockets), _password(password) {}
+
+  std::shared_ptr<platform::net::UdpSocket> socket() const { return _socket; }
+
+  bool begin(size_t attempt) override {
+    if (attempt >= _sockets.size() || _sockets[attempt]->isClosed()) return false;
+    _socket = _sockets[attempt];
+    _token.clear();
+    return true;
+  }
+  void openRouter() override {
+    // This machine's router, so that the host's punch finds it open.
+    _net.openRouterToward(*_socket, _game.addr);
+  }
+  bool askServer() override {
+    auto& nat = _net.natSession();
+    if (nat.connectionPending()) return false;
+    auto ip = platform::net::Resolver::localAddressToward(nat.address());
+    if (!ip) {
+      PM_TRACE("This machine has no IPv4 address to announce");
+      return false;
+    }
+    const std::string request = "client connect " + std::to_string(_game.index) + " " +
+                                platform::net::Address{*ip, 0}.dotted() + " " +
+                                std::to_string(_socket->localAddress().port);
+    // "connect success", with this join's token as a third word when the server gives one: the
+    // host the server named gets it too and shows it in its punch (JoinHandshake).
+    const std::string answer = nat.sendDirect(*_socket, request);
+    const std::string success = "connect success";
+    if (answer.size() > success.size() + 1 && answer.compare(0, success.size() + 1, success + " ") == 0 &&
+        Networking::isJoinToken(answer.substr(success.size() + 1)))
+      _token = answer.substr(success.size() + 1);
+    else if (answer != success)
+      return false;
+    return true;
+  }
+  void hold(double seconds) override {
+    // In slices, so that a cancel (which closes the socket) ends it at once.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (!_socket->isClosed()) {
+      const Clock::time_point now = Clock::now();
+      if (now >= end) return;
+      const Clock::duration left = end - now;
+      std::this_thread::sleep_for(std::min<Clock::duration>(left, std::chrono::milliseconds(20)));
+    }
+  }
+  JoinOrder::Outcome handshake(bool endsUnheard) override {
+    // The local address is tried too only when it differs from the public one.
+    std::optional<platform::net::Address> second;
+    if (!(_game.addr2 == _game.addr)) second = _game.addr2;
+    bool unheard = false;
+    if (_net.ConnectToServer(_input, _socket, _game.addr, second, _password, _token, endsUnheard ? &unheard : nullptr))
+      return JoinOrder::Outcome::Joined;
+    return unheard ? JoinOrder::Outcome::Unheard : JoinOrder::Outcome::Failed;
+  }
+
+ private:
+  Networking& _net;
+  PlayerInputObject* _input;
+  const ServerListing::Info& _game;
+  const std::vector<std::shared_ptr<platform::net::UdpSocket>>& _sockets;
+  const std::string& _password;
+  std::shared_ptr<platform::net::UdpSocket> _socket;
+  std::string _token;
+};
+}  // namespace
+
+ClientMenuState::JoinResult ClientMenuState::connectThread(
+    Networking& net, PlayerInputObject* input, ServerListing::Info game,
+    std::vector<std::shared_ptr<platform::net::UdpSocket>> sockets, std::string password) {
   JoinResult out;
-  auto& nat = net.natSession();
-  if (nat.connectionPending()) {
-    out.failure = NO_MASTER;
-    return out;
+  ClientJoinActions actions(net, input, game, sockets, password);
+  switch (JoinOrder::run(actions)) {
+    case JoinOrder::Result::Joined:
+      out.socket = actions.socket();
+      break;
+    case JoinOrder::Result::NoServer:
+      out.failure = NO_MASTER;
+      break;
+    case JoinOrder::Result::NoHost:
+      out.failure = NO_HOST;
+      break;
   }
-  auto ip = platform::net::Resolver::localAddressToward(nat.address());
-  if (!ip) {
-    PM_TRACE("This machine has no IPv4 address to announce");
-    out.failure = NO_MASTER;
-    return out;
-  }
-  const std::string request = "client connect " + std::to_string(game.index) + " " +
-                              platform::net::Address{*ip, 0}.dotted() + " " +
-                              std::to_string(socket->localAddress().port);
-  // This machine's router first, so that the host's punch, sent when the server announces this
-  // machine, finds it open.
-  net.openRouterToward(*socket, game.addr);
-  // "connect success", with this join's token as a third word when the server gives one: the host
-  // the server named gets it too and shows it in its punch (JoinHandshake).
-  const std::string answer = nat.sendDirect(*socket, request);
-  const std::string success = "connect success";
-  std::string token;
-  if (answer.size() > success.size() + 1 && answer.compare(0, success.size() + 1, success + " ") == 0 &&
-      Networking::isJoinToken(answer.substr(success.size() + 1)))
-    token = answer.substr(success.size() + 1);
-  else if (answer != success) {
-    out.failure = NO_MASTER;
-    return out;
-  }
-  // The local address is tried too only when it differs from the public one.
-  std::optional<platform::net::Address> second;
-  if (!(game.addr2 == game.addr)) second = game.addr2;
-  if (!net.ConnectToServer(input, socket, game.addr, second, password, token)) out.failure = NO_HOST;
   return out;
 }
 

@@ -51,9 +51,11 @@ class ClientMenuState : public PmState {
     std::vector<ServerListing::Info> games;
     bool leftOut = false;  // the list held more games than the screen lists
   };
-  // What a join attempt ended with: nullopt on success, else the popover's text.
+  // What a join attempt ended with: nullopt on success, else the popover's text; the socket it
+  // joined on (online play's from then on).
   struct JoinResult {
     std::optional<std::string> failure;
+    std::shared_ptr<platform::net::UdpSocket> socket;
   };
 
   void construct(bool tweenBack = false);
@@ -71,8 +73,10 @@ class ClientMenuState : public PmState {
 
   // The blocking parts, run on a worker thread (public for tests).
   static ListResult loadServerList(Networking& net, std::shared_ptr<platform::net::UdpSocket> socket);
+  // `sockets`: one for every attempt of JoinOrder.
   static JoinResult connectThread(Networking& net, PlayerInputObject* input, ServerListing::Info game,
-                                  std::shared_ptr<platform::net::UdpSocket> socket, std::string password);
+                                  std::vector<std::shared_ptr<platform::net::UdpSocket>> sockets,
+                                  std::string password);
 
  private:
   void startFetch();

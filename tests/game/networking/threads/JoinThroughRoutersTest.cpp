@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <thread>
 
 #include "core/TraceCapture.h"
+#include "game/networking/NATPunchSession.h"
 #include "../NetMachine.h"
 #include "../NetTestUtil.h"
 
@@ -30,10 +32,17 @@ struct JoiningClient {
   NetMachine machine{"Ann"};
   std::atomic<int> result{-1};
   std::thread worker;
-  // `token`: the join's token from the rendezvous server.
-  void start(const Address& host, const std::string& token = {}) {
-    worker = std::thread([this, host, token] {
-      result = machine.net.ConnectToServer(machine.input, machine.sock, host, std::nullopt, std::string(), token) ? 1 : 0;
+  std::atomic<bool> unheard{false};
+  // `token`: the join's token from the rendezvous server; `mayEndUnheard`: the handshake ends at
+  // its punch wait when nothing came from the host (`unheard` tells).
+  void start(const Address& host, const std::string& token = {}, bool mayEndUnheard = false) {
+    worker = std::thread([this, host, token, mayEndUnheard] {
+      bool silent = false;
+      result = machine.net.ConnectToServer(machine.input, machine.sock, host, std::nullopt, std::string(), token,
+                                           mayEndUnheard ? &silent : nullptr)
+                   ? 1
+                   : 0;
+      unheard = silent;
     });
   }
   // Steps until the handshake ended (or closes the socket to end it) and joins the worker.
@@ -66,6 +75,46 @@ struct OtherAddressPeer {
     to.toSockaddr(a);
     std::string text = e.encode();
     ::sendto(fd, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  }
+};
+
+// A UDP socket on loopback that reads each datagram's time to live on arrival (loopback does not
+// count hops): a short punch arrives with Networking::kRouterHops, a full one with the system's.
+struct HopReader {
+  int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  HopReader() {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    int one = 1;
+    ::setsockopt(fd, IPPROTO_IP, IP_RECVTTL, &one, sizeof one);
+  }
+  ~HopReader() { ::close(fd); }
+  Address addr() const {
+    sockaddr_in a{};
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    return Address::loopback(ntohs(a.sin_port));
+  }
+  // The next datagram within `seconds` (nullopt when none came) and its time to live.
+  std::optional<NetworkEvent> recv(double seconds, int* ttl) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(seconds * 1000)) != 1) return std::nullopt;
+    char data[512];
+    iovec part{data, sizeof data};
+    alignas(cmsghdr) char control[256];
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    ssize_t n = ::recvmsg(fd, &message, 0);
+    if (n <= 0) return std::nullopt;
+    *ttl = -1;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c))
+      if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_TTL) std::memcpy(ttl, CMSG_DATA(c), sizeof *ttl);
+    return NetworkEvent::decode(std::string(data, static_cast<size_t>(n)));
   }
 };
 
@@ -274,4 +323,110 @@ TEST(JoinThroughRouters, TheRequestIsRepeatedWithinATry) {
   EXPECT_EQ(again->connection, lost->connection) << "the same join";
   host.send(tableFor(*again), from);
   EXPECT_EQ(client.finish(), 1);
+}
+
+TEST(JoinThroughRouters, AHandshakeThatMayEndUnheardEndsAtThePunchWaitWhenNothingCameFromTheHost) {
+  // Nothing from the host, or only a punch without the join's token from another port of its
+  // address (another program there): the handshake ends at its punch wait, its request unsent, and
+  // says so (the join screen tries again from a fresh port). Anything from the host goes on to the
+  // request as before.
+  struct Case {
+    const char* name;
+    bool strangerPunches;
+    bool hostPunches;
+  };
+  for (const Case& c : {Case{"silence", false, false}, Case{"a stranger's punch", true, false},
+                        Case{"the host's punch", false, true}}) {
+    SCOPED_TRACE(c.name);
+    JoiningClient client;
+    client.machine.net.settings.punchWait = c.hostPunches ? 120.0 : 0.3;
+    client.machine.net.settings.connectTries = 1;
+    client.machine.net.settings.connectWait = 30.0;
+    Peer host, sameAddress;
+    client.start(host.addr(), "t0ken", true);
+    if (c.strangerPunches) sameAddress.send(NetworkEvent::PunchThru("guess"), client.machine.addr());
+    if (!c.hostPunches) {
+      EXPECT_EQ(client.finish(), 0);
+      EXPECT_TRUE(client.unheard.load());
+      EXPECT_TRUE(host.quiet(0.1)) << "the request left";
+      continue;
+    }
+    host.send(NetworkEvent::PunchThru("t0ken"), client.machine.addr());
+    Address from;
+    auto request = host.recv(30.0, &from);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->kind, NetworkEventKind::Connect);
+    host.send(tableFor(*request), from);
+    EXPECT_EQ(client.finish(), 1);
+    EXPECT_FALSE(client.unheard.load());
+  }
+}
+
+TEST(JoinThroughRouters, TheHostOpensItsRouterFirstAndPunchesInFullFromItsFirstRepeat) {
+  // Towards an announced machine the host's first punch crosses only its own router (so that a
+  // router of the joining machine's that takes what nobody asked for can open first); the
+  // repeats go all the way. Without repeats the one punch goes all the way.
+  for (double repeat : {0.05, 0.0}) {
+    SCOPED_TRACE(repeat);
+    NetMachine host("Hosty");
+    host.net.settings.punchRepeat = repeat;
+    host.host("pw");
+    HopReader pat;
+    host.net.addClient(pat.addr(), std::nullopt, "tok3n");
+    int ttl = 0;
+    auto first = pat.recv(30.0, &ttl);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, NetworkEvent::PunchThru("tok3n"));
+    if (repeat <= 0) {
+      EXPECT_GT(ttl, Networking::kRouterHops);
+      continue;
+    }
+    EXPECT_EQ(ttl, Networking::kRouterHops);
+    std::optional<NetworkEvent> next;
+    ASSERT_TRUE(stepUntil({&host}, [&] { return (next = pat.recv(0.01, &ttl)).has_value(); }));
+    EXPECT_EQ(*next, NetworkEvent::PunchThru("tok3n"));
+    EXPECT_GT(ttl, Networking::kRouterHops);
+  }
+}
+
+TEST(JoinThroughRouters, AConnectLineOpensTheHostsRouterBeforeItsLookups) {
+  // The rendezvous server's line with numeric addresses: the short punch leaves at once, before
+  // the line's lookup on a worker and the client's session on the main thread (no step here).
+  NetMachine host("Hosty");
+  host.net.settings.punchRepeat = 0.5;
+  host.host("pw");
+  HopReader pat;
+  const std::string port = std::to_string(pat.addr().port);
+  host.net.natSession().connectClientFromLine("connect 127.0.0.1 " + port + " 127.0.0.1 " + port + " tok3n");
+  int ttl = 0;
+  auto punch = pat.recv(30.0, &ttl);
+  ASSERT_TRUE(punch);
+  EXPECT_EQ(*punch, NetworkEvent::PunchThru("tok3n"));
+  EXPECT_EQ(ttl, Networking::kRouterHops);
+  EXPECT_EQ(host.net.getSessions().size(), 1u) << "the client was added before its punch";
+  EXPECT_TRUE(stepUntil({&host}, [&] { return host.net.getSessions().size() == 2; }));
+}
+
+TEST(JoinThroughRouters, ConnectLinesOpenTheRouterAtMostSixteenTimesASecond) {
+  // The listener opens the router for every connect line as it comes: a burst of lines opens it
+  // for the first kLookupQueue of each second only (a line that does not open it is still looked
+  // up and punched from the main thread, within the lookups' own bound).
+  NetMachine host("Hosty");
+  host.net.settings.punchRepeat = 0.5;
+  host.host("pw");
+  HopReader pat;
+  const std::string port = std::to_string(pat.addr().port);
+  int ttl = 0;
+  // Lines that name no numeric addresses, or are no connect lines, open nothing.
+  host.net.natSession().openRouterForLine("connect example.org " + port + " 127.0.0.1 " + port);
+  host.net.natSession().openRouterForLine("register success 5");
+  EXPECT_FALSE(pat.recv(0.1, &ttl));
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 40; ++i)
+    host.net.natSession().openRouterForLine("connect 127.0.0.1 " + port + " 127.0.0.1 " + port + " tok3n");
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  size_t punches = 0;
+  while (pat.recv(0.2, &ttl)) ++punches;
+  EXPECT_GE(punches, NATPunchSession::kLookupQueue);
+  EXPECT_LE(punches, NATPunchSession::kLookupQueue * static_cast<size_t>(1 + took + 1));
 }
