@@ -222,37 +222,13 @@ TEST(JoinThroughRouters, FailedSendsStillSpaceTheTries) {
 }
 
 TEST(JoinThroughRouters, OpeningTheRouterSendsAPunchThatCrossesOneRouter) {
-  // The datagram's time to live, read on arrival (loopback does not count hops).
-  int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  int one = 1;
-  ::setsockopt(fd, IPPROTO_IP, IP_RECVTTL, &one, sizeof one);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  HopReader target;
   NetMachine client("Ann");
-  client.net.openRouterToward(*client.sock, Address::loopback(ntohs(a.sin_port)));
-  char data[256];
-  iovec part{data, sizeof data};
-  alignas(cmsghdr) char control[256];
-  msghdr message{};
-  message.msg_iov = &part;
-  message.msg_iovlen = 1;
-  message.msg_control = control;
-  message.msg_controllen = sizeof control;
-  timeval wait{30, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-  ssize_t n = ::recvmsg(fd, &message, 0);
-  ::close(fd);
-  ASSERT_GT(n, 0);
-  auto punch = NetworkEvent::decode(std::string(data, static_cast<size_t>(n)));
+  client.net.openRouterToward(*client.sock, target.addr());
+  int ttl = -1;
+  auto punch = target.recv(30, &ttl);
   ASSERT_TRUE(punch);
   EXPECT_EQ(punch->kind, NetworkEventKind::PunchThru);
-  int ttl = -1;
-  for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c))
-    if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_TTL) std::memcpy(&ttl, CMSG_DATA(c), sizeof ttl);
   EXPECT_EQ(ttl, Networking::kRouterHops);
 }
 

@@ -35,6 +35,19 @@ SessionPtr sessionOf(NetMachine& m, int index) {
 // Steps game time in larger steps (the silence limit is 10 s of it).
 constexpr double kStep = 0.05;
 
+// Bo (joined later) is taken out by the host and told whom he cannot reach; Ann loses him and plays
+// on with the host.
+void laterTakenOutEarlierPlaysOn(NetMachine& host, NetMachine& ann, NetMachine& bo) {
+  ASSERT_TRUE(stepUntil({&host, &ann, &bo}, [&] { return has(bo.disconnects, 0); }, 60, kStep));
+  EXPECT_EQ(bo.net.unreachablePeer(), "Ann");
+  ASSERT_TRUE(stepUntil({&host, &ann, &bo}, [&] { return has(host.disconnects, 2) && has(ann.disconnects, 2); }, 10, kStep));
+  EXPECT_FALSE(has(ann.disconnects, 0));
+  EXPECT_EQ(ann.net.unreachablePeer(), "");
+  EXPECT_TRUE(ann.net.isNetworked());
+  EXPECT_FALSE(sessionOf(ann, 0)->disconnected());
+  EXPECT_FALSE(sessionOf(host, 1)->disconnected());
+}
+
 }  // namespace
 
 TEST(OtherMachinesPaths, AMachineNamedAtADeadAddressIsReachedAtItsOtherOne) {
@@ -97,14 +110,7 @@ TEST(OtherMachinesPaths, TwoClientsThatNeverReachEachOtherTheLaterLeavesTheEarli
   ann.net.addClientInfo(2, "Bo", dead.addr(), sessionOf(host, 2)->connection(), deadHome.addr());
   // Ann (joined first) tells the host; the host takes Bo out and tells him; Bo's screen is told
   // its game is over and names Ann; Ann loses Bo and plays on with the host.
-  ASSERT_TRUE(stepUntil({&host, &ann, &bo}, [&] { return has(bo.disconnects, 0); }, 60, kStep));
-  EXPECT_EQ(bo.net.unreachablePeer(), "Ann");
-  ASSERT_TRUE(stepUntil({&host, &ann, &bo}, [&] { return has(host.disconnects, 2) && has(ann.disconnects, 2); }, 10, kStep));
-  EXPECT_FALSE(has(ann.disconnects, 0));
-  EXPECT_EQ(ann.net.unreachablePeer(), "");
-  EXPECT_TRUE(ann.net.isNetworked());
-  EXPECT_FALSE(sessionOf(ann, 0)->disconnected());
-  EXPECT_FALSE(sessionOf(host, 1)->disconnected());
+  laterTakenOutEarlierPlaysOn(host, ann, bo);
   // No screen saw the report itself.
   for (NetMachine* m : {&host, &ann, &bo})
     for (const auto& e : m->events)
@@ -135,13 +141,7 @@ TEST(OtherMachinesPaths, TwoClientsThatStopReachingEachOtherTheLaterLeavesNaming
   DeadOtherHost dead;
   sessionOf(bo, 1)->moveTo(dead.addr());
   // Ann (joined first) loses Bo and tells the host; the host takes Bo out, naming Ann to him.
-  ASSERT_TRUE(stepUntil({&host, &ann, &bo}, [&] { return has(bo.disconnects, 0); }, 60, kStep));
-  EXPECT_EQ(bo.net.unreachablePeer(), "Ann");
-  ASSERT_TRUE(stepUntil({&host, &ann, &bo}, [&] { return has(host.disconnects, 2) && has(ann.disconnects, 2); }, 10, kStep));
-  EXPECT_FALSE(has(ann.disconnects, 0));
-  EXPECT_EQ(ann.net.unreachablePeer(), "");
-  EXPECT_TRUE(ann.net.isNetworked());
-  EXPECT_FALSE(sessionOf(host, 1)->disconnected());
+  laterTakenOutEarlierPlaysOn(host, ann, bo);
 }
 
 TEST(OtherMachinesPaths, AMachineThatNeverAnswersAndTellsNothingMakesNobodyLeave) {
