@@ -21,8 +21,8 @@ JoinHandshake::JoinHandshake(UdpSocket& socket, Session& host, const Address& ad
       _request(request.encode()),
       _token(std::move(token)),
       _settings(settings),
-      _endsUnheard(endsUnheard),
       _buffer(UdpSocket::kMaxDatagram),
+      _endsUnheard(endsUnheard),
       _strangers([](uint64_t n) { return "Ignored " + std::to_string(n) + " more datagrams without a trace line"; }) {}
 
 double JoinHandshake::clock() {
