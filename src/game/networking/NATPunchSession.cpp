@@ -271,7 +271,7 @@ void NATPunchSession::connectClientFromLine(const std::string& line) {
     else
       PM_TRACE("Ignored the join token of a connect line: " + WireReader::quote(f[5]));
   }
-  bool startWorker = false, firstRefusal = false, queued = false;
+  bool startWorker = false, firstRefusal = false;
   {
     std::lock_guard<std::mutex> lock(_lookupMutex);
     if (_lookups.size() >= kLookupQueue) {
@@ -281,7 +281,6 @@ void NATPunchSession::connectClientFromLine(const std::string& line) {
     } else {
       _refusingLookups = false;
       _lookups.push_back({line, f[1], f[3], p1, p2, token});
-      queued = true;
       if (_lookupWorkers < kLookupWorkers) {
         ++_lookupWorkers;
         startWorker = true;
@@ -289,9 +288,6 @@ void NATPunchSession::connectClientFromLine(const std::string& line) {
     }
   }
   if (firstRefusal) PM_TRACE("Refusing connect lines: " + std::to_string(kLookupQueue) + " wait for their names already");
-  // Numeric addresses need no lookup: a line that did not come through the listener opens this
-  // machine's router now, a frame and a worker's turn before addClient's punch.
-  if (queued) openRouterForLine(line);
   if (!startWorker) return;
   auto self = std::static_pointer_cast<NATPunchSession>(shared_from_this());
   _net->runOnWorker([self] { self->runLookups(); });

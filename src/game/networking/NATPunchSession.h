@@ -64,8 +64,8 @@ class NATPunchSession : public Session {
   // At most kLookupWorkers lookups run at once and kLookupQueue wait; a line beyond that is
   // refused (one trace line for a run of refusals).
   void connectClientFromLine(const std::string& line);
-  // The first thing a host does for a "connect" line with numeric addresses, on whichever thread
-  // reads it first (the listener, as the datagram comes; connectClientFromLine again): opens this
+  // The first thing a host does for a "connect" line with numeric addresses, on the listener as the
+  // datagram comes (Networking::takeDatagram), before the line waits for the main thread: opens this
   // machine's router towards both addresses (Networking::openRouterTowardClient), so that it is
   // open before the joining machine's first datagram comes (JoinOrder). At most kLookupQueue lines
   // a second open anything; other lines are left alone. `learn`: on the listener, this machine

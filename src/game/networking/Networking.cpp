@@ -1150,7 +1150,10 @@ bool Networking::isPrivateHost(int32_t host) {
 
 void Networking::learnOwnRouter(const Address& to) {
   if (_ownRouter.load() >= 0) return;
-  if (auto own = platform::net::Resolver::localAddressToward(to)) _ownRouter.store(isPrivateHost(*own) ? 1 : 0);
+  // Decided once: an address that cannot be learnt counts as behind a router (its short punch costs
+  // nothing), so no later line waits for the lookup again.
+  auto own = platform::net::Resolver::localAddressToward(to);
+  _ownRouter.store(own && !isPrivateHost(*own) ? 0 : 1);
 }
 
 void Networking::openRouterTowardClient(const Address& to, const std::string& token) {

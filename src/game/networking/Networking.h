@@ -266,7 +266,7 @@ class Networking {
   // reach a joining machine's router two hops away before that machine's own datagram left it.
   static bool isPrivateHost(int32_t host);
   // Host, on the listener: learns once whether this machine's address towards `to` is a private
-  // one (it may block: never on the main thread); openRouterTowardClient sends no short punch
+  // one (it may block: never on the main thread; one that cannot be learnt counts as private); openRouterTowardClient sends no short punch
   // from a machine known to be on the internet itself.
   void learnOwnRouter(const platform::net::Address& to);
   // The time a join may take, from its announcement to its last try (the punch wait and every

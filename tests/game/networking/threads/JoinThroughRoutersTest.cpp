@@ -366,14 +366,18 @@ TEST(JoinThroughRouters, TheHostOpensItsRouterFirstAndPunchesInFullFromItsFirstR
 }
 
 TEST(JoinThroughRouters, AConnectLineOpensTheHostsRouterBeforeItsLookups) {
-  // The rendezvous server's line with numeric addresses: the short punch leaves at once, before
-  // the line's lookup on a worker and the client's session on the main thread (no step here).
+  // The rendezvous server's line with numeric addresses, as the listener takes it (here without
+  // learning whether loopback is behind a router) and the screen then hands it on: the short punch
+  // leaves at once, before the line's lookup on a worker and the
+  // client's session on the main thread (no step here).
   NetMachine host("Hosty");
   host.net.settings.punchRepeat = 0.5;
   host.host("pw");
   HopReader pat;
   const std::string port = std::to_string(pat.addr().port);
-  host.net.natSession().connectClientFromLine("connect 127.0.0.1 " + port + " 127.0.0.1 " + port + " tok3n");
+  const std::string line = "connect 127.0.0.1 " + port + " 127.0.0.1 " + port + " tok3n";
+  host.net.natSession().openRouterForLine(line);
+  host.net.natSession().connectClientFromLine(line);
   int ttl = 0;
   auto punch = pat.recv(30.0, &ttl);
   ASSERT_TRUE(punch);
