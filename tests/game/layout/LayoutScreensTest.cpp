@@ -75,6 +75,7 @@
 #include "game/states/optionMenu/OptionButton.h"
 #include "game/states/optionMenu/OptionSelectBackground.h"
 #include "game/states/optionMenu/OptionState.h"
+#include "game/glurbUI/GlurbPopoverOptions.h"
 #include "game/substates/GameModeNetplayPopover.h"
 #include "game/substates/GameOverState.h"
 #include "game/substates/PauseState.h"
@@ -614,6 +615,14 @@ std::vector<LayoutScreensTest::Screen> LayoutScreensTest::screens() {
                     t.active[0]->startPressed = false;
                     t.frames(30);
                     (void)m;
+                  },
+                  nullptr, true});
+  // A machine taken out of the game during a match (it cannot reach another): the word over the
+  // match, with the longest default name (its texts judged; the match's tags lie under its box).
+  list.push_back({"match left: cannot reach", [match](LayoutScreensTest& t) {
+                    GameState* m = match(t, 2, "arena");
+                    m->openSubState(GlurbPopoverOptions::gameLost("Lost connection to server", "GlurbPlayerC", [] {}));
+                    t.frames(30);
                   },
                   nullptr, true});
   list.push_back({"tutorial", [match](LayoutScreensTest& t) {
