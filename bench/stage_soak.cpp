@@ -1,6 +1,7 @@
 // The stage soak, long: a match of two glurbs of the shipped roster on each soak stage (every kind
-// of stage action run at the work bound, 1,024 things, every frame: tests/game/glurbLevel/
-// StageSoakCases.h) for 20,000 frames, one engine step and one draw of the display list a frame.
+// of stage action run at the work bound, 1,024 things, every frame, then every element kind a
+// template may hold in instances spawned and destroyed at the work bound every frame:
+// tests/game/glurbLevel/StageSoakCases.h) for 20,000 frames, one engine step and one draw of the display list a frame.
 // Run from the repository root (it copies the generated assets/ and the fixture stage's pictures,
 // with the arena's music, into a data folder of its own).
 //
@@ -52,7 +53,8 @@ int soakFrames() {
 
 void BM_StageSoak(benchmark::State& state) {
   SoakBench& b = soakBench();
-  const auto cases = stagesoak::soakCases();
+  auto cases = stagesoak::soakCases();
+  for (auto& c : stagesoak::templateCases()) cases.push_back(c);
   const size_t index = static_cast<size_t>(state.range(0));
   if (index >= cases.size()) {
     state.SkipWithError("no such case");
@@ -109,4 +111,4 @@ void BM_StageSoak(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_StageSoak)->DenseRange(0, 25)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StageSoak)->DenseRange(0, 48)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

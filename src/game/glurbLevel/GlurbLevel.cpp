@@ -129,31 +129,24 @@ void GlurbLevel::update(double elapsed) {
   LevelObjectGroup::update(elapsed);
 }
 
+void GlurbLevel::draw() {
+  LevelObject::BeginRenderFrame();
+  LevelObjectGroup::draw();
+}
+
 void GlurbLevel::sweepGone() {
   if (!_ledger || _ledger->gone.empty()) return;
   auto gone = std::move(_ledger->gone);
   _ledger->gone.clear();
-  for (auto& [instance, home] : gone) {
-    LevelObjectGroup* group = home ? home.get() : this;
-    if (group->group) group->remove(instance, true);
-    if (foreground) foreground->remove(pm::Ref<PmBasic>(instance), true);
-    auto spawn = std::find(spawnPoints.begin(), spawnPoints.end(), instance);
-    if (spawn != spawnPoints.end()) {
-      spawnTotalWeight -= (*spawn)->width;
-      spawnPoints.erase(spawn);
-    }
-  }
-  // The destroyed members of the instances (a hazard in a group) leave the collision groups.
-  for (auto* g : {&boxes, &platforms, &triggers, &hazards}) {
-    if (!*g || !(*g)->members) continue;
-    std::vector<pm::Ref<PmBasic>> dead;
-    for (int32_t i = 0; i < (*g)->length; ++i) {
-      pm::Ref<PmBasic> m = (*g)->memberAt(i);
-      auto* o = dynamic_cast<ILevelObject*>(m.get());
-      if (o && o->isDestroyed()) dead.push_back(m);
-    }
-    for (auto& m : dead) (*g)->remove(m, true);
-  }
+  for (auto& record : gone) record->release();
+}
+
+void GlurbLevel::leaveWhenGone(const pm::Ref<PmSprite>& object, std::function<void()> leave) {
+  InstanceRecord::adopt([object, leave = std::move(leave)] {
+    auto* o = dynamic_cast<ILevelObject*>(object.get());
+    if (o && !o->isDestroyed()) object->destroy();
+    leave();
+  });
 }
 
 // --- Spawn points -------------------------------------------------------------------------------
@@ -209,12 +202,16 @@ pm::Ref<PmSprite> GlurbLevel::spawnWhileRunning(const std::string& prefabId, Lev
   if (!StageRunBudget::work(std::max<int64_t>(objects, 1), "a spawned template instance")) return nullptr;
   const StageBudget before = _budget;
   pm::Ref<PmSprite> made;
+  // Everything the instance makes, as it is read and later by its events, is recorded here.
+  auto record = std::make_shared<InstanceRecord>();
   _counting = _countingInstance = true;
   try {
+    InstanceRecord::Scope scope(record);
     made = buildPrefab(prefabId, parent, px, py, nameId);
   } catch (...) {
     _counting = _countingInstance = false;
     _budget.giveBack(_budget.since(before));
+    record->release();
     throw;
   }
   _counting = _countingInstance = false;
@@ -225,16 +222,16 @@ pm::Ref<PmSprite> GlurbLevel::spawnWhileRunning(const std::string& prefabId, Lev
   // given its own share back already.)
   if (!instance) {
     _budget.giveBack(share);
+    if (_ledger) _ledger->gone.push_back(record);
     return made;
   }
-  const pm::Ref<LevelObjectGroup> home = parent == this ? nullptr : pm::Ref<LevelObjectGroup>(parent);
   auto fault = before.wouldPass(share, what);
   if (fault || instance->isDestroyed()) {
-    // Over a bound (made, judged whole) or destroyed as it was read: it leaves its group at the
-    // next frame and holds nothing of the stage's budget.
+    // Over a bound (made, judged whole) or destroyed as it was read: what it made goes at the next
+    // frame and it holds nothing of the stage's budget.
     _budget.giveBack(share);
     if (!instance->isDestroyed()) made->destroy();
-    if (_ledger) _ledger->gone.emplace_back(made, home);
+    if (_ledger) _ledger->gone.push_back(record);
     if (fault) {
       StageRunBudget::traceCut(*fault + " (the spawn is left out)", StageRunBudget::Cut::Build);
       return nullptr;
@@ -242,17 +239,17 @@ pm::Ref<PmSprite> GlurbLevel::spawnWhileRunning(const std::string& prefabId, Lev
     return made;
   }
   if (_ledger) {
-    _ledger->homes[made.get()] = home;
+    _ledger->live[made.get()] = record;
     std::weak_ptr<RunLedger> ledger = _ledger;
     const PmSprite* key = made.get();
-    instance->parts().whenGone = [ledger, share, key](PmSprite* alive) {
+    instance->parts().whenGone = [ledger, share, key](PmSprite*) {
       auto l = ledger.lock();
       if (!l) return;
       l->stage->_budget.giveBack(share);
-      auto it = l->homes.find(key);
-      if (it == l->homes.end()) return;
-      if (alive) l->gone.emplace_back(pm::Ref<PmSprite>(alive), it->second);
-      l->homes.erase(it);
+      auto it = l->live.find(key);
+      if (it == l->live.end()) return;
+      l->gone.push_back(it->second);
+      l->live.erase(it);
     };
   }
   return made;
@@ -346,6 +343,20 @@ pm::Ref<PmSprite> GlurbLevel::join(LevelObjectGroup* parent, const pm::Ref<PmSpr
     parent->add(o);
   }
   if (collisionGroup) collisionGroup->add(o);
+  if (const auto record = InstanceRecord::current()) {
+    // Made for an instance: it leaves what holds it outside the instance when the instance goes.
+    if (parent->parts().record.lock() != record) {
+      pm::Ref<LevelObjectGroup> home = parent == this ? nullptr : pm::Ref<LevelObjectGroup>(parent);
+      leaveWhenGone(o, [this, home, o] {
+        LevelObjectGroup* g = home ? home.get() : this;
+        if (g->group) g->remove(o, true);
+      });
+    }
+    if (collisionGroup) {
+      pm::Ref<PmTypedGroup> held(collisionGroup);
+      leaveWhenGone(o, [held, o] { held->remove(pm::Ref<PmBasic>(o), true); });
+    }
+  }
   spendDrawn(o.get());
   return o;
 }
@@ -380,6 +391,12 @@ pm::Ref<PmSprite> GlurbLevel::parseSpawn(const XmlNode& e, LevelObjectGroup* par
   if (o->isDestroyed()) return o;  // no place to spawn at
   spawnPoints.push_back(o);
   spawnTotalWeight += o->width;
+  leaveWhenGone(o, [this, o] {
+    auto spawn = std::find(spawnPoints.begin(), spawnPoints.end(), o);
+    if (spawn == spawnPoints.end()) return;
+    spawnTotalWeight -= (*spawn)->width;
+    spawnPoints.erase(spawn);
+  });
   return o;
 }
 
@@ -424,6 +441,8 @@ pm::Ref<PmSprite> GlurbLevel::parseGroup(const XmlNode& e, LevelObjectGroup* par
   auto fg = e.get("foreground");
   if (fg && LevelXml::lower(*fg) != "false" && !parent->isDestroyed()) {
     foreground->add(g);
+    pm::Ref<PmTypedGroup> held = foreground;
+    leaveWhenGone(g, [held, g] { held->remove(pm::Ref<PmBasic>(g), true); });
     return g;
   }
   return join(parent, g, nullptr);
@@ -454,7 +473,15 @@ void GlurbLevel::commonAttrs(const XmlNode& e, ILevelObject* object) {
   PmSprite* s = object->getSprite();
   if (auto v = e.get("image")) loadPicture(s, *v);
   if (auto v = e.get("enabled")) s->set_exists(LevelXml::lower(*v) == "true");
-  if (auto v = e.get("id")) named[*v] = pm::Ref<PmSprite>(s);
+  if (auto v = e.get("id")) {
+    pm::Ref<PmSprite> held(s);
+    named[*v] = held;
+    // Made for an instance: the name is given up when it goes (unless another took it since).
+    leaveWhenGone(held, [this, name = *v, held] {
+      auto it = named.find(name);
+      if (it != named.end() && it->second == held) named.erase(it);
+    });
+  }
   if (auto v = e.get("renderoffset"))
     object->setRenderOffset(std::min(LevelUtil::tryParseInt(*v), StageLimits::kMaxRenderOffset));
   if (auto v = e.get("offsetX")) s->offset->set_x(LevelUtil::tryParseInt(*v));

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/glurbLevel/InstanceRecord.h"
 #include "game/glurbLevel/LevelObject.h"
 #include "game/glurbLevel/LevelObjectGroup.h"
 #include "game/glurbLevel/StageBudget.h"
@@ -61,6 +62,8 @@ class GlurbLevel : public LevelObjectGroup {
   // A frame of the running stage: its events' work starts afresh (StageRunBudget), and the
   // template instances destroyed since the last frame leave their groups.
   void update(double elapsed) override;
+  // Draws the stage's tree; a new frame of the render queue begins first (LevelObject).
+  void draw() override;
 
   // A new point (the caller's) at `fraction` of the summed spawn width; the screen centre
   // (160, 90) when the stage has no spawn area.
@@ -154,14 +157,14 @@ class GlurbLevel : public LevelObjectGroup {
   // What each template's last instance took, to turn away a spawn that would not fit before it is
   // built.
   std::map<std::string, StageBudget> _instanceShares;
-  // What the instances made while running share with the stage: they give their share back here
-  // when destroyed and wait in `gone` to leave their groups at the next frame. Dropped with the
-  // stage (an instance destroyed later finds nothing to give back to).
+  // The instances made while running: each has a record (InstanceRecord) of what it made outside
+  // its own members, released at the first frame after it is destroyed (it leaves its group and
+  // the collision groups then, with all the rest); it gives its share of the budget back when it is
+  // destroyed. Dropped with the stage (an instance destroyed later finds nothing to give back to).
   struct RunLedger {
     GlurbLevel* stage = nullptr;
-    // The group each live instance was made in (null: the stage), by instance.
-    std::map<const PmSprite*, pm::Ref<LevelObjectGroup>> homes;
-    std::vector<std::pair<pm::Ref<PmSprite>, pm::Ref<LevelObjectGroup>>> gone;
+    std::map<const PmSprite*, std::shared_ptr<InstanceRecord>> live;
+    std::vector<std::shared_ptr<InstanceRecord>> gone;
   };
   std::shared_ptr<RunLedger> _ledger;
   pm::Ref<PmSprite> spawnWhileRunning(const std::string& prefabId, LevelObjectGroup* parent,
@@ -169,9 +172,12 @@ class GlurbLevel : public LevelObjectGroup {
                                       const std::optional<std::string>& nameId);
   pm::Ref<PmSprite> buildPrefab(const std::string& prefabId, LevelObjectGroup* parent, std::optional<double> x,
                                 std::optional<double> y, const std::optional<std::string>& nameId);
-  // Takes the instances destroyed since the last frame out of their groups (and the collision
-  // groups' destroyed members with them).
+  // Releases the records of the instances destroyed since the last frame.
   void sweepGone();
+  // While something is made for an instance (a record is current): `object`, held outside the
+  // instance (by its group when that is not the instance's, a collision group, the foreground, the
+  // spawn areas, the names), is destroyed when the instance goes and `leave` takes it out there.
+  void leaveWhenGone(const pm::Ref<PmSprite>& object, std::function<void()> leave);
   // The fault of each stage file looked at (StageLimits::fileFault) by kind and asset id, once a
   // stage: a stage showing one picture on thousands of sprites asks the file system once.
   std::map<std::string, std::optional<std::string>> _fileFaults;

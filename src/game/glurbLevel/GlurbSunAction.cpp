@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/glurbLevel/ILevelObject.h"
+#include "game/glurbLevel/InstanceRecord.h"
 #include "game/glurbLevel/LevelMatchLink.h"
 #include "game/glurbLevel/StageRunBudget.h"
 #include "pebblemint/PmSprite.h"
@@ -30,7 +31,12 @@ void GlurbSunAction::trigger(ILevelObject* parent) {
     return;
   }
   auto listener = pm::Callback<void(PmSprite*)>(pm::bind(this, &GlurbSunAction::onKill));
-  if (!LevelMatchLink::glurbKilled->has(listener)) LevelMatchLink::glurbKilled->add(listener);
+  if (!LevelMatchLink::glurbKilled->has(listener)) {
+    LevelMatchLink::glurbKilled->add(listener);
+    // The listener holds the sun: it goes with the instance the sun was made for.
+    pm::Ref<PmSignal1<PmSprite*>> signal = LevelMatchLink::glurbKilled;
+    InstanceRecord::adopt([signal, listener] { signal->remove(listener); });
+  }
   _exciteKills = 2 * LevelMatchLink::playerCount;
   if (startMemory()) _recentKills += 1;
 }

@@ -11,6 +11,8 @@
 #include "game/glurbLevel/GlurbMotions.h"
 #include "game/glurbLevel/GlurbSunAction.h"
 #include "game/glurbLevel/ILevelObject.h"
+#include "game/glurbLevel/InstanceRecord.h"
+#include "game/glurbLevel/LevelObjectParts.h"
 #include "game/glurbLevel/LevelSlotMachine.h"
 #include "game/glurbLevel/LevelUtil.h"
 #include "game/glurbLevel/LevelXml.h"
@@ -71,6 +73,8 @@ void LevelEvent::trigger() {
 void LevelEvent::runList(const ActionList& actions, ILevelObject* parent) {
   // The list may be dropped by one of its own actions (a destroyed owner): run a copy.
   ActionList list = actions;
+  // What the actions make belongs to the instance the owner was made for (none: the stage's).
+  InstanceRecord::Scope owner(parent ? parent->parts().record.lock() : nullptr);
   for (auto& a : list) {
     if (!StageRunBudget::work(1, "an action")) return;
     a->trigger(parent);

@@ -8,6 +8,7 @@
 PM_CLASS_DEF(LevelObject, PmSprite, "glurbLevel.LevelObject")
 
 std::deque<LevelObject::RenderSlot> LevelObject::RenderQueue;
+uint64_t LevelObject::RenderFrame = 0;
 
 void LevelObject::construct(LevelObjectGroup* parent, double x, double y) {
   PmSprite::construct(x, y);
@@ -23,8 +24,18 @@ void LevelObject::PushToRenderQueue(const pm::Ref<ILevelObject>& object, int32_t
   while (static_cast<int32_t>(RenderQueue.size()) <= n) RenderQueue.push_back(std::nullopt);
   RenderSlot& slot = RenderQueue[static_cast<size_t>(n)];
   if (!slot) slot.emplace();
-  slot->push_front(object);
+  slot->push_front(RenderEntry{object, RenderFrame});
 }
+
+namespace {
+
+void drawWaiting(const pm::Ref<ILevelObject>& o) {
+  PmSprite* s = o->getSprite();
+  // An object destroyed while it waited is not drawn.
+  if (s && s->exists) o->drawImmediate();
+}
+
+}  // namespace
 
 void LevelObject::DrawRenderQueueHead() {
   if (RenderQueue.empty()) return;
@@ -32,15 +43,40 @@ void LevelObject::DrawRenderQueueHead() {
   RenderQueue.pop_front();
   if (!slot) return;
   while (!slot->empty()) {
-    pm::Ref<ILevelObject> o = slot->front();
+    pm::Ref<ILevelObject> o = std::move(slot->front().object);
     slot->pop_front();
-    PmSprite* s = o->getSprite();
-    // An object destroyed while it waited is not drawn.
-    if (s && s->exists) o->drawImmediate();
+    drawWaiting(o);
   }
 }
 
 void LevelObject::ClearRenderQueue() { RenderQueue.clear(); }
+
+void LevelObject::BeginRenderFrame() {
+  ++RenderFrame;
+  std::vector<pm::Ref<ILevelObject>> stale;
+  for (auto& slot : RenderQueue) {
+    if (!slot) continue;
+    for (auto it = slot->begin(); it != slot->end();) {
+      if (it->frame + 1 < RenderFrame) {
+        stale.push_back(std::move(it->object));
+        it = slot->erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  // Slots left empty at the back are not kept.
+  while (!RenderQueue.empty() && (!RenderQueue.back() || RenderQueue.back()->empty())) RenderQueue.pop_back();
+  // Drawn after the queue is settled: a group drawn here may queue its members again.
+  for (auto& o : stale) drawWaiting(o);
+}
+
+size_t LevelObject::RenderQueueEntries() {
+  size_t n = 0;
+  for (const auto& slot : RenderQueue)
+    if (slot) n += slot->size();
+  return n;
+}
 
 bool LevelObject::set_exists(bool value) {
   if (value) _parts.startAll();
@@ -51,7 +87,7 @@ bool LevelObject::set_exists(bool value) {
 void LevelObject::destroy() {
   auto guard = pm::self(this);
   _parts.destroyed = true;
-  _parts.dropEvents();
+  _parts.letGo();
   PmSprite::destroy();
   _parts.gone(this);
 }

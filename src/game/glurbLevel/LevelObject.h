@@ -7,7 +7,9 @@
 // Drawing: a render offset n defers the object's drawing by n stage-sprite draw turns through the
 // render queue shared by all stage objects; every LevelObject draw first draws the objects whose
 // turn has come (the head slot of the queue). The queue holds its objects alive; the stage empties
-// it when it is built and when it is torn down.
+// it when it is built and when it is torn down. An object waits at most into the next frame: what
+// is still waiting when the stage's draw of the frame after begins (no sprite drew to move the
+// queue on, or too few) is drawn then, first, so the queue never holds more than one frame pushed.
 #include <deque>
 #include <memory>
 #include <optional>
@@ -23,10 +25,17 @@ class LevelObjectGroup;
 class LevelObject : public PmSprite, public ILevelObject {
   PM_CLASS(LevelObject)
  public:
+  // An object waiting in the render queue and the frame (RenderFrame) it was queued in.
+  struct RenderEntry {
+    pm::Ref<ILevelObject> object;
+    uint64_t frame = 0;
+  };
   // One slot of the render queue: none (a placeholder) or the objects waiting for that turn, the
   // next to draw at the front.
-  using RenderSlot = std::optional<std::deque<pm::Ref<ILevelObject>>>;
+  using RenderSlot = std::optional<std::deque<RenderEntry>>;
   static std::deque<RenderSlot> RenderQueue;
+  // The frame the stage's draws are in (counted by BeginRenderFrame).
+  static uint64_t RenderFrame;
 
   // The group that holds the object (it outlives its members).
   LevelObjectGroup* _parent = nullptr;
@@ -38,6 +47,11 @@ class LevelObject : public PmSprite, public ILevelObject {
   // Takes the head slot off the queue and draws its objects.
   static void DrawRenderQueueHead();
   static void ClearRenderQueue();
+  // A new frame of the stage's draws (the stage's draw runs it first): the objects queued before
+  // the previous frame and still waiting are drawn now, in queue order, and leave the queue.
+  static void BeginRenderFrame();
+  // The objects waiting in the queue.
+  static size_t RenderQueueEntries();
 
   void update(double elapsed) override;
   void destroy() override;

@@ -18,7 +18,7 @@ void LevelObjectGroup::construct(LevelObjectGroup* parent) {
 void LevelObjectGroup::destroy() {
   auto guard = pm::self(this);
   _parts.destroyed = true;
-  _parts.dropEvents();
+  _parts.letGo();
   PmTypedSpriteGroup::destroy();
   _parts.gone(this);
 }

@@ -33,9 +33,15 @@ void LevelObjectParts::gone(PmSprite* alive) {
   run(alive);
 }
 
-void LevelObjectParts::dropEvents() {
+void LevelObjectParts::letGo() {
   auto dropped = std::move(events);
   events.clear();
+  stopAll();
+  auto held = std::move(motions);
+  motions.clear();
+  listed.clear();
+  namedMotions.clear();
+  for (auto& m : held) m->destroy();
 }
 
 bool LevelObjectParts::fire(const std::string& id) {

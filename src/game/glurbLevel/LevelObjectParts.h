@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 #include "core/Ref.h"
 #include "game/glurbLevel/GlurbEffect.h"
 #include "game/glurbLevel/GlurbMotion.h"
+#include "game/glurbLevel/InstanceRecord.h"
 #include "game/glurbLevel/LevelEvent.h"
 #include "game/glurbLevel/MotionChange.h"
 
@@ -36,6 +38,10 @@ class LevelObjectParts {
   // Run once when the owner is destroyed (with the owner) or freed (with null): a template
   // instance made while a match runs gives its share of the stage's budget back.
   std::function<void(PmSprite* alive)> whenGone;
+  // The record of the template instance the object was made for (the one current when it was
+  // made; none for the stage's own objects): its events run with it current, so what they make
+  // goes with the instance.
+  std::weak_ptr<InstanceRecord> record = InstanceRecord::current();
 
   LevelObjectParts() = default;
   LevelObjectParts(const LevelObjectParts&) = delete;
@@ -56,8 +62,10 @@ class LevelObjectParts {
   void place(PmSprite* self, const PmSprite* parent, double elapsed);
   void runEffects(PmSprite* self, double elapsed);
   void startAll();
-  // Drops the events: they may hold their owner (a sun holds its sprite), so a destroyed object
-  // lets go of them to be freed. A running event keeps itself alive until it returns.
-  void dropEvents();
+  // What the owner's destroy lets go of: its events (they may hold their owner, a sun holds its
+  // sprite, so a destroyed object lets go of them to be freed; a running event keeps itself alive
+  // until it returns) and its motions and effects, stopped, the motions destroyed (a track's
+  // tweens and the points of its path go back).
+  void letGo();
   void stopAll();
 };

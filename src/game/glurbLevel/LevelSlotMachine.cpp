@@ -5,8 +5,10 @@
 
 #include "core/Error.h"
 #include "game/glurbLevel/GlurbLevel.h"
+#include "game/glurbLevel/InstanceRecord.h"
 #include "game/glurbLevel/LevelUtil.h"
 #include "game/glurbLevel/LevelXml.h"
+#include "game/glurbLevel/SoundEffectAction.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/animation/PmAnimationController.h"
 #include "pebblemint/math/PmRandom.h"
@@ -107,7 +109,9 @@ void LevelSlotMachine::spin() {
 
 void LevelSlotMachine::playSound(const std::string& path) {
   if (GlurbLevel::offline || !PmG::sound || path.empty()) return;
-  PmG::sound->play(path);
+  // A slot machine made for a template instance plays for it.
+  InstanceRecord::Scope owner(_parts.record.lock());
+  SoundEffectAction::play(path);
 }
 
 void LevelSlotMachine::update(double elapsed) {

@@ -16,4 +16,7 @@ class PickerAction : public pm::Object, public EventAction {
 
   void construct(ActionList actions = {}, bool noRepeat = false);
   void trigger(ILevelObject* parent) override;
+  // The choice the check judges by (its costliest), found the first time the check runs the
+  // picker; -1 before.
+  int32_t _costliest = -1;
 };

@@ -7,6 +7,7 @@
 
 #include "game/glurbLevel/EventAction.h"
 #include "game/glurbLevel/LevelEvent.h"
+#include "pebblemint/sound/PmSound.h"
 #include "platform/sound/Sound.h"
 
 class SoundEffectAction : public pm::Object, public EventAction {
@@ -20,4 +21,8 @@ class SoundEffectAction : public pm::Object, public EventAction {
 
   void construct(const std::string& sound = "");
   void trigger(ILevelObject* parent) override;
+  // Plays a stage sound once (this action's, a slot machine's): it belongs to the template
+  // instance whose event plays it (InstanceRecord) and stops when the instance goes; a sound that
+  // ended by itself is not held.
+  static void play(const PmSoundSource& source);
 };

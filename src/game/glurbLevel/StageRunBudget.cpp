@@ -5,6 +5,7 @@
 #include "core/Error.h"
 #include "core/Trace.h"
 #include "game/glurbLevel/GlurbLevel.h"
+#include "game/glurbLevel/InstanceRecord.h"
 #include "game/glurbLevel/StageLimits.h"
 #include "game/glurbLevel/StageTrace.h"
 #include "pebblemint/util/PmTimer.h"
@@ -51,8 +52,16 @@ bool StageRunBudget::startDelay(double seconds, const PmTimer::Listener& complet
   // The token counts the delay as waiting until the timer and its listener are let go.
   auto token = delayToken();
   if (!token) return false;
-  pm::make<PmTimer>()->start(seconds, PmTimer::Listener([completion, token](PmTimer* timer) { completion(timer); }),
-                             1);
+  // The timer belongs to the instance whose event starts it (InstanceRecord): it is destroyed
+  // when the instance goes, and drops that entry when it runs.
+  auto entry = std::make_shared<InstanceRecord::Handle>();
+  auto timer = pm::make<PmTimer>();
+  timer->start(seconds, PmTimer::Listener([completion, token, entry](PmTimer* t) {
+                 entry->drop();
+                 completion(t);
+               }),
+               1);
+  *entry = InstanceRecord::adopt([timer] { timer->destroy(); });
   return true;
 }
 

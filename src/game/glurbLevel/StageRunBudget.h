@@ -50,6 +50,9 @@ class StageRunBudget {
   static void traceCut(const std::string& fault, Cut bound);
 
   static int64_t frameWork() { return _frameWork; }
+  // Puts the frame's work back to `work` (the check trying each choice of a picker from the same
+  // work).
+  static void setFrameWork(int64_t work) { _frameWork = work; }
   static int64_t pendingDelays() { return *_pending; }
   // The most work a frame has taken since the stage was built (the shipped stages' figures).
   static int64_t mostFrameWork() { return _mostFrameWork; }

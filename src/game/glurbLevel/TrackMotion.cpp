@@ -45,10 +45,7 @@ void TrackMotion::construct(const std::vector<std::pair<double, double>>& points
   startType = trackTween->get_type();
 }
 
-TrackMotion::~TrackMotion() {
-  // The manager listens for state switches; let it go with the motion.
-  if (tweenMan) tweenMan->destroy();
-}
+TrackMotion::~TrackMotion() { destroy(); }
 
 bool TrackMotion::tweenLive() const { return trackTween && trackTween->manager.get() != nullptr; }
 
@@ -90,5 +87,13 @@ void TrackMotion::reset() {
 }
 
 void TrackMotion::destroy() {
+  // The manager's own destroy keeps its tweens (and the path's pooled points): they are destroyed
+  // first, then the manager stops listening for state switches.
+  if (tweenMan) {
+    tweenMan->clear();
+    tweenMan->destroy();
+  }
   if (trackTween) trackTween->destroy();
+  // The follower's own pooled points (it stays readable where it stopped).
+  if (pos) pos->destroy();
 }

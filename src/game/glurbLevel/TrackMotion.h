@@ -34,6 +34,8 @@ class TrackMotion : public pm::Object, public GlurbMotion {
   void stop() override;
   platform::Matrix& update(platform::Matrix& transform, double elapsed) override;
   void reverse() override;
+  // Destroys the path tween (its points go back to their pool) and the follower (its pooled
+  // points too) and lets the manager go; run by the owner's destroy and by the destructor.
   void destroy() override;
   void reset() override;
 

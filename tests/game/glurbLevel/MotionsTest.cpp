@@ -12,6 +12,9 @@
 #include "game/glurbLevel/GravityVelocityMotion.h"
 #include "game/glurbLevel/OneShotMotion.h"
 #include "game/glurbLevel/TrackMotion.h"
+#include "game/glurbLevel/LevelObject.h"
+#include "game/glurbLevel/LevelObjectGroup.h"
+#include "pebblemint/math/PmPoint.h"
 
 using stagetest::StageTest;
 using coretest::TraceCapture;
@@ -220,4 +223,29 @@ TEST_F(Motions, TrackResetTracesAndStillTracksStay) {
   EXPECT_EQ(t.lines(), (std::vector<std::string>{"reset track", "track gone! oh no!"}));
   auto still = track("loop=\"true\" speed=\"5\"", "<track x=\"3\" y=\"4\"/><track x=\"3\" y=\"4\"/>");
   EXPECT_EQ(run(*still, 2), std::make_pair(3.0, 4.0));
+}
+
+// A track's path keeps pooled points (its tween's copies): they go back to the pool when the
+// motion is destroyed with its object, and when it is freed without that, in every loop mode.
+TEST_F(Motions, ATrackGoneGivesItsPathsPointsBack) {
+  PmPoint::get_pool().preAllocate(64);
+  const int pooled = PmPoint::get_pool().length();
+  for (const char* loop : {"loop=\"true\"", "loop=\"pingpong\"", "loop=\"false\"", "loop=\"persist\""}) {
+    SCOPED_TRACE(loop);
+    {
+      auto freed = track(std::string(loop) + " speed=\"10\"");
+      run(*freed, 1);
+      EXPECT_LT(PmPoint::get_pool().length(), pooled);
+    }
+    EXPECT_EQ(PmPoint::get_pool().length(), pooled);
+    auto root = pm::make<LevelObjectGroup>();
+    auto owner = pm::make<LevelObject>(root.get(), 0, 0);
+    owner->addMotion(track(std::string(loop) + " speed=\"10\""), std::string("m"));
+    owner->destroy();
+    EXPECT_FALSE(owner->hasMotions());
+    root->destroy();
+    owner = nullptr;
+    root = nullptr;
+    EXPECT_EQ(PmPoint::get_pool().length(), pooled);
+  }
 }

@@ -11,6 +11,8 @@
 #include "StageTestSupport.h"
 #include "core/Error.h"
 #include "game/glurbLevel/GlurbLevel.h"
+#include "game/glurbLevel/ILevelObject.h"
+#include "game/glurbLevel/LevelMatchLink.h"
 #include "game/glurbLevel/LevelObject.h"
 #include "game/glurbLevel/StageBudget.h"
 #include "game/glurbLevel/StageLimits.h"
@@ -18,6 +20,7 @@
 #include "pebblemint/animation/PmAnimation.h"
 #include "pebblemint/animation/PmAnimationController.h"
 #include "pebblemint/group/PmTypedGroup.h"
+#include "pebblemint/util/PmSignal.h"
 #include "platform/xml/Xml.h"
 
 using coretest::TraceCapture;
@@ -250,4 +253,45 @@ TEST_F(StageRun, DeeplyNestedGroupsAreBuiltLevelByLevel) {
   EXPECT_EQ(checkFault(stageRunLevel(stageRunRepeat(R"(<group x="1" y="1">)", deep) + "<sprite x=\"1\" y=\"1\"/>" +
                                      stageRunRepeat("</group>", deep))),
             "");
+}
+
+// One template instance that makes something of every kind the stage keeps outside its own tree
+// (a name, a foreground group, a spawn area, a hazard, a timer of 100 s, the sun's listener): the
+// frame after it is destroyed, the stage holds what it held before it was spawned.
+TEST_F(StageRun, AnInstanceGoneTakesAllItMadeWithIt) {
+  auto level = run(stageRunLevel(
+                       R"(<prefabs><group prefabid="t"><sprite id="n" x="1" y="1" image="cloud.png"/>)"
+                       R"(<group foreground="true"><sprite x="1" y="1" image="cloud.png"/></group>)"
+                       R"(<spawn x="1" y="1" width="50"/><hazard x="1" y="1" width="4" height="4" type="knockback" amount="1"/>)"
+                       R"(<sprite x="1" y="1"><event id="s" instant="true"><glurbsun/></event></sprite>)"
+                       R"(<event id="w" instant="true"><wait time="100"><setframe frame="1"/></wait></event></group></prefabs>)"
+                       R"(<sprite id="maker" x="0" y="0"><event id="go"><spawnprefab id="t" x="1" y="1"/></event></sprite>)"),
+                   2);
+  LevelMatchLink::matchRunning = true;
+  LevelMatchLink::glurbKilled = pm::make<PmSignal1<PmSprite*>>();
+  const auto names = level->named.size();
+  const auto spawns = level->spawnPoints.size();
+  const double weight = level->spawnTotalWeight;
+  const int32_t foreground = level->foreground->length, hazards = level->hazards->length;
+  const int64_t delays = StageRunBudget::pendingDelays();
+  dynamic_cast<ILevelObject*>(level->named.at("maker").get())->triggerEvent("go");
+  ASSERT_EQ(level->named.count("n"), 1u);
+  EXPECT_EQ(level->spawnPoints.size(), spawns + 1);
+  EXPECT_EQ(level->foreground->length, foreground + 1);
+  EXPECT_EQ(level->hazards->length, hazards + 1);
+  EXPECT_EQ(LevelMatchLink::glurbKilled->handlers.size(), 1u);
+  EXPECT_EQ(StageRunBudget::pendingDelays(), delays + 2);  // the wait and the sun's memory
+  frame();
+  // The instance is the last member the stage got.
+  auto made = level->group->memberAt(level->group->length - 1);
+  ASSERT_TRUE(made);
+  made->destroy();
+  frame();
+  EXPECT_EQ(level->named.size(), names);
+  EXPECT_EQ(level->spawnPoints.size(), spawns);
+  EXPECT_EQ(level->spawnTotalWeight, weight);
+  EXPECT_EQ(level->foreground->length, foreground);
+  EXPECT_EQ(level->hazards->length, hazards);
+  EXPECT_EQ(LevelMatchLink::glurbKilled->handlers.size(), 0u);
+  EXPECT_EQ(StageRunBudget::pendingDelays(), delays);
 }

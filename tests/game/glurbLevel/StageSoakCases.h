@@ -85,4 +85,64 @@ inline std::vector<SoakCase> soakCases() {
   };
 }
 
+// A template (group `t`) holding `inner`, destroyed the frame after it is made, spawned by the
+// repeater at the work bound every frame: what each element kind a template may hold makes goes
+// with its instance. `besides`: more of the stage (another template, a sun's signal).
+inline SoakCase templateCase(const char* kind, const std::string& inner, const std::string& besides = "") {
+  return {kind, "<spawnprefab id=\"t\" x=\"1\" y=\"1\"/>",
+          "<prefabs><group prefabid=\"t\">" + inner +
+              "<event id=\"life\" instant=\"true\"><wait time=\"0\"><destroy/></wait></event></group>" + besides +
+              "</prefabs>"};
+}
+
+// Every element kind a template may hold (and each kind of motion, a name, an effect, a timer, a
+// sound and a signal listener of what it holds), each in a template spawned and destroyed at the
+// work bound every frame.
+inline std::vector<SoakCase> templateCases() {
+  const std::string lamp = "image=\"lamp.png\"";
+  const std::string track =
+      "<motion type=\"track\" loop=\"pingpong\" speed=\"20\"><track x=\"0\" y=\"0\"/><track x=\"0\" y=\"30\"/></motion>";
+  std::string nested = "<sprite x=\"1\" y=\"1\" " + lamp + "/>";
+  for (int i = 0; i < 8; ++i) nested = "<group x=\"1\" y=\"1\">" + track + nested + "</group>";
+  return {
+      templateCase("sprite", "<sprite x=\"1\" y=\"1\" " + lamp + "/>"),
+      templateCase("a named sprite", "<sprite id=\"n\" x=\"1\" y=\"1\" " + lamp + "/>"),
+      templateCase("box", "<box x=\"1\" y=\"1\" width=\"4\" height=\"4\"/>"),
+      templateCase("platform", "<platform x=\"1\" y=\"1\" width=\"4\"/>"),
+      templateCase("spawn", "<spawn x=\"1\" y=\"1\" width=\"4\"/>"),
+      templateCase("trigger", "<trigger x=\"1\" y=\"1\" width=\"4\" height=\"4\" onchar=\"x\"/>"),
+      templateCase("hazard", "<hazard x=\"1\" y=\"1\" width=\"4\" height=\"4\" type=\"knockback\" amount=\"1\"/>"),
+      templateCase("repeater",
+                   "<repeater delay=\"0\" randomness=\"0\"><event id=\"r\"><setframe frame=\"1\"/></event></repeater>"),
+      templateCase("group", "<group x=\"1\" y=\"1\"><sprite x=\"1\" y=\"1\" " + lamp + "/></group>"),
+      templateCase("a foreground group", "<group foreground=\"true\"><sprite x=\"1\" y=\"1\" " + lamp + "/></group>"),
+      templateCase("an empty foreground group", "<group foreground=\"true\"/>"),
+      templateCase("a group drawn later", "<group renderoffset=\"1\"/>"),
+      templateCase("slotMachine",
+                   "<slotMachine x=\"10\" y=\"60\" reelSpacing=\"6\" iconSpacing=\"2\" height=\"23\" spritesheet=\"sun.png\" "
+                   "iconWidth=\"8\" iconHeight=\"8\" reelPattern=\"0,1,2\" iconChances=\"1,1,1\" clickSound=\"\" "
+                   "stopSound=\"\" reels=\"3\" icons=\"3\" matchChance=\"0.5\" prizes=\"p\"/>"),
+      templateCase("ambientParticles",
+                   "<ambientParticles count=\"4\" sprite=\"firefly.png\" variants=\"4\" frames=\"0\" spriteWidth=\"7\" "
+                   "spriteHeight=\"7\" frameRate=\"1\" boundsX=\"0\" boundsY=\"80\" boundsWidth=\"320\" "
+                   "boundsHeight=\"50\" acceleration=\"25\" maxVelocity=\"25\" flicker=\"\"/>"),
+      templateCase("prefab", "<prefab id=\"inner\" x=\"1\" y=\"1\"/>",
+                   "<sprite prefabid=\"inner\" " + lamp + "><motion type=\"circle\" radius=\"6\" speed=\"0.05\" start=\"90\"/></sprite>"),
+      templateCase("a sprite on a track", "<sprite x=\"1\" y=\"1\" " + lamp + ">" + track + "</sprite>"),
+      templateCase("a group on a track", track + "<sprite x=\"1\" y=\"1\" " + lamp + "/>"),
+      templateCase("groups 8 deep, each on a track", nested),
+      templateCase("each other motion",
+                   "<sprite x=\"1\" y=\"1\" " + lamp + "><motion type=\"circle\" radius=\"6\" speed=\"0.05\" start=\"90\"/>"
+                   "<motion type=\"oneShot\" xVelocity=\"1\" yVelocity=\"0\" duration=\"10\"/>"
+                   "<motion type=\"gravityVelocity\" gravity=\"200\" yVelocity=\"-60\" xRandom=\"30\"/>"
+                   "<motion type=\"disappear\"/></sprite>"),
+      templateCase("effect", "<sprite x=\"1\" y=\"1\" " + lamp + "><effect type=\"flicker\" speed=\"3\"/></sprite>"),
+      templateCase("an event's timers",
+                   "<event id=\"w\" instant=\"true\"><wait time=\"100\"><setframe frame=\"1\"/></wait>"
+                   "<cooldown time=\"100\"><setframe frame=\"1\"/></cooldown></event>"),
+      templateCase("an event's sound", "<event id=\"s\" instant=\"true\"><sound src=\"none.ogg\"/></event>"),
+      templateCase("a sun", "<sprite x=\"1\" y=\"1\"><event id=\"s\" instant=\"true\"><glurbsun/></event></sprite>"),
+  };
+}
+
 }  // namespace stagesoak

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "StageSoakCases.h"
 #include "StageTestSupport.h"
@@ -15,6 +16,7 @@
 #include "game/glurbLevel/GlurbLevel.h"
 #include "game/glurbLevel/ILevelObject.h"
 #include "game/glurbLevel/LevelMatchLink.h"
+#include "game/glurbLevel/LevelObject.h"
 #include "game/glurbLevel/LevelObjectParts.h"
 #include "game/glurbLevel/StageBudget.h"
 #include "game/glurbLevel/StageLimits.h"
@@ -31,14 +33,27 @@ using stagetest::StageTest;
 
 namespace {
 
-// What a running stage holds at the end of a frame.
+// What a running stage holds at the end of a frame: besides its objects, members, timers, delays
+// and the repeater's motions, what it keeps outside its tree (foreground, spawn areas, names,
+// collision groups, the render queue, the listeners of the knock-out signal).
 struct SoakHeld {
   int64_t objects = 0, members = 0, timers = 0, delays = 0, motions = 0;
+  int64_t foreground = 0, spawns = 0, names = 0, colliders = 0, queued = 0, listeners = 0;
+  std::vector<int64_t> all() const {
+    return {objects, members, timers, delays, motions, foreground, spawns, names, colliders, queued, listeners};
+  }
   SoakHeld most(const SoakHeld& o) const {
-    return {std::max(objects, o.objects), std::max(members, o.members), std::max(timers, o.timers),
-            std::max(delays, o.delays), std::max(motions, o.motions)};
+    auto a = all(), b = o.all();
+    SoakHeld m;
+    int64_t* f[] = {&m.objects, &m.members, &m.timers,    &m.delays, &m.motions,  &m.foreground,
+                    &m.spawns,  &m.names,   &m.colliders, &m.queued, &m.listeners};
+    for (size_t i = 0; i < a.size(); ++i) *f[i] = std::max(a[i], b[i]);
+    return m;
   }
 };
+
+const char* const kHeldNames[] = {"objects", "members", "timers",    "delays", "motions",  "foreground",
+                                  "spawns",  "names",   "colliders", "queued", "listeners"};
 
 }  // namespace
 
@@ -67,13 +82,18 @@ class StageSoak : public StageTest {
     h.delays = StageRunBudget::pendingDelays();
     auto* repeater = dynamic_cast<ILevelObject*>(level->named.at("rep").get());
     h.motions = repeater ? static_cast<int64_t>(repeater->parts().motions.size()) : 0;
+    h.foreground = level->foreground->length;
+    h.spawns = static_cast<int64_t>(level->spawnPoints.size());
+    h.names = static_cast<int64_t>(level->named.size());
+    h.colliders = level->boxes->length + level->platforms->length + level->triggers->length + level->hazards->length;
+    h.queued = static_cast<int64_t>(LevelObject::RenderQueueEntries());
+    h.listeners = static_cast<int64_t>(LevelMatchLink::glurbKilled->handlers.size());
     return h;
   }
-};
 
-TEST_F(StageSoak, EveryActionAtTheWorkBoundEveryFrameHoldsAPlateauAndTracesLittle) {
-  constexpr int kHalf = 60;
-  for (const auto& c : stagesoak::soakCases()) {
+  // Runs the case for 2 x `half` frames: every frame runs to the work bound, and what the stage
+  // holds in the second half is no more than in the first; the trace output stays small.
+  void soak(const stagesoak::SoakCase& c, int half, bool delaysCut = true) {
     SCOPED_TRACE(c.kind);
     TraceCapture t;
     auto level = build(stagesoak::soakLevel(c));
@@ -81,11 +101,11 @@ TEST_F(StageSoak, EveryActionAtTheWorkBoundEveryFrameHoldsAPlateauAndTracesLittl
     SoakHeld first, second;
     int64_t mostWork = 0;
     size_t firstBytes = 0;
-    for (int i = 0; i < 2 * kHalf; ++i) {
+    for (int i = 0; i < 2 * half; ++i) {
       frame();
       mostWork = std::max(mostWork, StageRunBudget::frameWork());
-      (i < kHalf ? first : second) = (i < kHalf ? first : second).most(held(level.get()));
-      if (i == kHalf - 1)
+      (i < half ? first : second) = (i < half ? first : second).most(held(level.get()));
+      if (i == half - 1)
         for (const auto& l : t.lines()) firstBytes += l.size() + 1;
     }
     size_t bytes = 0;
@@ -94,22 +114,31 @@ TEST_F(StageSoak, EveryActionAtTheWorkBoundEveryFrameHoldsAPlateauAndTracesLittl
     EXPECT_EQ(mostWork, StageLimits::kMaxFrameWork);
     EXPECT_LE(StageRunBudget::pendingDelays(), StageLimits::kMaxPendingDelays);
     // A plateau: the second half holds no more than the first.
-    EXPECT_LE(second.objects, first.objects);
-    EXPECT_LE(second.members, first.members);
-    EXPECT_LE(second.timers, first.timers);
-    EXPECT_LE(second.delays, first.delays);
-    EXPECT_LE(second.motions, first.motions);
+    const auto a = first.all(), b = second.all();
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_LE(b[i], a[i]) << kHeldNames[i];
     EXPECT_LE(first.objects, StageLimits::kMaxStageObjects);
     EXPECT_LE(first.delays, StageLimits::kMaxPendingDelays);
     // Little output: the first lines of each kind, then a count now and then.
     EXPECT_LE(bytes, 64u * 1024) << ::testing::PrintToString(t.lines());
     EXPECT_LE(bytes - firstBytes, 1024u) << ::testing::PrintToString(t.lines());
     EXPECT_LE(t.count("Stage events cut: its events would do more than 1024 things"), 1);
-    EXPECT_LE(t.count("Stage events cut: its events would have more than 4096 delays"), 1);
+    EXPECT_LE(t.count("Stage events cut: its events would have more than 4096 delays"), delaysCut ? 1 : 0);
     PmG::get_state()->remove(level, true);
     level->destroy();
     if (PmTimer::globalManager) PmTimer::globalManager->clear();
   }
+};
+
+TEST_F(StageSoak, EveryActionAtTheWorkBoundEveryFrameHoldsAPlateauAndTracesLittle) {
+  for (const auto& c : stagesoak::soakCases()) soak(c, 60);
+}
+
+// Each element kind a template may hold, in an instance spawned and destroyed at the work bound
+// every frame: what it made (members, foreground groups, spawn areas, names, collision entries,
+// motions, timers, sounds, listeners) goes with it.
+TEST_F(StageSoak, EveryElementOfATemplateGoesWithItsInstance) {
+  // (Their timers go with them: the delays never reach their bound.)
+  for (const auto& c : stagesoak::templateCases()) soak(c, 100, false);
 }
 
 // The same line met again and again is traced a hundred times, then counted; its count is traced
@@ -225,4 +254,63 @@ TEST_F(StageSoak, TheCheckJudgesARandomCountByItsLargest) {
       EXPECT_NE(std::string(e.what()).find("with a randommulti action"), std::string::npos) << e.what();
     }
   }
+}
+
+// A picker is judged by its costliest choice, whatever the seed: one choice over the work bound
+// refuses the stage with every seed, at start-up as when a match starts; choices that each fit (and
+// would not together) are listed with every seed, and the stage plays.
+TEST_F(StageSoak, TheCheckJudgesAPickerByItsCostliestChoice) {
+  auto text = [](const std::string& choices) {
+    return "<level><sprite><event id=\"e\" instant=\"true\"><picker>" + choices + "</picker></event></sprite></level>";
+  };
+  const std::string setframe = "<setframe frame=\"0\"/>";
+  auto multi = [&](int n) {
+    return "<multi delay=\"1\" repetitions=\"" + std::to_string(n) + "\">" + setframe + "</multi>";
+  };
+  auto fault = [](const std::string& level, bool forMatch) -> std::string {
+    auto doc = platform::Xml::parse(level);
+    try {
+      GlurbLevel::check("assets/levels/meadow/", *doc->firstElement("level"), forMatch);
+    } catch (const pm::Error& e) {
+      return e.what();
+    }
+    return "";
+  };
+  const std::string over = text(setframe + multi(2000));
+  const std::string within = text(setframe + multi(400) + multi(400) + stagesoak::soakRepeat(setframe, 5));
+  for (int seed : {1, 2, 3, 4, 5, 6, 7, 8}) {
+    SCOPED_TRACE(seed);
+    for (bool forMatch : {false, true}) {
+      PmG::random->set_initialSeed(seed);
+      EXPECT_NE(fault(over, forMatch).find("with a multi action"), std::string::npos);
+      PmG::random->set_initialSeed(seed);
+      EXPECT_EQ(fault(within, forMatch), "");
+    }
+    PmG::random->set_initialSeed(seed);
+    TraceCapture t;
+    auto level = build(within);
+    PmG::get_state()->add(level);
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(t.count("Stage events cut"), 0) << ::testing::PrintToString(t.lines());
+    PmG::get_state()->remove(level, true);
+    level->destroy();
+  }
+}
+
+// Groups drawn later with no sprite to move the render queue on: what waits past the next frame is
+// drawn when the stage's draw begins, so the queue holds no more than two frames queued.
+TEST_F(StageSoak, TheRenderQueueHoldsNoMoreThanTheFramesDrawn) {
+  auto level = build("<level>" + stagesoak::soakRepeat("<group renderoffset=\"1\"/>", 400) + "</level>");
+  PmG::get_state()->add(level);
+  for (int i = 0; i < 60; ++i) {
+    frame();
+    EXPECT_LE(LevelObject::RenderQueueEntries(), 2u * 400) << i;
+  }
+  // With a sprite drawing after them, they wait into the next frame's first sprite draw, as ever.
+  auto drawn = build("<level>" + stagesoak::soakRepeat("<group renderoffset=\"1\"/>", 400) +
+                     "<sprite image=\"lamp.png\"/></level>");
+  PmG::get_state()->remove(level, true);
+  PmG::get_state()->add(drawn);
+  for (int i = 0; i < 10; ++i) frame();
+  EXPECT_EQ(LevelObject::RenderQueueEntries(), 400u);
 }
