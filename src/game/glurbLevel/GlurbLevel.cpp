@@ -643,14 +643,16 @@ std::optional<pm::Ref<platform::Sound>> GlurbLevel::stageSound(const std::string
 void GlurbLevel::readSound(const std::string& id) {
   if (_soundsById.count(id)) return;
   pm::Ref<platform::Sound>& sound = _soundsById[id];
-  // The file the id names, looked up once a stage: one file under many ids is judged and read once.
-  const auto path = platform::Assets::resolve(id);
-  if (path) {
-    auto [file, fresh] = _soundFiles.try_emplace(*path);
+  // The file the id names, looked up once a stage: one file under many ids (a link to it too) is
+  // judged and read once.
+  const auto identity = platform::Assets::fileIdentity(id);
+  if (identity) {
+    auto [file, fresh] = _soundFiles.try_emplace(*identity);
     if (fresh) file->second = judgeSound(id);
     sound = file->second;
   }
   if (offline) return;
+  if (!identity) StageTrace::line("Stage file left out: " + StageTrace::id(id) + " cannot be played (no such file)");
   auto& cache = platform::Assets::cache;
   // Read anew for this match (an earlier match's sound, or its failure, is forgotten). A sound
   // missing now is not read later either (it plays nothing, as a missing sound does).
@@ -666,7 +668,9 @@ pm::Ref<platform::Sound> GlurbLevel::judgeSound(const std::string& id) {
   const uint64_t most = std::min(StageLimits::kMaxDecodedSoundBytes, left);
   // A sound over one of the stage's totals (0: decoded, 1: decoder tables, 2: files) is said once
   // for that total: the sounds after it that the same total leaves out go without a line of their
-  // own (a stage of a hundred copies of one large sound gives one line, not ninety-nine).
+  // own (a stage of a hundred copies of one large sound gives one line, not ninety-nine). So are
+  // the sounds whose decode passes what their pages announce (3): a stage of many such files says
+  // it once.
   auto refuse = [&](std::string why, int total = -1) {
     if (most < StageLimits::kMaxDecodedSoundBytes && why.compare(0, 14, "it would take ") == 0) {
       why += ", what is left of the " + std::to_string(StageLimits::kMaxStageSoundBytes >> 20) +
@@ -710,6 +714,9 @@ pm::Ref<platform::Sound> GlurbLevel::judgeSound(const std::string& id) {
   _soundBytes += judged->decodedBytes;
   _soundSetupBytes += judged->setupBytes;
   if (offline) return nullptr;
+  // The decode is held to what is left of the stage's total (and to what the file's pages
+  // announce: PcmBuffer::decode), and what it really makes is counted: the judgement is not the
+  // only guard.
   std::string error;
   std::shared_ptr<const platform::PcmBuffer> pcm;
   try {
@@ -717,7 +724,9 @@ pm::Ref<platform::Sound> GlurbLevel::judgeSound(const std::string& id) {
   } catch (const std::bad_alloc&) {
     error = "out of memory";
   }
-  if (!pcm) return refuse(error);
+  if (!pcm) return refuse(error, platform::PcmBuffer::decodedPastItsPages(error) ? 3 : -1);
+  const uint64_t decoded = uint64_t(pcm->samples.size()) * sizeof(int16_t);
+  if (decoded > judged->decodedBytes) _soundBytes += decoded - judged->decodedBytes;
   return pm::make<platform::Sound>(pcm);
 }
 

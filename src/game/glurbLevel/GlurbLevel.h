@@ -25,6 +25,7 @@
 #include "game/glurbLevel/StageBudget.h"
 #include "game/glurbLevel/StageLimits.h"
 #include "pebblemint/group/PmTypedGroup.h"
+#include "platform/assets/Assets.h"
 #include "platform/sound/Sound.h"
 #include "platform/xml/XmlNode.h"
 
@@ -113,8 +114,9 @@ class GlurbLevel : public LevelObjectGroup {
   // files read together, in the order the stage text names them; a sound over one is a fault (see
   // overLimit). In a match the sound is then decoded, once a file, and kept in the asset library's
   // cache for the match under each of its ids, where playing it by its id finds it; a sound that
-  // is missing, damaged or over a bound is remembered as failed there (traced once) and plays
-  // nothing.
+  // is missing, damaged or over a bound is remembered as failed there (traced once, as a line of
+  // the stage's) and plays nothing. What a decode really makes is held to what is left of the
+  // stage's total and to what the file's pages announced, and counted against the total.
   std::optional<std::string> soundFile(const std::string& file);
   // What soundFile made of `id` in this match: its decoded sound, or null when it was left out
   // (missing, damaged or over a bound); nullopt when it was not read (at the check, without a
@@ -130,16 +132,18 @@ class GlurbLevel : public LevelObjectGroup {
   int64_t _framesCut = 0;
   // The faults a match has traced.
   std::set<std::string> _tracedFaults;
-  // The sounds soundFile has judged, by id and by the file an id resolves to (one file under many
-  // ids is one sound): the decoded sound in a match, null when left out or at the check. What
-  // the stage's sounds take together, told from their headers: the bytes of their samples, of
-  // their decoder tables and of their files.
+  // The sounds soundFile has judged, by id and by the file an id resolves to, told by its identity
+  // on disk (one file under many ids, a hard link too, is one sound): the decoded sound in a match,
+  // null when left out or at the check. What the stage's sounds take together: the bytes of their
+  // samples (as judged from their headers, or as decoded when a decode comes to more), of their
+  // decoder tables and of their files.
   std::map<std::string, pm::Ref<platform::Sound>> _soundsById;
-  std::map<std::string, pm::Ref<platform::Sound>> _soundFiles;
+  std::map<platform::Assets::FileIdentity, pm::Ref<platform::Sound>> _soundFiles;
   uint64_t _soundBytes = 0;
   uint64_t _soundSetupBytes = 0;
   uint64_t _soundFileBytes = 0;
-  // The stage's totals for sounds that have left a sound out with a line (one bit each).
+  // The stage's totals for sounds that have left a sound out with a line (one bit each), and the
+  // sounds left out for decoding to more than their pages announce (one bit).
   uint8_t _soundTotalsSaid = 0;
 
   void readSound(const std::string& id);

@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "core/Trace.h"
+#include "game/glurbLevel/StageTrace.h"
 #include "platform/assets/Assets.h"
 
 uint64_t StageLimits::maxBytes(FileKind kind) {
@@ -28,7 +29,7 @@ std::optional<std::string> StageLimits::fileFault(const std::string& id, FileKin
 }
 
 void StageLimits::traceLeftOut(const std::string& fault) {
-  PM_TRACE("Stage file left out: " + fault);
+  StageTrace::line("Stage file left out: " + fault);
 }
 
 void StageLimits::requireFile(const std::string& id, FileKind kind) {

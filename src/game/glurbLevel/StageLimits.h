@@ -95,6 +95,7 @@ class StageLimits {
   static std::optional<std::string> fileFault(const std::string& id, FileKind kind);
   // Raises pm::Error with the fault of fileFault.
   static void requireFile(const std::string& id, FileKind kind);
-  // The trace line of a fault a match meets (the file is left out): "Stage file left out: <fault>".
+  // The trace line of a fault a match meets (the file is left out): "Stage file left out: <fault>",
+  // a line of the running stage (StageTrace: counted and bounded like its other lines).
   static void traceLeftOut(const std::string& fault);
 };

@@ -163,6 +163,13 @@ std::optional<uint64_t> Assets::fileSize(const std::string& id) {
   return uint64_t(st.st_size);
 }
 
+std::optional<Assets::FileIdentity> Assets::fileIdentity(const std::string& id) {
+  auto path = resolve(id);
+  struct stat st {};
+  if (!path || ::stat(path->c_str(), &st) != 0) return std::nullopt;
+  return FileIdentity{uint64_t(st.st_dev), uint64_t(st.st_ino)};
+}
+
 std::optional<std::string> Assets::getText(const std::string& id, uint64_t maxBytes) {
   auto path = resolve(id);
   if (!path) return std::nullopt;

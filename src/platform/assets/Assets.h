@@ -11,6 +11,7 @@
 //
 // Embedded classes are a registry of named factories (registerClass / createInstance).
 // The library is used on the main thread only.
+#include <compare>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -96,6 +97,14 @@ class Assets {
   static bool hasType(const std::string& id, AssetType type);
   // The file path of an id when it is allowed and names an existing regular file.
   static std::optional<std::string> resolve(const std::string& id);
+  // What the file of an id is on disk, whatever names lead to it (another spelling, a symbolic or
+  // a hard link): its device and inode; nullopt when resolve() gives no file.
+  struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    auto operator<=>(const FileIdentity&) const = default;
+  };
+  static std::optional<FileIdentity> fileIdentity(const std::string& id);
 
   // Embedded classes: full dotted class name -> factory.
   using Factory = std::function<pm::Ref<pm::Object>()>;

@@ -13,6 +13,7 @@
 #include "core/Numbers.h"
 #include "core/Utf8.h"
 #include "platform/sound/OggCommentCutter.h"
+#include "platform/sound/OggSongReader.h"
 #include "platform/sound/Resampler.h"
 
 namespace platform {
@@ -191,59 +192,25 @@ bool readOgg(Run& run) {
     const char* artist = vorbis_comment_query(vc, "ARTIST", 0);
     run.tags(title ? title : "", artist ? artist : "");
   }
-  // As the whole decode: each song of a chain (a link) at its own rate, with its own channels,
-  // through a resampler of its own, made as the song's first frames arrive (a song without audio,
-  // the first one too, never hands its resampler to the next).
-  std::optional<Resampler> resampler;
-  int link = -1;
-  std::vector<float> frames;
-  auto begin = [&](const vorbis_info* info) {
-    const int channels = info ? info->channels : 0;
-    const int rate = info ? static_cast<int>(info->rate) : 0;
-    if (channels < 1 || channels > 8) return run.fail("unsupported Ogg Vorbis stream");
-    if (rate < PcmBuffer::MIN_SOURCE_RATE || rate > PcmBuffer::MAX_SOURCE_RATE)
-      return run.fail("unsupported sample rate " + std::to_string(rate) + " Hz");
-    if (resampler) resampler->finish(run.out);
-    resampler.emplace(rate, static_cast<size_t>(std::min(channels, 2)), size_t(2));
-    return true;
+  // As the whole decode (the same reader): each song of a chain at its own rate, with its own
+  // channels, stereo out; the first song's header is judged at once (a stream that cannot play
+  // fails before its audio). The cutter's findings stop it: the source's failure, a refused setup,
+  // damage (a hole is skipped only when it is the decoder's own, at a change of song).
+  OggSongReader reader(vf, 2, {run.maxFrames, UINT64_MAX});
+  reader.afterRead = [&](long n) -> std::optional<std::string> {
+    if (run.in.failed) return std::string();
+    if (!cutter.refusal().empty()) return cutter.refusal();
+    if (cutter.damaged() || (n < 0 && n != OV_HOLE)) return std::string("damaged Ogg Vorbis stream");
+    return std::nullopt;
   };
-  // The first song's header is judged at once (a stream that cannot play fails before its audio).
-  {
-    const vorbis_info* first = ov_info(&vf, -1);
-    const int channels = first ? first->channels : 0;
-    const int rate = first ? static_cast<int>(first->rate) : 0;
-    if (channels < 1 || channels > 8) return run.fail("unsupported Ogg Vorbis stream");
-    if (rate < PcmBuffer::MIN_SOURCE_RATE || rate > PcmBuffer::MAX_SOURCE_RATE)
-      return run.fail("unsupported sample rate " + std::to_string(rate) + " Hz");
-  }
-  for (;;) {
-    float** pcm = nullptr;
-    int section = 0;
-    const long n = ov_read_float(&vf, &pcm, 4096, &section);
-    if (run.in.failed) return run.fail("");
-    if (!cutter.refusal().empty()) return run.fail(cutter.refusal());
-    // A hole is a page lost to damage (skipped, as the whole decode skips it), or the decoder's
-    // own at every change of link: neither ends the stream.
-    if (n == OV_HOLE && !cutter.damaged()) continue;
-    if (cutter.damaged() || n < 0) return run.fail("damaged Ogg Vorbis stream");
-    if (n == 0) break;
-    vorbis_info* cur = ov_info(&vf, -1);
-    const int curChannels = cur ? cur->channels : 0;
-    const size_t kept = static_cast<size_t>(std::clamp(curChannels, 0, 2));
-    // A new song, or frames the resampler was not made for (another channel count or rate): the
-    // song's own resampler.
-    if (section != link || !resampler || !resampler->takes(cur ? static_cast<int>(cur->rate) : 0, kept)) {
-      if (!begin(cur)) return false;
-    }
-    link = section;
-    frames.resize(static_cast<size_t>(n) * kept);
-    for (long i = 0; i < n; ++i)
-      for (size_t c = 0; c < kept; ++c) frames[static_cast<size_t>(i) * kept + c] = pcm[c][i];
-    resampler->push(frames.data(), static_cast<size_t>(n), run.out);
+  std::string why;
+  if (!reader.checkFirstSong(&why)) return run.fail(why);
+  bool more = true;
+  while (more) {
+    more = reader.read(run.out, &why);
+    if (reader.stopped() != OggSongReader::Stop::None) return run.fail(why);
     if (!run.flush()) return false;
   }
-  if (resampler) resampler->finish(run.out);
-  if (!run.flush()) return false;
   if (cutter.truncated()) return run.fail("truncated Ogg Vorbis stream");
   return true;
 }
@@ -406,11 +373,7 @@ bool readWav(Run& run) {
 AudioStreamReader::AudioStreamReader(ByteSource& source, size_t maxFrames)
     : _source(source), _maxFrames(maxFrames) {}
 
-std::string AudioStreamReader::lengthText(size_t maxFrames) {
-  const size_t minute = size_t(PcmBuffer::RATE) * 60;
-  if (maxFrames % minute == 0) return std::to_string(maxFrames / minute) + " minutes";
-  return pm::formatFloat(static_cast<double>(maxFrames) / PcmBuffer::RATE) + " s";
-}
+std::string AudioStreamReader::lengthText(size_t maxFrames) { return OggSongReader::lengthText(maxFrames); }
 
 bool AudioStreamReader::run(std::string* error) {
   Input in(_source);

@@ -8,7 +8,8 @@
 // characters of UTF-8.
 //
 // An Ogg stream of chained links (songs one after another, of the same serial or not, with or
-// without end pages) plays every link, each at its own rate and with its own channels; bytes between pages and pages whose checksum fails are
+// without end pages) plays every link, each at its own rate and with its own channels, read by the
+// whole decode's own reader (OggSongReader); bytes between pages and pages whose checksum fails are
 // skipped as the whole decode skips them (the decoder sees the same gap), so a damaged stream
 // gives the samples the whole decode gives.
 //

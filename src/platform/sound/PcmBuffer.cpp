@@ -7,9 +7,12 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/sound/LittleEndian.h"
 #include "platform/sound/OggMemoryFile.h"
+#include "platform/sound/OggPageWalk.h"
+#include "platform/sound/OggSongReader.h"
 #include "platform/sound/Resampler.h"
 #include "platform/sound/VorbisSetup.h"
 
@@ -38,13 +41,6 @@ bool withinLimits(size_t frames, int rate, size_t kept, size_t maxBytes, std::st
     return false;
   }
   return true;
-}
-
-// Mono samples made stereo (each on both sides): a stereo song after a mono one in a chain.
-void monoToStereo(std::vector<int16_t>& samples) {
-  const size_t frames = samples.size();
-  samples.resize(frames * 2);
-  for (size_t f = frames; f-- > 0;) samples[2 * f] = samples[2 * f + 1] = samples[f];
 }
 
 // How a WAV file's samples are stored: bytes a sample (1 to 4), and whether they are floats,
@@ -81,25 +77,18 @@ bool toFloats(const uint8_t* raw, size_t n, const SampleFormat& format, std::vec
   return true;
 }
 
-// What the page headers of an Ogg file say: the length of each song (a stream from its beginning
-// page to the next beginning page: the largest granule position among the pages of its serial)
-// at its own rate, from its identification header (the first packet, on its beginning page), and
-// whether the file is whole pages of one stream from start to end, with no page of another stream
-// to be found anywhere in it. (The decoder's seekable open looks for pages from places inside pages
-// too, and takes a page it finds there, inside a page whose checksum it refuses, as the start of
-// another stream: when that stream's headers fail, it loses the list of serial numbers it began
-// for it. So "OggS" followed by another serial number anywhere but at a page's start leaves the
-// file to the whole decode.)
-struct OggPages {
+// The songs of an Ogg file as its pages announce them, read from the pages the decoder reads
+// (OggPageWalk): a song begins at each page that begins a stream, with the rate and channels of its
+// identification header (the first packet, on that page), and its length is the largest granule
+// position among the later pages of its serial (up to the next beginning page of that serial),
+// whatever other streams' pages lie between them. What the whole decode is held to (decodeOgg).
+struct OggSongs {
   struct Song {
-    uint64_t serial = 0;
     int rate = 0;      // 0: no identification header on its beginning page
     int channels = 0;
     int64_t length = 0;  // in frames at its rate
   };
   std::vector<Song> songs;
-  bool oneStream = false;
-  long beginnings = 0;  // pages that begin a stream
   // The frames every song comes to at the mixer's rate, together (each at its own rate), and the
   // most channels any song keeps. A song whose rate cannot be told or is outside what can be
   // converted counts nothing: the decode refuses it by its own header when it reaches it.
@@ -112,6 +101,14 @@ struct OggPages {
     }
     return total;
   }
+  // A packet of every song that can play, at its rate: what a decode may pass outputFrames() by.
+  size_t packetFrames() const {
+    size_t total = 0;
+    for (const Song& s : songs)
+      if (s.rate >= PcmBuffer::MIN_SOURCE_RATE && s.rate <= PcmBuffer::MAX_SOURCE_RATE)
+        total = std::min(total + Resampler::outputFrames(PcmBuffer::PACKET_SOURCE_FRAMES, s.rate), PcmBuffer::MAX_FRAMES * 5);
+    return total;
+  }
   size_t keptChannels(size_t atLeast) const {
     size_t kept = atLeast;
     for (const Song& s : songs)
@@ -119,128 +116,114 @@ struct OggPages {
     return kept;
   }
 };
-OggPages readOggPages(const uint8_t* data, size_t size) {
+OggSongs readOggSongs(const uint8_t* data, size_t size) {
+  OggSongs read;
+  std::unordered_map<int, size_t> latest;  // serial -> its latest song
+  OggPageWalk::each(data, size, [&](ogg_page& page) {
+    const int serial = ogg_page_serialno(&page);
+    if (ogg_page_bos(&page)) {
+      OggSongs::Song song;
+      // The identification header: packet type 1, "vorbis", version, channels, rate.
+      const unsigned char* packet = page.body;
+      if (page.body_len >= 16 && std::memcmp(packet, "\x01vorbis", 7) == 0) {
+        song.channels = packet[11];
+        const uint32_t rate = littleEndian::read32(packet + 12);
+        song.rate = static_cast<int>(std::min<uint32_t>(rate, 0x7FFFFFFF));
+      }
+      latest[serial] = read.songs.size();
+      read.songs.push_back(song);
+      return true;
+    }
+    const auto it = latest.find(serial);
+    const auto granule = static_cast<int64_t>(ogg_page_granulepos(&page));  // -1: no packet ends on this page
+    if (it != latest.end() && granule > read.songs[it->second].length) read.songs[it->second].length = granule;
+    return true;
+  });
+  return read;
+}
+
+// Whether an Ogg file is whole pages of one stream from start to end, with no page of another
+// stream to be found anywhere in it, and how many of its pages begin a stream. (The decoder's
+// seekable open looks for pages from places inside pages too, and takes a page it finds there,
+// inside a page whose checksum it refuses, as the start of another stream: when that stream's
+// headers fail, it loses the list of serial numbers it began for it. So "OggS" followed by another
+// serial number anywhere but at a page's start leaves the file to the whole decode.)
+bool oggOfOneStream(const uint8_t* data, size_t size, long* beginnings) {
   auto le = [&](size_t at, int bytes) {
     uint64_t v = 0;
     for (int k = bytes - 1; k >= 0; --k) v = (v << 8) | data[at + static_cast<size_t>(k)];
     return v;
   };
-  OggPages pages;
   std::vector<size_t> starts;
   size_t at = 0;
   bool first = true, mixed = false;
   uint64_t serial = 0;
+  *beginnings = 0;
   while (at + 27 <= size && std::memcmp(data + at, "OggS", 4) == 0) {
     const size_t segments = data[at + 26];
     if (at + 27 + segments > size) break;
     size_t body = 0;
     for (size_t k = 0; k < segments; ++k) body += data[at + 27 + k];
     const uint64_t pageSerial = le(at + 14, 4);
-    const auto granule = static_cast<int64_t>(le(at + 6, 8));  // -1: no packet ends on this page
     if (first) serial = pageSerial;
     first = false;
     if (pageSerial != serial) mixed = true;
-    if (data[at + 5] & 0x02) {
-      ++pages.beginnings;
-      OggPages::Song song;
-      song.serial = pageSerial;
-      // The identification header: packet type 1, "vorbis", version, channels, rate.
-      const size_t packet = at + 27 + segments;
-      if (body >= 16 && packet + 16 <= size && std::memcmp(data + packet, "\x01vorbis", 7) == 0) {
-        song.channels = data[packet + 11];
-        song.rate = static_cast<int>(std::min<uint64_t>(le(packet + 12, 4), 0x7FFFFFFF));
-      }
-      pages.songs.push_back(song);
-    } else if (!pages.songs.empty() && pageSerial == pages.songs.back().serial &&
-               granule > pages.songs.back().length) {
-      pages.songs.back().length = granule;
-    }
+    if (data[at + 5] & 0x02) ++*beginnings;
     starts.push_back(at);
     at += 27 + segments + body;
   }
-  pages.oneStream = !first && !mixed && at == size;
+  bool one = !first && !mixed && at == size;
   // Any other place that begins as a page of another stream would.
-  for (size_t next = 0, from = 0; pages.oneStream && from + 18 <= size; from = next + 1) {
+  for (size_t next = 0, from = 0; one && from + 18 <= size; from = next + 1) {
     const void* hit = memmem(data + from, size - from, "OggS", 4);
     if (!hit) break;
     next = static_cast<size_t>(static_cast<const uint8_t*>(hit) - data);
     if (next + 18 > size) break;
-    if (!std::binary_search(starts.begin(), starts.end(), next) && le(next + 14, 4) != serial) pages.oneStream = false;
+    if (!std::binary_search(starts.begin(), starts.end(), next) && le(next + 14, 4) != serial) one = false;
   }
-  return pages;
+  return one;
 }
 
-// The decoded samples as they grow: each song of a chain converted at its own rate and with its own
-// channels (a stereo song after mono ones makes the whole buffer stereo), within the caps.
-class GrowingPcm {
- public:
-  GrowingPcm(PcmBuffer& buffer, size_t maxBytes) : _buffer(buffer), _maxBytes(maxBytes) {}
+// What decoding an Ogg file within `maxBytes` comes to, told from its pages (PcmBuffer::judge): the
+// tables of its setups, the first Vorbis song's rate and channels, every song's length.
+PcmBuffer::Judgement judgeOgg(const uint8_t* data, size_t size, size_t maxBytes) {
+  PcmBuffer::Judgement judged;
+  if (auto refused = VorbisSetup::checkFile(data, size, &judged.setupBytes)) {
+    judged.refusal = refused;
+    return judged;
+  }
+  const OggSongs read = readOggSongs(data, size);
+  const auto first =
+      std::find_if(read.songs.begin(), read.songs.end(), [](const OggSongs::Song& s) { return s.rate > 0; });
+  if (first == read.songs.end() || first->channels < 1 || first->channels > 8) return judged;
+  std::string error;
+  const size_t kept = static_cast<size_t>(std::min(first->channels, PcmBuffer::MAX_CHANNELS));
+  if (!withinLimits(0, first->rate, kept, maxBytes, &error) ||
+      !withinLimits(read.outputFrames(), PcmBuffer::RATE, read.keptChannels(kept), maxBytes, &error,
+                    &judged.decodedBytes))
+    judged.refusal = error;
+  judged.packetBytes = uint64_t(read.packetFrames()) * read.keptChannels(kept) * sizeof(int16_t);
+  return judged;
+}
 
-  // A new song of `channels` at `rate`: the one before is finished.
-  bool begin(int channels, int rate, std::string* error) {
-    if (!finish(error)) return false;
-    if (channels < 1 || channels > 8) {
-      if (error) *error = "unsupported Ogg Vorbis stream";
-      return false;
-    }
-    if (!withinLimits(0, rate, 1, _maxBytes, error)) return false;
-    const size_t kept = static_cast<size_t>(std::min(channels, PcmBuffer::MAX_CHANNELS));
-    if (kept > static_cast<size_t>(_buffer.channels)) {
-      monoToStereo(_buffer.samples);
-      _buffer.channels = static_cast<int>(kept);
-    }
-    _resampler.emplace(rate, kept, static_cast<size_t>(_buffer.channels));
-    return true;
-  }
-  // Whether frames of `channels` at `rate` go through the resampler of the song begun.
-  bool takes(int channels, int rate) const {
-    return _resampler && _resampler->takes(rate, static_cast<size_t>(std::clamp(channels, 1, PcmBuffer::MAX_CHANNELS)));
-  }
-  // `frames` frames of the song's channels (the first two of them) as planes.
-  bool add(float** planes, size_t frames, size_t channels, std::string* error) {
-    const size_t kept = std::min<size_t>(channels, PcmBuffer::MAX_CHANNELS);
-    _frames.resize(frames * kept);
-    for (size_t i = 0; i < frames; ++i)
-      for (size_t c = 0; c < kept; ++c) _frames[i * kept + c] = planes[c][i];
-    _resampler->push(_frames.data(), frames, _piece);
-    return append(error);
-  }
-  bool finish(std::string* error) {
-    if (!_resampler) return true;
-    _resampler->finish(_piece);
-    _resampler.reset();
-    return append(error);
-  }
+// The start of the refusal of a file that decodes to more than its pages announce.
+constexpr const char* kDecodedPastPages = "it decodes to more than the ";
 
- private:
-  bool append(std::string* error) {
-    std::vector<int16_t>& out = _buffer.samples;
-    const size_t ch = static_cast<size_t>(_buffer.channels);
-    // The stream may hold more than its header said: stop at the caps all the same.
-    if (!withinLimits((out.size() + _piece.size()) / ch, PcmBuffer::RATE, ch, _maxBytes, error)) return false;
-    out.insert(out.end(), _piece.begin(), _piece.end());
-    _piece.clear();
-    return true;
-  }
-
-  PcmBuffer& _buffer;
-  size_t _maxBytes;
-  std::optional<Resampler> _resampler;
-  std::vector<float> _frames;
-  std::vector<int16_t> _piece;
-};
-
+// The whole decode of an Ogg file: judged from its pages first (judgeOgg: refused by what they
+// announce before anything is decoded), then read by OggSongReader, which holds what it decodes to
+// `maxBytes` and to what the pages announce and a packet of each song more, whatever the decode then finds:
+// a file whose pages say less than its packets hold ("it decodes to more than the N bytes its
+// pages announce") costs no more than what it claimed.
 std::shared_ptr<const PcmBuffer> decodeOgg(const uint8_t* data, size_t size, std::string* error, size_t maxBytes) {
-  // The codebooks of every song's setup are counted before the decoder expands them.
-  if (auto refused = VorbisSetup::checkFile(data, size)) {
-    if (error) *error = *refused;
+  const PcmBuffer::Judgement judged = judgeOgg(data, size, maxBytes);
+  if (judged.refusal) {
+    if (error) *error = *judged.refusal;
     return nullptr;
   }
   OggMemoryFile file{data, size, 0};
   OggVorbis_File vf;
   // Read as a stream, front to back: opened as seekable, the decoder first looks for the end of
-  // every chained part and loses memory on files where that fails. The length is taken from the
-  // page headers instead, and capped again while decoding.
+  // every chained part and loses memory on files where that fails.
   if (!file.open(vf, false)) {
     if (error) *error = "not a valid Ogg Vorbis stream";
     return nullptr;
@@ -249,51 +232,22 @@ std::shared_ptr<const PcmBuffer> decodeOgg(const uint8_t* data, size_t size, std
     OggVorbis_File* vf;
     ~VfFree() { ov_clear(vf); }
   } vfFree{&vf};
-  vorbis_info* info = ov_info(&vf, -1);
-  const int channels = info ? info->channels : 0;
-  const int rate = info ? static_cast<int>(info->rate) : 0;
-  if (channels < 1 || channels > 8 || rate <= 0) {
-    if (error) *error = "unsupported Ogg Vorbis stream";
+  const uint64_t announced = judged.decodedBytes + judged.packetBytes;
+  OggSongReader reader(vf, 0, {PcmBuffer::MAX_FRAMES, std::min<uint64_t>(maxBytes, announced)});
+  if (!reader.checkFirstSong(error)) return nullptr;
+  auto buf = std::make_shared<PcmBuffer>();
+  // One allocation for what the pages announce (within the caps), unless a small file announces
+  // far more than its bytes can hold.
+  const uint64_t samples = judged.decodedBytes / sizeof(int16_t);
+  if (samples > 0 && samples / 128 <= size) buf->samples.reserve(static_cast<size_t>(samples));
+  while (reader.read(buf->samples, error)) {
+  }
+  if (reader.stopped() != OggSongReader::Stop::None) {
+    if (reader.stopped() == OggSongReader::Stop::Bytes && announced < maxBytes && error)
+      *error = kDecodedPastPages + std::to_string(judged.decodedBytes) + " bytes its pages announce";
     return nullptr;
   }
-  // What the songs' page headers announce, each song at its own rate, with the most channels any
-  // song keeps, looked at before anything is decoded.
-  const OggPages pages = readOggPages(data, size);
-  const size_t kept = static_cast<size_t>(std::min(channels, PcmBuffer::MAX_CHANNELS));
-  const size_t total = pages.outputFrames();
-  if (!withinLimits(0, rate, kept, maxBytes, error)) return nullptr;
-  if (!withinLimits(total, PcmBuffer::RATE, pages.keptChannels(kept), maxBytes, error)) return nullptr;
-  auto buf = std::make_shared<PcmBuffer>();
-  buf->channels = static_cast<int>(kept);
-  // One allocation for what the pages announce (the caps were checked above), unless a small file
-  // announces far more than its bytes can hold.
-  if (total > 0 && total / 64 <= size) buf->samples.reserve(total * pages.keptChannels(kept));
-  GrowingPcm growing(*buf, maxBytes);
-  // Each song of a chain (a link) is converted at its own rate, with its own channels.
-  int link = -1;
-  for (;;) {
-    float** pcm = nullptr;
-    int section = 0;
-    const long n = ov_read_float(&vf, &pcm, 4096, &section);
-    if (n == OV_HOLE) continue;
-    if (n < 0) {
-      if (error) *error = "corrupt Ogg Vorbis stream";
-      return nullptr;
-    }
-    if (n == 0) break;
-    vorbis_info* cur = ov_info(&vf, -1);
-    if (!cur) {
-      if (error) *error = "unsupported Ogg Vorbis stream";
-      return nullptr;
-    }
-    // A new song, or frames its resampler was not made for: the song's own resampler.
-    if (section != link || !growing.takes(cur->channels, static_cast<int>(cur->rate))) {
-      if (!growing.begin(cur->channels, static_cast<int>(cur->rate), error)) return nullptr;
-      link = section;
-    }
-    if (!growing.add(pcm, static_cast<size_t>(n), static_cast<size_t>(cur->channels), error)) return nullptr;
-  }
-  if (!growing.finish(error)) return nullptr;
+  buf->channels = static_cast<int>(reader.channels());
   buf->samples.shrink_to_fit();
   return buf;
 }
@@ -525,8 +479,9 @@ std::shared_ptr<const PcmBuffer> PcmBuffer::stream(std::vector<uint8_t> bytes, s
   if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) return decode(bytes.data(), bytes.size(), error, maxBytes);
   // Streaming needs the seekable open, which loses memory on chained or damaged files: only a
   // file of whole pages of one song is streamed, anything else (a chain too) is decoded whole.
-  const OggPages pages = readOggPages(bytes.data(), bytes.size());
-  if (!pages.oneStream || pages.beginnings != 1) return decode(bytes.data(), bytes.size(), error, maxBytes);
+  long beginnings = 0;
+  if (!oggOfOneStream(bytes.data(), bytes.size(), &beginnings) || beginnings != 1)
+    return decode(bytes.data(), bytes.size(), error, maxBytes);
   // Every voice that plays it opens a decoder: its codebooks are counted first.
   if (auto refused = VorbisSetup::checkFile(bytes.data(), bytes.size())) {
     if (error) *error = *refused;
@@ -574,23 +529,11 @@ std::optional<PcmBuffer::Judgement> PcmBuffer::judge(const uint8_t* data, size_t
     return judgeWav(*layout, fileSize, maxBytes);
   }
   if (!whole) return std::nullopt;
-  Judgement judged;
-  if (!data || size < 4 || std::memcmp(data, "OggS", 4) != 0) return judged;
-  if (auto refused = VorbisSetup::checkFile(data, size, &judged.setupBytes)) {
-    judged.refusal = refused;
-    return judged;
-  }
-  // As decodeOgg judges it: the first Vorbis song's rate and channels, every song's length.
-  const OggPages pages = readOggPages(data, size);
-  const auto first = std::find_if(pages.songs.begin(), pages.songs.end(), [](const OggPages::Song& s) { return s.rate > 0; });
-  if (first == pages.songs.end() || first->channels < 1 || first->channels > 8) return judged;
-  std::string error;
-  const size_t kept = static_cast<size_t>(std::min(first->channels, MAX_CHANNELS));
-  if (!withinLimits(0, first->rate, kept, maxBytes, &error) ||
-      !withinLimits(pages.outputFrames(), RATE, pages.keptChannels(kept), maxBytes, &error, &judged.decodedBytes))
-    judged.refusal = error;
-  return judged;
+  if (!data || size < 4 || std::memcmp(data, "OggS", 4) != 0) return Judgement{};
+  return judgeOgg(data, size, maxBytes);
 }
+
+bool PcmBuffer::decodedPastItsPages(const std::string& error) { return error.rfind(kDecodedPastPages, 0) == 0; }
 
 int16_t PcmBuffer::fromFloat(float v) {
   if (!(v > -1.0f)) return -32768;  // NaN too

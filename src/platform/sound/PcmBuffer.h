@@ -31,6 +31,8 @@ class PcmBuffer {
   // stereo. A caller's bound (a stage's sounds) is checked the same way, from the header, before
   // anything is decoded ("it would take N bytes decoded, more than M").
   static constexpr size_t MAX_BYTES = MAX_FRAMES * MAX_CHANNELS * sizeof(int16_t);
+  // The most frames one Vorbis packet decodes into: two long blocks of 8,192 overlapping by half.
+  static constexpr size_t PACKET_SOURCE_FRAMES = 4096;
 
   std::vector<int16_t> samples;  // mono: one per frame; stereo: left, right, left, right...
   int channels = 2;              // 1 or 2
@@ -53,23 +55,35 @@ class PcmBuffer {
   // Decodes one whole Ogg Vorbis or WAV file held in memory (the kind is told by its first bytes).
   // Each song of an Ogg chain is converted at its own rate and with its own channels, as if
   // decoded alone (a stereo song after a mono one makes the buffer stereo, the mono songs on both
-  // sides). Returns null and sets `error` when the bytes are neither, cannot be decoded, break the
-  // limits above or `maxBytes`, or declare decoder tables over VorbisSetup's bound; the samples are
-  // converted piece by piece, never held whole as floats.
+  // sides: OggSongReader). Returns null and sets `error` when the bytes are neither, cannot be
+  // decoded, break the limits above or `maxBytes`, or declare decoder tables over VorbisSetup's
+  // bound; the samples are converted piece by piece, never held whole as floats. The file is
+  // judged first (judge()), and what it then really decodes into is held to that judgement: a WAV
+  // file's samples are the ones its chunks size, and an Ogg file that decodes to more than its
+  // pages announce and a packet of each song (Judgement::packetBytes) is refused as soon as it
+  // passes that ("it decodes to more than the N bytes its pages announce"), whatever its packets
+  // hold.
   static std::shared_ptr<const PcmBuffer> decode(const uint8_t* data, size_t size, std::string* error = nullptr,
                                                  size_t maxBytes = MAX_BYTES);
+  // Whether decode()'s `error` is that of a file that decodes to more than its pages announce.
+  static bool decodedPastItsPages(const std::string& error);
   // What decoding a file within `maxBytes` would come to, told from its headers before anything is
   // decoded: `refusal` (decode()'s own text) when its headers already refuse it (a rate, a length,
   // decoded samples over the caps, a WAV layout it cannot decode, a setup over VorbisSetup's
   // bounds); otherwise the bytes of the samples it decodes into at most (`decodedBytes`: an Ogg
   // file's songs as their pages announce them, each at its own rate; a WAV file's data chunk or
-  // blocks) and the bytes of the decoder tables its Vorbis setups take together (`setupBytes`).
+  // blocks) and the bytes of the decoder tables its Vorbis setups take together (`setupBytes`). An
+  // Ogg file's pages are the ones the decoder reads (OggPageWalk). Its decode may pass
+  // `decodedBytes` by at most a packet of each song (`packetBytes`: PACKET_SOURCE_FRAMES at the
+  // song's rate, in the channels kept; a song whose last page does not end it is not cut to its
+  // granule position, and a chain of one serial runs its songs into each other), never more.
   // A file that is neither kind, or whose headers are too damaged to tell, is judged as taking
   // nothing (its decode gives the error).
   struct Judgement {
     std::optional<std::string> refusal;
     uint64_t decodedBytes = 0;
     uint64_t setupBytes = 0;
+    uint64_t packetBytes = 0;
   };
   // `data` holds the first `size` bytes of a file of `fileSize` bytes (the whole file, or only its
   // start): nullopt when they do not tell (an Ogg file is judged from all of its pages, a WAV file

@@ -6,36 +6,26 @@
 #include <optional>
 
 #include "platform/sound/OggMemoryFile.h"
-#include "platform/sound/Resampler.h"
+#include "platform/sound/OggSongReader.h"
 
 namespace platform {
 
 namespace {
-// Frames decoded ahead at most per block (libvorbisfile hands out up to one packet at a time).
-constexpr int kBlockFrames = 4096;
 // A seek beyond this many frames ahead of the window is cheaper than decoding up to the frame.
 constexpr size_t kSeekAhead = 2 * PcmBuffer::RATE;
 }  // namespace
 
-// The decoder and the conversion of its one song (PcmBuffer::stream streams only files of one
-// song: a chain is decoded whole): the song is converted to the mixer's rate by a Resampler, as
-// the whole decode converts it, so the frames are the whole decode's; a seek starts the run at the
-// frame asked for (Resampler::startAt).
+// The decoder (the seekable open) and its song's reader: the one song (PcmBuffer::stream streams
+// only files of one song: a chain is decoded whole), read as the whole decode reads it, so the
+// frames are the whole decode's; a seek starts the reading at the frame asked for.
 struct PcmStream::Decoder {
   OggMemoryFile file;
   OggVorbis_File vf;
   bool open = false;
-  int rate = PcmBuffer::RATE;
-  size_t channels = 2;  // the song's channels the resampler takes (the first two)
-  std::optional<Resampler> resampler;
-  std::vector<float> interleaved;
+  std::optional<OggSongReader> reader;
   ~Decoder() {
+    reader.reset();
     if (open) ov_clear(&vf);
-  }
-  // Ends the run (its last frames into `out`).
-  void end(std::vector<int16_t>& out) {
-    if (resampler) resampler->finish(out);
-    resampler.reset();
   }
 };
 
@@ -47,10 +37,8 @@ PcmStream::PcmStream(std::shared_ptr<const PcmBuffer> buffer)
     _decoder->open = _decoder->file.open(_decoder->vf);
   }
   if (_decoder->open) {
-    const vorbis_info* info = ov_info(&_decoder->vf, 0);
-    if (info && info->rate > 0) _decoder->rate = static_cast<int>(info->rate);
-    if (info) _decoder->channels = static_cast<size_t>(std::clamp(info->channels, 1, PcmBuffer::MAX_CHANNELS));
-    _decoder->resampler.emplace(_decoder->rate, _decoder->channels, _channels);
+    _decoder->reader.emplace(_decoder->vf, _channels, OggSongReader::Limits{});
+    _decoder->reader->firstSongOnly();
   }
   _ended = !_decoder->open;
 }
@@ -58,47 +46,18 @@ PcmStream::PcmStream(std::shared_ptr<const PcmBuffer> buffer)
 PcmStream::~PcmStream() = default;
 
 void PcmStream::seek(size_t frame) {
-  Decoder& d = *_decoder;
   _window.clear();
   _start = frame;
-  d.resampler.reset();
   _ended = true;
-  if (!d.open || frame >= _buffer->encodedFrames) return;
-  // A run that starts at the frame asked for, reading the source from the frame the whole song's
-  // run reads there.
-  d.resampler.emplace(d.rate, d.channels, _channels);
-  d.resampler->startAt(frame);
-  _ended = ov_pcm_seek(&d.vf, static_cast<ogg_int64_t>(d.resampler->sourceFrameFor(frame))) != 0;
+  if (!_decoder->open || frame >= _buffer->encodedFrames) return;
+  _ended = !_decoder->reader->seek(frame);
 }
 
 bool PcmStream::decodeMore() {
   if (_ended) return false;
-  Decoder& d = *_decoder;
-  for (;;) {
-    float** pcm = nullptr;
-    int section = 0;
-    const long n = ov_read_float(&d.vf, &pcm, kBlockFrames, &section);
-    if (n == OV_HOLE) continue;
-    if (n <= 0 || !d.resampler) {
-      d.end(_window);  // the song's last frames
-      _ended = true;
-      return false;
-    }
-    // The frames must be the song's (the one the resampler was made for): anything else ends it.
-    const vorbis_info* info = ov_info(&d.vf, section);
-    if (section != 0 || !info || info->rate != d.rate ||
-        static_cast<size_t>(std::clamp(info->channels, 1, PcmBuffer::MAX_CHANNELS)) != d.channels) {
-      d.end(_window);
-      _ended = true;
-      return false;
-    }
-    const size_t kept = d.channels;
-    d.interleaved.resize(static_cast<size_t>(n) * kept);
-    for (long i = 0; i < n; ++i)
-      for (size_t c = 0; c < kept; ++c) d.interleaved[static_cast<size_t>(i) * kept + c] = pcm[c][i];
-    d.resampler->push(d.interleaved.data(), static_cast<size_t>(n), _window);
-    return true;
-  }
+  // Past the song's end (or anything but its frames) the reading ends, its last frames in the window.
+  if (!_decoder->reader->read(_window, nullptr)) _ended = true;
+  return !_ended;
 }
 
 void PcmStream::dropBefore(size_t frame) {

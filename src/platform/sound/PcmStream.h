@@ -2,7 +2,7 @@
 // PcmStream: one voice's reading of a streamed PcmBuffer (an Ogg Vorbis file of one song kept
 // encoded; PcmBuffer::stream decodes a chain whole). It
 // decodes the frames just ahead of the position asked for into a small window, the same samples a
-// whole decode gives, and seeks (exactly, to the frame) when asked for a frame behind the window
+// whole decode gives (its song read by the whole decode's own reader, OggSongReader), and seeks (exactly, to the frame) when asked for a frame behind the window
 // or far ahead of it: a loop's restart, a start offset. Frames past the end of what the file
 // decodes to read as silence; so does a stream that cannot be opened. Not thread-safe: the mixer
 // uses it under its lock.

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <map>
 
+#include "platform/sound/OggPageWalk.h"
+
 namespace platform {
 
 namespace {
@@ -226,26 +228,10 @@ std::optional<std::string> VorbisSetup::checkFile(const uint8_t* data, size_t si
     }
   }
   VorbisHeaderScan scan;
-  ogg_sync_state sync;
-  ogg_sync_init(&sync);
-  constexpr size_t kPiece = 65536;
-  size_t at = 0;
-  while (!scan.refused) {
-    ogg_page page;
-    const int found = ogg_sync_pageout(&sync, &page);
-    if (found > 0) {
-      scan.page(page);
-    } else if (found == 0) {
-      if (at >= size) break;
-      const size_t n = std::min(kPiece, size - at);
-      char* buffer = ogg_sync_buffer(&sync, static_cast<long>(n));
-      if (!buffer) break;
-      std::memcpy(buffer, data + at, n);
-      ogg_sync_wrote(&sync, static_cast<long>(n));
-      at += n;
-    }
-  }
-  ogg_sync_clear(&sync);
+  OggPageWalk::each(data, size, [&](ogg_page& page) {
+    scan.page(page);
+    return !scan.refused;
+  });
   if (tables) *tables = scan.total();
   return scan.refused;
 }

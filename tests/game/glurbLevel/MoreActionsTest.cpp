@@ -213,7 +213,10 @@ TEST_F(StageSounds, DecodedWithinTheBoundsOfASoundAndOfTheStage) {
                     "more than 9554432, what is left of the 32 MB a stage's sounds may take together)"),
             1)
       << ::testing::PrintToString(t.lines());
-  EXPECT_EQ(t.lines().size(), 2u) << ::testing::PrintToString(t.lines());
+  // A missing sound says so.
+  EXPECT_EQ(t.count("Stage file left out: " + ids + "missing.wav cannot be played (no such file)"), 1)
+      << ::testing::PrintToString(t.lines());
+  EXPECT_EQ(t.lines().size(), 3u) << ::testing::PrintToString(t.lines());
 
   // A sound missing at the build and there later is not read by a play: it plays nothing.
   writeSilentWav(dir + "missing.wav", 4410);
@@ -265,8 +268,9 @@ TEST_F(StageSounds, MusicDecodedWholeIsBoundedFromItsHeader) {
       << ::testing::PrintToString(t.lines());
 }
 
-// One file under many names is one sound: judged, read and decoded once a stage (the names count
-// once against the stage's bounds), played from the one decoded sound by every name; a file whose
+// One file under many names (a symbolic or a hard link too) is one sound: judged, read and decoded
+// once a stage (the names count once against the stage's bounds), played from the one decoded
+// sound by every name; a file whose
 // header refuses it is not read past its header, however many names it has, with one line.
 TEST_F(StageSounds, OneFileUnderManyNamesIsReadOnce) {
   installFixture("meadow");
@@ -274,8 +278,10 @@ TEST_F(StageSounds, OneFileUnderManyNamesIsReadOnce) {
   const std::string ids = "assets/levels/meadow/";
   writeSilentWav(dir + "a.wav", 6000000);  // 12 MB decoded: three would be over the stage's 32 MB
   std::filesystem::create_symlink("a.wav", dir + "link.wav");
+  std::filesystem::create_hard_link(dir + "a.wav", dir + "hard.wav");
   writeImaWavHole(dir + "long.wav", uint32_t(StageLimits::kMaxSoundBytes));
-  const std::vector<std::string> names = {"a.wav", "./a.wav", ".//a.wav", "././a.wav", "link.wav", "./link.wav"};
+  const std::vector<std::string> names = {"a.wav",    "./a.wav",    ".//a.wav", "././a.wav",
+                                          "link.wav", "./link.wav", "hard.wav", "./hard.wav"};
   std::vector<std::string> files = names;
   std::string longName = "long.wav";
   for (int i = 0; i < 50; ++i) {
@@ -300,6 +306,42 @@ TEST_F(StageSounds, OneFileUnderManyNamesIsReadOnce) {
   }
   EXPECT_EQ(t.lines(), std::vector<std::string>{"Stage file left out: " + ids +
                                                 "long.wav cannot be played (sound longer than 15 minutes)"});
+}
+
+// A stage's sounds cannot decode past the stage's total, whatever their pages say: 40 files whose
+// pages say 1,024 frames while their packets hold 3 s are judged at what the pages say (the check
+// lists the stage) and, as the match decodes them, each is stopped a packet past that and left out,
+// with one line for all of them. A file with honest pages and another stream's first page among
+// them is judged at what it holds, and kept.
+TEST_F(StageSounds, SoundsWhosePagesSayLessAreHeldToWhatTheySay) {
+  installFixture("meadow");
+  const std::string dir = root + "/assets/levels/meadow/";
+  const std::string ids = "assets/levels/meadow/";
+  const std::vector<uint8_t> tone = soundtest::oggTone(3.0, 44100, 2);
+  const std::vector<uint8_t> lying = soundtest::oggWithPagesSaying(tone, 1024);
+  std::vector<std::string> named;
+  for (int i = 0; i < 40; ++i) {
+    named.push_back("lie" + std::to_string(i) + ".ogg");
+    writeStageSoundBytes(dir + named.back(), lying);
+  }
+  writeStageSoundBytes(dir + "other.ogg", soundtest::oggWithAnotherStreamAfterItsFirstPage(tone));
+  named.push_back("other.ogg");
+  writeSilentWav(dir + "bell.wav", 4410);
+  named.push_back("bell.wav");
+  const std::string text = stageSoundActions(named);
+  auto doc = platform::Xml::parse(text);
+  EXPECT_NO_THROW(GlurbLevel::check(ids, *doc->firstElement("level")));
+  PmG::sound = pm::make<SoundFrontEnd>();
+  TraceCapture t;
+  build(text);
+  auto& cache = platform::Assets::cache;
+  for (int i = 0; i < 40; ++i) EXPECT_FALSE(cache.sounds.count(ids + named[size_t(i)])) << i;
+  ASSERT_TRUE(cache.sounds.count(ids + "other.ogg"));
+  EXPECT_EQ(cache.sounds[ids + "other.ogg"]->pcm()->frames(), size_t(3 * 44100));
+  EXPECT_TRUE(cache.sounds.count(ids + "bell.wav"));
+  EXPECT_EQ(t.lines(), std::vector<std::string>{"Stage file left out: " + ids +
+                                                "lie0.ogg cannot be played (it decodes to more than the 4096 bytes "
+                                                "its pages announce)"});
 }
 
 // A `sound` action finds its sound as the stage is built: a play looks nothing up (the file may

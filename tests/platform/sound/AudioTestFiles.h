@@ -93,6 +93,27 @@ inline std::vector<uint8_t> asLink(std::vector<uint8_t> ogg, uint32_t serial, bo
   return ogg;
 }
 
+// `ogg` whose pages say it is at most `frames` frames long: every granule position above that is
+// set to it (the packets stay as they are).
+inline std::vector<uint8_t> oggWithPagesSaying(std::vector<uint8_t> ogg, int64_t frames) {
+  for (size_t at : oggPages(ogg)) {
+    uint64_t granule = 0;
+    for (size_t k = 8; k-- > 0;) granule = (granule << 8) | ogg[at + 6 + k];
+    if (static_cast<int64_t>(granule) <= frames) continue;
+    for (size_t k = 0; k < 8; ++k) ogg[at + 6 + k] = static_cast<uint8_t>(static_cast<uint64_t>(frames) >> (8 * k));
+  }
+  resum(ogg);
+  return ogg;
+}
+
+// `ogg` with the first page of another stream (not Vorbis) after its own first page.
+inline std::vector<uint8_t> oggWithAnotherStreamAfterItsFirstPage(std::vector<uint8_t> ogg) {
+  const std::vector<uint8_t> other = oggPage(2, 0x5A5A5A5A, 0, {12}, {'o', 't', 'h', 'e', 'r', ' ', 's', 't', 'r', 'e', 'a', 'm'});
+  const auto second = static_cast<std::ptrdiff_t>(oggPages(ogg)[1]);
+  ogg.insert(ogg.begin() + second, other.begin(), other.end());
+  return ogg;
+}
+
 // The first two pages of `ogg` (oggTone's serial), whose setup header then goes on for 20 more
 // pages of 64 KB (1.3 MB): headers no encoder writes, which a reader calls damaged.
 inline std::vector<uint8_t> oggWithHugeSetup(const std::vector<uint8_t>& ogg) {

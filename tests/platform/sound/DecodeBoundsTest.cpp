@@ -4,13 +4,17 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "TestDirs.h"
 #include "platform/sound/AudioStreamReader.h"
 #include "platform/sound/AudioTestFiles.h"
+#include "platform/sound/OggMemoryFile.h"
+#include "platform/sound/OggSongReader.h"
 #include "platform/sound/PcmBuffer.h"
 #include "platform/sound/SetupTestFiles.h"
 #include "platform/sound/VorbisSetup.h"
 
 using platform::AudioStreamReader;
+using platform::OggSongReader;
 using platform::PcmBuffer;
 using platform::VorbisSetup;
 using namespace soundtest;
@@ -298,4 +302,88 @@ TEST(DecodeBounds, CompressedWavsAreSizedFromTheirBlocksBeforeTheyAreDecoded) {
   std::string error;
   EXPECT_FALSE(PcmBuffer::decode(mp3.data(), mp3.size(), &error));
   EXPECT_EQ(error.rfind("cannot decode WAV: unsupported format (tag 85", 0), 0u) << error;
+}
+
+// What a whole decode makes is held to what the file's pages announce and a packet of each song
+// more, whatever its packets hold: a file whose pages say 1,024 frames is judged at that and
+// refused as soon as its decode passes it, having made no more than a packet beyond it. The pages are read as the decoder
+// reads them, so files of unusual shapes that play (chains, damage, a song's pages among other
+// streams' first pages) are judged at no less than they decode to.
+TEST(DecodeBounds, ADecodeIsHeldToWhatItsPagesAnnounce) {
+  const std::vector<uint8_t> tone = oggTone(3.0, 44100, 2);
+  const std::vector<uint8_t> toneAt8k = oggTone(3.0, 8000, 1);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    uint64_t judged;    // bytes
+    const char* error;  // null: decodes to the tone's own samples
+  } cases[] = {
+      {"3 s of stereo whose pages say 1,024 frames", oggWithPagesSaying(tone, 1024), 4096,
+       "it decodes to more than the 4096 bytes its pages announce"},
+      {"3 s of mono at 8 kHz whose pages say 1,024 frames (5,645 at the mixer's rate)",
+       oggWithPagesSaying(toneAt8k, 1024), 11290, "it decodes to more than the 11290 bytes its pages announce"},
+      {"honest pages, another stream's first page after the first", oggWithAnotherStreamAfterItsFirstPage(tone),
+       3 * 44100 * 4, nullptr},
+  };
+  const auto plain = PcmBuffer::decode(tone.data(), tone.size());
+  ASSERT_TRUE(plain);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto judged = PcmBuffer::judge(c.bytes.data(), c.bytes.size(), c.bytes.size());
+    ASSERT_TRUE(judged);
+    EXPECT_FALSE(judged->refusal) << *judged->refusal;
+    EXPECT_EQ(judged->decodedBytes, c.judged);
+    std::string error;
+    const auto pcm = PcmBuffer::decode(c.bytes.data(), c.bytes.size(), &error);
+    if (c.error) {
+      EXPECT_FALSE(pcm);
+      EXPECT_EQ(error, c.error);
+    } else {
+      ASSERT_TRUE(pcm) << error;
+      EXPECT_EQ(pcm->samples, plain->samples);
+    }
+  }
+  for (const auto& [name, bytes] : unusualOggStreams(GLURB_SOURCE_DIR)) {
+    SCOPED_TRACE(name);
+    const auto judged = PcmBuffer::judge(bytes.data(), bytes.size(), bytes.size());
+    ASSERT_TRUE(judged);
+    std::string error;
+    const auto pcm = PcmBuffer::decode(bytes.data(), bytes.size(), &error);
+    ASSERT_TRUE(pcm) << error;
+    EXPECT_LE(pcm->samples.size() * sizeof(int16_t), judged->decodedBytes + judged->packetBytes);
+  }
+}
+
+// The reader charges what it makes against its limits as it makes it, not what the pages say: it
+// stops at the first block that passes the bound, having made at most a block beyond it.
+TEST(DecodeBounds, TheSongReaderStopsAtItsBoundAsItDecodes) {
+  const std::vector<uint8_t> lying = oggWithPagesSaying(oggTone(3.0, 44100, 2), 1024);
+  struct Case {
+    const char* name;
+    OggSongReader::Limits limits;
+    OggSongReader::Stop stop;
+    const char* error;
+  } cases[] = {
+      {"100,000 bytes", {PcmBuffer::MAX_FRAMES, 100000}, OggSongReader::Stop::Bytes, "it would take "},
+      {"20,000 frames", {20000, UINT64_MAX}, OggSongReader::Stop::Frames, "longer than "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::OggMemoryFile file{lying.data(), lying.size(), 0};
+    OggVorbis_File vf;
+    ASSERT_TRUE(file.open(vf, false));
+    std::vector<int16_t> out;
+    std::string error;
+    {
+      OggSongReader reader(vf, 2, c.limits);
+      while (reader.read(out, &error)) {
+      }
+      EXPECT_EQ(reader.stopped(), c.stop);
+      EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+      EXPECT_GT(reader.made(), std::min<size_t>(c.limits.maxFrames, c.limits.maxBytes / 4));
+      EXPECT_LE(reader.made(), std::min<size_t>(c.limits.maxFrames, c.limits.maxBytes / 4) + 4096);
+      EXPECT_FALSE(reader.read(out, &error));  // nothing more after the stop
+    }
+    ov_clear(&vf);
+  }
 }
