@@ -37,4 +37,16 @@ bool mayBreakBetween(char32_t before, char32_t after) {
   return !mayNotStartLine(after) && !mayNotEndLine(before);
 }
 
+bool lonelyLastLine(std::u32string_view line) {
+  while (!line.empty() && line.back() == U' ') line.remove_suffix(1);
+  if (line.empty() || !breaksBetweenCharacters(line.front()) || mayNotStartLine(line.front())) return false;
+  for (size_t i = 1; i < line.size(); ++i)
+    if (!mayNotStartLine(line[i])) return false;
+  return true;
+}
+
+bool mayGiveUpLast(std::u32string_view before) {
+  return before.size() >= 2 && mayBreakBetween(before[before.size() - 2], before.back());
+}
+
 }  // namespace pm

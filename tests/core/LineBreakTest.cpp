@@ -20,3 +20,16 @@ TEST(LineBreak, BreaksBetweenCjkCharactersByTheUsualRules) {
     EXPECT_EQ(pm::mayBreakBetween(c.before, c.after), c.mayBreak)
         << std::hex << static_cast<uint32_t>(c.before) << " " << static_cast<uint32_t>(c.after);
 }
+
+TEST(LineBreak, ALastLineOfOneCharacterIsLonely) {
+  EXPECT_TRUE(pm::lonelyLastLine(U"た"));
+  EXPECT_TRUE(pm::lonelyLastLine(U"い？"));
+  EXPECT_TRUE(pm::lonelyLastLine(U"た。"));
+  EXPECT_FALSE(pm::lonelyLastLine(U"いい？"));
+  EXPECT_FALSE(pm::lonelyLastLine(U"A"));
+  EXPECT_FALSE(pm::lonelyLastLine(U"。"));
+  EXPECT_FALSE(pm::lonelyLastLine(U""));
+  EXPECT_TRUE(pm::mayGiveUpLast(U"してもい"));
+  EXPECT_FALSE(pm::mayGiveUpLast(U"ヒー"));
+  EXPECT_FALSE(pm::mayGiveUpLast(U"A"));
+}

@@ -29,14 +29,22 @@ void GlurbPopover::create() {
   _window = pm::make<GlurbWindow>(70, 50, 180, 80, GlurbWindowStyle::YellowFlat);
   add(_window);
   if (_detail.empty())
-    _text = GlurbUI::makeLocTextSmall(80, 60, 160, _t);
+    _text = GlurbUI::makeLocTextSmall(80, 60, TEXT_WIDTH, _t);
   else
-    _text = GlurbUI::makeLocTextSmall(80, 60, 160, LocalizationStrings::getTranslation(_t) + "\n" + _detail, true);
+    _text = GlurbUI::makeLocTextSmall(80, 60, TEXT_WIDTH, LocalizationStrings::getTranslation(_t) + "\n" + fittedDetail(), true);
   _text->set_textColor(0xFF000000);
   _text->set_alignment("center");
   add(_text);
   GlurbInteractable::push();
   closeCallback = [] { GlurbInteractable::pop(); };
+}
+
+std::string GlurbPopover::fittedDetail() const {
+  // Measured in the message's own font; cut as the lobby cuts a long name.
+  auto measure = GlurbUI::makeLocTextSmall(0, 0, 0, _detail, true);
+  std::string shown = measure->showCut(_detail, TEXT_WIDTH);
+  measure->destroy();
+  return shown;
 }
 
 void GlurbPopover::destroy() {

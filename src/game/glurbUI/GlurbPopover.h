@@ -4,6 +4,7 @@
 // stops updating). It saves the menu selection when it opens and gives it back when it closes. The
 // selection stack is emptied at every state switch, so a popover destroyed by a switch leaves no
 // widget of a destroyed screen behind.
+#include <cstdint>
 #include <string>
 
 #include "game/glurbUI/GlurbWindow.h"
@@ -18,7 +19,10 @@ class GlurbPopover : public PmSubState {
   PM_CLASS(GlurbPopover)
  public:
   std::string _t;
-  // Shown as it is on a line of its own under the message (a player's name); empty: nothing.
+  // The message's field, in the middle of the window.
+  static constexpr int32_t TEXT_WIDTH = 160;
+  // Shown on a line of its own under the message (a player's name), cut short in its middle when
+  // longer than the line (`LocalizedText::showCut`); empty: nothing.
   std::string _detail;
   pm::Ref<GlurbWindow> _window;
   pm::Ref<LocalizedText> _text;
@@ -30,4 +34,8 @@ class GlurbPopover : public PmSubState {
 
   // Empties the widget selection stack at every state switch (registered once per game).
   static void clearSelectionStackOnStateSwitch();
+
+ private:
+  // The detail as it fits its line.
+  std::string fittedDetail() const;
 };

@@ -5,6 +5,7 @@
 
 #include "core/Numbers.h"
 #include "core/Trace.h"
+#include "core/Utf8.h"
 #include "pebblemint/math/PmPoint.h"
 #include "pebblemint/text/PmBitmapFont.h"
 #include "pebblemint/text/PmBitmapText.h"
@@ -93,6 +94,33 @@ double LocalizedText::oneLineWidth() {
     return pebblemintText->textField->textWidth();
   }
   return 0;
+}
+
+void LocalizedText::set_wordWrap(bool value) {
+  if (bitmapMode && bitmapText) bitmapText->set_wordWrap(value);
+  else if (!bitmapMode && pebblemintText) pebblemintText->set_wordWrap(value);
+}
+
+const std::string& LocalizedText::showCut(const std::string& full, double room) {
+  set_text(full);
+  if (oneLineWidth() <= room) return text;
+  std::string base = full, number;
+  const size_t open = full.rfind(" (");
+  if (open != std::string::npos && full.size() > open + 3 && full.back() == ')') {
+    base = full.substr(0, open);
+    number = full.substr(open);
+  }
+  const std::string ellipsis = "...";  // three full stops: every bitmap font has them
+  // Letters go from the middle: the start and the last two letters stay, which tell the default
+  // names of several machines apart ("GlurbPlayerB", "GlurbPlayerC").
+  const size_t length = pm::utf8Length(base);
+  const size_t tail = length >= 6 ? 2 : 0;
+  const std::string end = pm::utf8Substr(base, length - tail);
+  for (size_t head = length - tail; head > 0; --head) {
+    set_text(pm::utf8Substr(base, 0, head - 1) + ellipsis + end + number);
+    if (oneLineWidth() <= room) break;
+  }
+  return text;
 }
 
 double LocalizedText::linesHeight() {

@@ -56,6 +56,12 @@ class LocalizedText : public PmTypedSpriteGroup {
   // The height of the laid-out lines, from the top of the text sprite to the bottom of its last
   // line's letters' cell (no gutter, no border).
   double linesHeight();
+  // Wraps the text by word within its field (true) or keeps each line whole (false).
+  void set_wordWrap(bool value);
+  // Shows `full` on one line: whole where it fits `room` pixels, else cut short in its middle, its
+  // start, "..." and its last two letters kept, and a number in brackets at its end (" (2)", a
+  // machine's player) always kept ("GlurbPl...rC (2)"). Gives what it shows.
+  const std::string& showCut(const std::string& full, double room);
   const std::string& get_text() const { return text; }
   const std::string& set_text(const std::string& value);
   const std::string& set_alignment(const std::string& value);

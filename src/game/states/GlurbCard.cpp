@@ -7,6 +7,7 @@
 #include "game/GlurbInteractable.h"
 #include "game/GlurbUtil.h"
 #include "game/glurbInput/GlurbInputManager.h"
+#include "game/glurbUI/FittedText.h"
 #include "game/glurbUI/GlurbUI.h"
 #include "game/glurbUI/LocalizationStrings.h"
 #include "pebblemint/PmG.h"
@@ -53,13 +54,18 @@ void GlurbCard::construct(const pm::Ref<CharacterData>& charData, double x, doub
   add(cardBack);
   if (!charData) return;
 
-  charName = GlurbUI::makeLocTextLarge(cx, cy + 5, WIDTH, charData->name);
-  charName->set_alignment("center");
-  charName->set_textColor(TEXT_COLOR);
-  charName->setBorderStyle(PmTextBorderStyle::SHADOW, SHADOW_COLOR, 1, 1);
+  // The name inside the frame and above the picture panel: in the large face where it fits, else
+  // in the small one, on two lines where one is too short (the panel then starts lower).
+  charName = pm::make<FittedText>(cx + FRAME_RIM, cy + NAME_Y, WIDTH - 2 * FRAME_RIM, FRAME_RIM - NAME_Y,
+                                  PANEL_Y - FRAME_RIM, LocalizationStrings::getTranslation(charData->name));
+  charName->setStyle(TEXT_COLOR, PmTextBorderStyle::SHADOW, SHADOW_COLOR);
   add(charName);
 
-  charWindow = pm::make<GlurbUI9SliceSprite>(cx + 5, cy + 24, PANEL, platform::Rectangle(0, 0, 90, 40),
+  // The picture panel ends above the attack row; it starts under the name (lower, and shorter,
+  // under a name on two lines).
+  const int32_t panelTop = std::max(PANEL_Y, NAME_Y + charName->bottom());
+  charWindow = pm::make<GlurbUI9SliceSprite>(cx + 5, cy + panelTop, PANEL,
+                                             platform::Rectangle(0, 0, 90, PANEL_Y + 40 - panelTop),
                                              std::vector<int32_t>{3, 3, 4, 14});
   add(charWindow);
 
@@ -83,19 +89,21 @@ void GlurbCard::construct(const pm::Ref<CharacterData>& charData, double x, doub
       GlurbUI::makeLocTextSmall(cx + LABEL_X, cy + 64, 0, LocalizationStrings::getTranslation("Attack") + sep, true);
   styleRow(*charAttackType);
   add(charAttackType);
-  // One pixel lower than the row's place: an accented capital (Área) clears the label's descenders.
+  // One pixel lower than the row's place: an accented capital (Área) clears the label's descenders;
+  // the rows under it a pixel lower again, so that the tall Japanese rows keep a row between them
+  // ("とびどうぐ" over "クールダウン：").
   auto attackType = GlurbUI::makeLocTextSmall(cx + LABEL_X + 5, cy + 77, 0, charData->attackType);
   styleRow(*attackType);
   add(attackType);
   charCooldown =
-      GlurbUI::makeLocTextSmall(cx + LABEL_X, cy + 89, 0, LocalizationStrings::getTranslation("Cooldown") + sep, true);
+      GlurbUI::makeLocTextSmall(cx + LABEL_X, cy + 90, 0, LocalizationStrings::getTranslation("Cooldown") + sep, true);
   styleRow(*charCooldown);
   add(charCooldown);
-  generateStars(charData->cooldown, cx + 5, cy + 104);
-  charRange = GlurbUI::makeLocTextSmall(cx + LABEL_X, cy + 110, 0, LocalizationStrings::getTranslation("Range") + sep, true);
+  generateStars(charData->cooldown, cx + 5, cy + 105);
+  charRange = GlurbUI::makeLocTextSmall(cx + LABEL_X, cy + 111, 0, LocalizationStrings::getTranslation("Range") + sep, true);
   styleRow(*charRange);
   add(charRange);
-  generateStars(charData->range, cx + 5, cy + 125);
+  generateStars(charData->range, cx + 5, cy + 126);
 }
 
 void GlurbCard::generateStars(int32_t count, double x, double y) {
@@ -146,7 +154,8 @@ void GlurbCard::closeCard() {
 void GlurbCard::destroy() {
   if (characterSprite && characterSprite->animation) characterSprite->animation->finishCallback = nullptr;
   cardBack = nullptr;
-  charName = charAttackType = charCooldown = charRange = nullptr;
+  charName = nullptr;
+  charAttackType = charCooldown = charRange = nullptr;
   charWindow = nullptr;
   characterSprite = nullptr;
   closer = nullptr;

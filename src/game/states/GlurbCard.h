@@ -1,8 +1,9 @@
 #pragma once
 // GlurbCard: the info card of one glurb, opened over the character select with the swap button:
-// the glurb's name, its animated sprite (it dances once, then idles and now and then dances
-// again), its attack type and a row of stars each for its cooldown and its range. The card stands
-// 50 pixels left of and 45 above the point it is opened at, kept inside the screen.
+// the glurb's name (fitted between the frame and the picture panel: FittedText), its animated
+// sprite (it dances once, then idles and now and then dances again), its attack type and a row of
+// stars each for its cooldown and its range. The card stands 50 pixels left of and 45 above the
+// point it is opened at, kept inside the screen.
 //
 // While open it takes the menu input: in cursor mode only the input that opened it drives it (and
 // cursor mode is turned back on when it closes); otherwise the current widget is saved and given
@@ -15,6 +16,7 @@
 #include "game/CharacterData.h"
 #include "game/GlurbInteractable.h"
 #include "game/glurbUI/GlurbUI9SliceSprite.h"
+#include "game/glurbUI/FittedText.h"
 #include "game/glurbUI/GlurbWindow.h"
 #include "game/glurbUI/LocalizedText.h"
 #include "pebblemint/PmSprite.h"
@@ -32,6 +34,10 @@ class GlurbCard : public PmSubState {
   // keep clear of; the rows' labels start a column inside it.
   static constexpr int32_t FRAME_RIM = 6;
   static constexpr int32_t LABEL_X = FRAME_RIM + 1;
+  // The name's line (the large face's y: an accented capital's accent on the frame's first free
+  // row) and the top of the picture panel under it (lower under a name on two lines).
+  static constexpr int32_t NAME_Y = 6;
+  static constexpr int32_t PANEL_Y = 24;
   // The screen title's span (x from TITLE_LEFT to TITLE_RIGHT, down to TITLE_BOTTOM) the card keeps
   // clear of.
   static constexpr int32_t TITLE_LEFT = 104;
@@ -41,7 +47,7 @@ class GlurbCard : public PmSubState {
   static constexpr uint32_t SHADOW_COLOR = 0x66000000;
 
   pm::Ref<GlurbWindow> cardBack;
-  pm::Ref<LocalizedText> charName;
+  pm::Ref<FittedText> charName;
   pm::Ref<LocalizedText> charAttackType;
   pm::Ref<LocalizedText> charCooldown;
   pm::Ref<LocalizedText> charRange;

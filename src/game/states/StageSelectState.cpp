@@ -88,13 +88,14 @@ void StageSelectState::create() {
   flavorText->setPosition(31, 136);
   popIn(flavorText.get(), 0);
 
-  nameFooter = addOwn(pm::make<PmSprite>(55, 152, pm::Dynamic(std::string(NAME_FOOTER))));
-  slideIn(nameFooter.get(), 55, PmG::height + 10, 55, 152, PmEase::bounceOut, 0.05);
+  nameFooter = addOwn(pm::make<PmSprite>(PLATE_X, NAME_Y, pm::Dynamic(std::string(NAME_FOOTER))));
+  slideIn(nameFooter.get(), PLATE_X, PmG::height + 10, PLATE_X, NAME_Y, PmEase::bounceOut, 0.05);
 
-  stageName = addOwn(GlurbUI::makeLocTextLarge(30, 152, 260));
-  stageName->set_alignment("center");
-  stageName->setBorderStyle(PmTextBorderStyle::SHADOW, 0x44000000, 1, 1);
-  slideIn(stageName.get(), 30, PmG::height + 10, 30, 152, PmEase::bounceOut, 0.05);
+  // The name inside the plate's face (clear of its rounded ends and its rim): in the large face
+  // where it fits, else in the small one.
+  stageName = addOwn(pm::make<FittedText>(NAME_X, NAME_Y, NAME_WIDTH, NAME_TOP, NAME_ROWS));
+  stageName->setStyle(0xFFFFFFFF, PmTextBorderStyle::SHADOW, 0x44000000);
+  slideIn(stageName.get(), NAME_X, PmG::height + 10, NAME_X, NAME_Y, PmEase::bounceOut, 0.05);
 
   backButton = addOwn(pm::make<GlurbSimpleButton>(5, 7, pm::Dynamic(std::string(BACK_BUTTON)),
                                                   pm::bind(this, &StageSelectState::onBack)));

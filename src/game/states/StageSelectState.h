@@ -21,6 +21,7 @@
 #include "core/Ref.h"
 #include "game/GameSettings.h"
 #include "game/glurbLevel/LevelData.h"
+#include "game/glurbUI/FittedText.h"
 #include "game/glurbUI/GlurbOblong.h"
 #include "game/glurbUI/GlurbSimpleButton.h"
 #include "game/glurbUI/GlurbTitle.h"
@@ -44,11 +45,22 @@ class StageSelectState : public SetupState {
   static constexpr const char* RANDOM_BUTTON = "assets/ui/Stage Select/shufflebutton.png";
   static constexpr const char* BACK_BUTTON = "assets/ui/shared/Buttons/Back_Button_33x21.png";
   static constexpr const char* TITLE_IMAGE = "Stage_Select.png";
+  // The name plate (210 x 22, at PLATE_X and NAME_Y) and the room of the stage's name on it: clear
+  // of its rounded ends (8 columns each) and of its rim (2 rows at the top, 1 at the bottom, and a
+  // row of the face kept under the letters).
+  static constexpr int32_t PLATE_X = 55;
+  static constexpr int32_t PLATE_WIDTH = 210;
+  static constexpr int32_t PLATE_END = 8;
+  static constexpr int32_t NAME_X = PLATE_X + PLATE_END;
+  static constexpr int32_t NAME_Y = 152;
+  static constexpr int32_t NAME_WIDTH = PLATE_WIDTH - 2 * PLATE_END;
+  static constexpr int32_t NAME_TOP = 2;
+  static constexpr int32_t NAME_ROWS = 18;
 
   pm::Ref<PmSprite> window;
   pm::Ref<GlurbTitle> title;
   pm::Ref<PmSprite> nameFooter;
-  pm::Ref<LocalizedText> stageName;
+  pm::Ref<FittedText> stageName;
   pm::Ref<GlurbOblong> flavorText;
   pm::Ref<GameSettings> gameSettings;
   pm::Ref<GlurbSimpleButton> backButton;

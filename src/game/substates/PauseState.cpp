@@ -29,7 +29,7 @@ void PauseState::create() {
     return t;
   };
   add(style(GlurbUI::makeLocTextLarge(0, 50, 320, "Paused")));
-  add(style(GlurbUI::makeLocTextSmall(0, 100, 320, tl("Play") + ": " + tl("Start"), true)));
+  add(style(GlurbUI::makeLocTextSmall(0, 100, 320, tl("Play") + ": " + tl("Start button"), true)));
   add(style(GlurbUI::makeLocTextSmall(0, 140, 320, tl("Quit") + ": " + tl("Jump") + " + " + tl("Attack"), true)));
 }
 

@@ -329,6 +329,7 @@ void PmBitmapText::wrapLineByWord(const std::vector<std::u32string>& words,
                                   std::vector<std::u32string>& out) {
   const int32_t x0 = font->minOffsetX;
   const int32_t available = _fieldWidth - 2 * padding;
+  const size_t first = out.size();
   std::u32string line;
   int32_t lineWidth = x0;
   for (const auto& word : words) {
@@ -350,6 +351,17 @@ void PmBitmapText::wrapLineByWord(const std::vector<std::u32string>& words,
     }
   }
   if (!line.empty()) out.push_back(line);
+  // No lone character on the paragraph's last line: the line before gives up its last one.
+  if (out.size() >= first + 2 && pm::lonelyLastLine(out.back()) && pm::mayGiveUpLast(out[out.size() - 2])) {
+    std::u32string& before = out[out.size() - 2];
+    std::u32string last = before.back() + out.back();
+    int32_t width = x0 - letterSpacing;
+    for (char32_t c : last) width += charWidth(c) + letterSpacing;
+    if (width <= available) {
+      before.pop_back();
+      out.back() = last;
+    }
+  }
 }
 
 void PmBitmapText::wrapLineByCharacter(const std::vector<std::u32string>& words,

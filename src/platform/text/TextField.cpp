@@ -270,6 +270,7 @@ const TextField::Layout& TextField::layout() {
     const CharFormat& pf = fmtAt(p0);
     size_t lineStart = p0;
     bool first = true;
+    const size_t firstLine = L.lines.size();
     do {
       const double avail = _width - pf.leftMargin - pf.rightMargin - (first ? pf.indent : 0);
       size_t end = p1, lastBreak = 0;
@@ -296,6 +297,22 @@ const TextField::Layout& TextField::layout() {
       lineStart = end;
       first = false;
     } while (lineStart < p1);
+    // No lone character on the paragraph's last line: the line before gives up its last one.
+    if (_wordWrap && L.lines.size() >= firstLine + 2) {
+      Layout::Line& last = L.lines.back();
+      Layout::Line& before = L.lines[L.lines.size() - 2];
+      const std::u32string_view chars(_chars);
+      const size_t moved = before.end - 1;
+      if (before.visibleEnd == before.end && pm::lonelyLastLine(chars.substr(last.start, last.end - last.start)) &&
+          pm::mayGiveUpLast(chars.substr(before.start, before.end - before.start)) &&
+          measure(moved, trimmedEnd(moved, last.end)) <= _width - pf.leftMargin - pf.rightMargin) {
+        before.end = before.visibleEnd = moved;
+        before.width = measure(before.start, before.visibleEnd);
+        last.start = moved;
+        last.visibleEnd = trimmedEnd(moved, last.end);
+        last.width = measure(last.start, last.visibleEnd);
+      }
+    }
     p0 = p1 + 1;
     if (p1 == n) break;
   }

@@ -280,3 +280,21 @@ TEST_F(GlurbWidgetsTest, AdjustArrowReturnsToItsOwnColourAfterATap) {
   }
 }
 
+
+// The name under the "cannot reach" message fits the popover's line: a short one whole, a long one
+// (from the options file or another machine) cut in its middle as the lobby cuts it.
+TEST_F(GlurbWidgetsTest, AnUnreachableNameFitsThePopoversLine) {
+  const std::string longName(64, 'W');
+  for (const std::string& name : {std::string("GlurbPlayerC"), longName, longName + " (2)"}) {
+    auto popover = GlurbPopoverOptions::gameLost("Lost connection to server", name, nullptr);
+    popover->create();
+    const std::string shown = popover->_text->get_text();
+    const std::string detail = shown.substr(shown.rfind('\n') + 1);
+    auto line = GlurbUI::makeLocTextSmall(0, 0, 0, detail, true);
+    EXPECT_LE(line->oneLineWidth(), GlurbPopover::TEXT_WIDTH) << detail;
+    if (name.size() < 20) EXPECT_EQ(detail, name);
+    else EXPECT_EQ(detail.substr(0, 3) + detail.substr(detail.find("...")), "WWW...WW" + name.substr(64)) << detail;
+    line->destroy();
+    popover->destroy();
+  }
+}

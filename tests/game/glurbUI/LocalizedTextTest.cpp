@@ -1,9 +1,11 @@
 #include "game/glurbUI/LocalizedText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "UiTestSupport.h"
+#include "game/glurbUI/FittedText.h"
 #include "game/glurbUI/GlurbUI.h"
 #include "game/glurbUI/LocalizationStrings.h"
 #include "game/glurbUI/LocalizedSprite.h"
@@ -267,4 +269,37 @@ TEST_F(LocalizedTextTest, LargeLettersStandInTheMiddleOfTheirBar) {
                                                        << " below, in " << top << "+" << height;
     }
   }
+}
+
+// A fitted text: the large face where its line fits the room, else the small face on one line,
+// else on two lines (the words whole), centred in the room's rows or, taller than the room, from
+// its top down; bottom() says where its letters end. In French and in Japanese.
+TEST_F(LocalizedTextTest, AFittedTextTakesTheFaceAndLinesItsRoomAllows) {
+  struct Case {
+    int language;
+    const char* text;
+    bool large;
+    int lines;
+  } cases[] = {{5, "Poing", true, 1},  {7, "Aufwärtshaken", false, 1}, {5, "Mage des jarres", false, 2},
+               {1, "パンチ", true, 1}, {1, "スーパーヒーロー", false, 2}};
+  for (const Case& c : cases) {
+    LocalizationStrings::set_language(c.language);
+    auto t = pm::make<FittedText>(6, 5, 88, 1, 18, c.text);
+    EXPECT_EQ(t->large->visible, c.large) << c.text;
+    EXPECT_EQ(t->small->visible, !c.large) << c.text;
+    EXPECT_EQ(t->get_text(), c.text);
+    LocalizedText* shown = t->shown();
+    EXPECT_EQ(shown->get_text(), c.text);
+    if (!c.large && shown->bitmapText) {
+      EXPECT_EQ(shown->bitmapText->get_numLines(), c.lines) << c.text;
+      const double top = shown->getSprite()->y - 5;
+      EXPECT_GE(top, 1) << c.text;
+      EXPECT_GE(t->bottom(), top + shown->linesHeight()) << c.text;
+      EXPECT_EQ(t->bottom() > 19, c.lines > 1) << c.text;
+    } else {
+      EXPECT_EQ(t->bottom(), 19) << c.text;
+    }
+    t->destroy();
+  }
+  LocalizationStrings::set_language(0);
 }

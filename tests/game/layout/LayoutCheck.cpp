@@ -137,6 +137,34 @@ std::optional<Box> laterCameraOver(const PmCameraList& cams, const Box& r, int w
   return std::nullopt;
 }
 
+
+// The string without its white space (lines are broken and trimmed at spaces).
+std::string inked(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (c != ' ' && c != '\n' && c != '\r' && c != '\t') out += c;
+  return out;
+}
+
+// Whether the text's field shows all of its string: a bitmap text's laid-out lines hold every
+// letter (a one-line field keeps its first line only, a cut field loses a line's end), a TrueType
+// text's lines fit its bitmap (the field's width: a longer line loses its ends). What it lacks, or "".
+std::string cutByField(PmSprite* sprite) {
+  if (auto* bt = dynamic_cast<PmBitmapText*>(sprite)) {
+    bt->get_width();  // lays the lines out
+    std::string laid, shown;
+    for (const auto& line : bt->_lines) laid += line, shown += (shown.empty() ? "" : "|") + line;
+    if (inked(laid) != inked(bt->get_text())) return "its field shows \"" + shown + "\" only";
+  } else if (auto* pt = dynamic_cast<PmText*>(sprite); pt && pt->textField) {
+    pt->get_width();
+    const double line = pt->textField->textWidth();
+    if (line > pt->frameWidth + 0.5)
+      return "its line, " + std::to_string(static_cast<int>(std::ceil(line))) + " pixels, is cut to its field of " +
+             std::to_string(pt->frameWidth);
+  }
+  return "";
+}
+
 }  // namespace
 
 std::vector<PmBasic*> shownObjects(PmState* state) {
@@ -226,6 +254,72 @@ int LayoutCheck::onMiddle(const MeasuredText& t, const Box& emblem) const {
   return n;
 }
 
+Box LayoutCheck::unseenLetters(const MeasuredText& t, double left, double top) const {
+  PmSprite* s = t.sprite;
+  if (!s->scale || s->scale->x != 1 || s->scale->y != 1 || s->angle != 0) return Box{};
+  pm::Ref<platform::BitmapData> own;
+  if (auto* bt = dynamic_cast<PmBitmapText*>(s)) {
+    bt->drawFrame(true);
+    own = bt->framePixels;
+  } else {
+    s->drawFrame(true);
+    own = s->get_pixels();
+  }
+  if (!own) return Box{};
+  const int w = own->width(), h = own->height();
+  const uint32_t* px = own->pixels();
+  const int ox = static_cast<int>(std::lround(left - (s->offset ? s->offset->x : 0)));
+  const int oy = static_cast<int>(std::lround(top - (s->offset ? s->offset->y : 0)));
+  // Its ink: the pixels it paints at half opacity or more, in groups of touching pixels (a letter
+  // with its shadow or outline).
+  std::vector<int> group(static_cast<size_t>(w * h), -1);
+  auto ink = [&](int x, int y) { return (px[y * w + x] >> 24) >= 0x80; };
+  auto seen = [&](int x, int y) {
+    // Drawn there or beside it (a text placed between pixels rounds either way).
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int sx = x + dx, sy = y + dy;
+        if (sx >= 0 && sy >= 0 && sx < width_ && sy < height_ && t.mask[static_cast<size_t>(sy * width_ + sx)]) return true;
+      }
+    return false;
+  };
+  Box hidden{width_, height_, 0, 0};
+  std::vector<std::pair<int, int>> stack, members;
+  for (int y0 = 0; y0 < h; ++y0)
+    for (int x0 = 0; x0 < w; ++x0) {
+      if (!ink(x0, y0) || group[static_cast<size_t>(y0 * w + x0)] >= 0) continue;
+      members.clear();
+      stack.assign(1, {x0, y0});
+      group[static_cast<size_t>(y0 * w + x0)] = 1;
+      while (!stack.empty()) {
+        auto [x, y] = stack.back();
+        stack.pop_back();
+        members.emplace_back(x, y);
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h || !ink(nx, ny) || group[static_cast<size_t>(ny * w + nx)] >= 0) continue;
+            group[static_cast<size_t>(ny * w + nx)] = 1;
+            stack.emplace_back(nx, ny);
+          }
+      }
+      if (members.size() < 3) continue;
+      int onScreen = 0, shown = 0;
+      Box b{width_, height_, 0, 0};
+      for (auto [x, y] : members) {
+        const int sx = ox + x, sy = oy + y;
+        if (sx < 0 || sy < 0 || sx >= width_ || sy >= height_) continue;
+        ++onScreen;
+        shown += seen(sx, sy);
+        b.x0 = std::min(b.x0, sx), b.y0 = std::min(b.y0, sy), b.x1 = std::max(b.x1, sx + 1), b.y1 = std::max(b.y1, sy + 1);
+      }
+      if (onScreen == 0 || shown * 2 >= onScreen) continue;
+      hidden.x0 = std::min(hidden.x0, b.x0), hidden.y0 = std::min(hidden.y0, b.y0);
+      hidden.x1 = std::max(hidden.x1, b.x1), hidden.y1 = std::max(hidden.y1, b.y1);
+    }
+  return hidden.empty() ? Box{} : hidden;
+}
+
 void LayoutCheck::checkScreen(const std::string& screen, const std::string& language,
                               const std::vector<NamedContainer>& named, std::vector<Finding>& findings,
                               bool overlayOnly, const std::vector<PmBasic*>& mayMeet, const CheckExtra& extra,
@@ -292,6 +386,9 @@ void LayoutCheck::checkScreen(const std::string& screen, const std::string& lang
     if (!m.box.empty()) clear.push_back(std::move(m));
   }
   std::vector<bool> hidden(texts.size(), false), whole(texts.size(), false);
+  // The state on top: no overlay open over its texts.
+  PmState* topState = game_->_state.get();
+  while (topState && topState->subState) topState = topState->subState.get();
 
   // Boxes of container candidates, measured once.
   std::unordered_map<PmBasic*, Box> boxes;
@@ -342,11 +439,11 @@ void LayoutCheck::checkScreen(const std::string& screen, const std::string& lang
     // Leaves the screen: its pixels reach an edge of the screen that its own rectangle crosses
     // (a text may stand at the edge; it may not go on beyond it).
     const int gap = 2;
+    PmPoint* at = t.sprite->getScreenPosition(nullptr, cam);
+    const double lx0 = at->x + (cam ? cam->x / z0 : 0), ly0 = at->y + (cam ? cam->y / z0 : 0);
+    at->put();
     {
-      PmPoint* p = t.sprite->getScreenPosition(nullptr, cam);
-      const double cx0 = cam ? cam->x / z0 : 0, cy0 = cam ? cam->y / z0 : 0;
-      double lx0 = p->x + cx0, ly0 = p->y + cy0, lx1 = lx0 + t.sprite->get_width(), ly1 = ly0 + t.sprite->get_height();
-      p->put();
+      const double lx1 = lx0 + t.sprite->get_width(), ly1 = ly0 + t.sprite->get_height();
       // Whole: its drawn pixels inside the screen, its line not cut by the top or bottom edge (a
       // field may reach beyond the side of the screen its centred line keeps clear of).
       whole[i] = b.x0 > 0 && b.y0 > 0 && b.x1 < width_ && b.y1 < height_ && ly0 >= 0 && ly1 <= height_;
@@ -370,6 +467,14 @@ void LayoutCheck::checkScreen(const std::string& screen, const std::string& lang
       const bool off = (offX && !acrossX) || (offY && !acrossY);
       if (off) fail("off screen", t, "");
     }
+
+    // Whole: all of the string it was given is drawn: its field shows every word (a one-line field
+    // keeps only its first line), and no picture drawn later covers letters of it (a wrapped
+    // line behind a panel). A travelling text may pass behind pictures; a hidden one is reported;
+    // an overlay open over a screen covers the screen's texts on purpose.
+    const bool judgedWhole = !moving && !hidden[i] && pathOf[i]->holders.front() == topState;
+    if (judgedWhole)
+      if (const std::string cut = cutByField(t.sprite); !cut.empty()) fail("not whole", t, cut);
 
     // Its container.
     int cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
@@ -481,6 +586,16 @@ void LayoutCheck::checkScreen(const std::string& screen, const std::string& lang
         failing.push_back(o.box);
       }
     }
+
+    // Letters a picture drawn later covers (a picture the rules above did not name already).
+    if (judgedWhole && !faulty[i])
+      if (const Box covered = unseenLetters(t, lx0, ly0);
+          !covered.empty() && std::none_of(extra.pointers.begin(), extra.pointers.end(), [&](PmBasic* p) {
+            return shown(p) && boxOf(p).intersects(covered);
+          })) {
+        fail("not whole", t, "its letters at " + covered.str() + " are not drawn (covered by a later picture)");
+        failing.push_back(covered);
+      }
 
     // Contrast of the glyphs against what surrounds them.
     std::map<uint32_t, int> counts;

@@ -119,6 +119,9 @@ struct CheckExtra {
   // shadow no help: three quarters of their glyphs' edge at 4.5:1 against the pixels beside them
   // that are not the text's (the binding editor's set name on its bar).
   std::vector<PmBasic*> onGround;
+  // Pictures that stand over the screen's texts while a player moves them (the players' cursors):
+  // letters they cover are not taken for letters a picture hides for good ("not whole").
+  std::vector<PmBasic*> pointers;
 };
 // A text as one moment of a run saw it: readable when it drew, whole inside the screen, not
 // hidden, and without any fault.
@@ -184,6 +187,10 @@ class LayoutCheck {
   // How many of a text's drawn pixels stand on the middle of an emblem: its centre column and the
   // one each side, over its rows.
   int onMiddle(const MeasuredText& t, const Box& emblem) const;
+  // The box of the text's letters (groups of touching pixels of its own picture, at half opacity
+  // or more) of which less than half is drawn on the screen where the text's picture stands
+  // (`left`, `top`): covered by a picture drawn after it. Empty when every letter shows.
+  Box unseenLetters(const MeasuredText& t, double left, double top) const;
   Box diffBox(const std::vector<uint32_t>& full, PmBasic* hidden, std::vector<uint8_t>* mask);
 };
 

@@ -20,6 +20,7 @@
 #include "pebblemint/group/PmTypedSpriteGroup.h"
 #include "pebblemint/math/PmPoint.h"
 #include "pebblemint/system/frontEnds/CameraFrontEnd.h"
+#include "pebblemint/text/PmBitmapText.h"
 #include "pebblemint/text/PmText.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/Stage.h"
@@ -239,7 +240,8 @@ TEST_F(LayoutCheckTest, TextsMeetingPicturesOfTheirWidgetAndCrossingTheRimOfANam
   };
   const Case cases[] = {
       // The pictures of its own group only; the bands are the screen's own pictures, no frames.
-      {{}, {"crosses a picture: Covered", "crosses a picture: Reached"}},
+      // The award's icon, not named, still hides its first letter: the award is not whole.
+      {{}, {"crosses a picture: Covered", "crosses a picture: Reached", "not whole: Award"}},
       {named,
        {"crosses a frame edge: Too high", "crosses a picture: Award", "crosses a picture: Covered",
         "crosses a picture: Reached"}},
@@ -350,5 +352,57 @@ TEST_F(LayoutCheckTest, LettersOverTheMiddleOfANamedEmblem) {
     const std::vector<const void*> expected =
         name ? std::vector<const void*>{pictures[0].get(), title.get()} : std::vector<const void*>{};
     EXPECT_EQ(over, expected) << (findings.empty() ? "" : findings[0].line());
+  }
+}
+
+// "Not whole": a bitmap text whose one-line field drops its second line, a TrueType text wider
+// than its field, and a wrapped text whose second line lies behind a panel drawn after it; beside
+// them a wrapped text shown whole, and a text under a player's cursor (a pointer: no fault).
+TEST_F(LayoutCheckTest, ATextThatDoesNotShowAllOfItsStringIsNotWhole) {
+  PmState* screen = game->_state.get();
+  screen->add(box(0, 0, 320, 180, 0xFF303040u));
+  auto oneLine = pm::make<PmBitmapText>();
+  oneLine->setPosition(10, 10);
+  oneLine->set_autoSize(false);
+  oneLine->set_fieldWidth(60);
+  oneLine->set_multiLine(false);
+  oneLine->set_text("Bow before the king");
+  screen->add(oneLine);
+  auto wide = pm::make<PmText>(10, 40, 40, "Blockzauberer", 8);
+  wide->set_wordWrap(false);
+  wide->set_color(PmColor(0xFFFFFFFFu));
+  screen->add(wide);
+  auto wrapped = pm::make<PmBitmapText>();
+  wrapped->setPosition(10, 70);
+  wrapped->set_autoSize(false);
+  wrapped->set_fieldWidth(60);
+  wrapped->set_text("Mage des jarres volants");
+  screen->add(wrapped);
+  screen->add(box(5, 78, 80, 30, 0xFF8080C0u));  // over its second line
+  auto whole = pm::make<PmBitmapText>();
+  whole->setPosition(150, 10);
+  whole->set_autoSize(false);
+  whole->set_fieldWidth(60);
+  whole->set_text("Mage des jarres volants");
+  screen->add(whole);
+  auto pointed = pm::make<PmBitmapText>();
+  pointed->setPosition(150, 100);
+  pointed->set_text("P4");
+  screen->add(pointed);
+  auto cursor = box(148, 98, 16, 16, 0xFFE04040u);
+  screen->add(cursor);
+  frame();
+
+  LayoutCheck check(stage.get(), game.get());
+  std::vector<Finding> findings;
+  layoutcheck::CheckExtra extra;
+  extra.pointers.push_back(cursor.get());
+  check.checkScreen("made up", "English", {}, findings, false, {}, extra);
+  EXPECT_EQ(faults(findings), (std::vector<std::string>{"not whole: Blockzauberer", "not whole: Bow before the king",
+                                                         "not whole: Mage des jarres volants"}));
+  for (const Finding& f : findings) {
+    if (f.text == "Mage des jarres volants") {
+      EXPECT_EQ(f.box.x0, 10) << f.line();
+    }
   }
 }

@@ -366,6 +366,13 @@ class LayoutScreensTest : public ::testing::TestWithParam<int> {
     // A keyboard's letters a column clear of each side of their keys.
     for (PmBasic* b : layoutcheck::shownObjects(current()))
       if (auto* key = dynamic_cast<GlurbKey*>(b); key && key->_bg) extra.frames.push_back({key->_bg.get(), 1, 0});
+    // The stage select's name plate: the name clear of its rounded ends (8 columns each) and of its
+    // rim (its outline and light line at the top, its outline at the bottom).
+    if (auto* select = dynamic_cast<StageSelectState*>(current()); select && select->nameFooter)
+      extra.frames.push_back({select->nameFooter.get(), 8, 2, false, 1});
+    // The players' cursors pass over texts.
+    if (PlayerCursors::Cursors && PlayerCursors::Cursors->exists)
+      for (const auto& c : PlayerCursors::Cursors->_cursors) extra.pointers.push_back(c->body.get());
     // The glurb card's texts clear of its frame line.
     if (auto* select = dynamic_cast<CharacterSelectState*>(current()))
       if (auto* card = dynamic_cast<GlurbCard*>(select->subState.get()); card && card->cardBack && card->cardBack->_window)
@@ -536,19 +543,37 @@ std::vector<LayoutScreensTest::Screen> LayoutScreensTest::screens() {
                       s->options->Draft = false;
                       t.show(pm::make<CharacterSelectState>(1, s), 90);
                     }});
-  // The info card of a glurb, opened from a button at the top left, in the middle and at the right.
-  for (auto [row, column] : {std::pair<size_t, size_t>{0, 0}, {1, 4}, {0, 8}})
-    list.push_back({"glurb card " + std::to_string(row) + "-" + std::to_string(column), [row, column](LayoutScreensTest& t) {
+  // The info card of every glurb of the grid, row by row, opened in turn on one character select
+  // (the first from the top left, the last at the bottom row's right): each name whole between the
+  // card's frame and its picture panel, in whichever corner the card stands. The card's texts are
+  // judged (the screen under it is the entries above).
+  const size_t rowLengths[] = {9, 9, 9, 5};
+  for (size_t row = 0; row < std::size(rowLengths); ++row)
+    for (size_t column = 0; column < rowLengths[row]; ++column) {
+      const bool first = row == 0 && column == 0, last = row + 1 == std::size(rowLengths) && column + 1 == rowLengths[row];
+      Screen card{"glurb card " + std::to_string(row) + "-" + std::to_string(column),
+                  [row, column, first](LayoutScreensTest& t) {
+                    if (first) {
                       t.setActive(2);
                       auto s = t.settings(GameMode::Shuffle, 2);
                       s->options->Draft = false;
-                      auto screen = pm::make<CharacterSelectState>(1, s);
-                      t.show(screen, 90);
-                      const auto& buttons = screen->charButtons;
-                      EXPECT_TRUE(row < buttons.size() && column < buttons[row].size());
-                      if (row < buttons.size() && column < buttons[row].size()) buttons[row][column]->openCard();
-                      t.frames(40);
-                    }});
+                      t.show(pm::make<CharacterSelectState>(1, s), 90);
+                    }
+                    auto* screen = dynamic_cast<CharacterSelectState*>(t.current());
+                    ASSERT_TRUE(screen);
+                    if (auto* open = dynamic_cast<GlurbCard*>(screen->subState.get())) {
+                      open->closeCard();
+                      t.frames(2);
+                    }
+                    const auto& buttons = screen->charButtons;
+                    ASSERT_TRUE(row < buttons.size() && column < buttons[row].size());
+                    buttons[row][column]->openCard();
+                    t.frames(40);
+                  },
+                  nullptr, true};
+      card.continues = !last;
+      list.push_back(card);
+    }
   // Cursor mode with four players' cursors (made as the join screen makes them): gathered on the
   // mode, character and stage selects, and the first one held down to the bottom edge.
   auto withCursors = [](LayoutScreensTest& t, const pm::Ref<PmState>& screen, bool pushDown) {
@@ -578,14 +603,28 @@ std::vector<LayoutScreensTest::Screen> LayoutScreensTest::screens() {
   list.push_back({"stage select cursors", [withCursors](LayoutScreensTest& t) {
                     withCursors(t, pm::make<StageSelectState>(t.settings(GameMode::Shuffle, 4)), false);
                   }});
+  // The stage select with the random button selected, then every stage selected in turn: each
+  // name whole on its plate, each flavour text whole on its bar.
+  static const char* const kStages[] = {"arena", "casino", "clock",   "deep",    "factory", "jungle",
+                                        "seige", "station", "sweets", "theater", "throne",  "worm"};
   list.push_back({"stage select", [](LayoutScreensTest& t) {
                     t.setActive(4);
                     t.show(pm::make<StageSelectState>(t.settings(GameMode::Shuffle, 4)), 90);
                   }});
+  list.back().continues = true;
+  for (const char* stageName : kStages) {
+    list.push_back({std::string("stage select ") + stageName, [stageName](LayoutScreensTest& t) {
+                      auto* screen = dynamic_cast<StageSelectState*>(t.current());
+                      ASSERT_TRUE(screen);
+                      const std::string folder = std::string(LevelDataMap::LEVELS) + stageName + "/";
+                      for (size_t i = 0; i < screen->levelArray.size(); ++i)
+                        if (screen->levelArray[i]->folder == folder) screen->stageButtons[i + 1]->select();
+                      t.frames(10);
+                    }});
+    list.back().continues = std::string(stageName) != kStages[std::size(kStages) - 1];
+  }
   // Matches: the HUD with 2, 4 and 8 players (and the 2-player HUD on every shipped stage), the
   // pause, the game over with every player's award shown, the tutorial over a match.
-  static const char* const kStages[] = {"arena", "casino", "clock",   "deep",    "factory", "jungle",
-                                        "seige", "station", "sweets", "theater", "throne",  "worm"};
   auto match = [](LayoutScreensTest& t, size_t n, const std::string& stageName) {
     t.setActive(n);
     auto m = pm::make<GameState>(t.settings(GameMode::Elimination, n, stageName));

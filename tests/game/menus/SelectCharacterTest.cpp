@@ -494,8 +494,8 @@ TEST_F(GlurbCardTest, CardStaysOnScreenAndShowsTheStars) {
     EXPECT_EQ(card->cardX, c.cx);
     EXPECT_EQ(card->cardY, c.cy);
     const double cx = c.cx, cy = c.cy;
-    EXPECT_EQ(starXs(*card, cy + 104), (std::vector<double>{cx + 9, cx + 17, cx + 25, cx + 33, cx + 41}));
-    EXPECT_EQ(starXs(*card, cy + 125), (std::vector<double>{cx + 9}));
+    EXPECT_EQ(starXs(*card, cy + 105), (std::vector<double>{cx + 9, cx + 17, cx + 25, cx + 33, cx + 41}));
+    EXPECT_EQ(starXs(*card, cy + 126), (std::vector<double>{cx + 9}));
     card->closeCard();
     card->destroy();
     GlurbInteractable::resetStatics();

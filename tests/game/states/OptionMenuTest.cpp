@@ -260,8 +260,22 @@ TEST_F(OptionMenuTest, ModePagesTurnInARing) {
   first.header->select();
   first.header->left->right = first.header;
   first.header->left->select();
-  run(0.6);
   ModeOptionPage& last = *screen->_modeSubPages[4];
+  // While they turn, both pages show through one camera onto the window's inside only.
+  run(0.2);
+  for (ModeOptionPage* page : {&first, &last}) {
+    auto cameras = page->get_cameras();
+    ASSERT_TRUE(cameras && cameras->size() == 1);
+    const PmCamera& clip = *(*cameras)[0];
+    EXPECT_TRUE(clip.visible);
+    EXPECT_EQ(clip.width, ModeOptionPage::CLIP_WIDTH);
+    EXPECT_EQ(clip.height, ModeOptionPage::CLIP_HEIGHT);
+    EXPECT_DOUBLE_EQ(clip.scroll->x, ModeOptionPage::CLIP_X);
+    EXPECT_DOUBLE_EQ(clip.scroll->y, ModeOptionPage::CLIP_Y);
+  }
+  run(0.4);
+  EXPECT_FALSE(first._cameras);  // back to the screen's cameras
+  EXPECT_FALSE(last._cameras);
   EXPECT_EQ(GlurbInteractable::_selected.get(), last.header.get());
   EXPECT_DOUBLE_EQ(last.x, 11);
   EXPECT_DOUBLE_EQ(last.y, 66);
@@ -430,6 +444,7 @@ TEST_F(BindingEditorTest, ASetIsCapturedEditedAndSaved) {
   p._iconSelector->set_iconIndex(12);
   p.saveBinding();
   EXPECT_EQ(p._instructionText->text, "Complete");
+  EXPECT_FALSE(highlight().visible);  // not left on the Save button's place, across the window's edge
   const std::string file = platform::FileSystem::readAllText(InputBindDat::customBindingsFile);
   EXPECT_NE(file.find("name=\"My pad\" icon=\"12\""), std::string::npos) << file;
   EXPECT_NE(file.find("jump type=\"button\" id=\"11\""), std::string::npos) << file;

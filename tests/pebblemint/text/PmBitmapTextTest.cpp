@@ -428,7 +428,8 @@ TEST_F(PmBitmapTextDrawTest, BackgroundFlipsAndStaleLists) {
 }
 
 // Chinese and Japanese have no spaces: wrapped lines break between their characters, but a line
-// never starts with closing punctuation or a small kana and never ends with opening punctuation.
+// never starts with closing punctuation or a small kana and never ends with opening punctuation,
+// and a paragraph never ends in a line of one character.
 TEST_F(PmBitmapTextTest, ChineseAndJapaneseBreakBetweenCharactersByTheirRules) {
   const std::u32string cjk = U"一二三四五六。、「」ッー";
   std::string chars;
@@ -454,6 +455,9 @@ TEST_F(PmBitmapTextTest, ChineseAndJapaneseBreakBetweenCharactersByTheirRules) {
       {"an opening bracket goes with the character after it", "一二「三」四", 24, {"一二", "「三」四"}},
       {"a Latin word stays whole beside them", "ABCD一", 24, {"ABCD", "一"}},
       {"everything that fits stays on one line", "AB一二", 100, {"AB一二"}},
+      {"no lone character on the last line: the line before gives one up", "一二三四五", 24, {"一二三", "四五"}},
+      {"nor one with its full stop", "一二三四五。", 24, {"一二三", "四五。"}},
+      {"unless the line before may not break there", "一二三ー四", 24, {"一二三ー", "四"}},
   };
   for (const Case& c : cases) {
     auto t = pm::make<PmBitmapText>(cjkFont);

@@ -185,6 +185,16 @@ TEST_F(TextFieldTest, WrapTable) {
   }
 }
 
+// A paragraph does not end in a line of one ideograph: the line before gives its last one up.
+TEST_F(TextFieldTest, NoLoneIdeographOnTheLastLine) {
+  if (!std::filesystem::exists(kCjk)) GTEST_SKIP() << "no CJK font";
+  const std::string five = "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97\xE7\xAC\xA6\xE6\xB5\x8B";  // 中文字符测
+  const std::string four = "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97\xE7\xAC\xA6";                // 中文字符
+  auto tf = field(five + "\xE8\xAF\x95", "Droid Sans Fallback", 12, measured(kCjk, 12, five));  // 中文字符测试
+  EXPECT_EQ(tf->numLines(), 2);
+  EXPECT_EQ(tf->textWidth(), measured(kCjk, 12, four));
+}
+
 TEST_F(TextFieldTest, LineEndsAndEmptyText) {
   auto tf = field("a\r\nb\rc");
   EXPECT_EQ(tf->text(), "a\nb\nc");

@@ -351,6 +351,9 @@ void ControlOptionPage::saveBinding() {
   }
   _currentBinding->icon = _iconSelector->get_iconIndex();
   _editBindingControls->set_visible(false);
+  // The selection band stood on Save, which goes with the editor: no band over the message (the
+  // next selection shows it again).
+  if (auto& highlight = OptionState::SelectionBackground) highlight->set_visible(false);
   _newBindingControls->set_visible(true);
   auto input = GlurbInputManager::inputPads.find(_currentPad);
   if (input != GlurbInputManager::inputPads.end() && input->second)

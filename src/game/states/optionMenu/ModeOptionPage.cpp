@@ -11,6 +11,8 @@
 #include "game/states/optionMenu/OptionSelectBackground.h"
 #include "game/states/optionMenu/OptionState.h"
 #include "game/states/optionMenu/SplitOptionRow.h"
+#include "pebblemint/PmG.h"
+#include "pebblemint/system/frontEnds/CameraFrontEnd.h"
 #include "pebblemint/tweens/PmTween.h"
 #include "pebblemint/tweens/misc/VarTween.h"
 
@@ -138,11 +140,46 @@ void ModeOptionPage::construct(GameMode mode) {
 void ModeOptionPage::turnTo(ModeOptionPage* page, double outX, double inX) {
   PmTween::tween(this, VarTween::values({{"x", outX}, {"alpha", 0.01}}), TURN_TIME);
   page->setPosition(inX, 66);
-  PmTween::tween(page, VarTween::values({{"x", 11}, {"alpha", 1}}), TURN_TIME);
+  PmTween::tween(page, VarTween::values({{"x", REST_X}, {"alpha", 1}}), TURN_TIME);
   page->header->select();
 }
 
+void ModeOptionPage::update(double elapsed) {
+  PmTypedSpriteGroup::update(elapsed);
+  // Turning: neither resting in the window nor gone (a page turned away keeps 1 % of its opacity).
+  clipToWindow(visible && x != REST_X && alpha > 0.02);
+}
+
+void ModeOptionPage::clipToWindow(bool on) {
+  const PmCameraList own = get_cameras();
+  const bool clipped = _clip && own && own->size() == 1 && (*own)[0] == _clip;
+  if (on == clipped || !PmG::cameras) return;
+  if (!on) {
+    set_cameras(nullptr);
+    _clip->set_visible(false);
+    return;
+  }
+  if (!_clip || !_clip->exists) {
+    // The window's inside, seen as the screen sees it; the screen's own things keep to the
+    // cameras they drew into.
+    const double z = PmCamera::defaultZoom;
+    _clip = pm::make<PmCamera>(z * CLIP_X, z * CLIP_Y, CLIP_WIDTH, CLIP_HEIGHT, z);
+    _clip->bgColor = 0;
+    _clip->scroll->set(CLIP_X, CLIP_Y);
+    const PmCameraList before = PmCamera::defaultCameras;
+    auto defaults = std::make_shared<std::vector<pm::Ref<PmCamera>>>();
+    if (before)
+      for (const auto& camera : *before) defaults->push_back(camera);
+    PmG::cameras->add(_clip);
+    PmCamera::defaultCameras = defaults;
+  }
+  _clip->set_visible(true);
+  set_cameras(std::make_shared<std::vector<pm::Ref<PmCamera>>>(1, _clip));
+}
+
 void ModeOptionPage::destroy() {
+  if (_clip && _clip->exists && PmG::cameras) PmG::cameras->remove(_clip);
+  _clip = nullptr;
   if (header) {
     if (header->left) header->left->destroy();
     if (header->right) header->right->destroy();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/Ref.h"
+#include "pebblemint/PmCamera.h"
 #include "game/enums/GameMode.h"
 #include "pebblemint/group/PmTypedSpriteGroup.h"
 #include "game/GlurbInteractable.h"
@@ -40,7 +41,17 @@ class ModeOptionPage : public PmTypedSpriteGroup {
   pm::Ref<GlurbOptions> _options;
   GameMode _mode = GameMode::Elimination;
 
+  // The options window's inside (its frame's rim of 5 pixels left out), to which a turning page is
+  // cut: the page leaving and the page coming in show only there.
+  static constexpr int32_t CLIP_X = 12;
+  static constexpr int32_t CLIP_Y = 20;
+  static constexpr int32_t CLIP_WIDTH = 300;
+  static constexpr int32_t CLIP_HEIGHT = 150;
+  // Where a page rests (the others rest invisible).
+  static constexpr double REST_X = 11;
+
   void construct(GameMode mode = GameMode::Elimination);
+  void update(double elapsed) override;
   void destroy() override;
 
   // The value texts.
@@ -53,5 +64,9 @@ class ModeOptionPage : public PmTypedSpriteGroup {
   static bool isPickMode(GameMode mode);
 
  private:
+  // The camera that shows the page while it turns: the window's inside only; made at the page's
+  // first turn, hidden while the page rests.
+  pm::Ref<PmCamera> _clip;
   void turnTo(ModeOptionPage* page, double outX, double inX);
+  void clipToWindow(bool on);
 };

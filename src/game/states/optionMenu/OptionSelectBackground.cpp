@@ -26,7 +26,9 @@ void OptionSelectBackground::construct() {
 }
 
 void OptionSelectBackground::select(double x, double y, double width) {
-  set_visible(true);
+  // Hidden, it stands where it was last (a button that went): it shows at the new place at once
+  // (the slide below still overtakes one running from before).
+  if (!visible) selectImmediate(x, y, width);
   PmTween::tween(_lCap.get(), VarTween::values({{"x", x}, {"y", y}}), SLIDE_TIME);
   PmTween::tween(_center.get(), VarTween::values({{"x", x + 4}, {"y", y}}), SLIDE_TIME);
   // The scale is a pooled point the sprite owns: tweened as a number, the sprite held meanwhile.

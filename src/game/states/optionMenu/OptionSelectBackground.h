@@ -3,7 +3,8 @@
 // dark rim, 17 pixels high, between two rounded end caps. Every row, button and icon of the option pages
 // moves it onto itself when it becomes selected: `select` slides it there in 0.25 s (an earlier
 // slide still running is overtaken, the newest one decides where it ends), `selectImmediate` puts
-// it there at once; both show it again when it was hidden.
+// it there at once; both show it again when it was hidden, `select` then at the new place at once
+// (it does not slide in from where a widget that went left it).
 #include <cstdint>
 
 #include "pebblemint/group/PmTypedGroup.h"

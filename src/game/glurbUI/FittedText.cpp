@@ -1,0 +1,61 @@
+#include "game/glurbUI/FittedText.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Numbers.h"
+#include "game/glurbUI/GlurbUI.h"
+#include "game/glurbUI/LocalizedText.h"
+
+PM_CLASS_DEF(FittedText, PmTypedSpriteGroup, "glurbUI.FittedText")
+
+void FittedText::construct(double x, double y, int32_t width, int32_t top, int32_t height, const std::string& text) {
+  PmTypedSpriteGroup::construct(x, y, 0);
+  roomWidth = width;
+  roomTop = top;
+  roomHeight = height;
+  // Made at the origin: adding them places them at the group's position.
+  large = GlurbUI::makeLocTextLarge(0, 0, width, "", true);
+  small = GlurbUI::makeLocTextSmall(0, 0, width, "", true);
+  for (LocalizedText* face : {large.get(), small.get()}) {
+    face->set_alignment("center");
+    add(pm::Ref<PmSprite>(face));
+  }
+  set_text(text);
+}
+
+void FittedText::destroy() {
+  PmTypedSpriteGroup::destroy();
+  large = small = nullptr;
+}
+
+void FittedText::setStyle(uint32_t textColor, PmTextBorderStyle border, uint32_t borderColor, double size) {
+  _borderSize = border == PmTextBorderStyle::NONE ? 0 : size;
+  for (LocalizedText* face : {large.get(), small.get()}) {
+    face->set_textColor(textColor);
+    face->setBorderStyle(border, borderColor, size, 1);
+  }
+  set_text(_text);
+}
+
+LocalizedText* FittedText::shown() const { return large && large->visible ? large.get() : small.get(); }
+
+const std::string& FittedText::set_text(const std::string& shown) {
+  _text = shown;
+  if (!large || !small) return _text;
+  large->set_text(shown);
+  small->set_text(shown);
+  const double room = roomWidth - _borderSize;
+  const bool largeFits = large->oneLineWidth() <= room;
+  large->set_visible(largeFits);
+  small->set_visible(!largeFits);
+  _bottom = roomTop + roomHeight;
+  if (largeFits) return _text;
+  // The small face: on one line where it fits, else wrapped by word within the room.
+  small->set_wordWrap(small->oneLineWidth() > room);
+  const int32_t rows = pm::toInt32(std::ceil(small->linesHeight() + _borderSize));
+  const int32_t top = roomTop + std::max(0, pm::div32(roomHeight - rows, 2));
+  small->set_y(y + top - small->yOffset);
+  _bottom = std::max(_bottom, top + rows);
+  return _text;
+}

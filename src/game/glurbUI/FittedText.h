@@ -1,0 +1,47 @@
+#pragma once
+// FittedText: a name or heading that fits the room it is given instead of running out of it: the
+// large face (GlurbUI::makeLocTextLarge) where its one line fits the room's width; else the small
+// face on one line; else the small face wrapped by word onto lines (a word is never dropped: one
+// wider than the room stands alone). The small face's lines stand in the middle of the room's rows
+// (`top` to `top + height`, counted from the large text's y), or from its top down when they need
+// more rows (`bottom` says where they end, for what stands under them); the large face where it is
+// placed; both centred on the room's width. Both faces are made up front and styled alike; the one not
+// shown is hidden. The text is shown as given (translate it first). Main thread only.
+#include <cstdint>
+#include <string>
+
+#include "core/Ref.h"
+#include "pebblemint/group/PmTypedSpriteGroup.h"
+#include "pebblemint/text/PmTextBorderStyle.h"
+
+class LocalizedText;
+
+class FittedText : public PmTypedSpriteGroup {
+  PM_CLASS(FittedText)
+ public:
+  pm::Ref<LocalizedText> large;
+  pm::Ref<LocalizedText> small;
+  // The room: its width from the group's x, its rows from `roomTop` (below the large text's y).
+  int32_t roomWidth = 0;
+  int32_t roomTop = 0;
+  int32_t roomHeight = 0;
+
+  // x, y: where the large text stands (its field `width` wide, centred).
+  void construct(double x = 0, double y = 0, int32_t width = 0, int32_t top = 0, int32_t height = 0,
+                 const std::string& text = "");
+  void destroy() override;
+
+  const std::string& get_text() const { return _text; }
+  const std::string& set_text(const std::string& shown);
+  void setStyle(uint32_t textColor, PmTextBorderStyle border, uint32_t borderColor, double size = 1);
+  // The face showing the text.
+  LocalizedText* shown() const;
+  // The first row under the text's letters and shadow, from the large text's y: the room's end
+  // where they fit in it, else the end of the small face's lines.
+  int32_t bottom() const { return _bottom; }
+
+ private:
+  std::string _text;
+  double _borderSize = 0;
+  int32_t _bottom = 0;
+};
