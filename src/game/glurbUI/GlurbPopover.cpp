@@ -28,10 +28,17 @@ void GlurbPopover::create() {
   PmSubState::create();
   _window = pm::make<GlurbWindow>(70, 50, 180, 80, GlurbWindowStyle::YellowFlat);
   add(_window);
-  if (_detail.empty())
+  if (_detail.empty()) {
     _text = GlurbUI::makeLocTextSmall(80, 60, 160, _t);
-  else
-    _text = GlurbUI::makeLocTextSmall(80, 60, 160, LocalizationStrings::getTranslation(_t) + "\n" + _detail, true);
+  } else {
+    // The detail (a machine's name and its players' numbers) keeps a line of its own: a long name
+    // is cut in its middle, as the lobby cuts it.
+    auto line = GlurbUI::makeLocTextSmall(0, 0, 160, _detail, true);
+    line->setCutToWidth(_detail, kDetailRoom);
+    const std::string detail = line->get_text();
+    line->destroy();
+    _text = GlurbUI::makeLocTextSmall(80, 60, 160, LocalizationStrings::getTranslation(_t) + "\n" + detail, true);
+  }
   _text->set_textColor(0xFF000000);
   _text->set_alignment("center");
   add(_text);

@@ -18,8 +18,10 @@ class GlurbPopover : public PmSubState {
   PM_CLASS(GlurbPopover)
  public:
   std::string _t;
-  // Shown as it is on a line of its own under the message (a player's name); empty: nothing.
+  // Shown on a line of its own under the message (a machine's name and its players' numbers), cut
+  // in its middle to kDetailRoom pixels as the lobby cuts names; empty: nothing.
   std::string _detail;
+  static constexpr double kDetailRoom = 156;
   pm::Ref<GlurbWindow> _window;
   pm::Ref<LocalizedText> _text;
 

@@ -56,6 +56,10 @@ class LocalizedText : public PmTypedSpriteGroup {
   // The height of the laid-out lines, from the top of the text sprite to the bottom of its last
   // line's letters' cell (no gutter, no border).
   double linesHeight();
+  // Shows `full` on one line (oneLineWidth: it no longer wraps), cut short in its middle when its
+  // letters are wider than `room` pixels: its start, an ellipsis, its last two letters and a trailing
+  // " (...)" (player numbers) stay ("GlurbPl...rC (2)"), which tell default names apart.
+  void setCutToWidth(const std::string& full, double room);
   const std::string& get_text() const { return text; }
   const std::string& set_text(const std::string& value);
   const std::string& set_alignment(const std::string& value);

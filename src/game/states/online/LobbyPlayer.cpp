@@ -1,6 +1,5 @@
 #include "game/states/online/LobbyPlayer.h"
 
-#include "core/Utf8.h"
 #include "game/glurbInput/PlayerInputObject.h"
 #include "game/glurbUI/LocalizedText.h"
 
@@ -28,27 +27,7 @@ void LobbyPlayer::construct(const std::string& name, const PlayerInputSource& so
 double LobbyPlayer::nameRoom() const { return (_kickButton ? KICK_X - 2 : WIDTH - 2) - NAME_X - 1; }
 
 void LobbyPlayer::fitName() {
-  if (!text) return;
-  text->set_text(fullName);
-  const double room = nameRoom();
-  if (text->oneLineWidth() <= room) return;
-  // The player number of a machine with several players (" (2)") always shows.
-  std::string base = fullName, number;
-  const size_t open = fullName.rfind(" (");
-  if (open != std::string::npos && fullName.size() > open + 3 && fullName.back() == ')') {
-    base = fullName.substr(0, open);
-    number = fullName.substr(open);
-  }
-  const std::string ellipsis = "...";  // three full stops: every bitmap font has them
-  // Letters go from the middle: the name's start and its last two letters stay, which tell the
-  // default names of several machines apart ("GlurbPlayerB", "GlurbPlayerC").
-  const size_t length = pm::utf8Length(base);
-  const size_t tail = length >= 6 ? 2 : 0;
-  const std::string end = pm::utf8Substr(base, length - tail);
-  for (size_t head = length - tail; head > 0; --head) {
-    text->set_text(pm::utf8Substr(base, 0, head - 1) + ellipsis + end + number);
-    if (text->oneLineWidth() <= room) return;
-  }
+  if (text) text->setCutToWidth(fullName, nameRoom());
 }
 
 void LobbyPlayer::update(double elapsed) {
