@@ -31,13 +31,16 @@ void GlurbPopover::create() {
   if (_detail.empty()) {
     _text = GlurbUI::makeLocTextSmall(80, 60, 160, _t);
   } else {
-    // The detail (a machine's name and its players' numbers) keeps a line of its own: a long name
-    // is cut in its middle, as the lobby cuts it.
-    auto line = GlurbUI::makeLocTextSmall(0, 0, 160, _detail, true);
-    line->setCutToWidth(_detail, kDetailRoom);
-    const std::string detail = line->get_text();
-    line->destroy();
-    _text = GlurbUI::makeLocTextSmall(80, 60, 160, LocalizationStrings::getTranslation(_t) + "\n" + detail, true);
+    // The detail (a machine's name and its players' numbers) keeps one line of its own: a long name
+    // is cut in its middle, as the lobby cuts it, until the text takes no more lines than with a
+    // detail of one letter.
+    const std::string message = LocalizationStrings::getTranslation(_t) + "\n";
+    _text = GlurbUI::makeLocTextSmall(80, 60, 160, message + "P", true);
+    const double lines = _text->linesHeight();
+    for (const std::string& form : LocalizedText::cutForms(_detail)) {
+      _text->set_text(message + form);
+      if (_text->linesHeight() <= lines) break;
+    }
   }
   _text->set_textColor(0xFF000000);
   _text->set_alignment("center");

@@ -19,9 +19,8 @@ class GlurbPopover : public PmSubState {
  public:
   std::string _t;
   // Shown on a line of its own under the message (a machine's name and its players' numbers), cut
-  // in its middle to kDetailRoom pixels as the lobby cuts names; empty: nothing.
+  // in its middle as the lobby cuts names to keep to that one line; empty: nothing.
   std::string _detail;
-  static constexpr double kDetailRoom = 156;
   pm::Ref<GlurbWindow> _window;
   pm::Ref<LocalizedText> _text;
 

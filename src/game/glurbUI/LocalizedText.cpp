@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/Numbers.h"
 #include "core/Utf8.h"
@@ -105,9 +106,8 @@ double LocalizedText::linesHeight() {
   return 0;
 }
 
-void LocalizedText::setCutToWidth(const std::string& full, double room) {
-  set_text(full);
-  if (oneLineWidth() <= room) return;
+std::vector<std::string> LocalizedText::cutForms(const std::string& full) {
+  std::vector<std::string> forms{full};
   // The trailing player numbers (" (2)", " (P2, P3)") always show.
   std::string base = full, suffix;
   const size_t open = full.rfind(" (");
@@ -121,8 +121,14 @@ void LocalizedText::setCutToWidth(const std::string& full, double room) {
   const size_t length = pm::utf8Length(base);
   const size_t tail = length >= 6 ? 2 : 0;
   const std::string end = pm::utf8Substr(base, length - tail);
-  for (size_t head = length - tail; head > 0; --head) {
-    set_text(pm::utf8Substr(base, 0, head - 1) + ellipsis + end + suffix);
+  for (size_t head = length - tail; head > 0; --head)
+    forms.push_back(pm::utf8Substr(base, 0, head - 1) + ellipsis + end + suffix);
+  return forms;
+}
+
+void LocalizedText::setCutToWidth(const std::string& full, double room) {
+  for (const std::string& form : cutForms(full)) {
+    set_text(form);
     if (oneLineWidth() <= room) return;
   }
 }

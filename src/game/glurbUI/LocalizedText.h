@@ -7,6 +7,7 @@
 // setTextScale is the way to scale it.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pebblemint/group/PmTypedSpriteGroup.h"
 #include "pebblemint/text/PmTextBorderStyle.h"
@@ -56,9 +57,12 @@ class LocalizedText : public PmTypedSpriteGroup {
   // The height of the laid-out lines, from the top of the text sprite to the bottom of its last
   // line's letters' cell (no gutter, no border).
   double linesHeight();
-  // Shows `full` on one line (oneLineWidth: it no longer wraps), cut short in its middle when its
-  // letters are wider than `room` pixels: its start, an ellipsis, its last two letters and a trailing
-  // " (...)" (player numbers) stay ("GlurbPl...rC (2)"), which tell default names apart.
+  // The forms of a name from whole to shortest, each cut shorter in its middle: its start, an
+  // ellipsis, its last two letters and a trailing " (...)" (player numbers) stay ("GlurbPl...rC
+  // (2)"), which tell default names apart.
+  static std::vector<std::string> cutForms(const std::string& full);
+  // Shows `full` on one line (oneLineWidth: it no longer wraps), in the longest of its cutForms whose
+  // letters fit `room` pixels.
   void setCutToWidth(const std::string& full, double room);
   const std::string& get_text() const { return text; }
   const std::string& set_text(const std::string& value);
