@@ -352,16 +352,22 @@ std::optional<Address> lastJoinPort(const std::string& traceFile) {
   return found;
 }
 
-int impostorFollowing(const std::string& traceFile, double rate, double seconds) {
-  std::optional<Address> target;
+// The first address of a "And we're sending from" line in TRACE_FILE, waiting at most 300 s for it.
+std::optional<Address> awaitJoinPort(const std::string& traceFile) {
   const auto start = Clock::now();
-  while (!(target = lastJoinPort(traceFile))) {
+  for (;;) {
+    if (auto found = lastJoinPort(traceFile)) return found;
     if (Clock::now() - start > std::chrono::seconds(300)) {
-      std::printf("no join to punch in %s\n", traceFile.c_str());
-      return 1;
+      std::printf("no join in %s\n", traceFile.c_str());
+      return std::nullopt;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+}
+
+int impostorFollowing(const std::string& traceFile, double rate, double seconds) {
+  std::optional<Address> target = awaitJoinPort(traceFile);
+  if (!target) return 1;
   auto lastRead = Clock::now();
   return impostorPunches(
       [&] {
@@ -826,46 +832,34 @@ class MatchPlayer {
   std::vector<std::pair<int32_t, Clock::time_point>> _dueReports;
 };
 
-int matchPlayer(const Rendezvous& r, const std::string& password, double rate, double seconds) {
+// Joins with the password under NAME and runs `part` as a member of the game (until SIGTERM).
+template <class F>
+int asMember(const Rendezvous& r, const std::string& password, const std::string& name, F part) {
   signal(SIGTERM, onTerm);
   auto sock = UdpSocket::create();
   auto game = announce(r, *sock);
   std::vector<SessionEntry> table;
-  if (!game || !join(game->addr, *sock, "MalloryPlayer", password, &table)) return 1;
+  if (!game || !join(game->addr, *sock, name, password, &table)) return 1;
   MatchPlayer player(std::move(sock), game->addr, table);
-  return player.run(rate, seconds);
+  return part(player);
+}
+
+int matchPlayer(const Rendezvous& r, const std::string& password, double rate, double seconds) {
+  return asMember(r, password, "MalloryPlayer", [&](MatchPlayer& p) { return p.run(rate, seconds); });
 }
 
 int rules(const Rendezvous& r, const std::string& password, bool watcher) {
-  signal(SIGTERM, onTerm);
-  auto sock = UdpSocket::create();
-  auto game = announce(r, *sock);
-  std::vector<SessionEntry> table;
-  if (!game || !join(game->addr, *sock, watcher ? "MalloryWatcher" : "MalloryRogue", password, &table)) return 1;
-  MatchPlayer player(std::move(sock), game->addr, table);
-  return player.runRules(watcher);
+  return asMember(r, password, watcher ? "MalloryWatcher" : "MalloryRogue",
+                  [&](MatchPlayer& p) { return p.runRules(watcher); });
 }
 
 int reporter(const Rendezvous& r, const std::string& password) {
-  signal(SIGTERM, onTerm);
-  auto sock = UdpSocket::create();
-  auto game = announce(r, *sock);
-  std::vector<SessionEntry> table;
-  if (!game || !join(game->addr, *sock, "MalloryReporter", password, &table)) return 1;
-  MatchPlayer player(std::move(sock), game->addr, table);
-  return player.runReports();
+  return asMember(r, password, "MalloryReporter", [](MatchPlayer& p) { return p.runReports(); });
 }
 
 int stranger(const Rendezvous& r, const std::string& traceFile) {
-  std::optional<Address> target;
-  const auto start = Clock::now();
-  while (!(target = lastJoinPort(traceFile))) {
-    if (Clock::now() - start > std::chrono::seconds(300)) {
-      std::printf("no join to name in %s\n", traceFile.c_str());
-      return 1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  std::optional<Address> target = awaitJoinPort(traceFile);
+  if (!target) return 1;
   auto sock = UdpSocket::create();
   if (!announce(r, *sock, target)) return 1;
   std::printf("announced naming %s as its home address\n", target->toString().c_str());
