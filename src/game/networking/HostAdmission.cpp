@@ -22,11 +22,6 @@ std::optional<HostAdmission::Announced> HostAdmission::take(const Session* sessi
   return out;
 }
 
-const HostAdmission::Announced* HostAdmission::find(const Session* session) const {
-  auto a = _announced.find(session);
-  return a == _announced.end() ? nullptr : &a->second;
-}
-
 const Session* HostAdmission::oldestWaiting(double now, double grace) const {
   const Session* oldest = nullptr;
   double at = 0;

@@ -40,7 +40,6 @@ class HostAdmission {
   std::optional<Announced> take(const Session* session);
   // The announced session waiting longest, once it waited `grace` seconds; null otherwise.
   const Session* oldestWaiting(double now, double grace) const;
-  const Announced* find(const Session* session) const;
   void clear() { _announced.clear(); }
 
   // What a Connect meets (the listener reads them under the table lock).
