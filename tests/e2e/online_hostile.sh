@@ -5,10 +5,13 @@
 # hostile list port (the real game first, then made-up ones up to the 1 MiB a list may hold) and
 # joins. Before it joins, three machines join with the password (each under a name of its own):
 # one answers only the host (the client loses it; the host keeps it until it leaves at the attack's
-# end), one answers nobody (both lose it), and one plays in the match (below). Once the client is
-# in, for HOSTILE_SECONDS: lobby messages and rendezvous "connect" lines from a machine that joined,
-# and 64 KB null-run datagrams from a machine the rendezvous server announced (20 a second, then
-# 200). Then the host starts the game: both reach the mode select; the host picks Elimination, and
+# end), one answers nobody (both lose it), one stays in the game and tells the host, a second after
+# each later machine's join, that it cannot reach that machine (the host asks the client, which
+# hears it: the reporter is taken out, nobody else), and one plays in the match (below). Once the
+# client is in, for HOSTILE_SECONDS: lobby messages and rendezvous "connect" lines from a machine
+# that joined, 64 KB null-run datagrams from a machine the rendezvous server announced (20 a
+# second, then 200), and a stranger without the password that asks to join naming the client's
+# address as its home address (the host leaves that address to the client). Then the host starts the game: both reach the mode select; the host picks Elimination, and
 # the host's, the player's and the client's players draft five glurbs each in snake order (each
 # honest machine picks once the pick of the turn before has arrived there; the player picks as soon
 # as its turn comes); the host picks the Grand Arena and the match of the three glurbs runs. From
@@ -20,7 +23,9 @@
 # player wins however the knock-outs are timed.
 #
 # Judged: the client joined, never sent a Disconnect of its own, never lost the host and never left
-# the lobby or the match (up to its result), and lost the silent machine; neither machine lost the
+# the lobby or the match (up to its result), and lost the silent machine; the host took the
+# reporter out for a report the client contradicted and no other machine for any report, and left
+# the client's address out of the stranger's introduction; neither machine lost the
 # player before the result; both reached the match, took the player's reports (the refused ones
 # are traced) and its elimination, and logged the same result (the host's player the winner, the
 # other two out); no glurb on either machine ever stood, or held a reported position, far outside
@@ -36,8 +41,8 @@
 # the match's: `HOSTILE_SECONDS=60 HOSTILE_MATCH_SECONDS=60 HOSTILE_KEEP=1 bash
 # tests/e2e/online_hostile.sh build/glurbgame` is the one-minute hand run; with HOSTILE_KEEP=1 it
 # prints the host's threads, resident memory and trace size a second and keeps the logs in $SHOTS
-# (printed at the start). HOSTILE_ATTACKS picks attacks (default "silent deaf lobby nullruns
-# player").
+# (printed at the start). HOSTILE_ATTACKS picks attacks (default "silent deaf reporter lobby
+# nullruns stranger player").
 set -euo pipefail
 source "$(dirname "$0")/lib/scenes.sh" "$1"
 source "$(dirname "$0")/lib/online.sh" "$1"
@@ -129,7 +134,7 @@ client_script() {
   f=$((f + 171))
   fight_to_result client host "$f" "$SHOTS/client/" ${with_player:+"eliminated, as its machine reported"}
 }
-attacks="${HOSTILE_ATTACKS:-silent deaf lobby nullruns player}"
+attacks="${HOSTILE_ATTACKS:-silent deaf reporter lobby nullruns stranger player}"
 # Without the player the fight starts with the match.
 with_player=
 [[ " $attacks " != *" player "* ]] || { with_player=1; panels=3; }
@@ -189,16 +194,21 @@ attack_over() { [ $((SECONDS - start)) -ge "$ATTACK_SECONDS" ]; }
 host_match_over() { ! kill -0 "$host_pid" 2>/dev/null || [ -e "$sig/host-match-done" ]; }
 
 # The silent machine joins before the honest client (it is in the table the client joins by).
-touch "$SHOTS/silent.out" "$SHOTS/deaf.out" "$SHOTS/lobby.out" "$SHOTS/nullruns.out" "$SHOTS/player.out"
+touch "$SHOTS/silent.out" "$SHOTS/deaf.out" "$SHOTS/lobby.out" "$SHOTS/nullruns.out" "$SHOTS/player.out" \
+  "$SHOTS/reporter.out" "$SHOTS/stranger.out"
 until [ -e "$sig/host-listed" ]; do
   kill -0 "$host_pid" 2>/dev/null || { echo "the host ended before it listed its game:"; tail -n 30 "$SHOTS/host.out"; exit 1; }
   sleep 0.05
 done
 # Both run until they are told to stop (SIGTERM) at the attack's end.
 silent_pids=()
-for mode in silent deaf; do
+for mode in silent deaf reporter; do
   if [[ " $attacks " == *" $mode "* ]]; then
-    "$peer" "$mode" "$SHOTS/address.txt" sec 600 > "$SHOTS/$mode.out" 2>&1 &
+    if [ "$mode" = reporter ]; then
+      "$peer" reporter "$SHOTS/address.txt" sec > "$SHOTS/$mode.out" 2>&1 &
+    else
+      "$peer" "$mode" "$SHOTS/address.txt" sec 600 > "$SHOTS/$mode.out" 2>&1 &
+    fi
     attackers+=($!)
     silent_pids+=($!)
   fi
@@ -227,6 +237,10 @@ if [[ " $attacks " == *" nullruns "* ]]; then
     > "$SHOTS/nullruns.out" 2>&1 &
   attackers+=($!)
 fi
+if [[ " $attacks " == *" stranger "* ]]; then
+  "$peer" stranger "$SHOTS/address.txt" "$SHOTS/client.out" > "$SHOTS/stranger.out" 2>&1 &
+  attackers+=($!)
+fi
 start=$SECONDS
 watch_host "" attack_over
 max_rss=$peak_rss
@@ -237,7 +251,7 @@ read -r _ _ trace_end <<< "$(host_figures)"
 touch "$sig/attack-done"
 echo "after the attack: host threads at most $max_threads, resident memory $rss_start KB -> at most $max_rss KB," \
   "trace $trace_start -> $trace_end bytes"
-cat "$SHOTS/silent.out" "$SHOTS/deaf.out" "$SHOTS/lobby.out" "$SHOTS/nullruns.out"
+cat "$SHOTS/silent.out" "$SHOTS/deaf.out" "$SHOTS/reporter.out" "$SHOTS/lobby.out" "$SHOTS/nullruns.out" "$SHOTS/stranger.out"
 [ "$status" = 0 ] || { echo "an attacker could not do its part"; exit 1; }
 
 
@@ -310,6 +324,19 @@ if grep -H "disconnecting session MalloryPlayer" "$SHOTS/host-played.out" "$SHOT
 fi
 [[ " $attacks " != *" silent "* ]] || grep -q "disconnecting session MallorySilent" "$SHOTS/client-played.out" ||
   { echo "the client never lost the silent machine (the attack did not happen as planned)"; exit 1; }
+# The reporter's reports cost it alone: the host asked the client, which hears it.
+if [[ " $attacks " == *" reporter "* ]]; then
+  grep -q "MalloryReporter (session [0-9]*) reported GlurbPlayer (session [0-9]*), which hears it: MalloryReporter" "$SHOTS/host.out" ||
+    { echo "the host never took the reporter out for a report the client contradicted"; exit 1; }
+  grep -q "the host took this machine out" "$SHOTS/reporter.out" || { echo "the reporter never heard it was out"; exit 1; }
+fi
+if grep "is out of the game" "$SHOTS/host-played.out" | grep -v "^.*MalloryReporter (session [0-9]*) reported .*: MalloryReporter (session [0-9]*) is out of the game"; then
+  echo "the host took another machine out"; exit 1
+fi
+grep -q "The host took this machine out" "$SHOTS/client-played.out" && { echo "the client was taken out"; exit 1; }
+# The stranger's introduction left the client's address to it.
+[[ " $attacks " != *" stranger "* ]] || grep -q "Left out the home address 127.0.0.1:[0-9]* of a client announced at" "$SHOTS/host.out" ||
+  { echo "the host never left out the stranger's home address (the attack did not happen as planned)"; exit 1; }
 [ "$max_threads" -le "$HOSTILE_THREADS" ] || { echo "the host ran $max_threads threads"; exit 1; }
 # Under the sanitizers freed memory is held back for a while: the memory is reported, not judged.
 [ "${GLURB_SANITIZED:-0}" = 1 ] || [ $((max_rss - rss_start)) -le $((64 * 1024)) ] ||

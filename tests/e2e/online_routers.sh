@@ -411,6 +411,9 @@ judge() {
 #                   cannot reach each other (two routers that give every destination a port of their
 #                   own would do the same, but a client behind such a router cannot join a host at
 #                   all, measured: see docs/NETWORKING.md)
+#   trio-late       as trio-apart, but the firewall comes once client 1 reached client 2 (a pair that
+#                   stops reaching each other: both lose each other, client 2 is taken out as in
+#                   trio-apart); not in the default run (ROUTER_TRIOS=trio-late)
 # Each plays a whole session (below). Passed when every machine reached the end of its script and
 # both clients reached each other (a "Reaching" line), no machine left and all logged the same
 # result; for trio-apart when client 1 told the host, client 2 (the later one) was taken out naming
@@ -419,6 +422,16 @@ judge() {
 TRIOS=(trio-shared trio-homelan trio-apart)
 [ "${GLURB_SANITIZED:-0}" = 1 ] && TRIOS=(trio-shared)
 [ -n "${ROUTER_TRIOS:-}" ] && read -r -a TRIOS <<< "$ROUTER_TRIOS"
+
+# cut_apart: a strict firewall at client 2's router: nothing to or from client 1's router passes.
+cut_apart() {
+  local chain r1_address
+  r1_address="$(cat "$dir/r1-address")"
+  for chain in INPUT FORWARD; do netns_exec r2 iptables -I "$chain" -s "$r1_address" -j DROP; done
+  for chain in OUTPUT FORWARD; do netns_exec r2 iptables -I "$chain" -d "$r1_address" -j DROP; done
+}
+# Whether the session is trio-apart's (client 2 taken out), for trio-late too.
+apart() { [ "$case_name" = trio-apart ] || [ "$case_name" = trio-late ]; }
 
 build_trio() {
   case "$1" in
@@ -430,15 +443,12 @@ build_trio() {
       netns_router rh filter 1; netns_home host rh 1 2; netns_home c1 rh 1 3
       netns_router rc filter 2; netns_home c2 rc 2 2
       ;;
-    trio-apart)
+    trio-apart|trio-late)
       netns_public host 11
       netns_router r1 filter 1; netns_home c1 r1 1 2
-      local r1_address="$router_address"
+      echo "$router_address" > "$dir/r1-address"
       netns_router r2 filter 2; netns_home c2 r2 2 2
-      # A strict firewall at client 2's router: nothing to or from client 1's router passes.
-      local chain
-      for chain in INPUT FORWARD; do netns_exec r2 iptables -I "$chain" -s "$r1_address" -j DROP; done
-      for chain in OUTPUT FORWARD; do netns_exec r2 iptables -I "$chain" -d "$r1_address" -j DROP; done
+      if [ "$1" = trio-apart ]; then cut_apart; fi
       ;;
     *) echo "unknown set-up $1" >&2; return 1 ;;
   esac
@@ -493,7 +503,7 @@ trio_client_end() {
 trio_host_script() {
   link_host_join                                # to its lobby, client 1 in it
   local f
-  if [ "$case_name" = trio-apart ]; then
+  if apart; then
     echo "1556 until A client connected"        # client 2 joins, then leaves
     echo "1557 until A client disconnected"
     link_host_round 1 1620; f=$next
@@ -525,7 +535,7 @@ trio_client_script() {
   echo "951 until Switching to lobby state"
   [ "$1" = 1 ] && echo "1210 signal $sig/client-joined"
   local f
-  if [ "$case_name" = trio-apart ]; then
+  if apart; then
     if [ "$1" = 2 ]; then
       echo "1212 until The host took this machine out of the game"
       echo "1300 screenshot $SHOTS/c2-left.png"
@@ -573,9 +583,14 @@ run_trio() {
   done
   # A program that waits for a machine that never came runs no frame: each is ended after at most
   # 300 s (a whole session takes about a minute and a half; 900 s under the sanitizers).
-  local failed=0 p i alive limit=3000
+  local failed=0 p i alive limit=3000 cut=0
   [ "${GLURB_SANITIZED:-0}" = 1 ] && limit=9000
   for ((i = 0; i < limit; i++)); do
+    # trio-late: the firewall comes once client 1 reached client 2.
+    if [ "$name" = trio-late ] && [ "$cut" = 0 ] && grep -q 'Reaching ' "$dir/c1.out" 2>/dev/null; then
+      cut_apart
+      cut=1
+    fi
     alive=0
     for p in "${pids[@]}"; do kill -0 "$p" 2> /dev/null && alive=1; done
     [ "$alive" = 1 ] || break
@@ -595,9 +610,10 @@ judge_trio() {
   done
   [ -e "$dir/sig/host-over" ] || { echo "the host did not get to the end"; return; }
   local players=(host c1 c2)
-  if [ "$case_name" = trio-apart ]; then
+  if apart; then
     grep -q 'The host took this machine out of the game: it cannot reach' "$dir/c2.out" || { echo "client 2 was not taken out"; return; }
     grep -q 'Cannot reach .* told the host' "$dir/c1.out" || { echo "client 1 did not tell the host"; return; }
+    [ "$case_name" != trio-late ] || grep -q 'Reaching ' "$dir/c1.out" || { echo "client 1 never reached client 2"; return; }
     grep -q 'Processing message: LobbyAct(ClientRemoved(2))' "$dir/c1.out" || { echo "client 1 was not told client 2 left"; return; }
     players=(host c1)
     grep -q 'Processing message: LobbyAct(DisbandServer' "$dir/c1.out" || { echo "c1 did not hear the disband"; return; }

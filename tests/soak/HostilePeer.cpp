@@ -51,13 +51,24 @@
 //       glurb, then its own glurb dead (Die) five times a second, naming the host's player as the
 //       one who knocked it out; until SIGTERM. Exit code 1 when it did not
 //       make all its picks or sent no report
+//   hostile_peer reporter ADDRESS_FILE PASSWORD
+//       joins with the password and stays in the game as the player machine does (it acknowledges
+//       every machine and keeps them hearing from it), and one second after the host announces a
+//       machine that joined after it (ClientAdded) tells the host it cannot reach that machine
+//       (LobbyAct(Unreachable)), again after every re-join; until SIGTERM. Prints whether the host
+//       took it out; exit code 1 when it reported no machine
+//   hostile_peer stranger ADDRESS_FILE TRACE_FILE
+//       asks the rendezvous server to join (without the password, never sending a Connect), naming as
+//       its home address the address of the last "And we're sending from" line of the joining game's
+//       trace in TRACE_FILE (an admitted machine's address as the host sees it on loopback; waiting
+//       at most 300 s for it), then exits
 //   hostile_peer listserver ADDRESS_FILE ROWS OUT_FILE
 //       serves a list port that answers with the rendezvous server's own list followed by ROWS
 //       rows of made-up games (at most the 1 MiB a list may hold); writes to OUT_FILE the address
 //       text ("127.0.0.1|udp port|list port") a game points at it with, and serves until killed
 //
 // ADDRESS_FILE holds the rendezvous server's address text ("127.0.0.1|udp port|list port"). Each
-// joins under a name of its own (MallorySilent, MalloryDeaf, MalloryLobby, MalloryPlayer), so that
+// joins under a name of its own (MallorySilent, MalloryDeaf, MalloryLobby, MalloryPlayer, ...), so that
 // the other machines' traces tell them apart. Each prints what it did on standard output; exit code
 // 1 when it could not do its part (no game listed, the join refused).
 #include <arpa/inet.h>
@@ -116,8 +127,9 @@ void sendText(UdpSocket& s, const std::string& text, const Address& to) {
   s.sendTo(reinterpret_cast<const uint8_t*>(text.data()), text.size(), to);
 }
 
-// The first game listed, and this socket announced to its host by the rendezvous server.
-std::optional<ServerListing::Info> announce(const Rendezvous& r, UdpSocket& sock) {
+// The first game listed, and this socket announced to its host by the rendezvous server (with
+// `home` as its home address when given, else its own).
+std::optional<ServerListing::Info> announce(const Rendezvous& r, UdpSocket& sock, std::optional<Address> home = std::nullopt) {
   std::string error;
   std::optional<std::string> list;
   for (int attempt = 0; attempt < 50 && !list; ++attempt) {
@@ -133,8 +145,9 @@ std::optional<ServerListing::Info> announce(const Rendezvous& r, UdpSocket& sock
     std::printf("no game listed\n");
     return std::nullopt;
   }
-  const std::string request = "client connect " + std::to_string(games[0].index) + " 127.0.0.1 " +
-                              std::to_string(sock.localAddress().port);
+  const std::string request = "client connect " + std::to_string(games[0].index) + " " +
+                              (home ? home->dotted() + " " + std::to_string(home->port)
+                                    : "127.0.0.1 " + std::to_string(sock.localAddress().port));
   uint8_t buffer[256];
   for (int attempt = 0; attempt < 50; ++attempt) {
     sendText(sock, request, Address::loopback(r.udpPort));
@@ -339,16 +352,22 @@ std::optional<Address> lastJoinPort(const std::string& traceFile) {
   return found;
 }
 
-int impostorFollowing(const std::string& traceFile, double rate, double seconds) {
-  std::optional<Address> target;
+// The first address of a "And we're sending from" line in TRACE_FILE, waiting at most 300 s for it.
+std::optional<Address> awaitJoinPort(const std::string& traceFile) {
   const auto start = Clock::now();
-  while (!(target = lastJoinPort(traceFile))) {
+  for (;;) {
+    if (auto found = lastJoinPort(traceFile)) return found;
     if (Clock::now() - start > std::chrono::seconds(300)) {
-      std::printf("no join to punch in %s\n", traceFile.c_str());
-      return 1;
+      std::printf("no join in %s\n", traceFile.c_str());
+      return std::nullopt;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+}
+
+int impostorFollowing(const std::string& traceFile, double rate, double seconds) {
+  std::optional<Address> target = awaitJoinPort(traceFile);
+  if (!target) return 1;
   auto lastRead = Clock::now();
   return impostorPunches(
       [&] {
@@ -455,6 +474,29 @@ class MatchPlayer {
       std::printf("drafted: %d of its %d picks, the last pick of the draft %s\n", _turns, _draft.slots,
                   _draft.active < 0 ? "made" : "never seen");
     return _sawModeChoice && drafted && _reports > 0 && died ? 0 : 1;
+  }
+
+  // The reporter (see the top of this file): every machine announced after it is reported
+  // unreachable to the host a second after its announcement.
+  int runReports() {
+    _reporting = true;
+    long reports = 0;
+    while (!stopRequested.load()) {
+      const auto now = pump();
+      for (auto it = _dueReports.begin(); it != _dueReports.end();) {
+        if (now < it->second) {
+          ++it;
+          continue;
+        }
+        reliablyTo(_peers[0], NetworkEvent::LobbyAct(LobbyAction::Unreachable(it->first)));
+        std::printf("reported machine %d unreachable\n", it->first);
+        ++reports;
+        it = _dueReports.erase(it);
+      }
+    }
+    std::printf("reported %ld machines unreachable; %s\n", reports,
+                _takenOut ? "the host took this machine out" : "the host never took this machine out");
+    return reports > 0 ? 0 : 1;
   }
 
   // The rules attacks (watcher, rogue; see the top of this file): the game's messages a machine
@@ -680,6 +722,10 @@ class MatchPlayer {
       const LobbyAction& a = m.lobbyAction;
       if (a.kind == LobbyActionKind::ClientAdded && a.index != _me) {
         if (Peer* p = peerAt(a.index)) *p = Peer{a.address, 1, 1, a.connection, {}};
+        if (_reporting) _dueReports.push_back({a.index, Clock::now() + std::chrono::seconds(1)});
+      } else if (a.kind == LobbyActionKind::Unreachable && !_takenOut) {
+        _takenOut = true;
+        std::printf("the host took this machine out: it cannot reach machine %d\n", a.index);
       } else if (a.kind == LobbyActionKind::ClientRemoved && a.index != _me) {
         if (Peer* p = peerAt(a.index)) *p = Peer{};
       } else if (a.kind == LobbyActionKind::PlayerCountChange) {
@@ -781,26 +827,43 @@ class MatchPlayer {
   std::map<std::string, int32_t> _lastTaken;
   const Clock::time_point _epoch = Clock::now();
   long _reports = 0, _hostile = 0, _acked = 0;
+  // The reporter: machines to report, each with when.
+  bool _reporting = false, _takenOut = false;
+  std::vector<std::pair<int32_t, Clock::time_point>> _dueReports;
 };
 
-int matchPlayer(const Rendezvous& r, const std::string& password, double rate, double seconds) {
+// Joins with the password under NAME and runs `part` as a member of the game (until SIGTERM).
+template <class F>
+int asMember(const Rendezvous& r, const std::string& password, const std::string& name, F part) {
   signal(SIGTERM, onTerm);
   auto sock = UdpSocket::create();
   auto game = announce(r, *sock);
   std::vector<SessionEntry> table;
-  if (!game || !join(game->addr, *sock, "MalloryPlayer", password, &table)) return 1;
+  if (!game || !join(game->addr, *sock, name, password, &table)) return 1;
   MatchPlayer player(std::move(sock), game->addr, table);
-  return player.run(rate, seconds);
+  return part(player);
+}
+
+int matchPlayer(const Rendezvous& r, const std::string& password, double rate, double seconds) {
+  return asMember(r, password, "MalloryPlayer", [&](MatchPlayer& p) { return p.run(rate, seconds); });
 }
 
 int rules(const Rendezvous& r, const std::string& password, bool watcher) {
-  signal(SIGTERM, onTerm);
+  return asMember(r, password, watcher ? "MalloryWatcher" : "MalloryRogue",
+                  [&](MatchPlayer& p) { return p.runRules(watcher); });
+}
+
+int reporter(const Rendezvous& r, const std::string& password) {
+  return asMember(r, password, "MalloryReporter", [](MatchPlayer& p) { return p.runReports(); });
+}
+
+int stranger(const Rendezvous& r, const std::string& traceFile) {
+  std::optional<Address> target = awaitJoinPort(traceFile);
+  if (!target) return 1;
   auto sock = UdpSocket::create();
-  auto game = announce(r, *sock);
-  std::vector<SessionEntry> table;
-  if (!game || !join(game->addr, *sock, watcher ? "MalloryWatcher" : "MalloryRogue", password, &table)) return 1;
-  MatchPlayer player(std::move(sock), game->addr, table);
-  return player.runRules(watcher);
+  if (!announce(r, *sock, target)) return 1;
+  std::printf("announced naming %s as its home address\n", target->toString().c_str());
+  return 0;
 }
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -865,6 +928,8 @@ int usage() {
                "       hostile_peer silent|deaf ADDRESS_FILE PASSWORD SECONDS\n"
                "       hostile_peer player ADDRESS_FILE PASSWORD RATE SECONDS\n"
                "       hostile_peer watcher|rogue ADDRESS_FILE PASSWORD\n"
+               "       hostile_peer reporter ADDRESS_FILE PASSWORD\n"
+               "       hostile_peer stranger ADDRESS_FILE TRACE_FILE\n"
                "       hostile_peer listserver ADDRESS_FILE ROWS OUT_FILE\n");
   return 2;
 }
@@ -895,6 +960,8 @@ int main(int argc, char** argv) {
   if ((mode == "silent" || mode == "deaf") && argc == 5) return silent(*r, argv[3], std::atof(argv[4]), mode == "silent");
   if (mode == "player" && argc == 6 && positive(argv[4])) return matchPlayer(*r, argv[3], std::atof(argv[4]), std::atof(argv[5]));
   if ((mode == "watcher" || mode == "rogue") && argc == 4) return rules(*r, argv[3], mode == "watcher");
+  if (mode == "reporter" && argc == 4) return reporter(*r, argv[3]);
+  if (mode == "stranger" && argc == 4) return stranger(*r, argv[3]);
   if (mode == "listserver" && argc == 5) return listServer(*r, std::atol(argv[3]), argv[4]);
   return usage();
 }

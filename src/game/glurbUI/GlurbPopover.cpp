@@ -28,23 +28,25 @@ void GlurbPopover::create() {
   PmSubState::create();
   _window = pm::make<GlurbWindow>(70, 50, 180, 80, GlurbWindowStyle::YellowFlat);
   add(_window);
-  if (_detail.empty())
+  if (_detail.empty()) {
     _text = GlurbUI::makeLocTextSmall(80, 60, TEXT_WIDTH, _t);
-  else
-    _text = GlurbUI::makeLocTextSmall(80, 60, TEXT_WIDTH, LocalizationStrings::getTranslation(_t) + "\n" + fittedDetail(), true);
+  } else {
+    // The detail (a machine's name and its players' numbers) keeps one line of its own: a long name
+    // is cut in its middle, as the lobby cuts it, until the text takes no more lines than with a
+    // detail of one letter.
+    const std::string message = LocalizationStrings::getTranslation(_t) + "\n";
+    _text = GlurbUI::makeLocTextSmall(80, 60, TEXT_WIDTH, message + "P", true);
+    const double lines = _text->linesHeight();
+    for (const std::string& form : LocalizedText::cutForms(_detail)) {
+      _text->set_text(message + form);
+      if (_text->linesHeight() <= lines) break;
+    }
+  }
   _text->set_textColor(0xFF000000);
   _text->set_alignment("center");
   add(_text);
   GlurbInteractable::push();
   closeCallback = [] { GlurbInteractable::pop(); };
-}
-
-std::string GlurbPopover::fittedDetail() const {
-  // Measured in the message's own font; cut as the lobby cuts a long name.
-  auto measure = GlurbUI::makeLocTextSmall(0, 0, 0, _detail, true);
-  std::string shown = measure->showCut(_detail, TEXT_WIDTH);
-  measure->destroy();
-  return shown;
 }
 
 void GlurbPopover::destroy() {

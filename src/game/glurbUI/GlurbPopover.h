@@ -21,8 +21,8 @@ class GlurbPopover : public PmSubState {
   std::string _t;
   // The message's field, in the middle of the window.
   static constexpr int32_t TEXT_WIDTH = 160;
-  // Shown on a line of its own under the message (a player's name), cut short in its middle when
-  // longer than the line (`LocalizedText::showCut`); empty: nothing.
+  // Shown on a line of its own under the message (a machine's name and its players' numbers), cut
+  // in its middle as the lobby cuts names to keep to that one line; empty: nothing.
   std::string _detail;
   pm::Ref<GlurbWindow> _window;
   pm::Ref<LocalizedText> _text;
@@ -35,7 +35,4 @@ class GlurbPopover : public PmSubState {
   // Empties the widget selection stack at every state switch (registered once per game).
   static void clearSelectionStackOnStateSwitch();
 
- private:
-  // The detail as it fits its line.
-  std::string fittedDetail() const;
 };

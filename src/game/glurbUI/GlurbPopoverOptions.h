@@ -19,7 +19,8 @@ class GlurbPopoverOptions : public GlurbPopover {
   void construct(const std::string& message = "", bool twoOption = false, pm::Callback<void()> onConfirm = nullptr);
   // The one-button popover of a screen whose game ended for this machine: `usual` (the lost
   // host's message), or, when this machine left because it could not reach another player's
-  // machine (`unreachable`, that player's name), UNREACHABLE with the name.
+  // machine (`unreachable`: its name and player numbers, Networking::unreachablePeer), UNREACHABLE
+  // with them.
   static pm::Ref<GlurbPopoverOptions> gameLost(const std::string& usual, const std::string& unreachable,
                                               pm::Callback<void()> onConfirm);
   static constexpr const char* UNREACHABLE = "Game left: cannot reach";

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/Numbers.h"
+#include "core/Utf8.h"
 #include "core/Trace.h"
 #include "core/Utf8.h"
 #include "pebblemint/math/PmPoint.h"
@@ -101,28 +103,6 @@ void LocalizedText::set_wordWrap(bool value) {
   else if (!bitmapMode && pebblemintText) pebblemintText->set_wordWrap(value);
 }
 
-const std::string& LocalizedText::showCut(const std::string& full, double room) {
-  set_text(full);
-  if (oneLineWidth() <= room) return text;
-  std::string base = full, number;
-  const size_t open = full.rfind(" (");
-  if (open != std::string::npos && full.size() > open + 3 && full.back() == ')') {
-    base = full.substr(0, open);
-    number = full.substr(open);
-  }
-  const std::string ellipsis = "...";  // three full stops: every bitmap font has them
-  // Letters go from the middle: the start and the last two letters stay, which tell the default
-  // names of several machines apart ("GlurbPlayerB", "GlurbPlayerC").
-  const size_t length = pm::utf8Length(base);
-  const size_t tail = length >= 6 ? 2 : 0;
-  const std::string end = pm::utf8Substr(base, length - tail);
-  for (size_t head = length - tail; head > 0; --head) {
-    set_text(pm::utf8Substr(base, 0, head - 1) + ellipsis + end + number);
-    if (oneLineWidth() <= room) break;
-  }
-  return text;
-}
-
 double LocalizedText::linesHeight() {
   if (bitmapMode && bitmapText) {
     bitmapText->get_width();  // lays the lines out anew
@@ -130,6 +110,33 @@ double LocalizedText::linesHeight() {
   }
   if (!bitmapMode && pebblemintText && pebblemintText->textField) return pebblemintText->textField->textHeight();
   return 0;
+}
+
+std::vector<std::string> LocalizedText::cutForms(const std::string& full) {
+  std::vector<std::string> forms{full};
+  // The trailing player numbers (" (2)", " (P2, P3)") always show.
+  std::string base = full, suffix;
+  const size_t open = full.rfind(" (");
+  if (open != std::string::npos && full.size() > open + 3 && full.back() == ')') {
+    base = full.substr(0, open);
+    suffix = full.substr(open);
+  }
+  const std::string ellipsis = "...";  // three full stops: every bitmap font has them
+  // Letters go from the middle: the start and the last two letters stay, which tell the default
+  // names of several machines apart ("GlurbPlayerB", "GlurbPlayerC").
+  const size_t length = pm::utf8Length(base);
+  const size_t tail = length >= 6 ? 2 : 0;
+  const std::string end = pm::utf8Substr(base, length - tail);
+  for (size_t head = length - tail; head > 0; --head)
+    forms.push_back(pm::utf8Substr(base, 0, head - 1) + ellipsis + end + suffix);
+  return forms;
+}
+
+void LocalizedText::setCutToWidth(const std::string& full, double room) {
+  for (const std::string& form : cutForms(full)) {
+    set_text(form);
+    if (oneLineWidth() <= room) return;
+  }
 }
 
 const std::string& LocalizedText::set_text(const std::string& value) {

@@ -7,6 +7,7 @@
 // setTextScale is the way to scale it.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pebblemint/group/PmTypedSpriteGroup.h"
 #include "pebblemint/text/PmTextBorderStyle.h"
@@ -58,10 +59,13 @@ class LocalizedText : public PmTypedSpriteGroup {
   double linesHeight();
   // Wraps the text by word within its field (true) or keeps each line whole (false).
   void set_wordWrap(bool value);
-  // Shows `full` on one line: whole where it fits `room` pixels, else cut short in its middle, its
-  // start, "..." and its last two letters kept, and a number in brackets at its end (" (2)", a
-  // machine's player) always kept ("GlurbPl...rC (2)"). Gives what it shows.
-  const std::string& showCut(const std::string& full, double room);
+  // The forms of a name from whole to shortest, each cut shorter in its middle: its start, an
+  // ellipsis, its last two letters and a trailing " (...)" (player numbers) stay ("GlurbPl...rC
+  // (2)"), which tell default names apart.
+  static std::vector<std::string> cutForms(const std::string& full);
+  // Shows `full` on one line (oneLineWidth: it no longer wraps), in the longest of its cutForms whose
+  // letters fit `room` pixels.
+  void setCutToWidth(const std::string& full, double room);
   const std::string& get_text() const { return text; }
   const std::string& set_text(const std::string& value);
   const std::string& set_alignment(const std::string& value);

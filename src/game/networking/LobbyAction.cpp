@@ -40,6 +40,11 @@ LobbyAction LobbyAction::Unreachable(int32_t index) {
   a.index = index;
   return a;
 }
+LobbyAction LobbyAction::Hears(int32_t index) {
+  LobbyAction a = lobbyActionOf(LobbyKind::Hears);
+  a.index = index;
+  return a;
+}
 
 WireValue LobbyAction::toWire() const {
   std::vector<WireValue> args;
@@ -50,6 +55,7 @@ WireValue LobbyAction::toWire() const {
       break;
     case LobbyKind::ClientRemoved:
     case LobbyKind::Unreachable:
+    case LobbyKind::Hears:
       args = {WireValue::integer(index)};
       break;
     case LobbyKind::PlayerCountChange:
@@ -62,7 +68,7 @@ WireValue LobbyAction::toWire() const {
 }
 
 std::optional<LobbyAction> LobbyAction::fromWire(const WireValue& v) {
-  auto k = kindOf<LobbyKind>(v, {0, 0, 0, 5, 1, 2, 0, 0, 0, 0, 1});
+  auto k = kindOf<LobbyKind>(v, {0, 0, 0, 5, 1, 2, 0, 0, 0, 0, 1, 1});
   if (!k) return std::nullopt;
   switch (*k) {
     case LobbyKind::ClientAdded:
@@ -72,6 +78,8 @@ std::optional<LobbyAction> LobbyAction::fromWire(const WireValue& v) {
       return ClientRemoved(asInt(arg(v, 0)));
     case LobbyKind::Unreachable:
       return Unreachable(asInt(arg(v, 0)));
+    case LobbyKind::Hears:
+      return Hears(asInt(arg(v, 0)));
     case LobbyKind::PlayerCountChange:
       return PlayerCountChange(asInt(arg(v, 0)), asInt(arg(v, 1)));
     default:

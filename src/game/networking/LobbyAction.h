@@ -1,7 +1,8 @@
 #pragma once
 // Lobby traffic, sent inside LobbyAct: AddPlayer, RemovePlayer, Disconnect (client to host),
 // ClientAdded(index, name, address, connection, other), ClientRemoved(index), PlayerCountChange(index, count),
-// DenyPlayer, Kick, DisbandServer, StartGame (host to clients).
+// DenyPlayer, Kick, DisbandServer, StartGame (host to clients); Unreachable(index), Hears(index) (both
+// ways: who cannot reach whom, TakeOutRule).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,14 +11,14 @@
 #include "game/networking/WireValue.h"
 #include "platform/net/Address.h"
 
-enum class LobbyActionKind { AddPlayer, RemovePlayer, Disconnect, ClientAdded, ClientRemoved, PlayerCountChange, DenyPlayer, Kick, DisbandServer, StartGame, Unreachable };
+enum class LobbyActionKind { AddPlayer, RemovePlayer, Disconnect, ClientAdded, ClientRemoved, PlayerCountChange, DenyPlayer, Kick, DisbandServer, StartGame, Unreachable, Hears };
 PM_ENUM(LobbyActionKind, "networking.LobbyAction", "AddPlayer", "RemovePlayer", "Disconnect", "ClientAdded",
-        "ClientRemoved", "PlayerCountChange", "DenyPlayer", "Kick", "DisbandServer", "StartGame", "Unreachable");
+        "ClientRemoved", "PlayerCountChange", "DenyPlayer", "Kick", "DisbandServer", "StartGame", "Unreachable", "Hears");
 
 class LobbyAction {
  public:
   LobbyActionKind kind = LobbyActionKind::AddPlayer;
-  int32_t index = 0;  // ClientAdded, ClientRemoved, PlayerCountChange, Unreachable
+  int32_t index = 0;  // ClientAdded, ClientRemoved, PlayerCountChange, Unreachable, Hears
   int32_t count = 0;  // PlayerCountChange
   std::string name;   // ClientAdded
   platform::net::Address address;  // ClientAdded
@@ -37,10 +38,14 @@ class LobbyAction {
   static LobbyAction Kick();
   static LobbyAction DisbandServer();
   static LobbyAction StartGame();
-  // Client to host: this machine never reached the machine of that session index (one that joined
-  // after it); host to that machine: it could not be reached by the machine of that index and is
-  // out of the game. Handled by the transport, never by a screen (Networking, PeerPaths).
+  // Client to host: this machine cannot reach the machine of that session index (never did, or no
+  // longer does); host to a client: this machine is out of the game, as it cannot reach the machine
+  // of that index (TakeOutRule). Handled by the transport, never by a screen (Networking, PeerPaths).
   static LobbyAction Unreachable(int32_t index);
+  // Host to a client: the machine of that index reports it unreachable; does it hear that machine?
+  // Client to host: it does (that machine's datagrams reach it); one that does not answers with
+  // Unreachable(index). Handled by the transport, never by a screen (TakeOutRule).
+  static LobbyAction Hears(int32_t index);
 
   WireValue toWire() const;
   static std::optional<LobbyAction> fromWire(const WireValue& v);

@@ -198,9 +198,10 @@ void Networking::disconnect() {
     std::lock_guard<std::mutex> lock(_tableMutex);
     _sessions.clear();
     _addrMap.clear();
-    _announced.clear();
+    _admission.clear();
     _renewed.clear();
   }
+  _takeOut.clear();
   _punches.clear();
   _sessionLimit.store(kMaxSessionIndex);
   _playersFull.store(false);
@@ -446,7 +447,7 @@ SessionPtr Networking::replaceSession(const SessionPtr& old, bool now) {
   fresh->continueHistory(old->history());
   std::lock_guard<std::mutex> lock(_tableMutex);
   _addrMap.replace(old.get(), fresh);
-  _announced.erase(old.get());
+  _admission.take(old.get());
   if (now) {
     const auto i = static_cast<size_t>(fresh->index);
     if (i < _sessions.size() && _sessions[i] == old) _sessions[i] = fresh;
@@ -513,38 +514,60 @@ void Networking::reportUnreachable(const SessionPtr& peer) {
   if (auto paths = peer->paths())
     for (const Address& a : paths->addresses()) tried += (tried.empty() ? "" : ", ") + a.toString();
   SessionPtr host = _sessions.empty() ? nullptr : _sessions.front();
-  const bool tell = localSession && host && host != localSession && !host->disconnected() &&
-                    localSession->index < peer->index;
+  const bool tell = localSession && host && host != localSession && !host->disconnected();
   PM_TRACE("Cannot reach " + peer->name() + " (session " + std::to_string(peer->index) + ") at " + tried + ": " +
-           (tell ? "told the host, which takes that machine out of the game"
-                 : "the host takes this machine out of the game when that machine tells it"));
+           (tell ? "told the host, which asks that machine: when it cannot reach this one either the later of the two "
+                   "to join leaves the game, when it hears this one this one leaves"
+                 : "no host to tell"));
   if (tell) host->send(NetworkEvent::LobbyAct(LobbyAction::Unreachable(peer->index)));
 }
 
 bool Networking::takeUnreachable(const NetworkEvent& event, const SessionPtr& from) {
-  if (event.kind != NetworkEventKind::LobbyAct || event.lobbyAction.kind != LobbyActionKind::Unreachable) return false;
+  if (event.kind != NetworkEventKind::LobbyAct) return false;
+  const LobbyActionKind kind = event.lobbyAction.kind;
+  if (kind != LobbyActionKind::Unreachable && kind != LobbyActionKind::Hears) return false;
   const int32_t index = event.lobbyAction.index;
   SessionPtr peer = index >= 0 && static_cast<size_t>(index) < _sessions.size() ? _sessions[static_cast<size_t>(index)] : nullptr;
+  const std::string what = kind == LobbyActionKind::Hears ? "hearing" : "unreachable";
   if (isServer()) {
-    // Only of a machine that joined after the sender, and still in the game.
-    if (!from || from == localSession || !peer || peer == localSession || index <= from->index ||
-        peer->connectionPending() || peer->disconnected()) {
-      traceRefused(from, "Ignored an unreachable machine's report for session " + std::to_string(index));
-      return true;
+    TakeOutRule::TakeOut decision;
+    const TakeOutRule::Outcome outcome =
+        kind == LobbyActionKind::Hears ? _takeOut.hears(from, peer, &decision) : _takeOut.report(from, peer, &decision);
+    switch (outcome) {
+      case TakeOutRule::Outcome::Ignored:
+        traceRefused(from, "Ignored a report of an " + what + " machine for session " + std::to_string(index));
+        break;
+      case TakeOutRule::Outcome::Ask:
+        PM_TRACE(from->name() + " (session " + std::to_string(from->index) + ") cannot reach " + peer->name() +
+                 " (session " + std::to_string(index) + "): asking that machine whether it hears it");
+        peer->send(NetworkEvent::LobbyAct(LobbyAction::Hears(from->index)));
+        break;
+      case TakeOutRule::Outcome::Waiting:
+        break;
+      case TakeOutRule::Outcome::TakenOut:
+        takeOut(decision);
+        break;
     }
-    PM_TRACE(peer->name() + " (session " + std::to_string(index) + ") cannot be reached by " + from->name() +
-             " (session " + std::to_string(from->index) + "): it is out of the game");
-    peer->sendGoodbye(NetworkEvent::LobbyAct(LobbyAction::Unreachable(from->index)));
-    // As any machine lost: the screens tell the others and drop its players.
-    onDisconnect->dispatch(peer);
     return true;
   }
   SessionPtr host = _sessions.empty() ? nullptr : _sessions.front();
   if (!from || from != host || !localSession || host->disconnected()) {
-    traceRefused(from, "Ignored an unreachable machine's report from a machine that is not the host");
+    traceRefused(from, "Ignored a report of an " + what + " machine from a machine that is not the host");
     return true;
   }
-  _unreachablePeer = peer ? peer->name() : std::string("?");
+  if (kind == LobbyActionKind::Hears) {
+    // The host asks whether this machine hears that one, which reported it unreachable.
+    if (!peer || peer == localSession || peer == host || peer->connectionPending()) return true;
+    const std::optional<bool> hears = TakeOutRule::hearing(*peer);
+    PM_TRACE("The host asks whether this machine hears " + peer->name() + " (session " + std::to_string(index) +
+             "): " + (!hears ? "not known yet" : *hears ? "it does" : "it does not"));
+    if (!hears)
+      _takeOut.asked(peer);
+    else
+      host->send(NetworkEvent::LobbyAct(*hears ? LobbyAction::Hears(index) : LobbyAction::Unreachable(index)));
+    return true;
+  }
+  _unreachablePeer = peer ? machineLabel(peer) : std::string("?");
   PM_TRACE("The host took this machine out of the game: it cannot reach " + _unreachablePeer + " (session " +
            std::to_string(index) + ")");
   // The others hear the leave at once (the host dropped this machine already).
@@ -554,6 +577,29 @@ bool Networking::takeUnreachable(const NetworkEvent& event, const SessionPtr& fr
   host->disconnect();
   onDisconnect->dispatch(host);
   return true;
+}
+
+void Networking::takeOut(const TakeOutRule::TakeOut& t) {
+  const std::string who = t.out->name() + " (session " + std::to_string(t.out->index) + ")";
+  const std::string other = t.cannotReach->name() + " (session " + std::to_string(t.cannotReach->index) + ")";
+  PM_TRACE(t.contradicted ? who + " reported " + other + ", which hears it: " + who + " is out of the game"
+                          : who + " and " + other + " cannot reach each other: " + who +
+                                ", the later to join, is out of the game");
+  t.out->sendGoodbye(NetworkEvent::LobbyAct(LobbyAction::Unreachable(t.cannotReach->index)));
+  // As any machine lost: the screens tell the others and drop its players.
+  onDisconnect->dispatch(t.out);
+}
+
+std::string Networking::machineLabel(const SessionPtr& session) const {
+  int32_t before = 0;
+  for (const SessionPtr& s : _sessions) {
+    if (s == session) break;
+    if (s && !s->connectionPending() && !s->disconnected()) before += std::max(0, s->playerCount());
+  }
+  const int32_t count = std::max(0, session->playerCount());
+  if (count == 0) return session->name();
+  const std::string first = "P" + std::to_string(before + 1), last = "P" + std::to_string(before + count);
+  return session->name() + " (" + (count == 1 ? first : count == 2 ? first + ", " + last : first + "-" + last) + ")";
 }
 
 void Networking::installRenewed() {
@@ -587,41 +633,47 @@ void Networking::queueMessage(const NetworkEvent& event, const SessionPtr& sessi
 
 void Networking::admitConnect(const NetworkEvent& event, const SessionPtr& session, const Address& src,
                               TraceRate& drops) {
-  const bool hosting = _hosting.load() && !session->isRendezvous();
-  const bool live = !session->connectionPending() && !session->disconnected();
-  if (live && (!hosting || event.connection == session->connection())) {
-    // The same join asking again (its answer was lost on the way, or it asks until the answer comes).
-    if (drops.admit()) PM_TRACE("Resending client connection info");
-    establishConn(session);
-    return;
-  }
-  if (hosting && event.connection != 0 &&
-      (event.connection == session->connection() || session->history()->hasEnded(event.connection))) {
-    // A late copy of the Connect of a connection that is over: it starts nothing.
-    if (drops.admit()) PM_TRACE("Ignored a Connect of an ended connection from " + src.toString());
-    return;
-  }
-  if (!hosting && session->disconnected()) return;  // a machine that left: nothing to answer
-  // Connected or gone: a Connect that passes puts a new session in its place (a re-join).
-  const bool rejoin = hosting && !session->connectionPending();
-  std::string refusal;
-  if (_refuseConnections.load()) {
-    refusal = "Denying client connection";
-  } else if (event.password != lobbyInfo().password) {
-    refusal = "Denying client connection";
-  } else {
+  HostAdmission::ConnectFacts facts;
+  facts.hosting = _hosting.load() && !session->isRendezvous();
+  facts.live = !session->connectionPending() && !session->disconnected();
+  facts.pending = session->connectionPending();
+  facts.sameConnection = event.connection == session->connection();
+  facts.numbered = event.connection != 0;
+  facts.endedConnection = session->history()->hasEnded(event.connection);
+  facts.refusing = _refuseConnections.load();
+  facts.passwordRight = event.password == lobbyInfo().password;
+  facts.playersFull = _playersFull.load();
+  facts.limit = _sessionLimit.load();
+  {
     std::lock_guard<std::mutex> lock(_tableMutex);
-    // A live machine's re-join keeps its place: it is no machine more. While the lobby holds its
-    // most players, a machine that is not in it is refused before it is shown the lobby.
-    if ((!live && _playersFull.load()) || admittedLocked() - (live ? 1 : 0) >= _sessionLimit.load())
-      refusal = "Denying client connection: the game is full";
+    facts.admitted = admittedLocked();
   }
-  if (!refusal.empty()) {
-    // Nothing changes for a machine connected at that address.
-    if (drops.admit()) PM_TRACE(refusal);
-    send(NetworkEvent::RefuseConnection(), src);
-    return;
+  const HostAdmission::Verdict verdict = HostAdmission::judgeConnect(facts);
+  switch (verdict) {
+    case HostAdmission::Verdict::AnswerAgain:
+      if (drops.admit()) PM_TRACE("Resending client connection info");
+      establishConn(session);
+      return;
+    case HostAdmission::Verdict::Ended:
+      // A late copy of the Connect of a connection that is over: it starts nothing.
+      if (drops.admit()) PM_TRACE("Ignored a Connect of an ended connection from " + src.toString());
+      return;
+    case HostAdmission::Verdict::Ignore:
+      return;
+    case HostAdmission::Verdict::Refuse:
+    case HostAdmission::Verdict::Full:
+      // Nothing changes for a machine connected at that address.
+      if (drops.admit())
+        PM_TRACE(verdict == HostAdmission::Verdict::Full
+                     ? "Denying client connection: the game is full"
+                     : "Denying client connection");
+      send(NetworkEvent::RefuseConnection(), src);
+      return;
+    case HostAdmission::Verdict::Admit:
+      break;
   }
+  // Connected or gone: a Connect that passes puts a new session in its place (a re-join).
+  const bool rejoin = facts.hosting && !facts.pending;
   if (rejoin && !session->history()->takeRejoin(Session::monotonicNow())) {
     // Not answered: an honest machine asks again and is taken once the budget allows.
     _counts.refused.fetch_add(1);
@@ -636,21 +688,20 @@ void Networking::admitConnect(const NetworkEvent& event, const SessionPtr& sessi
     // before this host heard it leave): its last connection is over, with whatever of it is still
     // on the way, and the new one is a session of its own.
     s = replaceSession(session, false);
-    if (live) {
+    if (facts.live) {
       PM_TRACE("Session " + session->name() + " connected again: its last connection is over");
       session->disconnect();
       // Reported as a machine that left: the screens make their broadcasts for it.
       queueMessage(NetworkEvent::AbruptDisconnect(), session);
     }
   }
-  std::optional<Announced> announced;
+  std::optional<HostAdmission::Announced> announced;
   {
     std::lock_guard<std::mutex> lock(_tableMutex);
-    if (auto a = _announced.find(s.get()); a != _announced.end()) {
-      announced = a->second;
-      _punches.stop(a->second.address);
-      if (a->second.address2) _punches.stop(*a->second.address2);
-      _announced.erase(a);
+    announced = _admission.take(s.get());
+    if (announced) {
+      _punches.stop(announced->address);
+      if (announced->address2) _punches.stop(*announced->address2);
     }
   }
   _punches.stop(src);
@@ -750,6 +801,16 @@ void Networking::update(double elapsed) {
   joinOldListeners();
   if (!_networking.load()) return;
   for (const PunchSchedule::Punch& p : _punches.due(Session::monotonicNow())) sendPunch(p.to, p.token, false);
+  if (!isServer() && !_sessions.empty() && !_sessions.front()->disconnected())
+    for (const SessionPtr& peer : _takeOut.heardNow(elapsed)) {
+      PM_TRACE("This machine hears " + peer->name() + " (session " + std::to_string(peer->index) + "): told the host");
+      _sessions.front()->send(NetworkEvent::LobbyAct(LobbyAction::Hears(peer->index)));
+    }
+  if (isServer())
+    for (const TakeOutRule::Lapsed& l : _takeOut.step(elapsed))
+      PM_TRACE(l.reported->name() + " (session " + std::to_string(l.reported->index) + ") gave no word on " +
+               l.reporter->name() + " (session " + std::to_string(l.reporter->index) +
+               "), which cannot reach it: nobody leaves");
   stepPaths(elapsed);
   for (size_t i = 0; i < _sessions.size(); ++i) {
     SessionPtr s = _sessions[i];
@@ -783,6 +844,9 @@ void Networking::processQueuedMessage(const NetworkEvent& event, const SessionPt
       PM_TRACE("Processing message: " + WireReader::quote(event.toString()));
   }
   if (event.kind == NetworkEventKind::Connect) {
+    // Admitted (the listener queues only a Connect that passed): it joined after every machine
+    // admitted before it.
+    if (isServer()) _takeOut.joined(session);
     onConnect->dispatch(session);
   } else if (event.kind == NetworkEventKind::AbruptDisconnect) {
     onDisconnect->dispatch(session);
@@ -1064,6 +1128,20 @@ int32_t Networking::addClient(const Address& address, std::optional<Address> add
   }
   SessionPtr known = sessionAt(address);
   int32_t index = -1;
+  // Its home address when it leads to another machine's session (an admitted one, or another
+  // announcement): left out, neither mapped nor punched.
+  std::optional<Address> taken;
+  // Maps the introduction's addresses to `s` (table lock held): the second only where no other
+  // machine's session is.
+  auto mapIntroduced = [&](const SessionPtr& s) {
+    _addrMap.set(address, s);
+    if (address2 && !HostAdmission::mayTake(_addrMap, *address2, s.get())) {
+      taken = address2;
+      address2.reset();
+    }
+    if (address2) _addrMap.set(*address2, s);
+    _admission.announce(s.get(), Session::monotonicNow(), address, address2);
+  };
   if (!known) {
     SessionPtr s;
     std::string refusal;
@@ -1074,33 +1152,21 @@ int32_t Networking::addClient(const Address& address, std::optional<Address> add
       } else if (_sessions.size() < kMaxSessions) {
         s = std::make_shared<Session>(this, static_cast<int32_t>(_sessions.size()));
         _sessions.push_back(s);
-      } else {
+      } else if (const Session* old = _admission.oldestWaiting(Session::monotonicNow(), settings.pendingGrace)) {
         // The list is at its longest: the client takes the place of the one announced longest ago
         // that was never admitted, once that one has had its time to join.
-        double now = Session::monotonicNow();
-        auto oldest = _announced.end();
-        for (auto it = _announced.begin(); it != _announced.end(); ++it)
-          if (now - it->second.at >= settings.pendingGrace && (oldest == _announced.end() || it->second.at < oldest->second.at))
-            oldest = it;
-        if (oldest == _announced.end()) {
-          refusal = "the session list is full";
-        } else {
-          const Session* old = oldest->first;
-          for (const std::optional<Address>& a : {std::optional<Address>(oldest->second.address), oldest->second.address2}) {
-            if (a && _addrMap.get(*a).get() == old) _addrMap.remove(*a);
-            if (a) _punches.stop(*a);
-          }
-          int32_t place = old->index;
-          _announced.erase(oldest);
-          s = std::make_shared<Session>(this, place);
-          _sessions[static_cast<size_t>(place)] = s;
+        std::optional<HostAdmission::Announced> was = _admission.take(old);
+        for (const std::optional<Address>& a : {std::optional<Address>(was->address), was->address2}) {
+          if (a && _addrMap.get(*a).get() == old) _addrMap.remove(*a);
+          if (a) _punches.stop(*a);
         }
+        const int32_t place = old->index;
+        s = std::make_shared<Session>(this, place);
+        _sessions[static_cast<size_t>(place)] = s;
+      } else {
+        refusal = "the session list is full";
       }
-      if (s) {
-        _announced[s.get()] = {Session::monotonicNow(), address, address2};
-        _addrMap.set(address, s);
-        if (address2) _addrMap.set(*address2, s);
-      }
+      if (s) mapIntroduced(s);
     }
     if (!s) {
       PM_TRACE("Refused a client (" + refusal + "): " + address.toString());
@@ -1115,10 +1181,14 @@ int32_t Networking::addClient(const Address& address, std::optional<Address> add
       // A machine that left, back: a new session in its place, pending until its Connect passes.
       SessionPtr fresh = replaceSession(known, true);
       std::lock_guard<std::mutex> lock(_tableMutex);
-      _addrMap.set(address, fresh);
-      if (address2) _addrMap.set(*address2, fresh);
-      _announced[fresh.get()] = {Session::monotonicNow(), address, address2};
+      mapIntroduced(fresh);
       known = fresh;
+    } else if (address2) {
+      std::lock_guard<std::mutex> lock(_tableMutex);
+      if (!HostAdmission::mayTake(_addrMap, *address2, known.get())) {
+        taken = address2;
+        address2.reset();
+      }
     }
     PM_TRACE("Client reconnected: " + who);
     {
@@ -1128,6 +1198,9 @@ int32_t Networking::addClient(const Address& address, std::optional<Address> add
     }
     if (index < 0) return -1;
   }
+  if (taken)
+    PM_TRACE("Left out the home address " + taken->toString() + " of a client announced at " + address.toString() +
+             ": it leads to another machine of the game");
   // Punched whether or not the address was known: the client's router (or the host's) may have
   // forgotten it, and the first punch may be lost. At once only through this machine's router, in
   // full from the first repeat on, through the join's window (JoinOrder).

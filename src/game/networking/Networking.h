@@ -30,11 +30,13 @@
 #include "core/LockedQueue.h"
 #include "core/Ref.h"
 #include "game/networking/AddressMap.h"
+#include "game/networking/HostAdmission.h"
 #include "game/networking/LocalSession.h"
 #include "game/networking/NetworkEvent.h"
 #include "game/networking/NetworkingSettings.h"
 #include "game/networking/PunchSchedule.h"
 #include "game/networking/Session.h"
+#include "game/networking/TakeOutRule.h"
 #include "game/networking/TraceRate.h"
 #include "pebblemint/util/PmSignal.h"
 #include "platform/net/UdpSocket.h"
@@ -134,9 +136,9 @@ class Networking {
   // the silence.
   void stopForExit();
   bool isNetworked() const { return _networking.load(); }
-  // The player name of the machine this one could not reach and left the game for (PeerPaths):
-  // the screens name it where they tell that the game is over for this machine; empty otherwise
-  // (cleared when online play starts again).
+  // The machine this one could not reach and left the game for (PeerPaths, TakeOutRule), as the
+  // screens name it where they tell that the game is over for this machine: its player name and
+  // its players' numbers (machineLabel); empty otherwise (cleared when online play starts again).
   std::string unreachablePeer() const;
   bool isServer() const;
   void refuseConnections(bool refuse);
@@ -343,15 +345,23 @@ class Networking {
   // address; null otherwise (another program behind the same router does not know the token).
   SessionPtr adoptPath(const uint8_t* bytes, size_t length, const platform::net::Address& from);
   // Another machine of the game was lost: none of its addresses ever answered, or its path went
-  // silent (a pair that stops reaching each other mid-match). Of the two machines, the one that
-  // joined later is taken out of the game: the earlier one tells the host (LobbyAction::Unreachable),
-  // the later one waits for the host's word.
+  // silent (a pair that stops reaching each other mid-match). This machine tells the host
+  // (LobbyAction::Unreachable), which weighs it against the other machine's word (TakeOutRule) and
+  // may take one of the two out of the game; until then this machine plays on without that one.
   void reportUnreachable(const SessionPtr& peer);
-  // LobbyAct(Unreachable) at delivery (main thread; no screen sees it). On the host, from a client
-  // about a machine that joined after it: that machine gets the word and a goodbye and is lost as any
-  // machine (its screens tell the others). On a client, from the host: this machine is out of the
-  // game; it tells the others and its screen shows whom it could not reach. True when it was one.
+  // LobbyAct(Unreachable) and LobbyAct(Hears) at delivery (main thread; no screen sees them). On the
+  // host, a client's report or answer, weighed by the TakeOutRule (a new report: the reported machine
+  // is asked). On a client, from the host: Unreachable, this machine is out of the game (it tells the
+  // others and its screen shows whom it could not reach); Hears, the question whether this machine
+  // hears that one, answered (TakeOutRule::hearsPeer). True when it was one.
   bool takeUnreachable(const NetworkEvent& event, const SessionPtr& from);
+  // Host: a machine taken out of the game (TakeOutRule): it gets the word naming the machine it
+  // cannot reach, and a goodbye, and is lost as any machine (its screens tell the others).
+  void takeOut(const TakeOutRule::TakeOut& decision);
+  // The popover's name of a machine: its name and its players' numbers as the lobby shows them
+  // ("GlurbPlayer (P2)", "GlurbPlayer (P2, P3)", "GlurbPlayer (P2-P4)"; the name alone for a machine
+  // without players), counting the players of the machines before it in the session list.
+  std::string machineLabel(const SessionPtr& session) const;
   void installRenewed();
   // Host, listener: a Connect. Answered again when it is the connected machine's own; otherwise a
   // connection ends (its place taken by a new session) only for a Connect that passes everything:
@@ -410,15 +420,11 @@ class Networking {
   AddressMap _addrMap;
   std::vector<SessionPtr> _sessions;
   LobbyInfo _lobbyInfo;
-  // Host: the sessions made for announced clients that were never admitted, with when they were
-  // announced and their addresses; the oldest may give its place to a new client once
-  // `settings.pendingGrace` has passed (guarded by the table lock).
-  struct Announced {
-    double at = 0;
-    platform::net::Address address;
-    std::optional<platform::net::Address> address2;
-  };
-  std::map<const Session*, Announced> _announced;
+  // Host: the introductions of machines never admitted, and the judgement of Connects (guarded by
+  // the table lock).
+  HostAdmission _admission;
+  // Host: the reports of machines that cannot reach another (main thread).
+  TakeOutRule _takeOut;
   // unreachablePeer (main thread).
   std::string _unreachablePeer;
   // Renewed sessions (old, new) waiting for their place in the list (table lock).

@@ -657,10 +657,12 @@ std::vector<LayoutScreensTest::Screen> LayoutScreensTest::screens() {
                   },
                   nullptr, true});
   // A machine taken out of the game during a match (it cannot reach another): the word over the
-  // match, with the longest default name (its texts judged; the match's tags lie under its box).
+  // match, naming a machine with two players by a name too long for the box (cut in its middle, its
+  // numbers kept; its texts judged; the match's tags lie under its box).
   list.push_back({"match left: cannot reach", [match](LayoutScreensTest& t) {
                     GameState* m = match(t, 2, "arena");
-                    m->openSubState(GlurbPopoverOptions::gameLost("Lost connection to server", "GlurbPlayerC", [] {}));
+                    m->openSubState(GlurbPopoverOptions::gameLost("Lost connection to server",
+                                                                  "GlurbPlayerWithAVeryLongNameIndeedC (P2, P3)", [] {}));
                     t.frames(30);
                   },
                   nullptr, true});

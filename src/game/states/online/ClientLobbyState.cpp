@@ -143,7 +143,8 @@ void ClientLobbyState::processServerMsg(const LobbyAction& action) {
       startGame();
       return;
     case LobbyActionKind::Unreachable:
-      return;  // the transport's (it never reaches a screen)
+    case LobbyActionKind::Hears:
+      return;  // the transport's (they never reach a screen)
   }
 }
 
@@ -163,7 +164,10 @@ void ClientLobbyState::startGame() {
 void ClientLobbyState::onDisconnect(SessionPtr session) {
   if (!session || _ended) return;
   if (session->index != 0) {
-    PM_TRACE("Got a disconnect that didn't pass through the server, which ideally will never happen");
+    // It told this machine it leaves, or this machine lost it (the host hears of that and takes one
+    // of the two out of the game); the host's ClientRemoved may follow.
+    PM_TRACE("Lost " + session->name() + " (session " + std::to_string(session->index) +
+             "): it left, or this machine cannot reach it; the lobby goes on without it");
     refreshGrid();
     return;
   }

@@ -27,7 +27,7 @@ void LobbyPlayer::construct(const std::string& name, const PlayerInputSource& so
 double LobbyPlayer::nameRoom() const { return (_kickButton ? KICK_X - 2 : WIDTH - 2) - NAME_X - 1; }
 
 void LobbyPlayer::fitName() {
-  if (text) text->showCut(fullName, nameRoom());
+  if (text) text->setCutToWidth(fullName, nameRoom());
 }
 
 void LobbyPlayer::update(double elapsed) {

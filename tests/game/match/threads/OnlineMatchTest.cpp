@@ -281,7 +281,7 @@ TEST_F(OnlineMatchTest, AClientTakenOutMidMatchIsToldWhomItCannotReachAndTheOthe
   auto popover = pm::dynamicRef<GlurbPopoverOptions>(m->subState);
   ASSERT_TRUE(popover);
   EXPECT_EQ(popover->_t, GlurbPopoverOptions::UNREACHABLE);
-  EXPECT_EQ(popover->_detail, "Third");
+  EXPECT_EQ(popover->_detail, "Third (P3)");  // its player numbers as the lobby shows them
   EXPECT_FALSE(me->net.isNetworked());
   // The machine that stays hears this one leave (its screens drop its players, as for any machine
   // that leaves).

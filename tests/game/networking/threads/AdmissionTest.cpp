@@ -194,6 +194,40 @@ TEST(Admission, TheHostsPunchIsRepeatedThroughTheJoinsWindow) {
   EXPECT_EQ(punch->kind, NetworkEventKind::PunchThru);
 }
 
+TEST(Admission, AnIntroductionNeverTakesAnotherMachinesAddress) {
+  // A stranger asks the rendezvous server to join naming Pat's address (as the host sees it) as its
+  // home address: as a new machine, and as a machine that was in the game, left and comes back.
+  for (bool returning : {false, true}) {
+    SCOPED_TRACE(returning ? "a machine that left, back" : "a new machine");
+    TraceCapture traces;
+    AdmittedPeer fix;
+    Peer stranger, second;
+    if (returning) {
+      fix.host.net.addClient(stranger.addr(), std::nullopt);
+      stranger.send(NetworkEvent::Connect("Sly", "pw", 77), fix.host.addr());
+      ASSERT_TRUE(stepUntil({&fix.host}, [&] { return fix.host.connects.size() == 2; }));
+      stranger.send(NetworkEvent::AbruptDisconnect(), fix.host.addr());
+      ASSERT_TRUE(stepUntil({&fix.host}, [&] { return fix.host.disconnects.size() == 1; }));
+    }
+    ASSERT_EQ(fix.host.net.addClient(stranger.addr(), fix.pat.addr(), "t0k3n"), 2);
+    EXPECT_EQ(fix.host.net.sessionAt(fix.pat.addr()), fix.place());
+    EXPECT_TRUE(traces.any("Left out the home address " + fix.pat.addr().toString()));
+    // Pat's messages still reach its session (and the host punched no address of Pat's for the stranger).
+    EXPECT_EQ(fix.ask("pw", AdmittedPeer::kFirst, AdmittedPeer::kFirst),
+              std::vector<NetworkEventKind>{NetworkEventKind::EstablishConnection});
+    // Nor does a second stranger take the first one's address, announced and not yet admitted.
+    SessionPtr pending = fix.host.net.sessionAt(stranger.addr());
+    ASSERT_EQ(fix.host.net.addClient(second.addr(), stranger.addr()), 3);
+    EXPECT_EQ(fix.host.net.sessionAt(stranger.addr()), pending);
+    // Admitted with the password, the stranger is named to the others without Pat's address.
+    stranger.send(NetworkEvent::Connect("Sly", "pw", 78), fix.host.addr());
+    ASSERT_TRUE(stepUntil({&fix.host}, [&] { return !pending->connectionPending(); }));
+    EXPECT_FALSE(pending->otherAddress().isUsablePeer());
+    EXPECT_FALSE(fix.place()->disconnected());
+    EXPECT_EQ(fix.host.net.sessionAt(fix.pat.addr()), fix.place());
+  }
+}
+
 TEST(Admission, APunchScheduleEndsWithItsWindowAndStaysBounded) {
   PunchSchedule s;
   const Address a = Address::loopback(4000), b = Address::loopback(4001);

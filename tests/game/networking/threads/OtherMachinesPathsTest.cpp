@@ -1,9 +1,9 @@
 // How the clients of a game reach one another (PeerPaths through the transport), machines on
 // loopback stepped by the test: a machine named at an address that does not answer is reached at
-// its other one; two machines that never hear each other lose each other, the earlier one tells
-// the host, and the host takes the later one out of the game (its screens are told whom it could
-// not reach) while the earlier plays on. Nothing waits for good; a silent or lying machine gets no
-// one out by itself.
+// its other one; two machines that never hear each other lose each other, both tell the host, and
+// the host takes the later to join out of the game (its screens are told whom it could not reach,
+// with that machine's player numbers) while the earlier plays on. Nothing waits for good; a silent
+// machine gets no one out, and a lying one at most itself (a machine back at its old place too).
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -15,6 +15,7 @@
 
 #include "game/glurbUI/GlurbPopoverOptions.h"
 #include "game/networking/PeerPaths.h"
+#include "game/networking/TakeOutRule.h"
 #include "../NetMachine.h"
 #include "../NetTestUtil.h"
 
@@ -35,17 +36,24 @@ SessionPtr sessionOf(NetMachine& m, int index) {
 // Steps game time in larger steps (the silence limit is 10 s of it).
 constexpr double kStep = 0.05;
 
-// Bo (joined later) is taken out by the host and told whom he cannot reach; Ann loses him and plays
-// on with the host.
+// `out` is taken out by the host and told whom it cannot reach (`named`: name and player numbers);
+// `stays` loses it and plays on with the host.
+void takenOutOtherPlaysOn(NetMachine& host, NetMachine& out, NetMachine& stays, const std::string& named) {
+  const int outIndex = out.net.localSession->index, staysIndex = stays.net.localSession->index;
+  ASSERT_TRUE(stepUntil({&host, &out, &stays}, [&] { return has(out.disconnects, 0); }, 60, kStep));
+  EXPECT_EQ(out.net.unreachablePeer(), named);
+  ASSERT_TRUE(stepUntil({&host, &out, &stays}, [&] { return has(host.disconnects, outIndex) && has(stays.disconnects, outIndex); },
+                        10, kStep));
+  EXPECT_FALSE(has(stays.disconnects, 0));
+  EXPECT_EQ(stays.net.unreachablePeer(), "");
+  EXPECT_TRUE(stays.net.isNetworked());
+  EXPECT_FALSE(sessionOf(stays, 0)->disconnected());
+  EXPECT_FALSE(sessionOf(host, staysIndex)->disconnected());
+}
+
+// Bo (joined later) is taken out naming Ann; Ann plays on.
 void laterTakenOutEarlierPlaysOn(NetMachine& host, NetMachine& ann, NetMachine& bo) {
-  ASSERT_TRUE(stepUntil({&host, &ann, &bo}, [&] { return has(bo.disconnects, 0); }, 60, kStep));
-  EXPECT_EQ(bo.net.unreachablePeer(), "Ann");
-  ASSERT_TRUE(stepUntil({&host, &ann, &bo}, [&] { return has(host.disconnects, 2) && has(ann.disconnects, 2); }, 10, kStep));
-  EXPECT_FALSE(has(ann.disconnects, 0));
-  EXPECT_EQ(ann.net.unreachablePeer(), "");
-  EXPECT_TRUE(ann.net.isNetworked());
-  EXPECT_FALSE(sessionOf(ann, 0)->disconnected());
-  EXPECT_FALSE(sessionOf(host, 1)->disconnected());
+  takenOutOtherPlaysOn(host, bo, ann, "Ann (P2)");
 }
 
 }  // namespace
@@ -108,8 +116,8 @@ TEST(OtherMachinesPaths, TwoClientsThatNeverReachEachOtherTheLaterLeavesTheEarli
   // another host, so that no punch of Bo's is taken as his): neither ever hears the other.
   DeadOtherHost dead, deadHome;
   ann.net.addClientInfo(2, "Bo", dead.addr(), sessionOf(host, 2)->connection(), deadHome.addr());
-  // Ann (joined first) tells the host; the host takes Bo out and tells him; Bo's screen is told
-  // its game is over and names Ann; Ann loses Bo and plays on with the host.
+  // Both tell the host; the host takes Bo (joined later) out and tells him; Bo's screen is told its
+  // game is over and names Ann; Ann loses Bo and plays on with the host.
   laterTakenOutEarlierPlaysOn(host, ann, bo);
   // No screen saw the report itself.
   for (NetMachine* m : {&host, &ann, &bo})
@@ -118,30 +126,38 @@ TEST(OtherMachinesPaths, TwoClientsThatNeverReachEachOtherTheLaterLeavesTheEarli
   // What the screens show: the popover names the machine.
   auto popover = GlurbPopoverOptions::gameLost("Connection to server lost", bo.net.unreachablePeer(), nullptr);
   EXPECT_EQ(popover->_t, GlurbPopoverOptions::UNREACHABLE);
-  EXPECT_EQ(popover->_detail, "Ann");
+  EXPECT_EQ(popover->_detail, "Ann (P2)");
   auto usual = GlurbPopoverOptions::gameLost("Connection to server lost", "", nullptr);
   EXPECT_EQ(usual->_t, "Connection to server lost");
   EXPECT_EQ(usual->_detail, "");
 }
 
 TEST(OtherMachinesPaths, TwoClientsThatStopReachingEachOtherTheLaterLeavesNamingTheEarlier) {
-  NetMachine host("Hosty"), ann("Ann"), bo("Bo");
-  host.host();
-  ASSERT_TRUE(nettest::join(ann, host, {}));
-  ASSERT_TRUE(nettest::join(bo, host, {&ann}));
-  ann.net.addClientInfo(2, "Bo", bo.addr(), sessionOf(host, 2)->connection());
-  // They reach each other (a match may start).
-  ASSERT_TRUE(stepUntil({&host, &ann, &bo}, [&] {
-    auto a = sessionOf(ann, 2), b = sessionOf(bo, 1);
-    return a && b && a->paths() && a->paths()->answered() && b->paths() && b->paths()->answered();
-  }, 60, kStep));
-  double t = 0;
-  stepUntil({&host, &ann, &bo}, [&] { return (t += kStep) > 3; }, 10, kStep);
-  // Then nothing of Bo's reaches Ann any more (its path to her died); the host still hears both.
-  DeadOtherHost dead;
-  sessionOf(bo, 1)->moveTo(dead.addr());
-  // Ann (joined first) loses Bo and tells the host; the host takes Bo out, naming Ann to him.
-  laterTakenOutEarlierPlaysOn(host, ann, bo);
+  // The pair is cut both ways (each loses the other: the later to join leaves), or only Bo's path to
+  // Ann dies (Ann hears nothing of Bo, Bo still hears her: she cannot send him away, and she leaves).
+  for (bool bothWays : {true, false}) {
+    SCOPED_TRACE(bothWays ? "both ways" : "Bo's way to Ann only");
+    NetMachine host("Hosty"), ann("Ann"), bo("Bo");
+    host.host();
+    ASSERT_TRUE(nettest::join(ann, host, {}));
+    ASSERT_TRUE(nettest::join(bo, host, {&ann}));
+    ann.net.addClientInfo(2, "Bo", bo.addr(), sessionOf(host, 2)->connection());
+    // They reach each other (a match may start).
+    ASSERT_TRUE(stepUntil({&host, &ann, &bo}, [&] {
+      auto a = sessionOf(ann, 2), b = sessionOf(bo, 1);
+      return a && b && a->paths() && a->paths()->answered() && b->paths() && b->paths()->answered();
+    }, 60, kStep));
+    double t = 0;
+    stepUntil({&host, &ann, &bo}, [&] { return (t += kStep) > 3; }, 10, kStep);
+    // Then their paths die; the host still hears both.
+    DeadOtherHost dead, deadToo;
+    sessionOf(bo, 1)->moveTo(dead.addr());
+    if (bothWays) sessionOf(ann, 2)->moveTo(deadToo.addr());
+    if (bothWays)
+      laterTakenOutEarlierPlaysOn(host, ann, bo);
+    else
+      takenOutOtherPlaysOn(host, ann, bo, "Bo (P3)");
+  }
 }
 
 TEST(OtherMachinesPaths, AMachineThatNeverAnswersAndTellsNothingMakesNobodyLeave) {
@@ -167,22 +183,87 @@ TEST(OtherMachinesPaths, AMachineThatNeverAnswersAndTellsNothingMakesNobodyLeave
   EXPECT_TRUE(bo.net.isNetworked());
 }
 
-TEST(OtherMachinesPaths, AReportOfAnEarlierMachineOrFromAClientChangesNothing) {
-  NetMachine host("Hosty"), ann("Ann"), bo("Bo");
+TEST(OtherMachinesPaths, AReportOfAMachineThatStillHearsTheReporterTakesOutTheReporterAlone) {
+  // Ann and Bo reach each other. One of them reports the other to the host, over and over (the
+  // earlier to join, as a spoiler would; or the later); the reported machine still hears it and says
+  // nothing. Ann also reports herself and tells Bo he is out, which no machine takes.
+  for (int reporter : {1, 2}) {
+    SCOPED_TRACE(reporter == 1 ? "the earlier reports the later" : "the later reports the earlier");
+    NetMachine host("Hosty"), ann("Ann"), bo("Bo");
+    host.host();
+    ASSERT_TRUE(nettest::join(ann, host, {}));
+    ASSERT_TRUE(nettest::join(bo, host, {&ann}));
+    nettest::introduce(ann, host, bo, 2);
+    ASSERT_TRUE(stepUntil({&host, &ann, &bo}, [&] {
+      auto a = sessionOf(ann, 2), b = sessionOf(bo, 1);
+      return a && b && a->paths() && a->paths()->answered() && b->paths() && b->paths()->answered();
+    }, 60, kStep));
+    NetMachine& liar = reporter == 1 ? ann : bo;
+    NetMachine& reported = reporter == 1 ? bo : ann;
+    const int other = reporter == 1 ? 2 : 1;
+    for (int i = 0; i < 5; ++i) sessionOf(liar, 0)->send(NetworkEvent::LobbyAct(LobbyAction::Unreachable(other)));
+    sessionOf(ann, 0)->send(NetworkEvent::LobbyAct(LobbyAction::Unreachable(1)));
+    sessionOf(ann, 2)->send(NetworkEvent::LobbyAct(LobbyAction::Unreachable(2)));
+    // The host asks the reported machine, which hears the reporter: the reporter alone is out, told
+    // whom it cannot reach.
+    ASSERT_TRUE(stepUntil({&host, &ann, &bo}, [&] { return has(liar.disconnects, 0); }, 60, kStep));
+    EXPECT_EQ(liar.net.unreachablePeer(), reported.net.SessionName + (reporter == 1 ? " (P3)" : " (P2)"));
+    ASSERT_TRUE(stepUntil({&host, &ann, &bo}, [&] { return has(host.disconnects, reporter); }, 10, kStep));
+    double t = 0;
+    stepUntil({&host, &ann, &bo}, [&] { return (t += kStep) > TakeOutRule::kAnswerWindow + 2; }, 60, kStep);
+    EXPECT_EQ(host.disconnects, std::vector<int>{reporter});
+    EXPECT_FALSE(has(reported.disconnects, 0));
+    EXPECT_EQ(reported.net.unreachablePeer(), "");
+    EXPECT_TRUE(reported.net.isNetworked());
+    EXPECT_FALSE(sessionOf(host, other)->disconnected());
+  }
+}
+
+TEST(OtherMachinesPaths, AMachineBackAtItsOldPlaceThatReportsOneThatJoinedMeanwhileCannotSendItAway) {
+  // Ann (a machine played by hand) joins at place 1 and leaves; Bo joins at place 2; Ann comes back
+  // from her old address to her old place and reports Bo, who hears her: she goes, he stays (were
+  // she heard by nobody, she would still be the later to join: TakeOutRuleTest).
+  TraceCapture traces;
+  NetMachine host("Hosty"), bo("Bo");
   host.host();
-  ASSERT_TRUE(nettest::join(ann, host, {}));
-  ASSERT_TRUE(nettest::join(bo, host, {&ann}));
-  nettest::introduce(ann, host, bo, 2);
-  // Bo (the later) reports Ann; Ann's report names herself; Bo tells Ann she is out.
-  sessionOf(bo, 0)->send(NetworkEvent::LobbyAct(LobbyAction::Unreachable(1)));
-  sessionOf(ann, 0)->send(NetworkEvent::LobbyAct(LobbyAction::Unreachable(1)));
-  sessionOf(bo, 1)->send(NetworkEvent::LobbyAct(LobbyAction::Unreachable(2)));
-  double t = 0;
-  stepUntil({&host, &ann, &bo}, [&] { return (t += kStep) > 3; }, 10, kStep);
-  EXPECT_TRUE(host.disconnects.empty());
-  EXPECT_TRUE(ann.disconnects.empty());
-  EXPECT_TRUE(bo.disconnects.empty());
-  EXPECT_EQ(ann.net.unreachablePeer(), "");
+  Peer ann;
+  int32_t connection = 501, index = 0;
+  // Ann acknowledges every reliable message and keeps the host and Bo hearing from her.
+  auto keepUp = [&] {
+    Address from;
+    while (auto e = ann.recv(0, &from))
+      if (e->kind == NetworkEventKind::Indexed) ann.send(NetworkEvent::Ack(e->index, e->connection), from);
+    ann.send(NetworkEvent::KeepAlive(), host.addr());
+    ann.send(NetworkEvent::KeepAlive(), bo.addr());
+    return false;
+  };
+  auto admit = [&] {
+    ASSERT_EQ(host.net.addClient(ann.addr(), std::nullopt), 1);
+    ann.send(NetworkEvent::Connect("Ann", "", connection), host.addr());
+    ASSERT_TRUE(stepUntil({&host}, [&] { keepUp(); return !sessionOf(host, 1)->connectionPending(); }));
+  };
+  admit();
+  ann.send(NetworkEvent::AbruptDisconnect(), host.addr());
+  ASSERT_TRUE(stepUntil({&host}, [&] { return has(host.disconnects, 1); }));
+  ASSERT_TRUE(nettest::join(bo, host, {}));
+  ASSERT_EQ(bo.net.localSession->index, 2);
+  connection = 502;
+  admit();
+  // The host lobby tells Bo of her; he hears her.
+  bo.net.addClientInfo(1, "Ann", ann.addr(), connection);
+  ASSERT_TRUE(stepUntil({&host, &bo}, [&] {
+    keepUp();
+    auto s = sessionOf(bo, 1);
+    return s && s->paths() && s->paths()->answered();
+  }, 60, kStep));
+  ann.send(NetworkEvent::Indexed(NetworkEvent::LobbyAct(LobbyAction::Unreachable(2)), ++index, connection), host.addr());
+  ASSERT_TRUE(stepUntil({&host, &bo}, [&] { keepUp(); return has(host.disconnects, 1) && host.disconnects.size() == 2; }, 60,
+                        kStep));
+  EXPECT_TRUE(traces.any("Ann (session 1) reported Bo (session 2), which hears it: Ann (session 1) is out of the game"));
+  EXPECT_FALSE(has(host.disconnects, 2));
+  EXPECT_FALSE(sessionOf(host, 2)->disconnected());
+  EXPECT_FALSE(has(bo.disconnects, 0));
+  EXPECT_EQ(bo.net.unreachablePeer(), "");
 }
 
 TEST(OtherMachinesPaths, TheEarlierMachinePlaysOnWhenALaterOneNeverAnswers) {
