@@ -34,5 +34,4 @@ class GlurbPopover : public PmSubState {
 
   // Empties the widget selection stack at every state switch (registered once per game).
   static void clearSelectionStackOnStateSwitch();
-
 };
