@@ -65,6 +65,11 @@ bool PeerPaths::answered() const {
   return _path.has_value();
 }
 
+bool PeerPaths::givenUp() const {
+  std::lock_guard<std::mutex> lock(_mutex);
+  return !_path && _clock > kGiveUp;
+}
+
 std::optional<Address> PeerPaths::path() const {
   std::lock_guard<std::mutex> lock(_mutex);
   return _path;

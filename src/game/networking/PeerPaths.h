@@ -8,7 +8,10 @@
 // other's addresses: first a short punch that crosses only this machine's own router (its time to
 // live, Networking::kRouterHops), so that a router without an inbound filter is opened from inside
 // before anything from outside reaches it, then full punches a few times a second. The first address
-// a datagram of that machine comes from becomes the path every message takes from then on. While
+// a datagram of that machine comes from becomes the path every message takes from then on. Until it
+// answers, the search has its own window (kGiveUp, as long as a join's): the session's bounds (10 s
+// of silence, 10 s of an unacknowledged message) start only at the answer, so a path that is slow to
+// open (loss, a stall) costs the pair nothing as long as it opens within the window. While
 // nothing has answered, a punch from another port of one of its hosts (a router that gave this pair
 // a port of its own, or a stale entry that made it pick another) is taken as a further address and
 // the path (so at most one is ever taken), when it carries the pair's token (Networking::pairToken:
@@ -30,7 +33,8 @@ class PeerPaths {
   static constexpr double kPunchEvery = 0.25;
   // Full punches go on this long after the path was found, so that the other side hears this one.
   static constexpr double kAfterAnswer = 2.0;
-  // Without an answer the punches stop after this long (the session is lost by then).
+  // Without an answer the punches stop after this long, and the machine is lost (the path search's
+  // window, as long as a join's: until its path answers, no other bound of the session counts).
   static constexpr double kGiveUp = 12.0;
 
   struct Punch {
@@ -54,6 +58,8 @@ class PeerPaths {
   // Whether `from` has the host of one of the named addresses (a candidate for adopt).
   bool sameHost(const platform::net::Address& from) const;
   bool answered() const;
+  // The search's window ended without an answer (kGiveUp of stepped time).
+  bool givenUp() const;
   std::optional<platform::net::Address> path() const;
   std::vector<platform::net::Address> addresses() const;
 
