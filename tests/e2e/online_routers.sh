@@ -52,7 +52,8 @@ pace=120
 # adjacent-open (both open routers side by side) are measured by hand
 # (ROUTER_CASES), not run by default (docs/NETWORKING.md has what they gave).
 CASES=(lan host-filter host-open client-filter client-open filter-filter open-filter filter-open open-open
-  one-router second-interface lost-punch adjacent impostor rejoin-forgotten)
+  one-router second-interface lost-punch adjacent impostor rejoin-forgotten client-double client-double-open
+  filter-double-open)
 # Under the sanitizers (several times slower) a sample: the set-ups of each way a join gets through
 # the routers (a punch from another port, the short punch before both open routers).
 [ "${GLURB_SANITIZED:-0}" = 1 ] && CASES=(host-open open-filter open-open)
@@ -88,6 +89,9 @@ place_of() {
     client-symmetric) h=public c=symmetric ;;
     client-double) h=public c=double ;;
     open-double) h=open c=double ;;
+    client-double-open) h=public c=double-open ;;
+    filter-double-open) h=filter c=double-open ;;
+    open-double-open) h=open c=double-open ;;
     *) echo "unknown set-up $1" >&2; return 1 ;;
   esac
   if [ "$2" = host ]; then echo "$h"; else echo "$c"; fi
@@ -103,9 +107,10 @@ build_case() {
       public) netns_public "$side" "$lan$lan" ;;
       second) netns_public "$side" "$lan$lan"; netns_second_interface "$side" 9 ;;
       filter | open | symmetric) netns_router "r$side" "$place" "$lan"; netns_home "$side" "r$side" "$lan" 2 ;;
-      double)
-        # A filtering home router on a filtering provider router's network.
-        netns_router "p$side" filter "$lan"
+      double | double-open)
+        # A filtering home router on a provider router's network: a filtering one, or (double-open)
+        # one that does NAT without an inbound filter.
+        netns_router "p$side" "$([ "$place" = double ] && echo filter || echo open)" "$lan"
         netns_inner_router "r$side" filter "p$side" "$lan" 2 "$((lan + 10))"
         netns_home "$side" "r$side" "$((lan + 10))" 2
         ;;
@@ -406,6 +411,9 @@ judge() {
 #                   (no NAT loopback: they reach each other only on their home network)
 #   trio-homelan    host and client 1 behind one filtering router; client 2 behind another (client 2
 #                   reaches client 1 only at its public address)
+#   trio-double-open  host and client 1 each behind a filtering router; client 2 behind a filtering
+#                   router on the network of a provider's router that does NAT without a filter
+#                   (its opening punches must pass both routers of its own)
 #   trio-apart      host on the internet; each client behind a filtering router, client 2's also a
 #                   strict firewall that passes nothing to or from client 1's router: the clients
 #                   cannot reach each other (two routers that give every destination a port of their
@@ -416,12 +424,18 @@ judge() {
 # result; for trio-apart when client 1 told the host, client 2 (the later one) was taken out naming
 # client 1, and the host and client 1 logged the same result. All three run by default (beside the
 # pairs); under the sanitizers trio-shared. ROUTER_TRIOS chooses them by name (" ": none).
-TRIOS=(trio-shared trio-homelan trio-apart)
+TRIOS=(trio-shared trio-homelan trio-apart trio-double-open)
 [ "${GLURB_SANITIZED:-0}" = 1 ] && TRIOS=(trio-shared)
 [ -n "${ROUTER_TRIOS:-}" ] && read -r -a TRIOS <<< "$ROUTER_TRIOS"
+# ROUTER_REPEAT=N runs each three-machine set-up N times at once (NAME.1 ... NAME.N).
+if [ "${ROUTER_REPEAT:-1}" -gt 1 ]; then
+  repeated=()
+  for t in "${TRIOS[@]}"; do for ((k = 1; k <= ROUTER_REPEAT; k++)); do repeated+=("$t.$k"); done; done
+  TRIOS=("${repeated[@]}")
+fi
 
 build_trio() {
-  case "$1" in
+  case "${1%%.*}" in
     trio-shared)
       netns_router rh filter 1; netns_home host rh 1 2
       netns_router rc filter 2; netns_home c1 rc 2 2; netns_home c2 rc 2 3
@@ -430,18 +444,58 @@ build_trio() {
       netns_router rh filter 1; netns_home host rh 1 2; netns_home c1 rh 1 3
       netns_router rc filter 2; netns_home c2 rc 2 2
       ;;
-    trio-apart)
+    trio-double-open)
+      netns_router rh filter 1; netns_home host rh 1 2
+      netns_router rc filter 2; netns_home c1 rc 2 2
+      netns_router p2 open 3
+      netns_inner_router r2 filter p2 3 2 13; netns_home c2 r2 13 2
+      ;;
+    trio-apart | trio-stall)
       netns_public host 11
       netns_router r1 filter 1; netns_home c1 r1 1 2
       local r1_address="$router_address"
       netns_router r2 filter 2; netns_home c2 r2 2 2
-      # A strict firewall at client 2's router: nothing to or from client 1's router passes.
-      local chain
-      for chain in INPUT FORWARD; do netns_exec r2 iptables -I "$chain" -s "$r1_address" -j DROP; done
-      for chain in OUTPUT FORWARD; do netns_exec r2 iptables -I "$chain" -d "$r1_address" -j DROP; done
+      # A strict firewall at client 2's router: nothing to or from client 1's router passes (for
+      # trio-stall only for STALL_SECONDS, from half a second after client 1 heard of client 2).
+      echo "$r1_address" > "$dir/r1-address"
+      [ "${1%%.*}" = trio-stall ] && { stall_loss; return 0; }
+      stall_rules -I "$r1_address"
       ;;
     *) echo "unknown set-up $1" >&2; return 1 ;;
   esac
+}
+
+# stall_rules -I|-D ADDRESS: puts in (or takes out) the rules at client 2's router that pass nothing
+# to or from ADDRESS (client 1's router).
+stall_rules() {
+  local chain
+  for chain in INPUT FORWARD; do netns_exec r2 iptables "$1" "$chain" -s "$2" -j DROP; done
+  for chain in OUTPUT FORWARD; do netns_exec r2 iptables "$1" "$chain" -d "$2" -j DROP; done
+}
+# trio-stall: the three machines' datagrams cross a link that loses STALL_LOSS percent of them (30;
+# each datagram once, at the core router: the rendezvous server's own exchanges are spared, so that
+# the joins meet the host); the path between the two clients alone stalls for STALL_SECONDS (8)
+# from half a second after client 1 took client 2's introduction. The namespaces' kernel here has no
+# netem, so the link loses but does not delay. Measured by hand (ROUTER_TRIOS=trio-stall, with
+# ROUTER_REPEAT for several runs at once): nobody may be taken out, the two clients reach each other
+# once the stall ends, and the session is played to the same result everywhere.
+stall_loss() {
+  netns_exec net iptables -I FORWARD -p udp ! -s "$NETNS_SERVER" ! -d "$NETNS_SERVER" \
+    -m statistic --mode random --probability "$(awk -v p="${STALL_LOSS:-30}" 'BEGIN { printf "%.2f", p / 100 }')" -j DROP
+}
+stall_pair() {
+  local i r1
+  r1="$(cat "$dir/r1-address")"
+  for ((i = 0; i < 6000; i++)); do
+    grep -q 'Processing message: LobbyAct(ClientAdded(2' "$dir/c1.out" 2> /dev/null && break
+    sleep 0.05
+  done
+  sleep 0.5
+  stall_rules -I "$r1"
+  echo "stalled at $(date +%s.%N)" > "$dir/stall.txt"
+  sleep "${STALL_SECONDS:-8}"
+  stall_rules -D "$r1"
+  echo "ended at $(date +%s.%N)" >> "$dir/stall.txt"
 }
 
 # Each plays a whole session: the host creates the game, client 1 joins, then client 2; the host
@@ -554,12 +608,14 @@ trio_client_script() {
 
 run_trio() {
   local name="$1" dir
-  case_name="$name"
+  case_name="${name%%.*}"
   start_case "$name" "$2" build_trio || return 0
   trio_host_script > "$dir/host.txt"
   trio_client_script 1 > "$dir/c1.txt"
   trio_client_script 2 > "$dir/c2.txt"
-  local side others
+  local side others trio_pace="$pace" frames=16000 limit=3000
+  # The stall is timed in real seconds: its games run at real time (and longer, over the lossy link).
+  [ "$case_name" = trio-stall ] && { trio_pace=60; frames=60000; limit=9000; }
   for side in host c1 c2; do
     others="$(for o in host c1 c2; do [ "$o" = "$side" ] || printf ',%s' "$sig/lockstep-$o"; done)"
     mkdir -p "$dir/data-$side/GlurbGame/options"
@@ -567,13 +623,14 @@ run_trio() {
     echo '<NetworkSettings connectWait="1" punchWait="8"/>' > "$dir/data-$side/GlurbGame/options/options.xml"
     echo '<VideoOptions resolution="1" fullscreen="false"/>' > "$dir/data-$side/GlurbGame/options/vidoptions.xml"
     XDG_DATA_HOME="$dir/data-$side" LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= \
-      ip netns exec "$NETNS_PREFIX-$side" "$game" --headless --seed 7 --pace "$pace" \
-      --lockstep "$sig/lockstep-$side$others" --frames 16000 --input "$dir/$side.txt" > "$dir/$side.out" 2>&1 &
+      ip netns exec "$NETNS_PREFIX-$side" "$game" --headless --seed 7 --pace "$trio_pace" \
+      --lockstep "$sig/lockstep-$side$others" --frames "$frames" --input "$dir/$side.txt" > "$dir/$side.out" 2>&1 &
     pids+=($!)
   done
+  [ "$case_name" = trio-stall ] && { stall_pair & stall_pid=$!; }
   # A program that waits for a machine that never came runs no frame: each is ended after at most
   # 300 s (a whole session takes about a minute and a half; 900 s under the sanitizers).
-  local failed=0 p i alive limit=3000
+  local failed=0 p i alive
   [ "${GLURB_SANITIZED:-0}" = 1 ] && limit=9000
   for ((i = 0; i < limit; i++)); do
     alive=0
