@@ -191,7 +191,14 @@ TEST(OtherMachinesPaths, TheEarlierMachinePlaysOnWhenALaterOneNeverAnswers) {
   ASSERT_TRUE(nettest::join(ann, host, {}));
   Peer late;
   ann.net.addClientInfo(2, "Late", late.addr(), 7);
-  ASSERT_TRUE(stepUntil({&host, &ann}, [&] { return has(ann.disconnects, 2); }, 60, kStep));
+  double t = 0;
+  ASSERT_TRUE(stepUntil({&host, &ann}, [&] {
+    t += kStep;
+    return has(ann.disconnects, 2);
+  }, 60, kStep));
+  // Lost when the path search's window ends (as long as a join's), not at the session's 10 s.
+  EXPECT_GT(t, PeerPaths::kGiveUp);
+  EXPECT_LT(t, PeerPaths::kGiveUp + 1);
   EXPECT_FALSE(has(ann.disconnects, 0));
   EXPECT_TRUE(ann.net.isNetworked());
   EXPECT_EQ(ann.net.unreachablePeer(), "");
@@ -262,20 +269,4 @@ TEST(OtherMachinesPaths, APathSlowToAnswerCostsNothingWithinTheSearchWindow) {
   // It never acknowledges: lost once the bound, counted from the answer, is over.
   ASSERT_TRUE(stepUntil({&host, &ann}, [&] { return has(ann.disconnects, 2); }, 60, kStep));
   EXPECT_FALSE(has(ann.disconnects, 0));
-}
-
-TEST(OtherMachinesPaths, APathThatNeverAnswersIsLostWhenTheSearchWindowEnds) {
-  NetMachine host("Hosty"), ann("Ann");
-  host.host();
-  ASSERT_TRUE(nettest::join(ann, host, {}));
-  Peer late;
-  ann.net.addClientInfo(2, "Late", late.addr(), 7);
-  double t = 0;
-  ASSERT_TRUE(stepUntil({&host, &ann}, [&] {
-    t += kStep;
-    return has(ann.disconnects, 2);
-  }, 60, kStep));
-  // Not at the session's 10 s, at the search's window (as long as a join's).
-  EXPECT_GT(t, PeerPaths::kGiveUp);
-  EXPECT_LT(t, PeerPaths::kGiveUp + 1);
 }
