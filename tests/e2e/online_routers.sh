@@ -47,9 +47,11 @@ pace=120
 # open or symmetric: behind a home router of that kind; shared: both behind one filtering router;
 # second: on the internet with a second network of its own; symmetric: a router that gives every
 # destination a port of its own; double: a filtering home router on a filtering provider router's
-# network; beside-open, beside-filter: a home router of that kind on the internet's own network,
-# next to the other side's). host-symmetric, client-symmetric, client-double, open-double and
-# adjacent-open (both open routers side by side) are measured by hand
+# network; double-open: a filtering home router on the network of a provider router that does NAT
+# without a filter (the client's opening punch must pass both routers of its own before the host's
+# punch reaches the outer one); beside-open, beside-filter: a home router of that kind on the
+# internet's own network, next to the other side's). host-symmetric, client-symmetric, open-double,
+# open-double-open and adjacent-open (both open routers side by side) are measured by hand
 # (ROUTER_CASES), not run by default (docs/NETWORKING.md has what they gave).
 CASES=(lan host-filter host-open client-filter client-open filter-filter open-filter filter-open open-open
   one-router second-interface lost-punch adjacent impostor rejoin-forgotten client-double client-double-open
@@ -456,27 +458,37 @@ build_trio() {
       local r1_address="$router_address"
       netns_router r2 filter 2; netns_home c2 r2 2 2
       # A strict firewall at client 2's router: nothing to or from client 1's router passes (for
-      # trio-stall only for STALL_SECONDS, from half a second after client 1 heard of client 2).
-      echo "$r1_address" > "$dir/r1-address"
-      [ "${1%%.*}" = trio-stall ] && { stall_loss; return 0; }
-      stall_rules -I "$r1_address"
+      # trio-stall only for STALL_SECONDS, right after client 1 heard of client 2).
+      stall_rules "$r1_address"
+      stall_toggle -I
+      [ "${1%%.*}" != trio-stall ] || stall_loss
       ;;
     *) echo "unknown set-up $1" >&2; return 1 ;;
   esac
 }
 
-# stall_rules -I|-D ADDRESS: puts in (or takes out) the rules at client 2's router that pass nothing
-# to or from ADDRESS (client 1's router).
+# stall_rules ADDRESS: a chain STALL at client 2's router that passes nothing to or from ADDRESS
+# (client 1's router); stall_toggle -I|-D puts it in the router's way (or takes it out) with one
+# command, so that a stall's length is what the script waits.
 stall_rules() {
-  local chain
-  for chain in INPUT FORWARD; do netns_exec r2 iptables "$1" "$chain" -s "$2" -j DROP; done
-  for chain in OUTPUT FORWARD; do netns_exec r2 iptables "$1" "$chain" -d "$2" -j DROP; done
+  netns_exec r2 iptables -N STALL
+  netns_exec r2 iptables -A STALL -s "$1" -j DROP
+  netns_exec r2 iptables -A STALL -d "$1" -j DROP
+}
+stall_toggle() {
+  netns_exec r2 iptables-restore --noflush <<< "*filter
+$1 FORWARD -j STALL
+$1 INPUT -j STALL
+$1 OUTPUT -j STALL
+COMMIT"
 }
 # trio-stall: the three machines' datagrams cross a link that loses STALL_LOSS percent of them (30;
 # each datagram once, at the core router: the rendezvous server's own exchanges are spared, so that
-# the joins meet the host); the path between the two clients alone stalls for STALL_SECONDS (8)
-# from half a second after client 1 took client 2's introduction. The namespaces' kernel here has no
-# netem, so the link loses but does not delay. Measured by hand (ROUTER_TRIOS=trio-stall, with
+# the joins meet the host); the path between the two clients alone is stalled from the start until
+# STALL_SECONDS (8.5) after client 1 took client 2's introduction, so that their path search runs
+# through it (the path answers once the stall ends). The namespaces' kernel here has no netem, so
+# the link loses but does not delay; and a firewall rule put in by the script under load takes a
+# second or more, by which time the two would have found their path. Measured by hand (ROUTER_TRIOS=trio-stall, with
 # ROUTER_REPEAT for several runs at once): nobody may be taken out, the two clients reach each other
 # once the stall ends, and the session is played to the same result everywhere.
 stall_loss() {
@@ -484,18 +496,25 @@ stall_loss() {
     -m statistic --mode random --probability "$(awk -v p="${STALL_LOSS:-30}" 'BEGIN { printf "%.2f", p / 100 }')" -j DROP
 }
 stall_pair() {
-  local i r1
-  r1="$(cat "$dir/r1-address")"
-  for ((i = 0; i < 6000; i++)); do
+  local i
+  for ((i = 0; i < 60000; i++)); do
     grep -q 'Processing message: LobbyAct(ClientAdded(2' "$dir/c1.out" 2> /dev/null && break
-    sleep 0.05
+    sleep 0.01
   done
-  sleep 0.5
-  stall_rules -I "$r1"
-  echo "stalled at $(date +%s.%N)" > "$dir/stall.txt"
-  sleep "${STALL_SECONDS:-8}"
-  stall_rules -D "$r1"
-  echo "ended at $(date +%s.%N)" >> "$dir/stall.txt"
+  echo "introduced $(date +%s.%N)" > "$dir/stall.txt"
+  # When each client first traced the path to the other (for the figures only).
+  local c
+  for c in c1 c2; do
+    (for ((i = 0; i < 6000; i++)); do
+      grep -q 'Reaching ' "$dir/$c.out" 2> /dev/null && { echo "$c-reached $(date +%s.%N)" >> "$dir/stall.txt"; break; }
+      sleep 0.01
+    done) &
+  done
+  sleep "${STALL_SECONDS:-8.5}"
+  echo "unstalling $(date +%s.%N)" >> "$dir/stall.txt"
+  stall_toggle -D
+  echo "unstalled $(date +%s.%N)" >> "$dir/stall.txt"
+  wait
 }
 
 # Each plays a whole session: the host creates the game, client 1 joins, then client 2; the host
