@@ -1046,7 +1046,9 @@ void Networking::syncState(const std::vector<SessionEntry>& table, SessionPtr ho
         // still connecting carries no address).
         s->connect(en.name, en.addr);
         s->setPlayerCount(en.playerCount);
-        s->setPaths(std::make_shared<PeerPaths>(std::vector<Address>{en.addr, en.addr2}));
+        // A machine that joined before this one: it tells the host when the two cannot meet.
+        s->setPaths(std::make_shared<PeerPaths>(std::vector<Address>{en.addr, en.addr2},
+                                                PeerPaths::kGiveUp + PeerPaths::kLaterWait));
         s->setPairToken(en.token);
         if (en.addr2.isUsablePeer() && en.addr2 != en.addr) otherPaths.push_back({en.addr2, s});
         punch.push_back(s);

@@ -36,6 +36,11 @@ class PeerPaths {
   // Without an answer the punches stop after this long, and the machine is lost (the path search's
   // window, as long as a join's: until its path answers, no other bound of the session counts).
   static constexpr double kGiveUp = 12.0;
+  // The machine that joined later searches this much longer for the path to one that joined
+  // earlier: the earlier one heard of it later (the host's ClientAdded came after the later one's
+  // table) and is the one to tell the host, whose word ends the later machine's game before the
+  // later one gives up on its own (which would leave the two disagreeing about who plays).
+  static constexpr double kLaterWait = 4.0;
 
   struct Punch {
     platform::net::Address to;
@@ -43,8 +48,9 @@ class PeerPaths {
     bool operator==(const Punch&) const = default;
   };
 
-  // The addresses the host named (unusable ones and repeats are left out, at most kMaxNamed).
-  explicit PeerPaths(const std::vector<platform::net::Address>& named);
+  // The addresses the host named (unusable ones and repeats are left out, at most kMaxNamed), and
+  // the search's window (kGiveUp, or kGiveUp + kLaterWait on the machine that joined later).
+  explicit PeerPaths(const std::vector<platform::net::Address>& named, double window = kGiveUp);
 
   // The punches due after `elapsed` more seconds (the first call, with any elapsed, gives the short
   // punches to every address).
@@ -58,7 +64,7 @@ class PeerPaths {
   // Whether `from` has the host of one of the named addresses (a candidate for adopt).
   bool sameHost(const platform::net::Address& from) const;
   bool answered() const;
-  // The search's window ended without an answer (kGiveUp of stepped time).
+  // The search's window ended without an answer (its window of stepped time).
   bool givenUp() const;
   std::optional<platform::net::Address> path() const;
   std::vector<platform::net::Address> addresses() const;
@@ -74,6 +80,7 @@ class PeerPaths {
   mutable std::mutex _mutex;
   std::vector<platform::net::Address> _addresses;
   std::optional<platform::net::Address> _path;
+  double _window = kGiveUp;
   double _clock = 0;
   double _answeredAt = 0;
   double _nextFull = kShortPhase;
