@@ -501,7 +501,10 @@ stall_pair() {
     grep -q 'Processing message: LobbyAct(ClientAdded(2' "$dir/c1.out" 2> /dev/null && break
     sleep 0.01
   done
-  echo "introduced $(date +%s.%N)" > "$dir/stall.txt"
+  # The games' frames (Lockstep's word: four times the frames run), so that the stall's length
+  # in the games' own time shows too.
+  frames() { echo $(($(od -An -t d8 -N8 "$sig/lockstep-c1" 2> /dev/null || echo 0) / 4)); }
+  echo "introduced $(date +%s.%N) frame $(frames)" > "$dir/stall.txt"
   # When each client first traced the path to the other (for the figures only).
   local c
   for c in c1 c2; do
@@ -513,7 +516,7 @@ stall_pair() {
   sleep "${STALL_SECONDS:-8.5}"
   echo "unstalling $(date +%s.%N)" >> "$dir/stall.txt"
   stall_toggle -D
-  echo "unstalled $(date +%s.%N)" >> "$dir/stall.txt"
+  echo "unstalled $(date +%s.%N) frame $(frames)" >> "$dir/stall.txt"
   wait
 }
 

@@ -1220,10 +1220,11 @@ std::string Networking::pairTokenBetween(const Session& a, const Session& b) {
   std::lock_guard<std::mutex> lock(_tableMutex);
   if (auto it = _pairTokens.find(key); it != _pairTokens.end()) return it->second;
   // Pairs of sessions no longer in the list go (a machine's next connection is a new session and
-  // gets new tokens).
+  // gets new tokens; one that takes its place at the next update counts as listed).
   std::erase_if(_pairTokens, [&](const auto& entry) {
     auto listed = [&](uint64_t serial) {
-      return std::any_of(_sessions.begin(), _sessions.end(), [&](const SessionPtr& s) { return s->serial == serial; });
+      return std::any_of(_sessions.begin(), _sessions.end(), [&](const SessionPtr& s) { return s->serial == serial; }) ||
+             std::any_of(_renewed.begin(), _renewed.end(), [&](const auto& r) { return r.second->serial == serial; });
     };
     return !listed(entry.first.first) || !listed(entry.first.second);
   });
