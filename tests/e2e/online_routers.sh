@@ -527,8 +527,9 @@ stall_pair() {
 # (the host's bomb glurb explodes at the left wall, the clients' glurbs walk there); every machine
 # must log the same result, won by the host's player. Then the host goes back to the lobby (the
 # clients follow) and disbands it, and the clients hear the disband. In trio-apart client 1 tells
-# the host some 10 s after client 2 joined that it cannot reach it, the host takes client 2 out
-# (its lobby names client 1), and the host and client 1 play the same session as two.
+# the host some 12 s after it heard of client 2 (its path search's window) that it cannot reach it,
+# the host takes client 2 out (its lobby names client 1), and the host and client 1 play the same
+# session as two.
 #
 # The three run in lockstep (`--lockstep` with the other two's files: none runs more than a few
 # frames ahead of the slowest, so the network's timers, counted in frames, see the same gaps however
