@@ -5,7 +5,8 @@
 # Then a hostile machine (build/hostile_peer rejoins) joins too, straight to the host, and sends
 # `Connect` under a new connection number FLOOD_RATE times a second (default 100) for FLOOD_SECONDS
 # (default 10): no forging, what anyone in a game without a password can do. Once it has flooded
-# for a third of its time the host presses Start Game.
+# for a third of its time the host presses Start Game. Both games hold (a script `wait`) while the
+# flood runs that third: neither counts the other's silence, however long this script takes.
 #
 # Judged: the honest client takes the host's StartGame less than 2 s after the host pressed Start
 # (read from both traces every 20 ms; it is some 0.05 s over this link, plus what waits in the
