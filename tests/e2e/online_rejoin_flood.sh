@@ -5,7 +5,8 @@
 # Then a hostile machine (build/hostile_peer rejoins) joins too, straight to the host, and sends
 # `Connect` under a new connection number FLOOD_RATE times a second (default 100) for FLOOD_SECONDS
 # (default 10): no forging, what anyone in a game without a password can do. Once it has flooded
-# for a third of its time the host presses Start Game.
+# for a third of its time the host presses Start Game. Both games hold (a script `wait`) while the
+# flood runs that third: neither counts the other's silence, however long this script takes.
 #
 # Judged: the honest client takes the host's StartGame less than 2 s after the host pressed Start
 # (read from both traces every 20 ms; it is some 0.05 s over this link, plus what waits in the
@@ -35,8 +36,15 @@ host_script() {
 }
 client_script() {
   link_client_join
-  echo "1211 until LobbyAct(StartGame"
-  echo "1212 signal $sig/client-started"
+  # Held with the host while the flood runs its first third (the host holds from its frame 1620, a
+  # few frames after it admitted the hostile machine, which the host tells this one): a program that
+  # runs on while the other is held counts the held one's silence (lockstep does not hold a program
+  # for one that waits), and on a loaded machine this script's sleep and signal can take longer than
+  # the 10 s after which a silent host counts as lost.
+  echo "1211 until LobbyAct(ClientAdded(2"
+  echo "1212 wait $sig/flood-running"
+  echo "1213 until LobbyAct(StartGame"
+  echo "1214 signal $sig/client-started"
   echo "1220 wait $sig/flood-over"
   echo "1230 quit"
 }

@@ -47,12 +47,15 @@ pace=120
 # open or symmetric: behind a home router of that kind; shared: both behind one filtering router;
 # second: on the internet with a second network of its own; symmetric: a router that gives every
 # destination a port of its own; double: a filtering home router on a filtering provider router's
-# network; beside-open, beside-filter: a home router of that kind on the internet's own network,
-# next to the other side's). host-symmetric, client-symmetric, client-double, open-double and
-# adjacent-open (both open routers side by side) are measured by hand
+# network; double-open: a filtering home router on the network of a provider router that does NAT
+# without a filter (the client's opening punch must pass both routers of its own before the host's
+# punch reaches the outer one); beside-open, beside-filter: a home router of that kind on the
+# internet's own network, next to the other side's). host-symmetric, client-symmetric, open-double,
+# open-double-open and adjacent-open (both open routers side by side) are measured by hand
 # (ROUTER_CASES), not run by default (docs/NETWORKING.md has what they gave).
 CASES=(lan host-filter host-open client-filter client-open filter-filter open-filter filter-open open-open
-  one-router second-interface lost-punch adjacent impostor rejoin-forgotten)
+  one-router second-interface lost-punch adjacent impostor rejoin-forgotten client-double client-double-open
+  filter-double-open)
 # Under the sanitizers (several times slower) a sample: the set-ups of each way a join gets through
 # the routers (a punch from another port, the short punch before both open routers).
 [ "${GLURB_SANITIZED:-0}" = 1 ] && CASES=(host-open open-filter open-open)
@@ -88,6 +91,9 @@ place_of() {
     client-symmetric) h=public c=symmetric ;;
     client-double) h=public c=double ;;
     open-double) h=open c=double ;;
+    client-double-open) h=public c=double-open ;;
+    filter-double-open) h=filter c=double-open ;;
+    open-double-open) h=open c=double-open ;;
     *) echo "unknown set-up $1" >&2; return 1 ;;
   esac
   if [ "$2" = host ]; then echo "$h"; else echo "$c"; fi
@@ -103,9 +109,10 @@ build_case() {
       public) netns_public "$side" "$lan$lan" ;;
       second) netns_public "$side" "$lan$lan"; netns_second_interface "$side" 9 ;;
       filter | open | symmetric) netns_router "r$side" "$place" "$lan"; netns_home "$side" "r$side" "$lan" 2 ;;
-      double)
-        # A filtering home router on a filtering provider router's network.
-        netns_router "p$side" filter "$lan"
+      double | double-open)
+        # A filtering home router on a provider router's network: a filtering one, or (double-open)
+        # one that does NAT without an inbound filter.
+        netns_router "p$side" "$([ "$place" = double ] && echo filter || echo open)" "$lan"
         netns_inner_router "r$side" filter "p$side" "$lan" 2 "$((lan + 10))"
         netns_home "$side" "r$side" "$((lan + 10))" 2
         ;;
@@ -406,6 +413,9 @@ judge() {
 #                   (no NAT loopback: they reach each other only on their home network)
 #   trio-homelan    host and client 1 behind one filtering router; client 2 behind another (client 2
 #                   reaches client 1 only at its public address)
+#   trio-double-open  host and client 1 each behind a filtering router; client 2 behind a filtering
+#                   router on the network of a provider's router that does NAT without a filter
+#                   (its opening punches must pass both routers of its own)
 #   trio-apart      host on the internet; each client behind a filtering router, client 2's also a
 #                   strict firewall that passes nothing to or from client 1's router: the clients
 #                   cannot reach each other (two routers that give every destination a port of their
@@ -419,22 +429,23 @@ judge() {
 # result; for trio-apart when client 1 told the host, client 2 (the later one) was taken out naming
 # client 1, and the host and client 1 logged the same result. All three run by default (beside the
 # pairs); under the sanitizers trio-shared. ROUTER_TRIOS chooses them by name (" ": none).
-TRIOS=(trio-shared trio-homelan trio-apart)
+TRIOS=(trio-shared trio-homelan trio-apart trio-double-open)
 [ "${GLURB_SANITIZED:-0}" = 1 ] && TRIOS=(trio-shared)
 [ -n "${ROUTER_TRIOS:-}" ] && read -r -a TRIOS <<< "$ROUTER_TRIOS"
+# ROUTER_REPEAT=N runs each three-machine set-up N times at once (NAME.1 ... NAME.N).
+if [ "${ROUTER_REPEAT:-1}" -gt 1 ]; then
+  repeated=()
+  for t in "${TRIOS[@]}"; do for ((k = 1; k <= ROUTER_REPEAT; k++)); do repeated+=("$t.$k"); done; done
+  TRIOS=("${repeated[@]}")
+fi
 
-# cut_apart: a strict firewall at client 2's router: nothing to or from client 1's router passes.
-cut_apart() {
-  local chain r1_address
-  r1_address="$(cat "$dir/r1-address")"
-  for chain in INPUT FORWARD; do netns_exec r2 iptables -I "$chain" -s "$r1_address" -j DROP; done
-  for chain in OUTPUT FORWARD; do netns_exec r2 iptables -I "$chain" -d "$r1_address" -j DROP; done
-}
+# cut_apart: the strict firewall at client 2's router (stall_rules) put in the clients' way.
+cut_apart() { stall_toggle -I; }
 # Whether the session is trio-apart's (client 2 taken out), for trio-late too.
 apart() { [ "$case_name" = trio-apart ] || [ "$case_name" = trio-late ]; }
 
 build_trio() {
-  case "$1" in
+  case "${1%%.*}" in
     trio-shared)
       netns_router rh filter 1; netns_home host rh 1 2
       netns_router rc filter 2; netns_home c1 rc 2 2; netns_home c2 rc 2 3
@@ -443,15 +454,79 @@ build_trio() {
       netns_router rh filter 1; netns_home host rh 1 2; netns_home c1 rh 1 3
       netns_router rc filter 2; netns_home c2 rc 2 2
       ;;
-    trio-apart|trio-late)
+    trio-double-open)
+      netns_router rh filter 1; netns_home host rh 1 2
+      netns_router rc filter 2; netns_home c1 rc 2 2
+      netns_router p2 open 3
+      netns_inner_router r2 filter p2 3 2 13; netns_home c2 r2 13 2
+      ;;
+    trio-apart | trio-stall | trio-late)
       netns_public host 11
       netns_router r1 filter 1; netns_home c1 r1 1 2
-      echo "$router_address" > "$dir/r1-address"
+      local r1_address="$router_address"
       netns_router r2 filter 2; netns_home c2 r2 2 2
-      if [ "$1" = trio-apart ]; then cut_apart; fi
+      # A strict firewall at client 2's router: nothing to or from client 1's router passes (for
+      # trio-stall only for STALL_SECONDS, right after client 1 heard of client 2; for trio-late
+      # once client 1 reached client 2, cut_apart).
+      stall_rules "$r1_address"
+      [ "${1%%.*}" = trio-late ] || stall_toggle -I
+      [ "${1%%.*}" != trio-stall ] || stall_loss
       ;;
     *) echo "unknown set-up $1" >&2; return 1 ;;
   esac
+}
+
+# stall_rules ADDRESS: a chain STALL at client 2's router that passes nothing to or from ADDRESS
+# (client 1's router); stall_toggle -I|-D puts it in the router's way (or takes it out) with one
+# command, so that a stall's length is what the script waits.
+stall_rules() {
+  netns_exec r2 iptables -N STALL
+  netns_exec r2 iptables -A STALL -s "$1" -j DROP
+  netns_exec r2 iptables -A STALL -d "$1" -j DROP
+}
+stall_toggle() {
+  netns_exec r2 iptables-restore --noflush <<< "*filter
+$1 FORWARD -j STALL
+$1 INPUT -j STALL
+$1 OUTPUT -j STALL
+COMMIT"
+}
+# trio-stall: the three machines' datagrams cross a link that loses STALL_LOSS percent of them (30;
+# each datagram once, at the core router: the rendezvous server's own exchanges are spared, so that
+# the joins meet the host); the path between the two clients alone is stalled from the start until
+# STALL_SECONDS (8.5) after client 1 took client 2's introduction, so that their path search runs
+# through it (the path answers once the stall ends). The namespaces' kernel here has no netem, so
+# the link loses but does not delay; and a firewall rule put in by the script under load takes a
+# second or more, by which time the two would have found their path. Measured by hand (ROUTER_TRIOS=trio-stall, with
+# ROUTER_REPEAT for several runs at once): nobody may be taken out, the two clients reach each other
+# once the stall ends, and the session is played to the same result everywhere.
+stall_loss() {
+  netns_exec net iptables -I FORWARD -p udp ! -s "$NETNS_SERVER" ! -d "$NETNS_SERVER" \
+    -m statistic --mode random --probability "$(awk -v p="${STALL_LOSS:-30}" 'BEGIN { printf "%.2f", p / 100 }')" -j DROP
+}
+stall_pair() {
+  local i
+  for ((i = 0; i < 60000; i++)); do
+    grep -q 'Processing message: LobbyAct(ClientAdded(2' "$dir/c1.out" 2> /dev/null && break
+    sleep 0.01
+  done
+  # The games' frames (Lockstep's word: four times the frames run), so that the stall's length
+  # in the games' own time shows too.
+  frames() { echo $(($(od -An -t d8 -N8 "$sig/lockstep-c1" 2> /dev/null || echo 0) / 4)); }
+  echo "introduced $(date +%s.%N) frame $(frames)" > "$dir/stall.txt"
+  # When each client first traced the path to the other (for the figures only).
+  local c
+  for c in c1 c2; do
+    (for ((i = 0; i < 6000; i++)); do
+      grep -q 'Reaching ' "$dir/$c.out" 2> /dev/null && { echo "$c-reached $(date +%s.%N)" >> "$dir/stall.txt"; break; }
+      sleep 0.01
+    done) &
+  done
+  sleep "${STALL_SECONDS:-8.5}"
+  echo "unstalling $(date +%s.%N)" >> "$dir/stall.txt"
+  stall_toggle -D
+  echo "unstalled $(date +%s.%N) frame $(frames)" >> "$dir/stall.txt"
+  wait
 }
 
 # Each plays a whole session: the host creates the game, client 1 joins, then client 2; the host
@@ -461,8 +536,9 @@ build_trio() {
 # (the host's bomb glurb explodes at the left wall, the clients' glurbs walk there); every machine
 # must log the same result, won by the host's player. Then the host goes back to the lobby (the
 # clients follow) and disbands it, and the clients hear the disband. In trio-apart client 1 tells
-# the host some 10 s after client 2 joined that it cannot reach it, the host takes client 2 out
-# (its lobby names client 1), and the host and client 1 play the same session as two.
+# the host some 12 s after it heard of client 2 (its path search's window) that it cannot reach it,
+# the host takes client 2 out (its lobby names client 1), and the host and client 1 play the same
+# session as two.
 #
 # The three run in lockstep (`--lockstep` with the other two's files: none runs more than a few
 # frames ahead of the slowest, so the network's timers, counted in frames, see the same gaps however
@@ -564,12 +640,14 @@ trio_client_script() {
 
 run_trio() {
   local name="$1" dir
-  case_name="$name"
+  case_name="${name%%.*}"
   start_case "$name" "$2" build_trio || return 0
   trio_host_script > "$dir/host.txt"
   trio_client_script 1 > "$dir/c1.txt"
   trio_client_script 2 > "$dir/c2.txt"
-  local side others
+  local side others trio_pace="$pace" frames=16000 limit=3000
+  # The stall is timed in real seconds: its games run at real time (and longer, over the lossy link).
+  [ "$case_name" = trio-stall ] && { trio_pace=60; frames=60000; limit=9000; }
   for side in host c1 c2; do
     others="$(for o in host c1 c2; do [ "$o" = "$side" ] || printf ',%s' "$sig/lockstep-$o"; done)"
     mkdir -p "$dir/data-$side/GlurbGame/options"
@@ -577,17 +655,18 @@ run_trio() {
     echo '<NetworkSettings connectWait="1" punchWait="8"/>' > "$dir/data-$side/GlurbGame/options/options.xml"
     echo '<VideoOptions resolution="1" fullscreen="false"/>' > "$dir/data-$side/GlurbGame/options/vidoptions.xml"
     XDG_DATA_HOME="$dir/data-$side" LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= \
-      ip netns exec "$NETNS_PREFIX-$side" "$game" --headless --seed 7 --pace "$pace" \
-      --lockstep "$sig/lockstep-$side$others" --frames 16000 --input "$dir/$side.txt" > "$dir/$side.out" 2>&1 &
+      ip netns exec "$NETNS_PREFIX-$side" "$game" --headless --seed 7 --pace "$trio_pace" \
+      --lockstep "$sig/lockstep-$side$others" --frames "$frames" --input "$dir/$side.txt" > "$dir/$side.out" 2>&1 &
     pids+=($!)
   done
+  [ "$case_name" = trio-stall ] && { stall_pair & stall_pid=$!; }
   # A program that waits for a machine that never came runs no frame: each is ended after at most
   # 300 s (a whole session takes about a minute and a half; 900 s under the sanitizers).
-  local failed=0 p i alive limit=3000 cut=0
+  local failed=0 p i alive cut=0
   [ "${GLURB_SANITIZED:-0}" = 1 ] && limit=9000
   for ((i = 0; i < limit; i++)); do
     # trio-late: the firewall comes once client 1 reached client 2.
-    if [ "$name" = trio-late ] && [ "$cut" = 0 ] && grep -q 'Reaching ' "$dir/c1.out" 2>/dev/null; then
+    if [ "$case_name" = trio-late ] && [ "$cut" = 0 ] && grep -q 'Reaching ' "$dir/c1.out" 2>/dev/null; then
       cut_apart
       cut=1
     fi

@@ -11,13 +11,14 @@ LobbyAction LobbyAction::AddPlayer() { return lobbyActionOf(LobbyKind::AddPlayer
 LobbyAction LobbyAction::RemovePlayer() { return lobbyActionOf(LobbyKind::RemovePlayer); }
 LobbyAction LobbyAction::Disconnect() { return lobbyActionOf(LobbyKind::Disconnect); }
 LobbyAction LobbyAction::ClientAdded(int32_t index, std::string name, platform::net::Address address,
-                                     int32_t connection, platform::net::Address other) {
+                                     int32_t connection, platform::net::Address other, std::string token) {
   LobbyAction a = lobbyActionOf(LobbyKind::ClientAdded);
   a.index = index;
   a.name = std::move(name);
   a.address = address;
   a.connection = connection;
   a.other = other;
+  a.token = std::move(token);
   return a;
 }
 LobbyAction LobbyAction::ClientRemoved(int32_t index) {
@@ -51,7 +52,7 @@ WireValue LobbyAction::toWire() const {
   switch (kind) {
     case LobbyKind::ClientAdded:
       args = {WireValue::integer(index), WireValue::string(name), fromAddress(address), WireValue::integer(connection),
-              fromAddress(other)};
+              fromAddress(other), WireValue::string(token)};
       break;
     case LobbyKind::ClientRemoved:
     case LobbyKind::Unreachable:
@@ -68,12 +69,12 @@ WireValue LobbyAction::toWire() const {
 }
 
 std::optional<LobbyAction> LobbyAction::fromWire(const WireValue& v) {
-  auto k = kindOf<LobbyKind>(v, {0, 0, 0, 5, 1, 2, 0, 0, 0, 0, 1, 1});
+  auto k = kindOf<LobbyKind>(v, {0, 0, 0, 6, 1, 2, 0, 0, 0, 0, 1, 1});
   if (!k) return std::nullopt;
   switch (*k) {
     case LobbyKind::ClientAdded:
       return ClientAdded(asInt(arg(v, 0)), asString(arg(v, 1)), asAddress(arg(v, 2)), asInt(arg(v, 3)),
-                         asAddress(arg(v, 4)));
+                         asAddress(arg(v, 4)), asString(arg(v, 5)));
     case LobbyKind::ClientRemoved:
       return ClientRemoved(asInt(arg(v, 0)));
     case LobbyKind::Unreachable:

@@ -1,6 +1,6 @@
 #pragma once
 // Lobby traffic, sent inside LobbyAct: AddPlayer, RemovePlayer, Disconnect (client to host),
-// ClientAdded(index, name, address, connection, other), ClientRemoved(index), PlayerCountChange(index, count),
+// ClientAdded(index, name, address, connection, other, token), ClientRemoved(index), PlayerCountChange(index, count),
 // DenyPlayer, Kick, DisbandServer, StartGame (host to clients); Unreachable(index), Hears(index) (both
 // ways: who cannot reach whom, TakeOutRule).
 #include <cstdint>
@@ -26,12 +26,15 @@ class LobbyAction {
   // ClientAdded: the machine's other address, besides the one the host reaches it at: its own on its
   // home network, or its public one when the host reaches it on a home network (empty: none).
   platform::net::Address other;
+  // ClientAdded: the token of the punches between the receiver and the new machine (PeerPaths): a
+  // fresh one for every pair, which the host gives only to the two ("" none).
+  std::string token;
 
   static LobbyAction AddPlayer();
   static LobbyAction RemovePlayer();
   static LobbyAction Disconnect();
   static LobbyAction ClientAdded(int32_t index, std::string name, platform::net::Address address,
-                                 int32_t connection = 0, platform::net::Address other = {});
+                                 int32_t connection = 0, platform::net::Address other = {}, std::string token = {});
   static LobbyAction ClientRemoved(int32_t index);
   static LobbyAction PlayerCountChange(int32_t index, int32_t count);
   static LobbyAction DenyPlayer();

@@ -106,7 +106,8 @@ WireValue NetworkEvent::toWire() const {
         list.push_back(WireValue::record({{"addr", fromAddress(en.addr)},
                                           {"name", WireValue::string(en.name)},
                                           {"playerCount", WireValue::integer(en.playerCount)},
-                                          {"addr2", fromAddress(en.addr2)}}));
+                                          {"addr2", fromAddress(en.addr2)},
+                                          {"token", WireValue::string(en.token)}}));
       args = {WireValue::array(std::move(list)), WireValue::integer(connection)};
       break;
     }
@@ -163,6 +164,7 @@ std::optional<NetworkEvent> NetworkEvent::fromWire(const WireValue& v) {
         if (const WireValue* n = r.field("name")) en.name = asString(*n);
         if (const WireValue* c = r.field("playerCount")) en.playerCount = asInt(*c);
         if (const WireValue* o = r.field("addr2")) en.addr2 = asAddress(*o);
+        if (const WireValue* t = r.field("token")) en.token = asString(*t);
         entries.push_back(std::move(en));
       }
       return EstablishConnection(std::move(entries), asInt(arg(v, 1)));

@@ -200,6 +200,7 @@ void Networking::disconnect() {
     _addrMap.clear();
     _admission.clear();
     _renewed.clear();
+    _pairTokens.clear();
   }
   _takeOut.clear();
   _punches.clear();
@@ -499,7 +500,8 @@ SessionPtr Networking::adoptPath(const uint8_t* bytes, size_t length, const Addr
     std::shared_ptr<PeerPaths> paths = s->paths();
     if (!paths || s->disconnected() || paths->answered() || !paths->sameHost(from)) continue;
     // Only that machine knows the pair's token: a punch without it is another program's.
-    if (punch->text != pairToken(*s)) continue;
+    const std::string token = pairToken(*s);
+    if (token.empty() || punch->text != token) continue;
     if (!paths->adopt(from)) return nullptr;
     _addrMap.set(from, s);
     s->moveTo(from);
@@ -968,8 +970,36 @@ void Networking::StartServer(PlayerInputObject* input, std::shared_ptr<UdpSocket
 void Networking::openRouterToward(UdpSocket& sock, const Address& to, const std::string& token) {
   const std::string punch = NetworkEvent::PunchThru(token).encode();
   std::string error;
-  if (!sock.sendLimited(reinterpret_cast<const uint8_t*>(punch.data()), punch.size(), to, kRouterHops, &error))
+  if (!sock.sendLimited(reinterpret_cast<const uint8_t*>(punch.data()), punch.size(), to, _routerHops.load(), &error))
     PM_TRACE("Could not open the router towards " + to.toString() + ": " + error);
+}
+
+int Networking::openRoutersToward(UdpSocket& sock, const Address& to) {
+  const std::string punch = NetworkEvent::PunchThru("").encode();
+  const auto* bytes = reinterpret_cast<const uint8_t*>(punch.data());
+  int hops = kRouterHops;
+  for (;;) {
+    std::string error;
+    std::optional<int32_t> router = sock.probeLimited(bytes, punch.size(), to, hops, kRouterAnswerWait, &error);
+    if (!error.empty()) {
+      PM_TRACE("Could not open the router towards " + to.toString() + ": " + error);
+      break;
+    }
+    if (!router) break;
+    const std::string at = Address{*router, 0}.dotted();
+    // A router with a public address is on the internet's side: this machine's own end before it.
+    if (!isPrivateHost(*router)) break;
+    if (hops >= kMostRouterHops) {
+      PM_TRACE("The router at " + at + " (" + std::to_string(hops) + " hops) has a private address; no more hops");
+      break;
+    }
+    PM_TRACE("The punch towards " + to.toString() + " ended at the router " + at + " (" + std::to_string(hops) +
+             " hops), which has a private address: one more hop");
+    ++hops;
+  }
+  if (hops != kRouterHops) PM_TRACE("Opened " + std::to_string(hops - 1) + " routers of this machine's own");
+  _routerHops.store(hops);
+  return hops;
 }
 
 bool Networking::ConnectToServer(PlayerInputObject* input, std::shared_ptr<UdpSocket> sock, const Address& address,
@@ -1080,7 +1110,10 @@ void Networking::syncState(const std::vector<SessionEntry>& table, SessionPtr ho
         // still connecting carries no address).
         s->connect(en.name, en.addr);
         s->setPlayerCount(en.playerCount);
-        s->setPaths(std::make_shared<PeerPaths>(std::vector<Address>{en.addr, en.addr2}));
+        // A machine that joined before this one: it tells the host when the two cannot meet.
+        s->setPaths(std::make_shared<PeerPaths>(std::vector<Address>{en.addr, en.addr2},
+                                                PeerPaths::kGiveUp + PeerPaths::kLaterWait));
+        s->setPairToken(en.token);
         if (en.addr2.isUsablePeer() && en.addr2 != en.addr) otherPaths.push_back({en.addr2, s});
         punch.push_back(s);
       }
@@ -1115,7 +1148,8 @@ void Networking::establishConn(const SessionPtr& target) {
     else if (s->connectionPending())
       table.push_back({{}, "", 0});
     else
-      table.push_back({s->address(), s->name(), s->playerCount(), s->otherAddress()});
+      table.push_back({s->address(), s->name(), s->playerCount(), s->otherAddress(),
+                       s->index == 0 ? std::string() : pairTokenBetween(*target, *s)});
   }
   target->sendImmediate(NetworkEvent::EstablishConnection(std::move(table), target->connection()));
 }
@@ -1252,7 +1286,43 @@ bool Networking::isJoinToken(const std::string& text) {
   });
 }
 
-std::string Networking::pairToken(const Session& peer) { return std::to_string(peer.connection()); }
+std::string Networking::pairToken(const Session& peer) { return peer.pairToken(); }
+
+std::string Networking::pairTokenBetween(const Session& a, const Session& b) {
+  const std::pair<uint64_t, uint64_t> key = std::minmax(a.serial, b.serial);
+  std::lock_guard<std::mutex> lock(_tableMutex);
+  if (auto it = _pairTokens.find(key); it != _pairTokens.end()) return it->second;
+  // Pairs of sessions no longer in the list go (a machine's next connection is a new session and
+  // gets new tokens; one that takes its place at the next update counts as listed).
+  std::erase_if(_pairTokens, [&](const auto& entry) {
+    auto listed = [&](uint64_t serial) {
+      return std::any_of(_sessions.begin(), _sessions.end(), [&](const SessionPtr& s) { return s->serial == serial; }) ||
+             std::any_of(_renewed.begin(), _renewed.end(), [&](const auto& r) { return r.second->serial == serial; });
+    };
+    return !listed(entry.first.first) || !listed(entry.first.second);
+  });
+  // From the system's source of randomness: a machine that learns its own pairs' tokens learns
+  // nothing of the others'.
+  static constexpr char kLetters[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::random_device device;
+  std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
+  std::string token;
+  for (size_t i = 0; i < kPairTokenLength; ++i) token += kLetters[pick(device)];
+  _pairTokens.emplace(key, token);
+  return token;
+}
+
+void Networking::broadcastClientAdded(const SessionPtr& joined) {
+  if (!_networking.load() || !joined) return;
+  for (auto& s : std::vector<SessionPtr>(_sessions)) {
+    // Each machine gets the token of its own pair with the new one (none for the host itself and
+    // the new machine, which has its table).
+    const bool pair = s != joined && s != localSession && s->index != 0;
+    s->send(NetworkEvent::LobbyAct(LobbyAction::ClientAdded(joined->index, joined->name(), joined->address(),
+                                                            joined->connection(), joined->otherAddress(),
+                                                            pair ? pairTokenBetween(*s, *joined) : std::string())));
+  }
+}
 
 void Networking::sendPunch(const Address& to, const std::string& token, bool trace) {
   const NetworkEvent punch = NetworkEvent::PunchThru(token);
@@ -1265,7 +1335,7 @@ void Networking::sendPunch(const Address& to, const std::string& token, bool tra
 }
 
 void Networking::addClientInfo(int32_t index, const std::string& name, const Address& address, int32_t connection,
-                               const Address& other) {
+                               const Address& other, const std::string& token) {
   if (index < 0 || index > kMaxSessionIndex) {
     PM_TRACE("Ignored client info for session index " + std::to_string(index));
     return;
@@ -1292,6 +1362,7 @@ void Networking::addClientInfo(int32_t index, const std::string& name, const Add
   s->setConnection(connection);
   s->connect(name, address);
   s->setPaths(std::make_shared<PeerPaths>(std::vector<Address>{address, other}));
+  s->setPairToken(token);
   s->send(NetworkEvent::PunchThru(pairToken(*s)));
   mapSession(address, s);
   if (other.isUsablePeer() && other != address) {

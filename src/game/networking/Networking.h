@@ -228,6 +228,20 @@ class Networking {
   static constexpr int kRouterHops = 2;
   void openRouterToward(platform::net::UdpSocket& socket, const platform::net::Address& to,
                         const std::string& token = {});
+  // Join: opens every router of this machine's own towards `to` (JoinOrder's OpenRouter step): the
+  // punch above, and when the router where it ended answers from a private address (a router of the
+  // player's side: its own router behind another one, or a provider's router doing NAT before the
+  // internet), one more hop, router by router, until a router with a public address answers, none
+  // does within kRouterAnswerWait, or kMostRouterHops. A router without an inbound filter takes the
+  // host's punch as its own when it comes before this machine's datagram left it (JoinOrder), so
+  // each of them must see this machine's first. The count found is this machine's from then on: its
+  // short punches to the other machines of the game cross as many routers. Returns it. Any thread
+  // but the socket's reader.
+  static constexpr int kMostRouterHops = 6;
+  static constexpr double kRouterAnswerWait = 0.1;
+  int openRoutersToward(platform::net::UdpSocket& socket, const platform::net::Address& to);
+  // The routers this machine's short punches cross (kRouterHops until a join found more).
+  int routerHops() const { return _routerHops.load(); }
   // Join: the blocking handshake (a worker thread); on success the session list is built on the
   // main thread before this returns true.
   // `joinToken`: the token the rendezvous server gave this join (its "connect success" answer; ""
@@ -283,8 +297,19 @@ class Networking {
   // traced and ignored. A place whose machine left (or connected under another number) gets a new
   // session. It is reached by whichever of its two addresses (`other`: its other address, or the
   // empty address) answers first (PeerPaths).
+  // `token`: the token of this machine's pair with it (its punches carry it; "" when the host gave
+  // none, and then no punch from another port is taken as its path).
   void addClientInfo(int32_t index, const std::string& name, const platform::net::Address& address,
-                     int32_t connection, const platform::net::Address& other = {});
+                     int32_t connection, const platform::net::Address& other = {}, const std::string& token = {});
+  // Host: the token of the punches between the machines of sessions `a` and `b` (PeerPaths): made
+  // for the pair at first asking, from the system's source of randomness, and given to those two
+  // alone (in the new machine's session table and in the other's ClientAdded), so that no third
+  // machine knows it. A machine's next connection is a new session with new tokens. Any thread.
+  static constexpr size_t kPairTokenLength = 16;
+  std::string pairTokenBetween(const Session& a, const Session& b);
+  // Host: tells every other machine of the game that `joined` was admitted (LobbyAction::ClientAdded
+  // with its addresses, its connection and the token of that machine's pair with it).
+  void broadcastClientAdded(const SessionPtr& joined);
   // A new connection's number: random, 1 to 2^31-1 (a machine picks one for each join).
   static int32_t newConnectionNumber();
   std::vector<PlayerInputSource> getInputs() const;
@@ -369,10 +394,9 @@ class Networking {
   // re-join the place's lobby budget (ConnectionHistory).
   void admitConnect(const NetworkEvent& event, const SessionPtr& session, const platform::net::Address& src,
                     TraceRate& drops);
-  // The token of the punches two clients of a game send each other (PunchThru): the connection
-  // number of the one of the two that joined later. Both know it and only the host else: the
-  // machine that joined later has it as its own (its table's sessions carry it), the earlier one was
-  // given it with the later one's ClientAdded.
+  // The token of the punches this machine and another client of the game send each other
+  // (PunchThru): the one the host made for the pair (pairTokenBetween) and gave the two alone, the
+  // later one in its session table, the earlier one with the later one's ClientAdded.
   static std::string pairToken(const Session& peer);
   // Sends a punch (with the join's token) to `to`; repeats are not traced.
   void sendPunch(const platform::net::Address& to, const std::string& token, bool trace);
@@ -404,6 +428,8 @@ class Networking {
   std::atomic<bool> _hosting{false};
   // Whether this host sits behind a router (learnOwnRouter): -1 not known yet, 0 no, 1 yes.
   std::atomic<int> _ownRouter{-1};
+  // The routers of this machine's own side (openRoutersToward).
+  std::atomic<int> _routerHops{kRouterHops};
   std::atomic<int32_t> _sessionLimit{kMaxSessionIndex};
   std::atomic<bool> _playersFull{false};
   struct ListenerCounters {
@@ -431,6 +457,9 @@ class Networking {
   std::vector<std::pair<SessionPtr, SessionPtr>> _renewed;
   // Host: the punches repeated towards announced clients.
   PunchSchedule _punches;
+  // Host: the tokens of the pairs of machines, by the two sessions' serials (pairTokenBetween; table
+  // lock).
+  std::map<std::pair<uint64_t, uint64_t>, std::string> _pairTokens;
   int32_t admittedLocked() const;
 
   std::mutex _recvQueueMutex;

@@ -4,7 +4,7 @@
 
 using platform::net::Address;
 
-PeerPaths::PeerPaths(const std::vector<Address>& named) {
+PeerPaths::PeerPaths(const std::vector<Address>& named, double window) : _window(window) {
   for (const Address& a : named) {
     if (_addresses.size() >= kMaxNamed) break;
     if (a.isUsablePeer() && std::find(_addresses.begin(), _addresses.end(), a) == _addresses.end())
@@ -22,7 +22,7 @@ std::vector<PeerPaths::Punch> PeerPaths::step(double elapsed) {
   }
   _clock += elapsed;
   if (_clock < _nextFull) return out;
-  if (_path ? _clock - _answeredAt > kAfterAnswer : _clock > kGiveUp) return out;
+  if (_path ? _clock - _answeredAt > kAfterAnswer : _clock > _window) return out;
   // One round at most a step, however long the step was.
   while (_nextFull <= _clock) _nextFull += kPunchEvery;
   if (_path) {
@@ -63,6 +63,11 @@ bool PeerPaths::adopt(const Address& from) {
 bool PeerPaths::answered() const {
   std::lock_guard<std::mutex> lock(_mutex);
   return _path.has_value();
+}
+
+bool PeerPaths::givenUp() const {
+  std::lock_guard<std::mutex> lock(_mutex);
+  return !_path && _clock > _window;
 }
 
 std::optional<Address> PeerPaths::path() const {

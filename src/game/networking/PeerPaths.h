@@ -8,7 +8,10 @@
 // other's addresses: first a short punch that crosses only this machine's own router (its time to
 // live, Networking::kRouterHops), so that a router without an inbound filter is opened from inside
 // before anything from outside reaches it, then full punches a few times a second. The first address
-// a datagram of that machine comes from becomes the path every message takes from then on. While
+// a datagram of that machine comes from becomes the path every message takes from then on. Until it
+// answers, the search has its own window (kGiveUp, as long as a join's): the session's bounds (10 s
+// of silence, 10 s of an unacknowledged message) start only at the answer, so a path that is slow to
+// open (loss, a stall) costs the pair nothing as long as it opens within the window. While
 // nothing has answered, a punch from another port of one of its hosts (a router that gave this pair
 // a port of its own, or a stale entry that made it pick another) is taken as a further address and
 // the path (so at most one is ever taken), when it carries the pair's token (Networking::pairToken:
@@ -30,8 +33,14 @@ class PeerPaths {
   static constexpr double kPunchEvery = 0.25;
   // Full punches go on this long after the path was found, so that the other side hears this one.
   static constexpr double kAfterAnswer = 2.0;
-  // Without an answer the punches stop after this long (the session is lost by then).
+  // Without an answer the punches stop after this long, and the machine is lost (the path search's
+  // window, as long as a join's: until its path answers, no other bound of the session counts).
   static constexpr double kGiveUp = 12.0;
+  // The machine that joined later searches this much longer for the path to one that joined
+  // earlier: the earlier one heard of it later (the host's ClientAdded came after the later one's
+  // table) and is the one to tell the host, whose word ends the later machine's game before the
+  // later one gives up on its own (which would leave the two disagreeing about who plays).
+  static constexpr double kLaterWait = 4.0;
 
   struct Punch {
     platform::net::Address to;
@@ -39,8 +48,9 @@ class PeerPaths {
     bool operator==(const Punch&) const = default;
   };
 
-  // The addresses the host named (unusable ones and repeats are left out, at most kMaxNamed).
-  explicit PeerPaths(const std::vector<platform::net::Address>& named);
+  // The addresses the host named (unusable ones and repeats are left out, at most kMaxNamed), and
+  // the search's window (kGiveUp, or kGiveUp + kLaterWait on the machine that joined later).
+  explicit PeerPaths(const std::vector<platform::net::Address>& named, double window = kGiveUp);
 
   // The punches due after `elapsed` more seconds (the first call, with any elapsed, gives the short
   // punches to every address).
@@ -54,6 +64,8 @@ class PeerPaths {
   // Whether `from` has the host of one of the named addresses (a candidate for adopt).
   bool sameHost(const platform::net::Address& from) const;
   bool answered() const;
+  // The search's window ended without an answer (its window of stepped time).
+  bool givenUp() const;
   std::optional<platform::net::Address> path() const;
   std::vector<platform::net::Address> addresses() const;
 
@@ -68,6 +80,7 @@ class PeerPaths {
   mutable std::mutex _mutex;
   std::vector<platform::net::Address> _addresses;
   std::optional<platform::net::Address> _path;
+  double _window = kGiveUp;
   double _clock = 0;
   double _answeredAt = 0;
   double _nextFull = kShortPhase;

@@ -6,11 +6,16 @@
 #include "core/Trace.h"
 #include "game/networking/ConnectionHistory.h"
 #include "game/networking/Networking.h"
+#include "game/networking/PeerPaths.h"
 
 using platform::net::Address;
 
+namespace {
+std::atomic<uint64_t> nextSerial{1};
+}
+
 Session::Session(Networking* net, int32_t index)
-    : index(index), _net(net), _history(std::make_shared<ConnectionHistory>()) {}
+    : index(index), serial(nextSerial.fetch_add(1)), _net(net), _history(std::make_shared<ConnectionHistory>()) {}
 
 std::string Session::name() const {
   std::lock_guard<std::mutex> lock(_infoMutex);
@@ -57,6 +62,16 @@ void Session::setOtherAddress(const Address& other) {
   _otherAddress = other;
 }
 
+std::string Session::pairToken() const {
+  std::lock_guard<std::mutex> lock(_infoMutex);
+  return _pairToken;
+}
+
+void Session::setPairToken(const std::string& token) {
+  std::lock_guard<std::mutex> lock(_infoMutex);
+  _pairToken = token;
+}
+
 void Session::setPlayerCountRaw(int32_t count) {
   std::lock_guard<std::mutex> lock(_infoMutex);
   _playerCount = count;
@@ -88,10 +103,14 @@ void Session::disconnect() {
 
 void Session::update(double elapsed) {
   if (_pending.load() || _disconnected.load()) return;
+  // While the path to another machine is being found, its messages are not judged lost: the bound
+  // of an unacknowledged message starts once the path answers.
+  const std::shared_ptr<PeerPaths> paths = this->paths();
+  const bool searching = paths && !paths->answered();
   {
     std::lock_guard<std::mutex> lock(_qMutex);
     if (!_msgQueue.empty()) {
-      _queueTotalTimer += elapsed;
+      if (!searching) _queueTotalTimer += elapsed;
       _queueResendTimer -= elapsed;
       if (_queueResendTimer <= 0) iSend(_msgQueue.front().event);
     }
@@ -106,6 +125,8 @@ void Session::update(double elapsed) {
 
 bool Session::connectionLost() const {
   if (_disconnected.load()) return false;
+  // Nothing of it was heard yet: the path search keeps its own window (PeerPaths::kGiveUp).
+  if (const std::shared_ptr<PeerPaths> paths = this->paths(); paths && !paths->answered()) return paths->givenUp();
   double total;
   {
     std::lock_guard<std::mutex> lock(_qMutex);

@@ -3,7 +3,8 @@
 // and a reliable, ordered, stop-and-wait channel towards it. A reliable message travels as
 // Indexed(event, n) and waits at the head of the queue until Ack(n) comes back; it is sent again
 // every 0.5 s; after 2 s without sending a KeepAlive goes out; the peer is lost after more than 10 s
-// without a datagram from it that decodes or with the same message unacknowledged. A message that
+// without a datagram from it that decodes or with the same message unacknowledged (for another
+// machine of the game, from when its path answered: PeerPaths keeps the search's own window). A message that
 // only tells a state (a highlight, a choice's progress) replaces a waiting message of the same state
 // instead of queuing behind it, so one round trip carries the newest state. Each reliable message
 // of the peer is taken once while the session lives: its indices rise by one, so an index at or
@@ -50,6 +51,10 @@ class Session : public std::enable_shared_from_this<Session> {
   virtual ~Session() = default;
 
   const int32_t index;
+  // Unique to this session among all the sessions of the process (the host keys the tokens of the
+  // pairs of its machines by it: a number the machines choose, as their connection numbers, could
+  // name another machine's session).
+  const uint64_t serial;
 
   std::string name() const;
   platform::net::Address address() const;
@@ -67,6 +72,10 @@ class Session : public std::enable_shared_from_this<Session> {
   // reaches it at (PeerPaths::otherAddress); the empty address when there is none.
   platform::net::Address otherAddress() const;
   void setOtherAddress(const platform::net::Address& other);
+  // On a client, for another machine of the game: the token of the punches between this machine and
+  // that one (PunchThru), which the host gave the two alone; "" when none was given.
+  std::string pairToken() const;
+  void setPairToken(const std::string& token);
 
   // Connected under that name and address, with one player.
   void connect(const std::string& name, const platform::net::Address& address);
@@ -85,6 +94,10 @@ class Session : public std::enable_shared_from_this<Session> {
   void continueHistory(std::shared_ptr<ConnectionHistory> history) { _history = std::move(history); }
 
   virtual void update(double elapsed);
+  // Lost: more than DISCONNECT_TIME without a datagram from it, or with the same message
+  // unacknowledged. For another machine of the game whose path is still being found (PeerPaths),
+  // neither counts: it is lost only when the path search's own window ends unanswered, and both
+  // bounds start when its path answers.
   bool connectionLost() const;
 
   // Whether this is the rendezvous server's session (whose datagrams are its plain text lines).
@@ -218,6 +231,7 @@ class Session : public std::enable_shared_from_this<Session> {
   std::string _name = "NOT CONNECTED";
   platform::net::Address _address;
   platform::net::Address _otherAddress;
+  std::string _pairToken;
   std::shared_ptr<PeerPaths> _paths;
   int32_t _playerCount = 0;
 

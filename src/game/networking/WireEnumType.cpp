@@ -31,7 +31,7 @@ const std::map<std::string, WireEnumType>& registry() {
     put(table<PlayerActionKind>({{F, F, B, B, B}, {}, {}, {I}, {I, I}, {I}, {I}}));
     const Shape mode{Arg::Enum, "enums.GameMode"}, modeOrNull{Arg::Enum, "enums.GameMode", true};
     put(table<MenuActionKind>({{modeOrNull}, {mode, L}, {L}, {I}, {I, I}, {I}, {I}, {}}));
-    put(table<LobbyActionKind>({{}, {}, {}, {I, S, A, I, A}, {I}, {I, I}, {}, {}, {}, {}, {I}, {I}}));
+    put(table<LobbyActionKind>({{}, {}, {}, {I, S, A, I, A, S}, {I}, {I, I}, {}, {}, {}, {}, {I}, {I}}));
     const Shape option{Arg::Enum, "networking.EndOption"};
     put(table<GameEndActionKind>({{option, F}, {option}, {}}));
     const Shape event{Arg::Enum, "networking.NetworkEvent"};
@@ -100,6 +100,11 @@ bool convert(WireValue& v, const Shape& shape) {
           WireValue other = *o;
           if (!convertAddress(other)) return false;
           fields.push_back({"addr2", std::move(other)});
+        }
+        // The token of the receiver's pair with that machine: optional, a string.
+        if (const WireValue* t = e.field("token")) {
+          if (t->kind != K::String) return false;
+          fields.push_back({"token", *t});
         }
         e = WireValue::record(std::move(fields));
       }

@@ -47,9 +47,9 @@ class WireReader {
   // a glurb per player) and the session table (at most 52 machines).
   static constexpr size_t kMaxIntList = 256;
   static constexpr size_t kMaxEntries = 52;
-  // The most fields of a record or an instance inside an argument (a table entry has three, an
-  // address two).
-  static constexpr size_t kMaxFields = 4;
+  // The most fields of a record or an instance inside an argument (a table entry has five: address,
+  // name, count, other address and pair token; an address two).
+  static constexpr size_t kMaxFields = 5;
   // The longest quotation of received text in an error text or a trace line.
   static constexpr size_t kQuoteMax = 200;
 

@@ -1,13 +1,17 @@
 #include "platform/net/UdpSocket.h"
 
+#include <linux/errqueue.h>
 #include <netinet/in.h>
+#include <netinet/ip_icmp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -74,6 +78,63 @@ bool UdpSocket::sendLimited(const uint8_t* bytes, size_t length, const Address& 
     return false;
   }
   return sendDatagram(bytes, length, to, hops, error);
+}
+
+std::optional<int32_t> UdpSocket::probeLimited(const uint8_t* bytes, size_t length, const Address& to, int hops,
+                                               double seconds, std::string* error) {
+  // The socket hears ICMP errors only while it asks for them (IP_RECVERR): its readers never see
+  // them otherwise. Turning it off again empties what is left of the error queue.
+  auto recvErrors = [this](int on) {
+    if (!enter()) return false;
+    const bool done = ::setsockopt(fd_, IPPROTO_IP, IP_RECVERR, &on, sizeof on) == 0;
+    leave();
+    return done;
+  };
+  if (!recvErrors(1)) {
+    if (error) *error = closed_.load() ? "Socket closed" : errnoText(errno);
+    return std::nullopt;
+  }
+  std::optional<int32_t> router;
+  if (sendLimited(bytes, length, to, hops, error)) {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::microseconds(static_cast<int64_t>(std::max(0.0, seconds) * 1e6));
+    while (!router && enter()) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+      // No events asked of the socket: poll reports its errors (POLLERR) whatever is asked.
+      pollfd p[2] = {{fd_, 0, 0}, {wakeFd_, POLLIN, 0}};
+      const int r = left > 0 ? ::poll(p, 2, static_cast<int>(left)) : 0;
+      bool over = r == 0 || (r < 0 && errno != EINTR) || p[1].revents != 0 || closed_.load();
+      if (r > 0 && (p[0].revents & POLLERR) && !over) {
+        char body[256];
+        alignas(cmsghdr) char control[512];
+        sockaddr_in source{};
+        iovec part{body, sizeof body};
+        msghdr m{};
+        m.msg_name = &source;
+        m.msg_namelen = sizeof source;
+        m.msg_iov = &part;
+        m.msg_iovlen = 1;
+        m.msg_control = control;
+        m.msg_controllen = sizeof control;
+        if (::recvmsg(fd_, &m, MSG_ERRQUEUE | MSG_DONTWAIT) >= 0) {
+          for (cmsghdr* c = CMSG_FIRSTHDR(&m); c; c = CMSG_NXTHDR(&m, c)) {
+            if (c->cmsg_level != IPPROTO_IP || c->cmsg_type != IP_RECVERR) continue;
+            sock_extended_err ee{};
+            std::memcpy(&ee, CMSG_DATA(c), sizeof ee);
+            if (ee.ee_origin != SO_EE_ORIGIN_ICMP || ee.ee_type != ICMP_TIME_EXCEEDED) continue;
+            // The router's address follows the error record.
+            sockaddr_in offender{};
+            std::memcpy(&offender, CMSG_DATA(c) + sizeof ee, sizeof offender);
+            if (offender.sin_family == AF_INET) router = Address::fromSockaddr(offender).host;
+          }
+        }
+      }
+      leave();
+      if (over) break;
+    }
+  }
+  recvErrors(0);
+  return router;
 }
 
 bool UdpSocket::sendDatagram(const uint8_t* bytes, size_t length, const Address& to, int hops, std::string* error) {
@@ -158,8 +219,9 @@ long UdpSocket::recvFrom(uint8_t* buffer, size_t capacity, Address& from, std::s
     ssize_t n = ::recvfrom(fd_, buffer, capacity, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&a), &len);
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
     if (n < 0) {
-      // An ICMP error from an earlier send (port unreachable) surfaces here; it is not ours to end on.
-      if (errno == ECONNREFUSED) continue;
+      // An ICMP error from an earlier send (port unreachable; a router's "time exceeded" that came
+      // after probeLimited stopped waiting) surfaces here; it is not ours to end on.
+      if (errno == ECONNREFUSED || errno == EHOSTUNREACH || errno == ENETUNREACH) continue;
       if (error) *error = errnoText(errno);
       break;
     }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/net/Address.h"
@@ -41,6 +42,13 @@ class UdpSocket {
   // SendFilter: a router on the way opens itself towards `to` for the answers, and the datagram
   // ends at a router further on. False with the reason in `error` when it could not be sent.
   bool sendLimited(const uint8_t* bytes, size_t length, const Address& to, int hops, std::string* error = nullptr);
+  // Sends one datagram as sendLimited does and waits at most `seconds` for the router where its time
+  // to live ran out to say so (an ICMP "time exceeded"): that router's address (Address's host
+  // form), or none when no router said so in time (the datagram reached its destination, a router
+  // kept it as its own, or the router stays silent). The wait reads only the socket's errors: a
+  // datagram that arrives meanwhile stays for its reader. For one thread at a time.
+  std::optional<int32_t> probeLimited(const uint8_t* bytes, size_t length, const Address& to, int hops, double seconds,
+                                      std::string* error = nullptr);
   // Blocks until a datagram arrives or the socket is closed. Returns the byte count (the datagram is
   // cut to `capacity`) and fills `from`; -1 with the reason in `error` on failure or close.
   long recvFrom(uint8_t* buffer, size_t capacity, Address& from, std::string* error = nullptr);

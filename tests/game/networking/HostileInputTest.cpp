@@ -185,7 +185,7 @@ TEST(DecodingBudget, ArgumentsAreReadByTheirKinds) {
       {"an array for a number", fill(ev + "y3:Ack:2a", 'n', "h"), "Invalid argument 0 of networking.NetworkEvent.Ack: expected an integer", 10},
       {"an array for an enum's name", fill("wa", 'n', "h"), "Invalid enum name", 2},
       {"a table of one entry too many", ev + table + entries + "h", "Invalid argument 0 of networking.NetworkEvent.EstablishConnection: more than 52", 2000},
-      {"an entry of many fields", ev + table + "oy1:any1:bny1:cny1:dny1:eng" + "h", "Invalid argument 0 of networking.NetworkEvent.EstablishConnection: more than 4 fields", 20},
+      {"an entry of many fields", ev + table + "oy1:any1:bny1:cny1:dny1:eny1:fng" + "h", "Invalid argument 0 of networking.NetworkEvent.EstablishConnection: more than 5 fields", 20},
       {"an array in an entry", fill(ev + table + "oy1:aa", 'n', "hgh"), "Invalid argument 0 of networking.NetworkEvent.EstablishConnection: expected a plain value", 20},
       {"an array in an address", fill(ev + table + "oy1:acy18:networking.Addressy4:hosta", 'n', "hggh"),
        "Invalid argument 0 of networking.NetworkEvent.EstablishConnection: expected a plain value", 20},

@@ -84,10 +84,19 @@ inline bool join(NetMachine& client, NetMachine& host, std::vector<NetMachine*> 
 // Tells `client` of the machine at `index` of the host's list, as the host lobby's ClientAdded
 // does for the machines that joined before it (the machines of a game reach one another only once
 // each has heard of the other).
+// The token the host made for the pair of the machines at places `a` and `b` of its list.
+inline std::string pairToken(NetMachine& host, int a, int b) {
+  auto sessions = host.net.getSessions();
+  const auto n = static_cast<int>(sessions.size());
+  if (a < 0 || b < 0 || a >= n || b >= n) return {};
+  return host.net.pairTokenBetween(*sessions[static_cast<size_t>(a)], *sessions[static_cast<size_t>(b)]);
+}
+
 inline void introduce(NetMachine& client, NetMachine& host, NetMachine& other, int index) {
   auto sessions = host.net.getSessions();
-  if (index < 0 || static_cast<size_t>(index) >= sessions.size()) return;
-  client.net.addClientInfo(index, other.net.SessionName, other.addr(), sessions[static_cast<size_t>(index)]->connection());
+  if (index < 0 || static_cast<size_t>(index) >= sessions.size() || !client.net.localSession) return;
+  client.net.addClientInfo(index, other.net.SessionName, other.addr(), sessions[static_cast<size_t>(index)]->connection(),
+                           {}, pairToken(host, client.net.localSession->index, index));
 }
 
 }  // namespace nettest

@@ -142,15 +142,23 @@ TEST(PeerPaths, AfterAnAnswerOnlyThePathIsPunchedForAWhile) {
   EXPECT_FALSE(sent.empty());
 }
 
-TEST(PeerPaths, WithoutAnAnswerThePunchesEnd) {
-  PeerPaths paths({kPublic, kHome});
-  paths.step(0);
-  double last = 0, t = 0;
-  for (; t < PeerPaths::kGiveUp + 5; t += 0.1)
-    if (!paths.step(0.1).empty()) last = t;
-  EXPECT_GT(last, PeerPaths::kGiveUp - 1);
-  EXPECT_LT(last, PeerPaths::kGiveUp + 0.2);
-  EXPECT_FALSE(paths.answered());
+TEST(PeerPaths, WithoutAnAnswerThePunchesEndWithTheSearchWindow) {
+  // The earlier machine's window, and the later one's, which waits longer for the host's word.
+  for (double window : {PeerPaths::kGiveUp, PeerPaths::kGiveUp + PeerPaths::kLaterWait}) {
+    SCOPED_TRACE(window);
+    PeerPaths paths({kPublic, kHome}, window);
+    paths.step(0);
+    double last = 0, t = 0, givenUp = -1;
+    for (; t < window + 5; t += 0.1) {
+      if (!paths.step(0.1).empty()) last = t;
+      if (givenUp < 0 && paths.givenUp()) givenUp = t;
+    }
+    EXPECT_GT(last, window - 1);
+    EXPECT_LT(last, window + 0.2);
+    EXPECT_GT(givenUp, window - 0.2);
+    EXPECT_LT(givenUp, window + 0.2);
+    EXPECT_FALSE(paths.answered());
+  }
 }
 
 TEST(PeerPaths, TheOtherAddressTheHostNames) {

@@ -46,6 +46,19 @@ TEST(WireFormat, IndexedUsesTheStringTable) {
   auto added = NetworkEvent::decode(NetworkEvent::LobbyAct(LobbyAction::ClientAdded(2, "Bo", {}, 9)).encode());
   ASSERT_TRUE(added);
   EXPECT_EQ(added->lobbyAction.connection, 9);
+  // The pair's token travels in ClientAdded and in the table's entries (five fields).
+  Address other{*Address::parseDotted("10.2.0.3"), 40001};
+  auto withToken =
+      NetworkEvent::decode(NetworkEvent::LobbyAct(LobbyAction::ClientAdded(2, "Bo", {}, 9, other, "p4irT0ken")).encode());
+  ASSERT_TRUE(withToken);
+  EXPECT_EQ(withToken->lobbyAction.token, "p4irT0ken");
+  EXPECT_EQ(withToken->lobbyAction.other, other);
+  auto table = NetworkEvent::decode(
+      NetworkEvent::EstablishConnection({{{}, "H", 1}, {other, "Bo", 1, other, "p4irT0ken"}, {{}, "", -2}}, 7).encode());
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->entries.size(), 3u);
+  EXPECT_EQ(table->entries[1].token, "p4irT0ken");
+  EXPECT_EQ(table->entries[0].token, "");
   // A message of the earlier form (one argument less) is refused, not read with a guessed number.
   std::string error;
   EXPECT_FALSE(NetworkEvent::decode("wy23:networking.NetworkEventy3:Ack:1i3", &error));

@@ -101,7 +101,7 @@ void ClientLobbyState::processServerMsg(const LobbyAction& action) {
       return;
     case LobbyActionKind::ClientAdded:
       if (action.index != me && action.index >= 0 && action.index <= Networking::kMaxSessionIndex)
-        n.addClientInfo(action.index, action.name, action.address, action.connection, action.other);
+        n.addClientInfo(action.index, action.name, action.address, action.connection, action.other, action.token);
       refreshGrid();
       return;
     case LobbyActionKind::ClientRemoved:

@@ -301,8 +301,8 @@ class ClientJoinActions : public JoinOrder::Actions {
     return true;
   }
   void openRouter() override {
-    // This machine's router, so that the host's punch finds it open.
-    _net.openRouterToward(*_socket, _game.addr);
+    // This machine's routers, so that the host's punch finds them open.
+    _net.openRoutersToward(*_socket, _game.addr);
   }
   bool askServer() override {
     auto& nat = _net.natSession();

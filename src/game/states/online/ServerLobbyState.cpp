@@ -199,9 +199,7 @@ void ServerLobbyState::onConnect(SessionPtr session) {
     refreshGrid();
     return;
   }
-  net().broadcastLobbyAction(
-      LobbyAction::ClientAdded(session->index, session->name(), session->address(), session->connection(),
-                               session->otherAddress()));
+  net().broadcastClientAdded(session);
   refreshGrid();
 }
 

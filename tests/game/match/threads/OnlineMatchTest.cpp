@@ -61,7 +61,7 @@ class OnlineMatchTest : public MatchTest {
     ASSERT_TRUE(nettest::join(*me, *host, {}));
     ASSERT_TRUE(nettest::join(*third, *host, {me.get()}));
     // What the host's lobby tells the clients that were there before.
-    me->net.addClientInfo(2, "Third", third->addr(), third->net.getSessions()[0]->connection());
+    nettest::introduce(*me, *host, *third, 2);
     ASSERT_EQ(me->net.getSessions().size(), 3u);
     ASSERT_EQ(third->net.getSessions().size(), 3u);
     peers = {host.get(), third.get()};

@@ -232,6 +232,42 @@ TEST(JoinThroughRouters, OpeningTheRouterSendsAPunchThatCrossesOneRouter) {
   EXPECT_EQ(ttl, Networking::kRouterHops);
 }
 
+TEST(JoinThroughRouters, OpeningTheRoutersWithNoRouterThatAnswersCrossesOneAndLeavesTheReadersDatagrams) {
+  // No router on loopback: the punch that opens this machine's routers crosses one (no router with a
+  // private address said it ended there), and a datagram that came while it waited for a router's
+  // word is still there for the socket's reader.
+  HopReader target;
+  NetMachine client("Ann");
+  Peer other;
+  other.send(NetworkEvent::KeepAlive(), client.addr());
+  EXPECT_EQ(client.net.openRoutersToward(*client.sock, target.addr()), Networking::kRouterHops);
+  EXPECT_EQ(client.net.routerHops(), Networking::kRouterHops);
+  int ttl = -1;
+  auto punch = target.recv(30, &ttl);
+  ASSERT_TRUE(punch);
+  EXPECT_EQ(punch->kind, NetworkEventKind::PunchThru);
+  EXPECT_EQ(ttl, Networking::kRouterHops);
+  // An address where nothing listens answers "port unreachable": no router's word, and no error for
+  // the reader after it.
+  Address nobody;
+  {
+    auto closed = platform::net::UdpSocket::create();
+    nobody = Address::loopback(closed->localAddress().port);
+  }
+  const std::string text = NetworkEvent::PunchThru("").encode();
+  EXPECT_FALSE(client.sock->probeLimited(reinterpret_cast<const uint8_t*>(text.data()), text.size(), nobody,
+                                         Networking::kRouterHops, 0.2));
+  std::vector<uint8_t> buffer(platform::net::UdpSocket::kMaxDatagram);
+  Address from;
+  ASSERT_TRUE(client.sock->waitForRead(30));
+  const long n = client.sock->recvFrom(buffer.data(), buffer.size(), from);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(from, other.addr());
+  auto got = NetworkEvent::decode(std::string(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(n)));
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->kind, NetworkEventKind::KeepAlive);
+}
+
 TEST(JoinThroughRouters, AHopCountOutsideOneTo255OrAClosedSocketSendsNothing) {
   Peer target;
   auto sock = platform::net::UdpSocket::create();

@@ -272,7 +272,14 @@ TEST(OtherMachinesPaths, TheEarlierMachinePlaysOnWhenALaterOneNeverAnswers) {
   ASSERT_TRUE(nettest::join(ann, host, {}));
   Peer late;
   ann.net.addClientInfo(2, "Late", late.addr(), 7);
-  ASSERT_TRUE(stepUntil({&host, &ann}, [&] { return has(ann.disconnects, 2); }, 60, kStep));
+  double t = 0;
+  ASSERT_TRUE(stepUntil({&host, &ann}, [&] {
+    t += kStep;
+    return has(ann.disconnects, 2);
+  }, 60, kStep));
+  // Lost when the path search's window ends (as long as a join's), not at the session's 10 s.
+  EXPECT_GT(t, PeerPaths::kGiveUp);
+  EXPECT_LT(t, PeerPaths::kGiveUp + 1);
   EXPECT_FALSE(has(ann.disconnects, 0));
   EXPECT_TRUE(ann.net.isNetworked());
   EXPECT_EQ(ann.net.unreachablePeer(), "");
@@ -280,18 +287,30 @@ TEST(OtherMachinesPaths, TheEarlierMachinePlaysOnWhenALaterOneNeverAnswers) {
 }
 
 TEST(OtherMachinesPaths, APunchFromAnotherPortIsTakenOnlyWithThePairsToken) {
-  NetMachine host("Hosty"), ann("Ann"), bo("Bo");
+  NetMachine host("Hosty"), ann("Ann"), bo("Bo"), cy("Cy");
   host.host();
   ASSERT_TRUE(nettest::join(ann, host, {}));
   ASSERT_TRUE(nettest::join(bo, host, {&ann}));
+  ASSERT_TRUE(nettest::join(cy, host, {&ann, &bo}));
   // Ann hears of Bo at two addresses of his host where nothing answers: Bo's own port is then
-  // "another port of his router", and so is the port of another program on that host, which punches
-  // Ann first, without the pair's token and with a wrong one.
+  // "another port of his router", and so is the port of any other program on that host. Such a
+  // program punches Ann first with every token it could know: none, made-up ones and, as Cy (a third
+  // machine of the game, behind the same router), Bo's connection number (every machine sees it in
+  // ClientAdded and in Bo's reliable messages) and Cy's own pairs' tokens.
   Peer dead, deadHome, other;
-  const int32_t pair = sessionOf(host, 2)->connection();
-  ann.net.addClientInfo(2, "Bo", dead.addr(), pair, deadHome.addr());
+  const int32_t connection = sessionOf(host, 2)->connection();
+  const std::string pair = nettest::pairToken(host, 1, 2);
+  ann.net.addClientInfo(2, "Bo", dead.addr(), connection, deadHome.addr(), pair);
+  ASSERT_EQ(pair.size(), Networking::kPairTokenLength);
+  // Each pair has a token of its own, and the one in Bo's table is the one Ann was given.
+  const std::vector<std::string> known{nettest::pairToken(host, 3, 1), nettest::pairToken(host, 3, 2)};
+  EXPECT_EQ(sessionOf(cy, 1)->pairToken(), known[0]);
+  EXPECT_EQ(sessionOf(cy, 2)->pairToken(), known[1]);
+  EXPECT_EQ(sessionOf(bo, 1)->pairToken(), pair);
+  for (const std::string& token : known) EXPECT_NE(token, pair);
   const Address annAt = sessionOf(bo, 1)->address();
-  for (const std::string& token : {std::string(), std::to_string(pair + 1), std::string("Bo")})
+  for (const std::string& token : {std::string(), std::to_string(connection + 1), std::string("Bo"),
+                                   std::to_string(connection), known[0], known[1]})
     other.send(NetworkEvent::PunchThru(token), annAt);
   double t = 0;
   stepUntil({&host, &ann}, [&] { return (t += kStep) > 0.5; }, 10, kStep);
@@ -299,10 +318,36 @@ TEST(OtherMachinesPaths, APunchFromAnotherPortIsTakenOnlyWithThePairsToken) {
   EXPECT_FALSE(sessionOf(ann, 2)->paths()->answered());
   EXPECT_EQ(ann.net.sessionAt(other.addr()), nullptr);
   // Bo's punches carry it: his port is taken as his path.
-  ASSERT_TRUE(stepUntil({&host, &ann, &bo}, [&] {
+  ASSERT_TRUE(stepUntil({&host, &ann, &bo, &cy}, [&] {
     auto s = sessionOf(ann, 2);
     return s && s->paths() && s->paths()->answered();
   }, 60, kStep));
   EXPECT_EQ(sessionOf(ann, 2)->address(), bo.addr());
   EXPECT_EQ(ann.net.sessionAt(other.addr()), nullptr);
+}
+
+TEST(OtherMachinesPaths, APathSlowToAnswerCostsNothingWithinTheSearchWindow) {
+  NetMachine host("Hosty"), ann("Ann");
+  host.host();
+  ASSERT_TRUE(nettest::join(ann, host, {}));
+  // Ann hears of a later machine whose path stays silent past the session's 10 s bounds (a stall
+  // on the way): her first reliable message to it (the punch she queues as she hears of it) waits
+  // unacknowledged all that time.
+  Peer late;
+  DeadOtherHost lateHome;
+  ann.net.addClientInfo(2, "Late", late.addr(), 7, lateHome.addr());
+  ASSERT_EQ(sessionOf(ann, 2)->queuedCount(), 1u);
+  double t = 0;
+  const double silent = Session::DISCONNECT_TIME + 1;
+  stepUntil({&host, &ann}, [&] { return (t += kStep) > silent; }, 60, kStep);
+  EXPECT_FALSE(has(ann.disconnects, 2));
+  // Then it answers: the path is found, and the bounds start there.
+  late.send(NetworkEvent::PunchThru(""), ann.addr());
+  ASSERT_TRUE(stepUntil({&host, &ann}, [&] { return sessionOf(ann, 2)->paths()->answered(); }, 10, kStep));
+  t = 0;
+  stepUntil({&host, &ann}, [&] { return (t += kStep) > Session::DISCONNECT_TIME - 1; }, 60, kStep);
+  EXPECT_FALSE(has(ann.disconnects, 2));
+  // It never acknowledges: lost once the bound, counted from the answer, is over.
+  ASSERT_TRUE(stepUntil({&host, &ann}, [&] { return has(ann.disconnects, 2); }, 60, kStep));
+  EXPECT_FALSE(has(ann.disconnects, 0));
 }
