@@ -46,7 +46,7 @@ bool lonelyLastLine(std::u32string_view line) {
 }
 
 bool mayGiveUpLast(std::u32string_view before) {
-  return before.size() >= 2 && mayBreakBetween(before[before.size() - 2], before.back());
+  return before.size() >= 3 && mayBreakBetween(before[before.size() - 2], before.back());
 }
 
 }  // namespace pm

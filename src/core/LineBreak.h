@@ -24,7 +24,7 @@ bool mayBreakBetween(char32_t before, char32_t after);
 // alone under the line before it.
 bool lonelyLastLine(std::u32string_view line);
 // Whether the line before such a last line may give up its last character to it: a break is
-// allowed before that character and the line keeps one at least.
+// allowed before that character and the line keeps two at least.
 bool mayGiveUpLast(std::u32string_view before);
 
 }  // namespace pm

@@ -31,5 +31,6 @@ TEST(LineBreak, ALastLineOfOneCharacterIsLonely) {
   EXPECT_FALSE(pm::lonelyLastLine(U""));
   EXPECT_TRUE(pm::mayGiveUpLast(U"してもい"));
   EXPECT_FALSE(pm::mayGiveUpLast(U"ヒー"));
+  EXPECT_FALSE(pm::mayGiveUpLast(U"一二"));  // it would keep one
   EXPECT_FALSE(pm::mayGiveUpLast(U"A"));
 }
