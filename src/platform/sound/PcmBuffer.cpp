@@ -236,19 +236,22 @@ std::shared_ptr<const PcmBuffer> decodeOgg(const uint8_t* data, size_t size, std
   OggSongReader reader(vf, 0, {PcmBuffer::MAX_FRAMES, std::min<uint64_t>(maxBytes, announced)});
   if (!reader.checkFirstSong(error)) return nullptr;
   auto buf = std::make_shared<PcmBuffer>();
-  // One allocation for what the pages announce (within the caps), unless a small file announces
-  // far more than its bytes can hold.
-  const uint64_t samples = judged.decodedBytes / sizeof(int16_t);
-  if (samples > 0 && samples / 128 <= size) buf->samples.reserve(static_cast<size_t>(samples));
+  // One allocation for what the decode may come to (within the caps: the judgement checked them),
+  // so that it never grows by copies; what the pages announce beyond what it comes to is never
+  // written, and given back at the end.
+  buf->samples.reserve(static_cast<size_t>(std::min<uint64_t>(maxBytes, announced) / sizeof(int16_t)));
   while (reader.read(buf->samples, error)) {
   }
   if (reader.stopped() != OggSongReader::Stop::None) {
     if (reader.stopped() == OggSongReader::Stop::Bytes && announced < maxBytes && error)
       *error = kDecodedPastPages + std::to_string(judged.decodedBytes) + " bytes its pages announce";
+    if (reader.stopped() == OggSongReader::Stop::Frames && error) *error = "sound " + *error;  // as withinLimits says it
     return nullptr;
   }
   buf->channels = static_cast<int>(reader.channels());
-  buf->samples.shrink_to_fit();
+  // Given back when the pages announced much more than it came to (a copy otherwise).
+  if (buf->samples.capacity() - buf->samples.size() > buf->samples.size() / 8 + PcmBuffer::RATE)
+    buf->samples.shrink_to_fit();
   return buf;
 }
 
