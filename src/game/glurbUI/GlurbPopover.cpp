@@ -32,15 +32,12 @@ void GlurbPopover::create() {
     _text = GlurbUI::makeLocTextSmall(80, 60, TEXT_WIDTH, _t);
   } else {
     // The detail (a machine's name and its players' numbers) keeps one line of its own: a long name
-    // is cut in its middle, as the lobby cuts it, until the text takes no more lines than with a
-    // detail of one letter.
-    const std::string message = LocalizationStrings::getTranslation(_t) + "\n";
-    _text = GlurbUI::makeLocTextSmall(80, 60, TEXT_WIDTH, message + "P", true);
-    const double lines = _text->linesHeight();
-    for (const std::string& form : LocalizedText::cutForms(_detail)) {
-      _text->set_text(message + form);
-      if (_text->linesHeight() <= lines) break;
-    }
+    // is cut in its middle as the lobby cuts it, measured on one line in the message's own font.
+    auto measure = GlurbUI::makeLocTextSmall(0, 0, 0, _detail, true);
+    measure->setCutToWidth(_detail, TEXT_WIDTH);
+    const std::string shown = measure->get_text();
+    measure->destroy();
+    _text = GlurbUI::makeLocTextSmall(80, 60, TEXT_WIDTH, LocalizationStrings::getTranslation(_t) + "\n" + shown, true);
   }
   _text->set_textColor(0xFF000000);
   _text->set_alignment("center");
