@@ -82,11 +82,26 @@ bool toFloats(const uint8_t* raw, size_t n, const SampleFormat& format, std::vec
 // identification header (the first packet, on that page), and its length is the largest granule
 // position among the later pages of its serial (up to the next beginning page of that serial),
 // whatever other streams' pages lie between them. What the whole decode is held to (decodeOgg).
+//
+// Which of them the decoder decodes, and with which header, is told as the decoder reads the same
+// pages front to back (a whole decode): a link begins at a first page and takes the first pages
+// right after it with it (streams multiplexed into the link); the first of them whose first packet
+// is a Vorbis identification header is the link's song, the others are never decoded. Until the
+// song's two other headers are read, every other stream's page is passed over, a first page too;
+// after them, a first page of another stream ends the link and begins the next one, and a first
+// page of the song's own serial begins a song the decoder runs on into with the link's header (a
+// chain of one serial). A file the decoder refuses on the way decodes nothing from there on. A song
+// run on into allows no more than its pages announce of it, up to a packet: such a first page with
+// nothing of its own after it (the decoder passes it by as a lost page) allows nothing.
 struct OggSongs {
   struct Song {
     int rate = 0;      // 0: no identification header on its beginning page
     int channels = 0;
     int64_t length = 0;  // in frames at its rate
+    // The rate and channels the decoder decodes the song with (its link's header); 0: never decoded.
+    int decodedRate = 0;
+    int decodedChannels = 0;
+    bool runOn = false;  // a song of the link's serial begun within the link
   };
   std::vector<Song> songs;
   // The frames every song comes to at the mixer's rate, together (each at its own rate), and the
@@ -94,20 +109,27 @@ struct OggSongs {
   // converted counts nothing: the decode refuses it by its own header when it reaches it.
   size_t outputFrames() const {
     size_t total = 0;
+    for (const Song& s : songs) total = std::min(total + songFrames(s), PcmBuffer::MAX_FRAMES * 5);
+    return total;
+  }
+  // A packet of every song the decoder decodes, at the rate it decodes it with (a song run on into:
+  // no more than its length): what a decode may pass outputFrames() by. A song that is never
+  // decoded allows nothing.
+  size_t packetFrames() const {
+    size_t total = 0;
     for (const Song& s : songs) {
-      if (s.rate < PcmBuffer::MIN_SOURCE_RATE || s.rate > PcmBuffer::MAX_SOURCE_RATE || s.length <= 0) continue;
-      const auto capped = static_cast<size_t>(std::min<int64_t>(s.length, int64_t(PcmBuffer::MAX_FRAMES) * 5));
-      total = std::min(total + Resampler::outputFrames(capped, s.rate), PcmBuffer::MAX_FRAMES * 5);
+      if (s.decodedRate < PcmBuffer::MIN_SOURCE_RATE || s.decodedRate > PcmBuffer::MAX_SOURCE_RATE) continue;
+      size_t packet = Resampler::outputFrames(PcmBuffer::PACKET_SOURCE_FRAMES, s.decodedRate);
+      if (s.runOn) packet = std::min(packet, songFrames(s));
+      total = std::min(total + packet, PcmBuffer::MAX_FRAMES * 5);
     }
     return total;
   }
-  // A packet of every song that can play, at its rate: what a decode may pass outputFrames() by.
-  size_t packetFrames() const {
-    size_t total = 0;
-    for (const Song& s : songs)
-      if (s.rate >= PcmBuffer::MIN_SOURCE_RATE && s.rate <= PcmBuffer::MAX_SOURCE_RATE)
-        total = std::min(total + Resampler::outputFrames(PcmBuffer::PACKET_SOURCE_FRAMES, s.rate), PcmBuffer::MAX_FRAMES * 5);
-    return total;
+  // A song's length at the mixer's rate (0 when its rate cannot be converted).
+  static size_t songFrames(const Song& s) {
+    if (s.rate < PcmBuffer::MIN_SOURCE_RATE || s.rate > PcmBuffer::MAX_SOURCE_RATE || s.length <= 0) return 0;
+    const auto capped = static_cast<size_t>(std::min<int64_t>(s.length, int64_t(PcmBuffer::MAX_FRAMES) * 5));
+    return Resampler::outputFrames(capped, s.rate);
   }
   size_t keptChannels(size_t atLeast) const {
     size_t kept = atLeast;
@@ -115,10 +137,119 @@ struct OggSongs {
       if (s.channels > 0) kept = std::max(kept, std::min<size_t>(size_t(s.channels), PcmBuffer::MAX_CHANNELS));
     return kept;
   }
+  // The most channels a decoded song keeps (the channels of the decode's samples), at least one.
+  size_t decodedChannels() const {
+    size_t kept = 1;
+    for (const Song& s : songs)
+      if (s.decodedChannels > 0)
+        kept = std::max(kept, std::min<size_t>(size_t(s.decodedChannels), PcmBuffer::MAX_CHANNELS));
+    return kept;
+  }
 };
+
+// The decoder's reading of an Ogg file front to back, page by page (see OggSongs): which song each
+// link decodes. Fed every page the decoder reads, in order.
+class OggLinkReading {
+ public:
+  OggLinkReading() { ogg_stream_init(&_stream, 0); }
+  ~OggLinkReading() { ogg_stream_clear(&_stream); }
+  OggLinkReading(const OggLinkReading&) = delete;
+  OggLinkReading& operator=(const OggLinkReading&) = delete;
+
+  // `song`: the song this page begins (a first page), else null.
+  void page(ogg_page& page, OggSongs::Song* song) {
+    const int serial = ogg_page_serialno(&page);
+    if (_phase == Phase::Audio) {
+      if (!song) return;  // the song's pages, and other streams' (multiplexed)
+      if (serial == _serial) {
+        decodes(*song);
+        song->runOn = true;
+        return;
+      }
+      _phase = Phase::Start;  // another stream's first page: the next link
+    }
+    if (_phase == Phase::Start) {
+      if (!song) {
+        _phase = Phase::Refused;  // a link begins at a first page
+        return;
+      }
+      _phase = Phase::Group;
+      _chosen = false;
+    }
+    if (_phase == Phase::Group) {
+      if (_chosen && serial == _serial) {
+        ogg_stream_pagein(&_stream, &page);
+        _phase = Phase::Headers;
+        readHeaders();
+      } else if (!song) {
+        // The group ends at a page that is no first page; the decoder drops it.
+        _phase = _chosen ? Phase::Headers : Phase::Refused;
+        if (_chosen) readHeaders();
+      } else if (!_chosen) {
+        choose(page, serial, *song);
+      }
+      return;
+    }
+    if (_phase == Phase::Headers && serial == _serial) {
+      ogg_stream_pagein(&_stream, &page);
+      readHeaders();
+    }
+  }
+
+ private:
+  enum class Phase { Start, Group, Headers, Audio, Refused };
+
+  // A first page of the group: the link's song when its first packet, whole on the page, is a
+  // Vorbis identification header.
+  void choose(ogg_page& page, int serial, OggSongs::Song& song) {
+    ogg_stream_reset_serialno(&_stream, serial);
+    ogg_stream_pagein(&_stream, &page);
+    ogg_packet packet;
+    if (ogg_stream_packetout(&_stream, &packet) <= 0 || !packet.b_o_s || packet.bytes < 7 ||
+        std::memcmp(packet.packet, "\x01vorbis", 7) != 0)
+      return;
+    _chosen = true;
+    _serial = serial;
+    _headers = 0;
+    // Channels and rate (a header too short to hold them is refused by the decoder).
+    const bool told = packet.bytes >= 16;
+    _channels = told ? packet.packet[11] : 0;
+    _rate = told ? static_cast<int>(std::min<uint32_t>(littleEndian::read32(packet.packet + 12), 0x7FFFFFFF)) : 0;
+    decodes(song);
+  }
+  // The comment and setup headers, from the packets the song's pages hold so far; a packet lost
+  // among them is the decoder's refusal.
+  void readHeaders() {
+    ogg_packet packet;
+    while (_headers < 2) {
+      const int result = ogg_stream_packetout(&_stream, &packet);
+      if (result == 0) return;
+      if (result < 0) {
+        _phase = Phase::Refused;
+        return;
+      }
+      ++_headers;
+    }
+    _phase = Phase::Audio;
+  }
+  void decodes(OggSongs::Song& song) const {
+    song.decodedRate = _rate;
+    song.decodedChannels = _channels;
+  }
+
+  ogg_stream_state _stream;
+  Phase _phase = Phase::Start;
+  bool _chosen = false;
+  int _serial = 0;
+  int _headers = 0;
+  int _rate = 0;
+  int _channels = 0;
+};
+
 OggSongs readOggSongs(const uint8_t* data, size_t size) {
   OggSongs read;
   std::unordered_map<int, size_t> latest;  // serial -> its latest song
+  OggLinkReading decoder;
   OggPageWalk::each(data, size, [&](ogg_page& page) {
     const int serial = ogg_page_serialno(&page);
     if (ogg_page_bos(&page)) {
@@ -132,8 +263,10 @@ OggSongs readOggSongs(const uint8_t* data, size_t size) {
       }
       latest[serial] = read.songs.size();
       read.songs.push_back(song);
+      decoder.page(page, &read.songs.back());
       return true;
     }
+    decoder.page(page, nullptr);
     const auto it = latest.find(serial);
     const auto granule = static_cast<int64_t>(ogg_page_granulepos(&page));  // -1: no packet ends on this page
     if (it != latest.end() && granule > read.songs[it->second].length) read.songs[it->second].length = granule;
@@ -202,7 +335,7 @@ PcmBuffer::Judgement judgeOgg(const uint8_t* data, size_t size, size_t maxBytes)
       !withinLimits(read.outputFrames(), PcmBuffer::RATE, read.keptChannels(kept), maxBytes, &error,
                     &judged.decodedBytes))
     judged.refusal = error;
-  judged.packetBytes = uint64_t(read.packetFrames()) * read.keptChannels(kept) * sizeof(int16_t);
+  judged.packetBytes = uint64_t(read.packetFrames()) * read.decodedChannels() * sizeof(int16_t);
   return judged;
 }
 

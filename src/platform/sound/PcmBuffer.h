@@ -60,9 +60,9 @@ class PcmBuffer {
   // bound; the samples are converted piece by piece, never held whole as floats. The file is
   // judged first (judge()), and what it then really decodes into is held to that judgement: a WAV
   // file's samples are the ones its chunks size, and an Ogg file that decodes to more than its
-  // pages announce and a packet of each song (Judgement::packetBytes) is refused as soon as it
-  // passes that ("it decodes to more than the N bytes its pages announce"), whatever its packets
-  // hold.
+  // pages announce and a packet of each song the decoder decodes (Judgement::packetBytes) is
+  // refused as soon as it passes that ("it decodes to more than the N bytes its pages announce"),
+  // whatever its packets hold.
   static std::shared_ptr<const PcmBuffer> decode(const uint8_t* data, size_t size, std::string* error = nullptr,
                                                  size_t maxBytes = MAX_BYTES);
   // Whether decode()'s `error` is that of a file that decodes to more than its pages announce.
@@ -74,9 +74,14 @@ class PcmBuffer {
   // file's songs as their pages announce them, each at its own rate; a WAV file's data chunk or
   // blocks) and the bytes of the decoder tables its Vorbis setups take together (`setupBytes`). An
   // Ogg file's pages are the ones the decoder reads (OggPageWalk). Its decode may pass
-  // `decodedBytes` by at most a packet of each song (`packetBytes`: PACKET_SOURCE_FRAMES at the
-  // song's rate, in the channels kept; a song whose last page does not end it is not cut to its
-  // granule position, and a chain of one serial runs its songs into each other), never more.
+  // `decodedBytes` by at most a packet of each song the decoder decodes (`packetBytes`:
+  // PACKET_SOURCE_FRAMES at the rate it decodes the song at, in the channels the decoded songs keep;
+  // a song whose last page does not end it is not cut to its granule position, and a chain of one
+  // serial runs its songs into each other), never more. The songs it decodes are told as it tells
+  // them, front to back: a link's song and the songs of its serial begun within it (a chain of one
+  // serial; each allows no more than its pages announce of it, up to a packet); a stream whose
+  // first page comes beside the song's (multiplexed) or among its headers is passed over and
+  // allows nothing.
   // A file that is neither kind, or whose headers are too damaged to tell, is judged as taking
   // nothing (its decode gives the error).
   struct Judgement {

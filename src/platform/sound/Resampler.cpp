@@ -20,7 +20,11 @@ void Resampler::push(const float* in, size_t frames, std::vector<int16_t>& out) 
   }
   _held.insert(_held.end(), in, in + frames * _ch);
   _total += frames;
-  for (;;) {
+  // No further than the frames the source so far comes to: made from the source frames on both
+  // sides of its position, a frame past those (at a rate over twice the mixer's) would be one more
+  // than the run comes to if the source ended here.
+  const size_t upTo = outputFrames(_total, _rate);
+  while (_next < upTo) {
     const double t = static_cast<double>(_next) * _ratio;
     const size_t a = static_cast<size_t>(t);
     if (a + 1 >= _total) break;

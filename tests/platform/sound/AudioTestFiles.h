@@ -114,6 +114,34 @@ inline std::vector<uint8_t> oggWithAnotherStreamAfterItsFirstPage(std::vector<ui
   return ogg;
 }
 
+// `ogg` with the first pages of `count` other streams after its own first page, each a Vorbis
+// identification header of 8 kHz stereo alone (58 bytes) that nothing follows: streams the decoder
+// passes over, never decoded.
+inline std::vector<uint8_t> oggWithVorbisStreamsBegunAfterItsFirstPage(std::vector<uint8_t> ogg, uint32_t count) {
+  // Type 1, "vorbis", version 0, 2 channels, 8,000 Hz, no bit rates, blocks of 256 and 2,048, framing.
+  const std::vector<uint8_t> header{1, 'v', 'o', 'r', 'b', 'i', 's', 0, 0, 0, 0, 2, 0x40, 0x1F, 0, 0,
+                                    0, 0, 0, 0, 0, 0, 0,   0,   0,   0, 0, 0, 0xB8, 1};
+  std::vector<uint8_t> pages;
+  for (uint32_t i = 0; i < count; ++i) {
+    const std::vector<uint8_t> page = oggPage(2, 0x6A000000 + i, 0, {static_cast<uint8_t>(header.size())}, header);
+    pages.insert(pages.end(), page.begin(), page.end());
+  }
+  const auto second = static_cast<std::ptrdiff_t>(oggPages(ogg)[1]);
+  ogg.insert(ogg.begin() + second, pages.begin(), pages.end());
+  return ogg;
+}
+
+// `ogg` (of one song, its last page an audio page) with `count` copies of its own first page before
+// its last page: first pages of its serial among its audio pages, which begin songs of nothing.
+inline std::vector<uint8_t> oggWithItsFirstPageAmongItsAudio(std::vector<uint8_t> ogg, uint32_t count) {
+  const std::vector<size_t> pages = oggPages(ogg);
+  const std::vector<uint8_t> first(ogg.begin(), ogg.begin() + static_cast<std::ptrdiff_t>(pages[1]));
+  std::vector<uint8_t> copies;
+  for (uint32_t i = 0; i < count; ++i) copies.insert(copies.end(), first.begin(), first.end());
+  ogg.insert(ogg.begin() + static_cast<std::ptrdiff_t>(pages.back()), copies.begin(), copies.end());
+  return ogg;
+}
+
 // The first two pages of `ogg` (oggTone's serial), whose setup header then goes on for 20 more
 // pages of 64 KB (1.3 MB): headers no encoder writes, which a reader calls damaged.
 inline std::vector<uint8_t> oggWithHugeSetup(const std::vector<uint8_t>& ogg) {

@@ -305,25 +305,40 @@ TEST(DecodeBounds, CompressedWavsAreSizedFromTheirBlocksBeforeTheyAreDecoded) {
 }
 
 // What a whole decode makes is held to what the file's pages announce and a packet of each song
-// more, whatever its packets hold: a file whose pages say 1,024 frames is judged at that and
-// refused as soon as its decode passes it, having made no more than a packet beyond it. The pages are read as the decoder
-// reads them, so files of unusual shapes that play (chains, damage, a song's pages among other
-// streams' first pages) are judged at no less than they decode to.
+// the decoder decodes more, whatever its packets hold: a file whose pages say 1,024 frames is
+// judged at that and refused as soon as its decode passes it, having made no more than a packet
+// beyond it. Streams that begin beside the song and that the decoder passes over allow nothing
+// (eight of them, each a 58-byte first page of 8 kHz, allowed 738,912 bytes more, and such a file
+// decoded 522,496 bytes), and nor does a first page of the song's own serial among its audio pages
+// with nothing of its own after it (40 of them allowed 671,744 bytes: the last one's song is what
+// the last page announces, 1,024 frames, and allows that). The pages are read as the decoder reads them, so files of unusual shapes
+// that play (chains, damage, a song's pages among other streams' first pages) are judged at no
+// less than they decode to.
 TEST(DecodeBounds, ADecodeIsHeldToWhatItsPagesAnnounce) {
   const std::vector<uint8_t> tone = oggTone(3.0, 44100, 2);
   const std::vector<uint8_t> toneAt8k = oggTone(3.0, 8000, 1);
+  const std::vector<uint8_t> lying = oggWithPagesSaying(tone, 1024);
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
     uint64_t judged;    // bytes
+    uint64_t packets;   // bytes: a packet of each song decoded (4,096 frames at its rate)
     const char* error;  // null: decodes to the tone's own samples
   } cases[] = {
-      {"3 s of stereo whose pages say 1,024 frames", oggWithPagesSaying(tone, 1024), 4096,
+      {"3 s of stereo whose pages say 1,024 frames", lying, 4096, 16384,
        "it decodes to more than the 4096 bytes its pages announce"},
       {"3 s of mono at 8 kHz whose pages say 1,024 frames (5,645 at the mixer's rate)",
-       oggWithPagesSaying(toneAt8k, 1024), 11290, "it decodes to more than the 11290 bytes its pages announce"},
+       oggWithPagesSaying(toneAt8k, 1024), 11290, 45158, "it decodes to more than the 11290 bytes its pages announce"},
+      {"the same 3 s of stereo with eight Vorbis streams of 8 kHz begun after its first page",
+       oggWithVorbisStreamsBegunAfterItsFirstPage(lying, 8), 4096, 16384,
+       "it decodes to more than the 4096 bytes its pages announce"},
+      {"the same 3 s of stereo with its own first page 40 times before its last page (songs of nothing)",
+       oggWithItsFirstPageAmongItsAudio(lying, 40), 8192, 20480,
+       "it decodes to more than the 8192 bytes its pages announce"},
       {"honest pages, another stream's first page after the first", oggWithAnotherStreamAfterItsFirstPage(tone),
-       3 * 44100 * 4, nullptr},
+       3 * 44100 * 4, 16384, nullptr},
+      {"honest pages, eight Vorbis streams begun after the first", oggWithVorbisStreamsBegunAfterItsFirstPage(tone, 8),
+       3 * 44100 * 4, 16384, nullptr},
   };
   const auto plain = PcmBuffer::decode(tone.data(), tone.size());
   ASSERT_TRUE(plain);
@@ -333,6 +348,7 @@ TEST(DecodeBounds, ADecodeIsHeldToWhatItsPagesAnnounce) {
     ASSERT_TRUE(judged);
     EXPECT_FALSE(judged->refusal) << *judged->refusal;
     EXPECT_EQ(judged->decodedBytes, c.judged);
+    EXPECT_EQ(judged->packetBytes, c.packets);
     std::string error;
     const auto pcm = PcmBuffer::decode(c.bytes.data(), c.bytes.size(), &error);
     if (c.error) {
