@@ -1,20 +1,25 @@
 // The stage soak, long: a match of two glurbs of the shipped roster on each soak stage (every kind
 // of stage action run at the work bound, 1,024 things, every frame, then every element kind a
 // template may hold in instances spawned and destroyed at the work bound every frame:
-// tests/game/glurbLevel/StageSoakCases.h) for 20,000 frames, one engine step and one draw of the display list a frame.
-// Run from the repository root (it copies the generated assets/ and the fixture stage's pictures,
-// with the arena's music, into a data folder of its own).
+// tests/game/glurbLevel/StageSoakCases.h) for 20,000 frames, one engine step, one draw of the
+// display list and one step of the mixer (its fixed clock) a frame. Run from the repository root
+// (it copies the generated assets/ and the fixture stage's pictures and sound, with the arena's
+// music, into a data folder of its own).
 //
 //   BM_StageSoak/<case>   the case's place in the table; its label names the action
 //
 // Counters: first_ms and last_ms, the CPU time of a frame over the first and the last thousand
 // frames; first_rss_mb and last_rss_mb, the resident memory after them; lines and trace_kb, what
-// the run traced. The last thousand frames should cost what the first did. GLURB_BENCH_SOAK_FRAMES
-// sets the number of frames (at least 2,000).
+// the run traced; most_voices, the most voices the mixer played at once, and loud_last_s, the
+// samples louder than 500 it mixed over the last second with the match's music muted (the glurbs'
+// own sounds count too: a case that plays the stage's sound is heard above a case that plays none,
+// to the end of the run). The last thousand frames should cost what the first did.
+// GLURB_BENCH_SOAK_FRAMES sets the number of frames (at least 2,000).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +31,11 @@
 #include "core/Trace.h"
 #include "game/glurbLevel/LevelData.h"
 #include "game/glurbLevel/LevelDataMap.h"
+#include "pebblemint/PmG.h"
+#include "pebblemint/sound/PmSound.h"
+#include "pebblemint/system/frontEnds/SoundFrontEnd.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/sound/SoundMixer.h"
 
 namespace {
 
@@ -62,14 +72,15 @@ void BM_StageSoak(benchmark::State& state) {
   }
   const auto& c = cases[index];
   state.SetLabel(c.kind);
-  // The case's stage folder: the fixture's pictures and the case's stage text.
+  // The case's stage folder: the fixture's pictures and sound and the case's stage text.
   namespace fs = std::filesystem;
   const std::string name = "soak" + std::to_string(index);
   const std::string folder = b.root + "/assets/levels/" + name;
   fs::remove_all(folder);
   fs::create_directories(folder);
   for (const auto& entry : fs::directory_iterator("tests/game/glurbLevel/stages/meadow"))
-    if (entry.path().extension() == ".png") fs::copy(entry.path(), folder + "/" + entry.path().filename().string());
+    if (entry.path().extension() == ".png" || entry.path().extension() == ".wav")
+      fs::copy(entry.path(), folder + "/" + entry.path().filename().string());
   // The arena's music (the fixture has none).
   fs::copy(b.root + "/assets/levels/arena/arena.ogg", folder + "/soak.ogg");
   std::ofstream(folder + "/level.xml")
@@ -84,12 +95,21 @@ void BM_StageSoak(benchmark::State& state) {
     bytes += static_cast<int64_t>(value.toString().size()) + 1;
   });
   const int frames = soakFrames();
+  auto& mixer = platform::SoundMixer::instance();
+  const std::string lastSecond = b.root + "/last_second.wav";
   for (auto _ : state) {
+    mixer.reset();
     b.start(2, level, false);
+    // The match's music is not counted as heard: only the stage's sounds.
+    if (PmG::sound->music) PmG::sound->music->set_volume(0);
     double firstMs = 0, lastMs = 0, firstRss = 0, lastRss = 0;
+    int mostVoices = 0;
     double mark = matchbench::processCpuMs();
     for (int i = 1; i <= frames; ++i) {
+      if (i == frames - 59) mixer.startRecording(lastSecond);
       b.frame();
+      mixer.frame();
+      mostVoices = std::max(mostVoices, mixer.voicesInUse());
       if (i == 1000) {
         firstMs = (matchbench::processCpuMs() - mark) / 1000.0;
         firstRss = residentMb();
@@ -98,6 +118,11 @@ void BM_StageSoak(benchmark::State& state) {
     }
     lastMs = (matchbench::processCpuMs() - mark) / 1000.0;
     lastRss = residentMb();
+    mixer.stopRecording();
+    const int64_t loud = stagesoak::loudSamples(platform::FileSystem::readAllBytes(lastSecond));
+    std::remove(lastSecond.c_str());
+    state.counters["most_voices"] = mostVoices;
+    state.counters["loud_last_s"] = double(loud);
     state.SetIterationTime(lastMs / 1000.0);
     state.counters["first_ms"] = firstMs;
     state.counters["last_ms"] = lastMs;
@@ -111,4 +136,4 @@ void BM_StageSoak(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_StageSoak)->DenseRange(0, 48)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StageSoak)->DenseRange(0, 50)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

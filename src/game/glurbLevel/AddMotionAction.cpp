@@ -11,7 +11,8 @@ void AddMotionAction::construct(const pm::Ref<GlurbMotion>& motion) {
 }
 
 void AddMotionAction::trigger(ILevelObject* parent) {
-  if (!_motion) return;
+  // A destroyed owner has let go of its motions (this one too, once listed) and moves no more.
+  if (!_motion || parent->isDestroyed()) return;
   _motion->start();
   parent->addMotion(_motion, std::nullopt);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // AddMotionAction (`addmotion`): gives the owner a further motion (without a name), started at
-// each firing; the motion waits stopped until then. Without a motion it does nothing.
+// each firing; the motion waits stopped until then. Without a motion, or on a destroyed owner (a
+// delay that runs after it), it does nothing.
 #include <cstdint>
 #include <string>
 

@@ -25,6 +25,7 @@
 #include "pebblemint/math/PmPoint.h"
 #include "pebblemint/math/PmRandom.h"
 #include "pebblemint/system/frontEnds/BitmapFrontEnd.h"
+#include "pebblemint/system/frontEnds/SignalFrontEnd.h"
 #include "pebblemint/util/PmTimer.h"
 #include "pebblemint/util/PmTimerManager.h"
 #include "platform/assets/Assets.h"
@@ -89,6 +90,11 @@ void GlurbLevel::construct(const std::string& stageFolder, const pm::Ref<XmlNode
       _running = true;
       _ledger = std::make_shared<RunLedger>();
       _ledger->stage = this;
+      if (PmG::signals) {
+        _stepSignal = PmG::signals->preUpdate;
+        _beginFrame = [] { StageRunBudget::beginFrame(); };
+        _stepSignal->add(_beginFrame);
+      }
     }
   } catch (...) {
     _counting = false;
@@ -105,6 +111,8 @@ void GlurbLevel::destroy() {
   // Instances destroyed with the stage have nothing to give back to.
   _ledger = nullptr;
   _running = false;
+  if (_stepSignal) _stepSignal->remove(_beginFrame);
+  _stepSignal = nullptr;
   LevelObject::ClearRenderQueue();
   if (foreground) {
     foreground->destroy();
@@ -124,7 +132,7 @@ void GlurbLevel::destroy() {
 
 void GlurbLevel::update(double elapsed) {
   auto guard = pm::self(this);
-  StageRunBudget::beginFrame();
+  if (!_stepSignal) StageRunBudget::beginFrame();
   sweepGone();
   LevelObjectGroup::update(elapsed);
 }
@@ -174,15 +182,25 @@ PmPoint* GlurbLevel::getRandomSpawn() { return spawnAt(PmG::random->float_(0, sp
 pm::Ref<PmSprite> GlurbLevel::spawnPrefab(const std::string& prefabId, LevelObjectGroup* group,
                                           std::optional<double> px, std::optional<double> py,
                                           const std::optional<std::string>& nameId) {
-  LevelObjectGroup* parent = group ? group : this;
+  // An event's spawn: while the match runs, an instance of its own, however early in the event of
+  // an object still being read it stands.
+  return makePrefab(prefabId, group ? group : this, px, py, nameId, _running);
+}
+
+pm::Ref<PmSprite> GlurbLevel::makePrefab(const std::string& prefabId, LevelObjectGroup* parent,
+                                         std::optional<double> px, std::optional<double> py,
+                                         const std::optional<std::string>& nameId, bool ofItsOwn) {
   auto it = prefabs.find(prefabId);
   if (it == prefabs.end()) {
     StageTrace::line("Unknown prefab: " + StageTrace::id(prefabId) + " in folder: " + folder);
     return nullptr;
   }
+  // A destroyed group (the owner of the event, or the group of a sprite that asks) takes nothing
+  // in: what it would build would go with it at once.
+  if (parent->isDestroyed()) return nullptr;
   if (prefabDepth >= MAX_PREFAB_DEPTH)
     throw pm::Error("prefab " + StageTrace::id(prefabId) + " spawns itself without end");
-  if (_running && prefabDepth == 0) return spawnWhileRunning(prefabId, parent, px, py, nameId);
+  if (ofItsOwn) return spawnWhileRunning(prefabId, parent, px, py, nameId);
   return buildPrefab(prefabId, parent, px, py, nameId);
 }
 
@@ -199,33 +217,53 @@ pm::Ref<PmSprite> GlurbLevel::spawnWhileRunning(const std::string& prefabId, Lev
     }
   }
   const int64_t objects = known != _instanceShares.end() ? known->second.spent(StageBudget::Kind::Objects) : 1;
-  if (!StageRunBudget::work(std::max<int64_t>(objects, 1), "a spawned template instance")) return nullptr;
-  const StageBudget before = _budget;
+  // Its objects, and what the template's last instance did as it was read (its instant events and
+  // what they fired), must fit in the frame's work: an instance built half-way, its instant events
+  // cut (the one that destroys it, say), would stay for the rest of the match. The events spend
+  // their share as they run.
+  const auto lastRead = _instanceReadWork.find(prefabId);
+  const int64_t reading = lastRead != _instanceReadWork.end() ? lastRead->second : 0;
+  if (!StageRunBudget::work(std::max<int64_t>(objects, 1) + reading, "a spawned template instance"))
+    return nullptr;
+  StageRunBudget::setFrameWork(StageRunBudget::frameWork() - reading);
+  const int64_t workBefore = StageRunBudget::frameWork();
   pm::Ref<PmSprite> made;
-  // Everything the instance makes, as it is read and later by its events, is recorded here.
+  // Everything the instance makes as it is read, and what its events make for it later, is
+  // recorded here. What it spends is its own share: an instance that one of its instant events
+  // spawns (built while this one is read) counts its own.
   auto record = std::make_shared<InstanceRecord>();
+  StageBudget share;
+  const bool outerCounting = _counting, outerInstance = _countingInstance;
+  StageBudget* const outerShare = _instanceSpending;
+  auto restore = [&] {
+    _counting = outerCounting;
+    _countingInstance = outerInstance;
+    _instanceSpending = outerShare;
+  };
   _counting = _countingInstance = true;
+  _instanceSpending = &share;
   try {
     InstanceRecord::Scope scope(record);
     made = buildPrefab(prefabId, parent, px, py, nameId);
   } catch (...) {
-    _counting = _countingInstance = false;
-    _budget.giveBack(_budget.since(before));
+    restore();
+    _budget.giveBack(share);
     record->release();
     throw;
   }
-  _counting = _countingInstance = false;
-  const StageBudget share = _budget.since(before);
+  restore();
   _instanceShares[prefabId] = share;
+  _instanceReadWork[prefabId] = StageRunBudget::frameWork() - workBefore;
   auto* instance = dynamic_cast<ILevelObject*>(made.get());
-  // (What an instance gives back is what it spent: one destroyed while this one was built has
-  // given its own share back already.)
   if (!instance) {
     _budget.giveBack(share);
     if (_ledger) _ledger->gone.push_back(record);
     return made;
   }
-  auto fault = before.wouldPass(share, what);
+  // Judged whole against what the stage holds besides it.
+  StageBudget others = _budget;
+  others.giveBack(share);
+  auto fault = others.wouldPass(share, what);
   if (fault || instance->isDestroyed()) {
     // Over a bound (made, judged whole) or destroyed as it was read: what it made goes at the next
     // frame and it holds nothing of the stage's budget.
@@ -298,7 +336,8 @@ pm::Ref<PmSprite> GlurbLevel::parseNode(const XmlNode& e, LevelObjectGroup* pare
     std::string id = LevelXml::att(e, "id");
     double x = decimal(e, "x");
     double y = decimal(e, "y");
-    return spawnPrefab(id, parent, x, y, e.get("nameID"));
+    // Built into its parent as part of what is being read (of an instance too).
+    return makePrefab(id, parent, x, y, e.get("nameID"), false);
   }
   if (n == "prefabs") {
     storePrefabs(e);
@@ -580,6 +619,20 @@ void GlurbLevel::spend(StageBudget::Kind kind, int64_t amount, const std::string
   // An instance made while the match runs is judged whole once made (each template was built
   // once within the bounds at the check); its share is counted without a bound here.
   _budget.count(kind, amount);
+  if (_instanceSpending) _instanceSpending->count(kind, amount);
+}
+
+StageBudget GlurbLevel::takeBack(const StageBudget& earlier) {
+  const StageBudget share = _budget.since(earlier);
+  _budget.giveBack(share);
+  return share;
+}
+
+void GlurbLevel::charge(const StageBudget& share, const std::string& what) {
+  for (int k = 0; k < StageBudget::kKinds; ++k) {
+    const auto kind = static_cast<StageBudget::Kind>(k);
+    spend(kind, share.spent(kind), what);
+  }
 }
 
 void GlurbLevel::spendText(const XmlNode& e) {

@@ -25,6 +25,7 @@
 #include "game/glurbLevel/StageBudget.h"
 #include "game/glurbLevel/StageLimits.h"
 #include "pebblemint/group/PmTypedGroup.h"
+#include "pebblemint/util/PmSignal.h"
 #include "platform/assets/Assets.h"
 #include "platform/sound/Sound.h"
 #include "platform/xml/XmlNode.h"
@@ -60,8 +61,10 @@ class GlurbLevel : public LevelObjectGroup {
   // templates).
   void construct(const std::string& folder = "", const pm::Ref<platform::XmlNode>& level = nullptr);
   void destroy() override;
-  // A frame of the running stage: its events' work starts afresh (StageRunBudget), and the
-  // template instances destroyed since the last frame leave their groups.
+  // A frame of the running stage: the template instances destroyed since the last frame leave
+  // their groups. Its events' work (StageRunBudget) starts afresh at the beginning of each engine
+  // step, before the step's timers run (the engine's pre-update signal; here when the stage has
+  // none): the delays that complete in a step and the stage's update share one frame's work.
   void update(double elapsed) override;
   // Draws the stage's tree; a new frame of the render queue begins first (LevelObject).
   void draw() override;
@@ -92,6 +95,12 @@ class GlurbLevel : public LevelObjectGroup {
   // stage over a bound is destroyed again and the spawn does nothing, traced once) and gives it
   // back when it is destroyed.
   void spend(StageBudget::Kind kind, int64_t amount, const std::string& what);
+  // The check's way with choices of which a match builds only one (a picker's): `takeBack` gives
+  // back what the stage built since `earlier` (a copy of budget() taken before a choice ran) and
+  // returns it, so that the next choice is counted from the same point; `charge` then spends the
+  // most any one choice built (StageBudget::most) for `what`.
+  StageBudget takeBack(const StageBudget& earlier);
+  void charge(const StageBudget& share, const std::string& what);
   // Spends the bytes of text the element's attributes hold (what its object copies).
   void spendText(const platform::XmlNode& e);
   // Spends the pixels `sprite` draws each frame, when it shows a graphic: its frame's, at most
@@ -156,11 +165,16 @@ class GlurbLevel : public LevelObjectGroup {
   // Set once a match's stage is built: template spawns from then on are instances made while it
   // runs (see spend).
   bool _running = false;
-  // Counting a template instance made while the match runs: judged whole once made.
+  // Counting a template instance made while the match runs: judged whole once made. What it
+  // spends itself (its share, given back when it goes) is counted in `_instanceSpending` too.
   bool _countingInstance = false;
+  StageBudget* _instanceSpending = nullptr;
   // What each template's last instance took, to turn away a spawn that would not fit before it is
   // built.
   std::map<std::string, StageBudget> _instanceShares;
+  // The frame's work each template's last instance took while it was read (its instant events):
+  // a spawn is left out unless that fits in the frame besides its objects.
+  std::map<std::string, int64_t> _instanceReadWork;
   // The instances made while running: each has a record (InstanceRecord) of what it made outside
   // its own members, released at the first frame after it is destroyed (it leaves its group and
   // the collision groups then, with all the rest); it gives its share of the budget back when it is
@@ -171,6 +185,16 @@ class GlurbLevel : public LevelObjectGroup {
     std::vector<std::shared_ptr<InstanceRecord>> gone;
   };
   std::shared_ptr<RunLedger> _ledger;
+  // The engine's pre-update signal while the stage runs, and what it calls there.
+  pm::Ref<PmSignal0> _stepSignal;
+  pm::Callback<void()> _beginFrame;
+  // Builds the template `prefabId` into `parent`: as an instance of its own while the match runs
+  // (`ofItsOwn`: an event's spawn), or as part of what is being built (a `prefab` element, any
+  // spawn of the stage's build and check). An unknown id is traced; a destroyed parent takes
+  // nothing.
+  pm::Ref<PmSprite> makePrefab(const std::string& prefabId, LevelObjectGroup* parent, std::optional<double> x,
+                               std::optional<double> y, const std::optional<std::string>& nameId,
+                               bool ofItsOwn);
   pm::Ref<PmSprite> spawnWhileRunning(const std::string& prefabId, LevelObjectGroup* parent,
                                       std::optional<double> x, std::optional<double> y,
                                       const std::optional<std::string>& nameId);

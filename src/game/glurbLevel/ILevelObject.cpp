@@ -20,8 +20,9 @@ void ILevelObject::addMotion(const pm::Ref<GlurbMotion>& motion, const std::opti
 void ILevelObject::addEffect(const pm::Ref<GlurbEffect>& effect) { parts().effects.push_back(effect); }
 
 void ILevelObject::addEvent(const std::string& id, const pm::Ref<LevelEvent>& event) {
-  // A destroyed object has let go of its events; one read after that would hold it for ever.
-  if (!parts().destroyed) parts().events[id] = event;
+  // A destroyed object has let go of its events (one read after that would hold it for ever),
+  // but for while delays its events started wait: they may still fire this one.
+  if (!parts().destroyed || parts().delaysWaiting > 0) parts().events[id] = event;
 }
 
 void ILevelObject::changeMotion(const std::string& id, MotionChange command) { parts().changeMotion(id, command); }

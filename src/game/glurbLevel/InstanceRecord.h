@@ -1,39 +1,26 @@
 #pragma once
 // InstanceRecord: what one template instance, spawned while a match runs, made outside its own
-// tree of members, so that all of it goes when the instance goes. Every maker of something a stage
-// keeps elsewhere (a collision group's or an outside group's membership, a foreground group, a
-// spawn area, a registered name, a timer, a playing sound, a signal listener) registers how to give
-// it back into the record that is current while it makes it (`adopt`); the stage releases the
-// record at the first frame after the instance is destroyed (latest entry first). A thing that ends
-// by itself first (a timer that ran, a sound that ended) drops its entry (`Handle::drop`), so a
-// long-lived instance keeps only what is still live.
+// tree of members, so that it goes when the instance goes. Every maker of something a stage keeps
+// elsewhere for as long as the instance lives (a collision group's or an outside group's
+// membership, a foreground group, a spawn area, a registered name, a signal listener) registers
+// how to give it back into the record that is current while it makes it (`adopt`); the stage
+// releases the record at the first frame after the instance is destroyed (latest entry first).
+// What ends by itself is no part of the record: a delay an event started runs when it is due and
+// lets go of what it holds then, a sound plays to its end, and another instance an event spawned
+// lives its own life (each has a record of its own).
 //
 // The current record: the one a scope set (`Scope`): the stage while it builds an instance, an
 // event while it runs the actions of an object made for an instance (the object keeps its record,
-// LevelObjectParts::record). Outside any (the stage's own objects, the check) nothing is recorded:
-// what the stage itself makes lives as long as the stage.
-#include <cstdint>
+// LevelObjectParts::record; once the record is gone, `gone()` stands for it, so what a late
+// delay makes for the instance goes at once). Outside any (the stage's own objects, the check)
+// nothing is recorded: what the stage itself makes lives as long as the stage.
 #include <functional>
-#include <map>
 #include <memory>
+#include <vector>
 
 class InstanceRecord {
  public:
   using Release = std::function<void()>;
-
-  // An entry of a record, for the maker to drop once its thing ended by itself.
-  class Handle {
-   public:
-    Handle() = default;
-    Handle(std::weak_ptr<InstanceRecord> record, uint64_t key) : _record(std::move(record)), _key(key) {}
-    // Takes the entry out without running it (nothing when the record is gone or released).
-    void drop() const;
-    explicit operator bool() const { return !_record.expired(); }
-
-   private:
-    std::weak_ptr<InstanceRecord> _record;
-    uint64_t _key = 0;
-  };
 
   // Sets the current record for its lifetime (null: none), then gives the previous one back.
   class Scope {
@@ -48,8 +35,11 @@ class InstanceRecord {
   };
 
   static std::shared_ptr<InstanceRecord> current() { return _current; }
-  // Registers `release` into the current record; an empty handle (and nothing kept) without one.
-  static Handle adopt(Release release);
+  // Registers `release` into the current record (nothing is kept without one).
+  static void adopt(Release release);
+  // A record released already, shared by every instance whose own record is gone: what is adopted
+  // into it is given back at once.
+  static const std::shared_ptr<InstanceRecord>& gone();
 
   // Runs every entry once, latest first; entries adopted meanwhile run too. Later adoptions into a
   // released record run at once (what is made for an instance already gone goes with it).
@@ -59,7 +49,6 @@ class InstanceRecord {
 
  private:
   static std::shared_ptr<InstanceRecord> _current;
-  std::map<uint64_t, Release> _entries;
-  uint64_t _next = 0;
+  std::vector<Release> _entries;
   bool _released = false;
 };

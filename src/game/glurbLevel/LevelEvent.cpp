@@ -74,7 +74,7 @@ void LevelEvent::runList(const ActionList& actions, ILevelObject* parent) {
   // The list may be dropped by one of its own actions (a destroyed owner): run a copy.
   ActionList list = actions;
   // What the actions make belongs to the instance the owner was made for (none: the stage's).
-  InstanceRecord::Scope owner(parent ? parent->parts().record.lock() : nullptr);
+  InstanceRecord::Scope owner(parent ? parent->parts().eventRecord() : nullptr);
   for (auto& a : list) {
     if (!StageRunBudget::work(1, "an action")) return;
     a->trigger(parent);
@@ -86,8 +86,11 @@ void LevelEvent::delay(double seconds, std::function<void()> completion) {
 }
 
 void LevelEvent::delay(double seconds, const ActionList& actions, ILevelObject* parent) {
-  // The owner stays alive until the delay has run (or the state switch drops it).
-  pm::Ref<PmSprite> keep = parent ? pm::Ref<PmSprite>(parent->getSprite()) : nullptr;
+  // The owner stays alive until the delay has run (or the state switch drops it), also when it is
+  // destroyed meanwhile: the actions then run on a destroyed object.
+  // Its events stay with it too, so that the delay can fire them (a destroyed object keeps its
+  // events while delays they started wait).
+  std::shared_ptr<void> keep = parent ? parent->parts().holdWhileWaiting(parent->getSprite()) : nullptr;
   delay(seconds, [actions, parent, keep] { runList(actions, parent); });
 }
 
@@ -203,7 +206,7 @@ std::map<std::string, Maker> builtInActions() {
   };
   m["picker"] = [](const XmlNode& n, GlurbLevel* l) -> pm::Ref<EventAction> {
     auto nr = n.get("noRepeat");
-    return pm::make<PickerAction>(LevelEvent::getActions(n, l), nr && *nr != "false");
+    return pm::make<PickerAction>(LevelEvent::getActions(n, l), nr && *nr != "false", l);
   };
   m["playanim"] = parsePlayAnim;
   m["randomanimprogress"] = [](const XmlNode&, GlurbLevel*) -> pm::Ref<EventAction> {

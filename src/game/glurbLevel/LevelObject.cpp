@@ -95,7 +95,7 @@ void LevelObject::destroy() {
 void LevelObject::update(double elapsed) {
   auto guard = pm::self(this);
   PmSprite::update(elapsed);
-  if (_parent) _parts.place(this, _parent, elapsed);
+  if (LevelObjectGroup* parent = _parent.get()) _parts.place(this, parent, elapsed);
   _parts.runEffects(this, elapsed);
 }
 
@@ -112,7 +112,8 @@ void LevelObject::triggerEvent(const std::string& id) {
 pm::Ref<PmSprite> LevelObject::spawnPrefab(const std::string& prefabId, LevelObjectGroup* group,
                                            std::optional<double> x, std::optional<double> y,
                                            const std::optional<std::string>&) {
-  if (!_parent) return nullptr;
-  return _parent->spawnPrefab(prefabId, group, x.value_or(0) + _parts.startX, y.value_or(0) + _parts.startY,
-                              std::nullopt);
+  LevelObjectGroup* parent = _parent.get();
+  if (!parent) return nullptr;
+  return parent->spawnPrefab(prefabId, group, x.value_or(0) + _parts.startX, y.value_or(0) + _parts.startY,
+                             std::nullopt);
 }

@@ -17,10 +17,9 @@
 #include <vector>
 
 #include "game/glurbLevel/ILevelObject.h"
+#include "game/glurbLevel/LevelObjectGroup.h"
 #include "game/glurbLevel/LevelObjectParts.h"
 #include "pebblemint/PmSprite.h"
-
-class LevelObjectGroup;
 
 class LevelObject : public PmSprite, public ILevelObject {
   PM_CLASS(LevelObject)
@@ -37,8 +36,8 @@ class LevelObject : public PmSprite, public ILevelObject {
   // The frame the stage's draws are in (counted by BeginRenderFrame).
   static uint64_t RenderFrame;
 
-  // The group that holds the object (it outlives its members).
-  LevelObjectGroup* _parent = nullptr;
+  // The group that holds the object (null once that is freed: see LevelObjectGroup::Link).
+  LevelObjectGroup::Link _parent;
   LevelObjectParts _parts;
 
   void construct(LevelObjectGroup* parent = nullptr, double x = 0, double y = 0);

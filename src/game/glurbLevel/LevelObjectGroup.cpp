@@ -15,6 +15,8 @@ void LevelObjectGroup::construct(LevelObjectGroup* parent) {
   if (!last) last = PmPoint::get(x, y);
 }
 
+LevelObjectGroup::~LevelObjectGroup() { *_self = nullptr; }
+
 void LevelObjectGroup::destroy() {
   auto guard = pm::self(this);
   _parts.destroyed = true;
@@ -27,7 +29,8 @@ void LevelObjectGroup::update(double elapsed) {
   auto guard = pm::self(this);
   if (last) last->set(x, y);
   PmTypedSpriteGroup::update(elapsed);
-  _parts.place(this, _parent ? _parent : this, elapsed);
+  LevelObjectGroup* parent = _parent.get();
+  _parts.place(this, parent ? parent : this, elapsed);
   if (!_parts.motions.empty() && velocity && group) {
     auto members = group->members;
     for (size_t i = 0; members && i < members->size(); ++i) {
@@ -59,6 +62,7 @@ pm::Ref<PmSprite> LevelObjectGroup::spawnPrefab(const std::string& prefabId, Lev
                                                 std::optional<double> px, std::optional<double> py,
                                                 const std::optional<std::string>&) {
   if (!targetGroup) targetGroup = this;
-  if (!_parent || _parent == this) return nullptr;
-  return _parent->spawnPrefab(prefabId, targetGroup, px.value_or(0), py.value_or(0), std::nullopt);
+  LevelObjectGroup* parent = _parent.get();
+  if (!parent || parent == this) return nullptr;
+  return parent->spawnPrefab(prefabId, targetGroup, px.value_or(0), py.value_or(0), std::nullopt);
 }

@@ -4,6 +4,7 @@
 // by its own motions and carries its members' velocities with it: a member with motions ends a
 // step with its own velocity plus the group's, a member without motions with the group's velocity
 // of that step. Its render offset defers the drawing of the whole group.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,12 +15,26 @@
 class LevelObjectGroup : public PmTypedSpriteGroup, public ILevelObject {
   PM_CLASS(LevelObjectGroup)
  public:
-  // The group that holds this one (itself for the stage); it outlives its members.
-  LevelObjectGroup* _parent = nullptr;
+  // A back-reference to a stage group that reads null once the group is freed: a member may
+  // outlive the group it was built into (a delay keeps the object whose event started it until
+  // it has run, while that object's group may be destroyed and let go meanwhile).
+  class Link {
+   public:
+    Link() = default;
+    Link(LevelObjectGroup* group) : _cell(group ? group->_self : nullptr) {}
+    LevelObjectGroup* get() const { return _cell ? *_cell : nullptr; }
+
+   private:
+    std::shared_ptr<LevelObjectGroup*> _cell;
+  };
+
+  // The group that holds this one (itself for the stage).
+  Link _parent;
   LevelObjectParts _parts;
   bool _renderOverCharacters = false;
 
   void construct(LevelObjectGroup* parent = nullptr);
+  ~LevelObjectGroup() override;
 
   void update(double elapsed) override;
   void destroy() override;
@@ -31,4 +46,8 @@ class LevelObjectGroup : public PmTypedSpriteGroup, public ILevelObject {
   void triggerEvent(const std::string& id) override;
   pm::Ref<PmSprite> spawnPrefab(const std::string& prefabId, LevelObjectGroup* group, std::optional<double> x,
                                 std::optional<double> y, const std::optional<std::string>& nameId) override;
+
+ private:
+  // What the links to this group read (null once it is freed).
+  std::shared_ptr<LevelObjectGroup*> _self = std::make_shared<LevelObjectGroup*>(this);
 };

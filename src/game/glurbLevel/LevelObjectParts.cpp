@@ -9,6 +9,7 @@
 #include "platform/geom/Matrix.h"
 
 void LevelObjectParts::addMotion(const pm::Ref<GlurbMotion>& motion, const std::optional<std::string>& id) {
+  if (destroyed) return;
   // A motion listed again is updated again each step (it moves that much faster), up to
   // kMaxMotionListings times: an `addmotion` fired every frame starts its motion again but leaves
   // the list (walked every step) as it is.
@@ -34,14 +35,37 @@ void LevelObjectParts::gone(PmSprite* alive) {
 }
 
 void LevelObjectParts::letGo() {
-  auto dropped = std::move(events);
-  events.clear();
+  if (delaysWaiting == 0) {
+    auto dropped = std::move(events);
+    events.clear();
+  }
   stopAll();
   auto held = std::move(motions);
   motions.clear();
   listed.clear();
   namedMotions.clear();
   for (auto& m : held) m->destroy();
+}
+
+namespace {
+// A waiting delay's hold on its owner: the owner alive, and its events while it is destroyed.
+struct DelayHold {
+  DelayHold(PmSprite* o, LevelObjectParts* p) : owner(o), parts(p) { ++parts->delaysWaiting; }
+  DelayHold(const DelayHold&) = delete;
+  DelayHold& operator=(const DelayHold&) = delete;
+  pm::Ref<PmSprite> owner;
+  LevelObjectParts* parts;
+  ~DelayHold() {
+    // Runs before `owner` is let go, so the parts are still there.
+    if (--parts->delaysWaiting > 0 || !parts->destroyed) return;
+    auto dropped = std::move(parts->events);
+    parts->events.clear();
+  }
+};
+}  // namespace
+
+std::shared_ptr<void> LevelObjectParts::holdWhileWaiting(PmSprite* owner) {
+  return std::make_shared<DelayHold>(owner, this);
 }
 
 bool LevelObjectParts::fire(const std::string& id) {
@@ -52,7 +76,13 @@ bool LevelObjectParts::fire(const std::string& id) {
   return true;
 }
 
+std::shared_ptr<InstanceRecord> LevelObjectParts::eventRecord() const {
+  if (auto r = record.lock()) return r;
+  return madeForInstance ? InstanceRecord::gone() : nullptr;
+}
+
 void LevelObjectParts::changeMotion(const std::string& id, MotionChange command) {
+  if (destroyed) return;
   auto it = namedMotions.find(id);
   if (it == namedMotions.end()) {
     StageTrace::line("Unknown motion ID: " + StageTrace::id(id));

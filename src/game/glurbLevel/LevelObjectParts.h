@@ -35,13 +35,17 @@ class LevelObjectParts {
   // Set by the owner's destroy: the owner released its points and graphic (it may still be read,
   // since an instant event can destroy it half-way through its element).
   bool destroyed = false;
+  // Delays started by the owner's events that have not run yet (holdWhileWaiting).
+  int64_t delaysWaiting = 0;
   // Run once when the owner is destroyed (with the owner) or freed (with null): a template
   // instance made while a match runs gives its share of the stage's budget back.
   std::function<void(PmSprite* alive)> whenGone;
   // The record of the template instance the object was made for (the one current when it was
-  // made; none for the stage's own objects): its events run with it current, so what they make
-  // goes with the instance.
+  // made; none for the stage's own objects): its events run with it current (`eventRecord`), so
+  // what they make for it goes with the instance.
   std::weak_ptr<InstanceRecord> record = InstanceRecord::current();
+  // Whether it was made for an instance (whose record may be gone since).
+  bool madeForInstance = InstanceRecord::current() != nullptr;
 
   LevelObjectParts() = default;
   LevelObjectParts(const LevelObjectParts&) = delete;
@@ -50,11 +54,17 @@ class LevelObjectParts {
   void gone(PmSprite* alive);
 
   // Lists the motion (a motion listed StageLimits::kMaxMotionListings times already is not listed
-  // again: one line, once a stage) and names it by `id`.
+  // again: one line, once a stage) and names it by `id`; a destroyed owner, which has let go of
+  // its motions, lists and names nothing more.
   void addMotion(const pm::Ref<GlurbMotion>& motion, const std::optional<std::string>& id);
+  // The record the object's events run with: its instance's while that is kept, a released one
+  // once it is gone (a delay that runs after its instance went: what it makes for the instance
+  // goes at once), none for the stage's own objects.
+  std::shared_ptr<InstanceRecord> eventRecord() const;
   // Runs the event of that id; false when there is none.
   bool fire(const std::string& id);
-  // Applies the command to the motion of that id ("Unknown motion ID: " trace when none).
+  // Applies the command to the motion of that id ("Unknown motion ID: " trace when none); nothing
+  // on a destroyed owner (its motions are let go and it is updated no more).
   void changeMotion(const std::string& id, MotionChange command);
   // Places `self` relative to the parent's position: at its start without motions, else at its
   // start through the transform its motions build, with the velocity of the displacement since
@@ -64,8 +74,12 @@ class LevelObjectParts {
   void startAll();
   // What the owner's destroy lets go of: its events (they may hold their owner, a sun holds its
   // sprite, so a destroyed object lets go of them to be freed; a running event keeps itself alive
-  // until it returns) and its motions and effects, stopped, the motions destroyed (a track's
-  // tweens and the points of its path go back).
+  // until it returns; while delays its events started still wait, the events stay, since those
+  // delays may fire them, and go when the last of them has run) and its motions and effects,
+  // stopped, the motions destroyed (a track's tweens and the points of its path go back).
   void letGo();
+  // Counts a delay started by the owner's events as waiting until the returned hold is let go (it
+  // keeps the owner alive meanwhile): a destroyed owner keeps its events until then.
+  std::shared_ptr<void> holdWhileWaiting(PmSprite* owner);
   void stopAll();
 };

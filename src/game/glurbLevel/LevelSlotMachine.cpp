@@ -5,7 +5,6 @@
 
 #include "core/Error.h"
 #include "game/glurbLevel/GlurbLevel.h"
-#include "game/glurbLevel/InstanceRecord.h"
 #include "game/glurbLevel/LevelUtil.h"
 #include "game/glurbLevel/LevelXml.h"
 #include "game/glurbLevel/SoundEffectAction.h"
@@ -109,8 +108,6 @@ void LevelSlotMachine::spin() {
 
 void LevelSlotMachine::playSound(const std::string& path) {
   if (GlurbLevel::offline || !PmG::sound || path.empty()) return;
-  // A slot machine made for a template instance plays for it.
-  InstanceRecord::Scope owner(_parts.record.lock());
   SoundEffectAction::play(path);
 }
 

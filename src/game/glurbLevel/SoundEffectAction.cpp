@@ -1,7 +1,6 @@
 #include "game/glurbLevel/SoundEffectAction.h"
 
 #include "game/glurbLevel/GlurbLevel.h"
-#include "game/glurbLevel/InstanceRecord.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/system/frontEnds/SoundFrontEnd.h"
 
@@ -19,18 +18,7 @@ void SoundEffectAction::trigger(ILevelObject* parent) {
 }
 
 void SoundEffectAction::play(const PmSoundSource& source) {
-  if (!PmG::sound) return;
-  if (!InstanceRecord::current()) {
-    PmG::sound->play(source);
-    return;
-  }
-  // The entry is dropped when the sound ends; the sound is stopped only while it still plays this
-  // play (a pooled sound that ended is handed out again, with another completion).
-  auto entry = std::make_shared<InstanceRecord::Handle>();
-  pm::Callback<void()> ended = [entry] { entry->drop(); };
-  pm::Ref<PmSound> sound = PmG::sound->play(source, 1, false, nullptr, true, ended);
-  if (!sound || !sound->get_playing()) return;
-  *entry = InstanceRecord::adopt([sound, ended] {
-    if (sound->onComplete == ended && sound->get_playing()) sound->stop();
-  });
+  // A pooled sound of the front end, released when it ends (or when the state switches): it
+  // plays to its end whatever becomes of the object that played it.
+  if (PmG::sound) PmG::sound->play(source);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // SoundEffectAction (`sound`): plays a sound of the stage folder once (volume 1, default group);
-// each firing starts a further sound. The sound is found once, as the stage is built (the stage's
+// each firing starts a further sound, and sounds already playing go on to their end, also when
+// the object that played them is destroyed. The sound is found once, as the stage is built (the stage's
 // decoded sound, or none when the stage left it out): a play looks nothing up.
 #include <cstdint>
 #include <string>
@@ -21,8 +22,7 @@ class SoundEffectAction : public pm::Object, public EventAction {
 
   void construct(const std::string& sound = "");
   void trigger(ILevelObject* parent) override;
-  // Plays a stage sound once (this action's, a slot machine's): it belongs to the template
-  // instance whose event plays it (InstanceRecord) and stops when the instance goes; a sound that
-  // ended by itself is not held.
+  // Plays a stage sound once (this action's, a slot machine's): a pooled sound of the front end,
+  // given back to the pool when it ends.
   static void play(const PmSoundSource& source);
 };

@@ -1,5 +1,7 @@
 #include "game/glurbLevel/StageBudget.h"
 
+#include <algorithm>
+
 #include "core/Error.h"
 #include "game/glurbLevel/StageLimits.h"
 
@@ -40,6 +42,12 @@ StageBudget StageBudget::since(const StageBudget& earlier) const {
 
 void StageBudget::giveBack(const StageBudget& share) {
   for (int k = 0; k < kKinds; ++k) _spent[k] -= share._spent[k];
+}
+
+StageBudget StageBudget::most(const StageBudget& other) const {
+  StageBudget m;
+  for (int k = 0; k < kKinds; ++k) m._spent[k] = std::max(_spent[k], other._spent[k]);
+  return m;
 }
 
 std::optional<std::string> StageBudget::wouldPass(const StageBudget& more, const std::string& what) const {

@@ -36,6 +36,8 @@ class StageBudget {
   StageBudget since(const StageBudget& earlier) const;
   // Gives back what `share` holds (as `since` measured it).
   void giveBack(const StageBudget& share);
+  // Kind by kind, the larger of this and `other`.
+  StageBudget most(const StageBudget& other) const;
   // The fault "…, more than a stage may have (M)" when spending `more` would pass a bound.
   std::optional<std::string> wouldPass(const StageBudget& more, const std::string& what) const;
 

@@ -5,7 +5,6 @@
 #include "core/Error.h"
 #include "core/Trace.h"
 #include "game/glurbLevel/GlurbLevel.h"
-#include "game/glurbLevel/InstanceRecord.h"
 #include "game/glurbLevel/StageLimits.h"
 #include "game/glurbLevel/StageTrace.h"
 #include "pebblemint/util/PmTimer.h"
@@ -49,19 +48,14 @@ bool StageRunBudget::work(int64_t amount, const char* what) {
 
 bool StageRunBudget::startDelay(double seconds, const PmTimer::Listener& completion, const char* what) {
   if (!work(1, what)) return false;
-  // The token counts the delay as waiting until the timer and its listener are let go.
   auto token = delayToken();
   if (!token) return false;
-  // The timer belongs to the instance whose event starts it (InstanceRecord): it is destroyed
-  // when the instance goes, and drops that entry when it runs.
-  auto entry = std::make_shared<InstanceRecord::Handle>();
-  auto timer = pm::make<PmTimer>();
-  timer->start(seconds, PmTimer::Listener([completion, token, entry](PmTimer* t) {
-                 entry->drop();
-                 completion(t);
-               }),
-               1);
-  *entry = InstanceRecord::adopt([timer] { timer->destroy(); });
+  // Only the manager holds the timer: nothing but the state switch cancels it (the object whose
+  // event started it may be destroyed meanwhile). Once it has run, the manager lets it go, and
+  // with it its completion and what that holds (the token, which counts the delay done; the owner
+  // a delay keeps).
+  pm::make<PmTimer>()->start(seconds, PmTimer::Listener([completion, token](PmTimer* t) { completion(t); }),
+                             1);
   return true;
 }
 

@@ -11,7 +11,8 @@
 //
 // Every timer a stage starts goes through `startDelay` (the delays of `wait`, `multi`,
 // `randomwait`, `cooldown`, the sun's memory of a knock-out), so each one counts against both
-// bounds where it is made.
+// bounds where it is made. A delay runs when it is due, whatever became of the object whose event
+// started it; only the state switch drops it.
 //
 // Events have no handle on their stage, so the counts are the process's (one stage runs at a
 // time): the stage starts them afresh when it is built (`beginStage`) and each frame
@@ -38,7 +39,8 @@ class StageRunBudget {
   static bool work(int64_t amount, const char* what);
   // Starts a timer of the stage on the global timer manager: `seconds`, then `completion` once.
   // It spends one of the frame's work for `what` ("a delay", "the sun's memory of a knock-out")
-  // and holds one of the delays waiting until the timer lets its completion go. False (nothing
+  // and holds one of the delays waiting until the timer has run and let its completion go (a
+  // timer whose time never comes, NaN, holds it until the state switch). False (nothing
   // started, the cut traced once a stage) when either bound is reached.
   static bool startDelay(double seconds, const PmTimer::Listener& completion, const char* what);
   // A token a delay holds while it waits (its release counts the delay done), or null when

@@ -47,17 +47,6 @@ class StageRun : public StageTest {
     installFixture("meadow");
   }
 
-  // The stage check's answer: the fault it raised, or "" when the stage passes.
-  std::string checkFault(const std::string& levelXml) {
-    auto doc = platform::Xml::parse(levelXml);
-    try {
-      GlurbLevel::check("assets/levels/meadow/", *doc->firstElement("level"));
-    } catch (const pm::Error& e) {
-      return e.what();
-    }
-    return "";
-  }
-
   // A stage built as a match builds it, run `frames` frames in the running state (its delays
   // run on the state's timers).
   pm::Ref<GlurbLevel> run(const std::string& levelXml, int frames) {
@@ -256,15 +245,16 @@ TEST_F(StageRun, DeeplyNestedGroupsAreBuiltLevelByLevel) {
 }
 
 // One template instance that makes something of every kind the stage keeps outside its own tree
-// (a name, a foreground group, a spawn area, a hazard, a timer of 100 s, the sun's listener): the
-// frame after it is destroyed, the stage holds what it held before it was spawned.
+// (a name, a foreground group, a spawn area, a hazard, the sun's listener): the frame after it is
+// destroyed, the stage holds what it held before it was spawned. Its delays (a wait of 2 s, the
+// sun's memory of 5 s) are not its to take: they run when they are due, and only then let go.
 TEST_F(StageRun, AnInstanceGoneTakesAllItMadeWithIt) {
   auto level = run(stageRunLevel(
                        R"(<prefabs><group prefabid="t"><sprite id="n" x="1" y="1" image="cloud.png"/>)"
                        R"(<group foreground="true"><sprite x="1" y="1" image="cloud.png"/></group>)"
                        R"(<spawn x="1" y="1" width="50"/><hazard x="1" y="1" width="4" height="4" type="knockback" amount="1"/>)"
                        R"(<sprite x="1" y="1"><event id="s" instant="true"><glurbsun/></event></sprite>)"
-                       R"(<event id="w" instant="true"><wait time="100"><setframe frame="1"/></wait></event></group></prefabs>)"
+                       R"(<event id="w" instant="true"><wait time="2"><setframe frame="1"/></wait></event></group></prefabs>)"
                        R"(<sprite id="maker" x="0" y="0"><event id="go"><spawnprefab id="t" x="1" y="1"/></event></sprite>)"),
                    2);
   LevelMatchLink::matchRunning = true;
@@ -293,5 +283,9 @@ TEST_F(StageRun, AnInstanceGoneTakesAllItMadeWithIt) {
   EXPECT_EQ(level->foreground->length, foreground);
   EXPECT_EQ(level->hazards->length, hazards);
   EXPECT_EQ(LevelMatchLink::glurbKilled->handlers.size(), 0u);
-  EXPECT_EQ(StageRunBudget::pendingDelays(), delays);
+  EXPECT_EQ(StageRunBudget::pendingDelays(), delays + 2);
+  for (int i = 0; i < 2 * 60; ++i) frame();
+  EXPECT_EQ(StageRunBudget::pendingDelays(), delays + 1);  // the wait ran
+  for (int i = 0; i < 3 * 60; ++i) frame();
+  EXPECT_EQ(StageRunBudget::pendingDelays(), delays);  // and the sun's memory
 }

@@ -3,10 +3,14 @@
 // (StageLimits::kMaxFrameWork, 1,024 things) every frame: a repeater of delay 0 whose one event
 // holds the action more times than a frame may run, beside what the action needs (a template to
 // spawn, a named object to fire, a slot machine to spin, a sun). The stage viewer's fixture stage
-// (tests/game/glurbLevel/stages/meadow) has the pictures it names. Shared by the soak test
-// (StageSoakTest.cpp) and the 20,000-frame benchmark (bench/stage_soak.cpp).
+// (tests/game/glurbLevel/stages/meadow) has the pictures and the sound (chime.wav) it names.
+// Shared by the soak test (StageSoakTest.cpp) and the 20,000-frame benchmark
+// (bench/stage_soak.cpp).
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/sound/WavFile.h"
 
 namespace stagesoak {
 
@@ -15,7 +19,23 @@ struct SoakCase {
   std::string action;   // one action element, repeated in the repeater's event
   std::string besides;  // elements of the stage beside the repeater
   int copies = 1100;    // how many times the event holds it: more than a frame may run
+  // Its delays reach the bound of the delays waiting at once (they wait longer than the run), and
+  // that bound holds them (the cut is traced once).
+  bool delaysBound = false;
 };
+
+// The samples of a 16-bit WAV recording (the mixer's) louder than 500: what a listener hears.
+inline int64_t loudSamples(const std::vector<uint8_t>& wav) {
+  int64_t n = 0;
+  for (size_t at = platform::WavFile::HEADER_BYTES; at + 1 < wav.size(); at += 2) {
+    const auto v = static_cast<int16_t>(uint16_t(wav[at]) | uint16_t(wav[at + 1]) << 8);
+    if (v > 500 || v < -500) ++n;
+  }
+  return n;
+}
+
+// The sound of the fixture stage the cases play (0.4 s).
+inline const char* soakSound() { return "chime.wav"; }
 
 inline std::string soakRepeat(const std::string& piece, int n) {
   std::string out;
@@ -73,6 +93,7 @@ inline std::vector<SoakCase> soakCases() {
       {"glurbsun", "<namedtrigger target=\"k\" targetEvent=\"go\"/>", sun},
       {"slotspin", "<namedtrigger target=\"k\" targetEvent=\"go\"/>", machine},
       {"sound", "<sound src=\"none.ogg\"/>", ""},
+      {"sound of a file of the stage", std::string("<sound src=\"") + soakSound() + "\"/>", ""},
       {"spawnprefab", "<spawnprefab id=\"t\" x=\"1\" y=\"1\"/>", templates},
       {"spawnprefab of an unknown template of a 100 KB id",
        "<randommulti range=\"1100-1100\"><spawnprefab id=\"" + std::string(100 * 1024, 'u') + "\" x=\"1\" y=\"1\"/></randommulti>", "", 1},
@@ -88,16 +109,20 @@ inline std::vector<SoakCase> soakCases() {
 // A template (group `t`) holding `inner`, destroyed the frame after it is made, spawned by the
 // repeater at the work bound every frame: what each element kind a template may hold makes goes
 // with its instance. `besides`: more of the stage (another template, a sun's signal).
-inline SoakCase templateCase(const char* kind, const std::string& inner, const std::string& besides = "") {
+inline SoakCase templateCase(const char* kind, const std::string& inner, const std::string& besides = "",
+                             bool delaysBound = false) {
   return {kind, "<spawnprefab id=\"t\" x=\"1\" y=\"1\"/>",
           "<prefabs><group prefabid=\"t\">" + inner +
               "<event id=\"life\" instant=\"true\"><wait time=\"0\"><destroy/></wait></event></group>" + besides +
-              "</prefabs>"};
+              "</prefabs>",
+          1100, delaysBound};
 }
 
 // Every element kind a template may hold (and each kind of motion, a name, an effect, a timer, a
 // sound and a signal listener of what it holds), each in a template spawned and destroyed at the
-// work bound every frame.
+// work bound every frame. What an instance made goes with it; the delays its events started run
+// when they are due (delays longer than the run wait on at the bound of delays waiting) and the
+// sounds they played are heard to their end.
 inline std::vector<SoakCase> templateCases() {
   const std::string lamp = "image=\"lamp.png\"";
   const std::string track =
@@ -139,9 +164,16 @@ inline std::vector<SoakCase> templateCases() {
       templateCase("effect", "<sprite x=\"1\" y=\"1\" " + lamp + "><effect type=\"flicker\" speed=\"3\"/></sprite>"),
       templateCase("an event's timers",
                    "<event id=\"w\" instant=\"true\"><wait time=\"100\"><setframe frame=\"1\"/></wait>"
-                   "<cooldown time=\"100\"><setframe frame=\"1\"/></cooldown></event>"),
-      templateCase("an event's sound", "<event id=\"s\" instant=\"true\"><sound src=\"none.ogg\"/></event>"),
-      templateCase("a sun", "<sprite x=\"1\" y=\"1\"><event id=\"s\" instant=\"true\"><glurbsun/></event></sprite>"),
+                   "<cooldown time=\"100\"><setframe frame=\"1\"/></cooldown></event>",
+                   "", true),
+      templateCase("an event's sound",
+                   std::string("<event id=\"s\" instant=\"true\"><sound src=\"") + soakSound() + "\"/></event>"),
+      templateCase("an event's sound and delay",
+                   std::string("<event id=\"s\" instant=\"true\"><sound src=\"") + soakSound() +
+                       "\"/><wait time=\"0.2\"><setframe frame=\"1\"/></wait></event>"),
+      // (The sun's memory of a knock-out, 5 s, runs on after its instance.)
+      templateCase("a sun", "<sprite x=\"1\" y=\"1\"><event id=\"s\" instant=\"true\"><glurbsun/></event></sprite>", "",
+                   true),
   };
 }
 

@@ -2,11 +2,14 @@
 // runs its stage. What the stage holds (its objects and members, the timers and delays waiting,
 // the repeater's motions) reaches a plateau in the first half of the run and stays on it in the
 // second; the trace output stays small (repeated lines counted, ids cut), and a cut is said once.
+// The sounds the cases play are heard (the mixer steps with the engine and records what it mixes)
+// and end: once the stage is gone none plays on, and the pool of sounds stays small.
 // Judged by counts and bytes, never by time (bench/stage_soak.cpp runs the same stages for
 // 20,000 frames and shows their frame time and memory).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,13 +26,15 @@
 #include "game/glurbLevel/StageRunBudget.h"
 #include "game/glurbLevel/StageTrace.h"
 #include "pebblemint/group/PmTypedGroup.h"
+#include "pebblemint/system/frontEnds/SoundFrontEnd.h"
 #include "pebblemint/util/PmSignal.h"
 #include "pebblemint/util/PmTimer.h"
 #include "pebblemint/util/PmTimerManager.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/sound/SoundMixer.h"
 #include "platform/xml/Xml.h"
 
 using coretest::TraceCapture;
-using stagetest::StageTest;
 
 namespace {
 
@@ -57,21 +62,14 @@ const char* const kHeldNames[] = {"objects", "members", "timers",    "delays", "
 
 }  // namespace
 
-class StageSoak : public StageTest {
+class StageSoak : public stagetest::RunningStageTest {
  protected:
   void SetUp() override {
-    StageTest::SetUp();
-    installFixture("meadow");
+    RunningStageTest::SetUp();
     // A match is running: the sun counts knock-outs.
     LevelMatchLink::matchRunning = true;
     LevelMatchLink::playerCount = 4;
     LevelMatchLink::glurbKilled = pm::make<PmSignal1<PmSprite*>>();
-  }
-  void TearDown() override {
-    for (auto& s : built)
-      if (PmG::get_state()) PmG::get_state()->remove(s, true);
-    if (PmTimer::globalManager) PmTimer::globalManager->clear();
-    StageTest::TearDown();
   }
 
   SoakHeld held(GlurbLevel* level) {
@@ -96,13 +94,21 @@ class StageSoak : public StageTest {
   void soak(const stagesoak::SoakCase& c, int half, bool delaysCut = true) {
     SCOPED_TRACE(c.kind);
     TraceCapture t;
+    auto& mixer = platform::SoundMixer::instance();
+    mixer.reset();
+    const bool sounds = (c.action + c.besides).find(stagesoak::soakSound()) != std::string::npos;
+    if (sounds) {
+      EXPECT_TRUE(mixer.startRecording(recording));
+    }
     auto level = build(stagesoak::soakLevel(c));
     PmG::get_state()->add(level);
     SoakHeld first, second;
     int64_t mostWork = 0;
     size_t firstBytes = 0;
+    int32_t mostPooled = 0;
     for (int i = 0; i < 2 * half; ++i) {
-      frame();
+      frameAndMix();
+      mostPooled = std::max(mostPooled, PmG::sound->list ? PmG::sound->list->length : 0);
       mostWork = std::max(mostWork, StageRunBudget::frameWork());
       (i < half ? first : second) = (i < half ? first : second).most(held(level.get()));
       if (i == half - 1)
@@ -123,9 +129,25 @@ class StageSoak : public StageTest {
     EXPECT_LE(bytes - firstBytes, 1024u) << ::testing::PrintToString(t.lines());
     EXPECT_LE(t.count("Stage events cut: its events would do more than 1024 things"), 1);
     EXPECT_LE(t.count("Stage events cut: its events would have more than 4096 delays"), delaysCut ? 1 : 0);
+    // Within the delays' bound, what is spawned goes as fast as it comes: the stage never holds as
+    // much as it may build (the frame's delays run within its work, and no instance is left half
+    // read, its instant events cut).
+    if (!delaysCut) {
+      EXPECT_EQ(t.count("Stage events cut: it would"), 0) << ::testing::PrintToString(t.lines());
+    }
+    // The pool of sounds holds the voices the mixer plays at most, and a few handed out meanwhile.
+    EXPECT_LE(mostPooled, platform::SoundMixer::MAX_VOICES + 8);
     PmG::get_state()->remove(level, true);
     level->destroy();
     if (PmTimer::globalManager) PmTimer::globalManager->clear();
+    if (sounds) {
+      // Heard, and then ended: the sound is 0.4 s long.
+      for (int i = 0; i < 30; ++i) frameAndMix();
+      mixer.stopRecording();
+      EXPECT_GT(stagesoak::loudSamples(platform::FileSystem::readAllBytes(recording)), 0);
+      EXPECT_EQ(stagetest::soundsPlaying(), 0);
+      EXPECT_EQ(mixer.voicesInUse(), 0);
+    }
   }
 };
 
@@ -135,10 +157,11 @@ TEST_F(StageSoak, EveryActionAtTheWorkBoundEveryFrameHoldsAPlateauAndTracesLittl
 
 // Each element kind a template may hold, in an instance spawned and destroyed at the work bound
 // every frame: what it made (members, foreground groups, spawn areas, names, collision entries,
-// motions, timers, sounds, listeners) goes with it.
+// motions, listeners) goes with it; its delays run when due and its sounds play to their end, and
+// the stage holds them within its bounds all the same.
 TEST_F(StageSoak, EveryElementOfATemplateGoesWithItsInstance) {
-  // (Their timers go with them: the delays never reach their bound.)
-  for (const auto& c : stagesoak::templateCases()) soak(c, 100, false);
+  // (Delays that end within the run never reach their bound; those of 100 s wait on at it.)
+  for (const auto& c : stagesoak::templateCases()) soak(c, 100, c.delaysBound);
 }
 
 // The same line met again and again is traced a hundred times, then counted; its count is traced

@@ -1,12 +1,13 @@
 #pragma once
 // Test support for the stages: a running engine (a game object on a stage of its own, stepped by a
-// scripted clock), a data root of the tests' own holding copies of the fixture stages under
-// assets/levels/, a trace catcher, and a stand-in glurb and attack with the fields the stage code
-// reads.
+// scripted clock, with the mixer's fixed clock when a test listens), a data root of the tests' own
+// holding copies of the fixture stages under assets/levels/, the stage check's answer, a trace
+// catcher, and a stand-in glurb and attack with the fields the stage code reads.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@
 #include "pebblemint/input/touch/PmTouchManager.h"
 #include "pebblemint/system/frontEnds/DebuggerFrontEnd.h"
 #include "pebblemint/system/frontEnds/InputFrontEnd.h"
+#include "pebblemint/sound/PmSound.h"
 #include "pebblemint/system/frontEnds/SoundFrontEnd.h"
 #include "pebblemint/system/frontEnds/VCRFrontEnd.h"
 #include "pebblemint/system/scaleModes/RatioScaleMode.h"
@@ -47,8 +49,10 @@
 #include "pebblemint/util/PmTimerManager.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/Stage.h"
+#include "core/Error.h"
 #include "platform/events/Event.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/sound/SoundMixer.h"
 #include "platform/storage/SharedObject.h"
 #include "platform/xml/Xml.h"
 
@@ -102,6 +106,15 @@ inline int64_t groupMembers(PmTypedSpriteGroup* g) {
     ++n;
     if (auto* inner = dynamic_cast<PmTypedSpriteGroup*>(m.get())) n += groupMembers(inner);
   }
+  return n;
+}
+
+// The pooled sounds of the engine's sound front end that play.
+inline int soundsPlaying() {
+  int n = 0;
+  for (int32_t i = 0; PmG::sound && PmG::sound->list && i < PmG::sound->list->length; ++i)
+    if (auto* s = dynamic_cast<PmSound*>(PmG::sound->list->memberAt(i).get()))
+      if (s->exists && s->get_playing()) ++n;
   return n;
 }
 
@@ -165,6 +178,25 @@ class StageTest : public ::testing::Test {
     game->onEnterFrame(e);
   }
 
+  // One engine step and one step of the mixer on its fixed clock, as the program's loop runs them.
+  void frameAndMix() {
+    frame();
+    platform::SoundMixer::instance().frame();
+  }
+
+  // The stage check's answer for a `level` element text (the folder of the fixture `folderName`):
+  // the fault it raised, or "" when the stage passes.
+  static std::string checkFault(const std::string& levelXml, bool forMatch = false,
+                                const std::string& folderName = "meadow") {
+    auto doc = platform::Xml::parse(levelXml);
+    try {
+      GlurbLevel::check("assets/levels/" + folderName + "/", *doc->firstElement("level"), forMatch);
+    } catch (const pm::Error& e) {
+      return e.what();
+    }
+    return "";
+  }
+
   // Copies a fixture stage folder into the test root's assets/levels/.
   void installFixture(const std::string& name, const std::string& as = "") {
     std::filesystem::copy(fixtureDir() + "/" + name, root + "/assets/levels/" + (as.empty() ? name : as),
@@ -188,6 +220,30 @@ class StageTest : public ::testing::Test {
   // Steps a stage object by hand.
   static void step(PmBasic* o, int n = 1, double dt = 1.0 / 60) {
     for (int i = 0; i < n; ++i) o->update(dt);
+  }
+};
+
+// A stage test on the meadow fixture whose stages run in the engine's state (their delays on its
+// timers), with a sound front end of its own and the mixer on its fixed clock (`frameAndMix`),
+// which may record what it mixes into `recording`.
+class RunningStageTest : public StageTest {
+ protected:
+  std::string recording;
+
+  void SetUp() override {
+    StageTest::SetUp();
+    installFixture("meadow");
+    PmG::sound = pm::make<SoundFrontEnd>();
+    platform::SoundMixer::instance().reset();
+    recording = glurbTestOwnFolder("stage_sounds") + ".wav";
+  }
+  void TearDown() override {
+    for (auto& s : built)
+      if (PmG::get_state()) PmG::get_state()->remove(s, true);
+    if (PmTimer::globalManager) PmTimer::globalManager->clear();
+    platform::SoundMixer::instance().reset();
+    std::remove(recording.c_str());
+    StageTest::TearDown();
   }
 };
 
