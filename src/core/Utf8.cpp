@@ -89,4 +89,40 @@ std::string utf8Encode(std::u32string_view s) {
   return out;
 }
 
+bool utf8JoinsPrevious(char32_t c) {
+  struct Range {
+    char32_t first, last;
+  };
+  static constexpr Range kJoining[] = {
+      {0x0300, 0x036F},   {0x0483, 0x0489},   {0x0591, 0x05BD},   {0x05BF, 0x05BF},   {0x05C1, 0x05C2},
+      {0x05C4, 0x05C5},   {0x05C7, 0x05C7},   {0x0610, 0x061A},   {0x064B, 0x065F},   {0x0670, 0x0670},
+      {0x06D6, 0x06DC},   {0x06DF, 0x06E4},   {0x06E7, 0x06E8},   {0x06EA, 0x06ED},   {0x0900, 0x0903},
+      {0x093A, 0x093C},   {0x093E, 0x094F},   {0x0951, 0x0957},   {0x0962, 0x0963},   {0x0E31, 0x0E31},
+      {0x0E34, 0x0E3A},   {0x0E47, 0x0E4E},   {0x1160, 0x11FF},   {0x1AB0, 0x1AFF},   {0x1DC0, 0x1DFF},
+      {0x200D, 0x200D},   {0x20D0, 0x20FF},   {0x3099, 0x309A},   {0xFE00, 0xFE0F},   {0xFE20, 0xFE2F},
+      {0x1F3FB, 0x1F3FF}, {0xE0020, 0xE007F}, {0xE0100, 0xE01EF},
+  };
+  for (const Range& r : kJoining)
+    if (c >= r.first && c <= r.last) return true;
+  return false;
+}
+
+std::vector<size_t> utf8CharacterStarts(std::string_view s) {
+  auto regional = [](char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; };
+  std::vector<size_t> starts;
+  char32_t previous = 0;
+  size_t regionalRun = 0;  // regional indicators in a row before this code point
+  for (size_t i = 0; i < s.size();) {
+    const size_t at = i;
+    const char32_t c = utf8Next(s, i);
+    const bool joins = !starts.empty() && (utf8JoinsPrevious(c) || previous == 0x200D ||
+                                           (regional(c) && regionalRun % 2 == 1));
+    if (!joins) starts.push_back(at);
+    regionalRun = regional(c) ? regionalRun + 1 : 0;
+    previous = c;
+  }
+  starts.push_back(s.size());
+  return starts;
+}
+
 }  // namespace pm

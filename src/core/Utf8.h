@@ -22,4 +22,15 @@ std::string utf8FromCodePoint(char32_t c);
 // Decodes one code point at byte offset `i` and advances `i`.
 char32_t utf8Next(std::string_view s, size_t& i);
 
+// Whether a code point belongs to the one before it, one character to a reader: a combining mark
+// (Latin, Greek and Cyrillic diacritics, Hebrew and Arabic points, Devanagari and Thai vowel signs,
+// the kana voicing marks), Hangul's vowel and final jamo, a variation selector, an emoji's skin tone
+// or tag, a zero-width joiner.
+bool utf8JoinsPrevious(char32_t c);
+// The byte offsets where the text's characters start, the text's size last: a character is a code
+// point with those that join it (above), the code point after a zero-width joiner, and a flag's two
+// regional indicators. Text cut at these offsets never splits a character (nor a code point: a
+// malformed byte is a character of its own).
+std::vector<size_t> utf8CharacterStarts(std::string_view s);
+
 }  // namespace pm

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "core/Dynamic.h"
 #include "core/Enum.h"
@@ -146,6 +148,31 @@ TEST(Utf8, CountsAndCutsCodePoints) {
   // Malformed and truncated sequences decode without reading past the end.
   EXPECT_EQ(pm::utf8Length("\xE6\x97"), 2u);
   EXPECT_EQ(pm::utf8Decode("\xFF" "a"), (std::u32string{0xFFFD, U'a'}));
+}
+
+// A character's marks, joined code points and a flag's pair stay with it; every other code point,
+// and every malformed byte, starts a character of its own.
+TEST(Utf8, CharacterStartsKeepWhatJoinsACharacterWithIt) {
+  struct CharacterCase {
+    const char* text;
+    std::vector<size_t> starts;
+  };
+  const CharacterCase cases[] = {
+      {"", {0}},
+      {"ab", {0, 1, 2}},
+      {"日本", {0, 3, 6}},
+      {"e\xCC\x81x", {0, 3, 4}},                        // e + combining acute, x
+      {"\xCC\x81" "a", {0, 2, 3}},                          // a mark with nothing before it stands alone
+      {"\xE3\x81\x8B\xE3\x82\x99!", {0, 6, 7}},          // か + combining voicing mark
+      {"\xE2\x9D\xA4\xEF\xB8\x8F!", {0, 6, 7}},          // ❤ + variation selector 16
+      {"\xF0\x9F\x91\x8B\xF0\x9F\x8F\xBD.", {0, 8, 9}},  // 👋 + skin tone
+      {"\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x94\xA7.", {0, 11, 12}},  // 👩 ZWJ 🔧
+      {"\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", {0, 8, 16}},  // two flags
+      {"\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8" "a", {0, 9, 10}},  // Hangul jamo L V T
+      {"a\xFF\xCC\x81" "b", {0, 1, 4, 5}},  // a malformed byte; the mark joins it
+      {"\xE6\x97", {0, 1, 2}},             // a sequence cut short: a byte each
+  };
+  for (const CharacterCase& c : cases) EXPECT_EQ(pm::utf8CharacterStarts(c.text), c.starts) << c.text;
 }
 
 }  // namespace

@@ -40,19 +40,30 @@ void FittedText::setStyle(uint32_t textColor, PmTextBorderStyle border, uint32_t
 
 LocalizedText* FittedText::shown() const { return large && large->visible ? large.get() : small.get(); }
 
+void FittedText::set_oneLine(bool value) {
+  oneLine = value;
+  set_text(_text);
+}
+
 const std::string& FittedText::set_text(const std::string& shown) {
   _text = shown;
   if (!large || !small) return _text;
-  large->set_text(shown);
-  small->set_text(shown);
   const double room = roomWidth - _borderSize;
-  const bool largeFits = large->oneLineWidth() <= room;
+  bool largeFits;
+  if (oneLine) {
+    largeFits = large->setCutToWidth(shown, room);
+    if (!largeFits) small->setCutToWidth(shown, room);
+  } else {
+    large->set_text(shown);
+    small->set_text(shown);
+    largeFits = large->oneLineWidth() <= room;
+  }
   large->set_visible(largeFits);
   small->set_visible(!largeFits);
   _bottom = roomTop + roomHeight;
   if (largeFits) return _text;
-  // The small face: on one line where it fits, else wrapped by word within the room.
-  small->set_wordWrap(small->oneLineWidth() > room);
+  // The small face: on one line where it fits, else wrapped by word within the room (or cut, above).
+  if (!oneLine) small->set_wordWrap(small->oneLineWidth() > room);
   const int32_t rows = pm::toInt32(std::ceil(small->linesHeight() + _borderSize));
   const int32_t top = roomTop + std::max(0, pm::div32(roomHeight - rows, 2));
   small->set_y(y + top - small->yOffset);

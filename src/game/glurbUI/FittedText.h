@@ -5,8 +5,10 @@
 // wider than the room stands alone). The small face's lines stand in the middle of the room's rows
 // (`top` to `top + height`, counted from the large text's y), or from its top down when they need
 // more rows (`bottom` says where they end, for what stands under them); the large face where it is
-// placed; both centred on the room's width. Both faces are made up front and styled alike; the one not
-// shown is hidden. The text is shown as given (translate it first). Main thread only.
+// placed; both centred on the room's width. On one line only (`oneLine`: a stage's name on its
+// plate), the small face's line too long for the room is cut in its middle with an ellipsis instead
+// of wrapped (LocalizedText::setCutToWidth). Both faces are made up front and styled alike; the one
+// not shown is hidden. The text is shown as given (translate it first). Main thread only.
 #include <cstdint>
 #include <string>
 
@@ -25,6 +27,8 @@ class FittedText : public PmTypedSpriteGroup {
   int32_t roomWidth = 0;
   int32_t roomTop = 0;
   int32_t roomHeight = 0;
+  // Never more than one line: a line too long for the small face is cut, not wrapped.
+  bool oneLine = false;
 
   // x, y: where the large text stands (its field `width` wide, centred).
   void construct(double x = 0, double y = 0, int32_t width = 0, int32_t top = 0, int32_t height = 0,
@@ -33,6 +37,7 @@ class FittedText : public PmTypedSpriteGroup {
 
   const std::string& get_text() const { return _text; }
   const std::string& set_text(const std::string& shown);
+  void set_oneLine(bool value);
   void setStyle(uint32_t textColor, PmTextBorderStyle border, uint32_t borderColor, double size = 1);
   // The face showing the text.
   LocalizedText* shown() const;

@@ -1,17 +1,18 @@
 #include "game/glurbUI/LocalizedText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/Numbers.h"
-#include "core/Utf8.h"
 #include "core/Trace.h"
 #include "core/Utf8.h"
 #include "pebblemint/math/PmPoint.h"
 #include "pebblemint/text/PmBitmapFont.h"
 #include "pebblemint/text/PmBitmapText.h"
 #include "pebblemint/text/PmText.h"
+#include "pebblemint/util/PmStringUtil.h"
 
 PM_CLASS_DEF(LocalizedText, PmTypedSpriteGroup, "glurbUI.LocalizedText", PM_PROP(text, get_text, set_text))
 
@@ -52,6 +53,12 @@ pm::Ref<LocalizedText> LocalizedText::createBitmapText(double x, double y, int32
 }
 
 namespace {
+// A line's trailing spaces go, as the text layers leave them out.
+std::string withoutTrailingSpaces(std::string line) {
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.pop_back();
+  return line;
+}
+
 void takeOut(LocalizedText* group, PmSprite* sprite) {
   if (!sprite || !sprite->alive) return;
   pm::Ref<PmSprite> keep(sprite);
@@ -89,7 +96,13 @@ double LocalizedText::oneLineWidth() {
   if (bitmapMode && bitmapText) {
     bitmapText->set_wordWrap(false);
     bitmapText->get_width();  // lays the lines out anew
-    return bitmapText->get_textWidth();
+    if (bitmapText->get_autoSize()) return bitmapText->get_textWidth();
+    // A field of fixed width cuts the line it lays out: the whole line is measured (each line of a
+    // text with line breaks, its trailing spaces left out as the layout leaves them).
+    int32_t widest = 0;
+    for (const std::string& line : PmStringUtil::split(text, '\n'))
+      widest = std::max(widest, bitmapText->getStringWidth(withoutTrailingSpaces(line)));
+    return widest;
   }
   if (!bitmapMode && pebblemintText && pebblemintText->textField) {
     pebblemintText->set_wordWrap(false);
@@ -112,31 +125,86 @@ double LocalizedText::linesHeight() {
   return 0;
 }
 
-std::vector<std::string> LocalizedText::cutForms(const std::string& full) {
-  std::vector<std::string> forms{full};
-  // The trailing player numbers (" (2)", " (P2, P3)") always show.
-  std::string base = full, suffix;
-  const size_t open = full.rfind(" (");
-  if (open != std::string::npos && full.size() > open + 3 && full.back() == ')') {
-    base = full.substr(0, open);
-    suffix = full.substr(open);
+namespace {
+
+// A text split for cutting: the part whose characters go (its characters' byte offsets), how many
+// of its last characters stay, and what stays after it.
+struct CutText {
+  std::string base, suffix;
+  std::vector<size_t> starts;  // where each character of `base` starts, its size last
+  size_t tail = 0;
+
+  CutText(const std::string& full, LocalizedText::CutAt at, bool numbers) : base(full) {
+    const bool middle = at == LocalizedText::CutAt::Middle;
+    // The trailing player numbers (" (2)", " (P2, P3)") of a name cut in its middle.
+    const size_t open = full.rfind(" (");
+    if (middle && numbers && open != std::string::npos && full.size() > open + 3 && full.back() == ')') {
+      base = full.substr(0, open);
+      suffix = full.substr(open);
+    }
+    starts = pm::utf8CharacterStarts(base);
+    const size_t length = characters();
+    // The last two letters stay, which tell the default names of several machines apart
+    // ("GlurbPlayerB", "GlurbPlayerC").
+    tail = middle && length >= 6 ? 2 : 0;
   }
-  const std::string ellipsis = "...";  // three full stops: every bitmap font has them
-  // Letters go from the middle: the start and the last two letters stay, which tell the default
-  // names of several machines apart ("GlurbPlayerB", "GlurbPlayerC").
-  const size_t length = pm::utf8Length(base);
-  const size_t tail = length >= 6 ? 2 : 0;
-  const std::string end = pm::utf8Substr(base, length - tail);
-  for (size_t head = length - tail; head > 0; --head)
-    forms.push_back(pm::utf8Substr(base, 0, head - 1) + ellipsis + end + suffix);
-  return forms;
+  size_t characters() const { return starts.size() - 1; }
+  // The most characters of the start a cut keeps: at least one character goes.
+  size_t most() const { return characters() > tail ? characters() - tail - 1 : 0; }
+  std::string form(size_t keep) const {
+    const std::string head = withoutTrailingSpaces(base.substr(0, starts[std::min(keep, most())]));
+    return head + "..." + base.substr(starts[characters() - tail]) + suffix;  // every bitmap font has "."
+  }
+};
+
+// Whether the text sprite lays out all of its one line: a bitmap text's fixed field cuts a line
+// whose letters' advances (the last one's too) pass its width, which its measured width (the last
+// letter's picture) may not show.
+bool fieldShowsWholeLine(LocalizedText& face) {
+  PmBitmapText* bitmap = face.bitmapMode ? face.bitmapText.get() : nullptr;
+  if (!bitmap || bitmap->get_autoSize()) return true;
+  bitmap->get_width();  // lays the lines out
+  const std::string line = withoutTrailingSpaces(face.text);
+  return bitmap->_lines.size() <= 1 && (bitmap->_lines.empty() ? line.empty() : bitmap->_lines[0] == line);
 }
 
-void LocalizedText::setCutToWidth(const std::string& full, double room) {
-  for (const std::string& form : cutForms(full)) {
-    set_text(form);
-    if (oneLineWidth() <= room) return;
+}  // namespace
+
+std::string LocalizedText::cutForm(const std::string& full, size_t keep, CutAt at) {
+  return CutText(full, at, true).form(keep);
+}
+
+bool LocalizedText::setCutToWidth(const std::string& text, double room, CutAt at) {
+  // One line: a line break (a stage file may hold one) reads as a space.
+  std::string full = text;
+  std::replace_if(full.begin(), full.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+  // A text of more characters than the room has pixels is never laid out whole: a stage file's name
+  // may run to many kilobytes.
+  const auto fits = [&](const std::string& shown) {
+    if (static_cast<double>(pm::utf8CharacterStarts(shown).size() - 1) > room) return false;
+    set_text(shown);
+    return oneLineWidth() <= room && fieldShowsWholeLine(*this);
+  };
+  if (fits(full)) return true;
+  // The player numbers stay where a cut leaves room for them.
+  for (bool numbers : {true, false}) {
+    const CutText cut(full, at, numbers);
+    if (!fits(cut.form(0))) continue;
+    // The most characters kept that fit (the width grows with them).
+    size_t low = 0, high = std::min(cut.most(), static_cast<size_t>(std::max(0.0, room)));
+    while (low < high) {
+      const size_t mid = low + (high - low + 1) / 2;
+      if (fits(cut.form(mid))) low = mid;
+      else high = mid - 1;
+    }
+    set_text(cut.form(low));
+    oneLineWidth();
+    return false;
   }
+  // Not even an ellipsis and the last letters fit: as short as a cut gets.
+  set_text(CutText(full, at, false).form(0));
+  oneLineWidth();
+  return false;
 }
 
 const std::string& LocalizedText::set_text(const std::string& value) {

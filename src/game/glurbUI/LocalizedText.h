@@ -59,13 +59,20 @@ class LocalizedText : public PmTypedSpriteGroup {
   double linesHeight();
   // Wraps the text by word within its field (true) or keeps each line whole (false).
   void set_wordWrap(bool value);
-  // The forms of a name from whole to shortest, each cut shorter in its middle: its start, an
-  // ellipsis, its last two letters and a trailing " (...)" (player numbers) stay ("GlurbPl...rC
-  // (2)"), which tell default names apart.
-  static std::vector<std::string> cutForms(const std::string& full);
-  // Shows `full` on one line (oneLineWidth: it no longer wraps), in the longest of its cutForms whose
-  // letters fit `room` pixels.
-  void setCutToWidth(const std::string& full, double room);
+  // Where a text too long for its room loses characters: in its middle (a name: its start, its last
+  // two characters and trailing player numbers " (2)" stay, which tell names that differ at their
+  // end apart: "GlurbPl...rC (2)"), or at its end (a blurb: its start reads on, "Likes eating...").
+  enum class CutAt { Middle, End };
+  // `full` cut to keep `keep` characters of its start (at least one character goes), "..." in place
+  // of what goes, spaces before it dropped. A character is a code point with the marks and joiners
+  // that belong to it (pm::utf8CharacterStarts): a cut never splits one, in any script.
+  static std::string cutForm(const std::string& full, size_t keep, CutAt at);
+  // Shows `text` on one line (oneLineWidth: it no longer wraps; its line breaks and tabs as spaces):
+  // whole where its letters fit `room` pixels, else cut as `at` says, keeping the most characters
+  // that fit (the player numbers of a name cut in its middle go too when even its shortest cut is
+  // wider than the room). True when it shows whole. A text of more characters than the room has
+  // pixels is cut without being laid out whole.
+  bool setCutToWidth(const std::string& text, double room, CutAt at = CutAt::Middle);
   const std::string& get_text() const { return text; }
   const std::string& set_text(const std::string& value);
   const std::string& set_alignment(const std::string& value);

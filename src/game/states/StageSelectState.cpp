@@ -84,16 +84,17 @@ void StageSelectState::create() {
                                       GlurbTitleStyle::Diamond, picture));
   slideIn(title.get(), 72, -10 - title->get_height(), 72, 3, PmEase::bounceOut);
 
-  flavorText = addOwn(pm::make<GlurbOblong>("", 258));
-  flavorText->setPosition(31, 136);
+  flavorText = addOwn(pm::make<GlurbOblong>("", FLAVOR_WIDTH));
+  flavorText->setPosition(FLAVOR_X, FLAVOR_Y);
   popIn(flavorText.get(), 0);
 
   nameFooter = addOwn(pm::make<PmSprite>(PLATE_X, NAME_Y, pm::Dynamic(std::string(NAME_FOOTER))));
   slideIn(nameFooter.get(), PLATE_X, PmG::height + 10, PLATE_X, NAME_Y, PmEase::bounceOut, 0.05);
 
-  // The name inside the plate's face (clear of its rounded ends and its rim): in the large face
-  // where it fits, else in the small one.
+  // The name inside the plate's face (clear of its rounded ends and its rim), on one line: in the
+  // large face where it fits, else in the small one, cut in its middle where even that is too long.
   stageName = addOwn(pm::make<FittedText>(NAME_X, NAME_Y, NAME_WIDTH, NAME_TOP, NAME_ROWS));
+  stageName->set_oneLine(true);
   stageName->setStyle(0xFFFFFFFF, PmTextBorderStyle::SHADOW, 0x44000000);
   slideIn(stageName.get(), NAME_X, PmG::height + 10, NAME_X, NAME_Y, PmEase::bounceOut, 0.05);
 
@@ -158,7 +159,10 @@ void StageSelectState::onSelect(int32_t index) {
     flavor = textFor(levelArray[index - 1]->flavors);
   }
   if (stageName) stageName->set_text(name);
-  if (flavorText && flavorText->text) flavorText->text->set_text(flavor);
+  // One line on its bar, cut at its end where it is too long (a line wrapped under the bar would
+  // hide behind the name plate).
+  if (flavorText && flavorText->text)
+    flavorText->text->setCutToWidth(flavor, FLAVOR_ROOM, LocalizedText::CutAt::End);
   broadcastAsHost(MenuAction::StageSelect(index));
 }
 

@@ -6,6 +6,11 @@
 // online, the host sends every selection, start and return as a menu action and the other machines
 // replay it.
 //
+// A stage's name shows on one line inside its plate, its flavour text on one line inside its bar: in
+// the large face where it fits, else the small one (the flavour text always in the small one), else
+// cut with an ellipsis (the name in its middle, the flavour text at its end). Stage folders are
+// what players make and share: their texts may be of any length.
+//
 // Button indices (buttons, handlers and messages): 0 is the random button, b >= 1 the stage b - 1
 // of `levelArray`, -1 (messages only) the back button. Indices from other machines are checked
 // against this machine's lists; selections, starts and returns are taken from the host alone.
@@ -56,6 +61,13 @@ class StageSelectState : public SetupState {
   static constexpr int32_t NAME_WIDTH = PLATE_WIDTH - 2 * PLATE_END;
   static constexpr int32_t NAME_TOP = 2;
   static constexpr int32_t NAME_ROWS = 18;
+  // The flavour text's bar (FLAVOR_WIDTH x 14, its corners cut off its top and bottom rows) and the
+  // room of the letters of its one line: a pixel clear of each end of the bar, and a column for the
+  // shadow (the shipped texts reach 255 pixels: the German "Glühwürmchen leuchten den Weg nach oben.").
+  static constexpr int32_t FLAVOR_X = 31;
+  static constexpr int32_t FLAVOR_Y = 136;
+  static constexpr int32_t FLAVOR_WIDTH = 258;
+  static constexpr int32_t FLAVOR_ROOM = FLAVOR_WIDTH - 2 - 1;
 
   pm::Ref<PmSprite> window;
   pm::Ref<GlurbTitle> title;

@@ -10,6 +10,7 @@
 #include "game/GlurbCharacter.h"
 #include "game/GlurbUtil.h"
 #include "game/JigglySprite.h"
+#include "game/enums/GlurbInputButton.h"
 #include "game/glurbInput/PlayerInputObject.h"
 #include "game/glurbUI/GlurbPopoverOptions.h"
 #include "game/glurbUI/GlurbUI.h"
@@ -35,16 +36,16 @@ namespace {
 struct Choice {
   const char* label;
   const char* onlineLabel;
-  const char* button;
+  GlurbInputButton button;
   const char* image;
   double offset;
   int32_t iconFrame;
 };
 
 const Choice kChoices[3] = {
-    {"Rematch", "Rematch", "Attack", "assets/ui/button_attack.png", 0, 0},
-    {"New Game", "New Game", "Jump", "assets/ui/button_jump.png", 97, 1},
-    {"Main Menu", "Game Lobby", "Start", "assets/ui/button_start.png", 205, 2},
+    {"Rematch", "Rematch", GlurbInputButton::Attack, "assets/ui/button_attack.png", 0, 0},
+    {"New Game", "New Game", GlurbInputButton::Jump, "assets/ui/button_jump.png", 97, 1},
+    {"Main Menu", "Game Lobby", GlurbInputButton::Start, "assets/ui/button_start.png", 205, 2},
 };
 
 
@@ -184,7 +185,8 @@ void GameOverState::create() {
       icon->set_x(icon->x - overhang);
     }
     add(label);
-    add(GlurbUI::makeLocTextSmall(o + 40, CHOICES_Y + 14, 0, choice.button));
+    // The button's name, as the pause and the binding editor name it.
+    add(GlurbUI::makeLocTextSmall(o + 40, CHOICES_Y + 14, 0, glurbInputButtonNameKey(choice.button)));
     auto button = animatedSprite(o + 27, CHOICES_Y + 14, choice.image, 18, 15);
     std::vector<int32_t> prompt;
     for (int32_t k = 0; k < 3; ++k) {

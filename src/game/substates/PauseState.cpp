@@ -3,6 +3,7 @@
 #include "game/GlurbCharacter.h"
 #include "game/GlurbUtil.h"
 #include "game/LifetimeStats.h"
+#include "game/enums/GlurbInputButton.h"
 #include "game/glurbInput/PlayerInputObject.h"
 #include "game/glurbUI/GlurbUI.h"
 #include "game/glurbUI/LocalizationStrings.h"
@@ -21,7 +22,7 @@ void PauseState::construct(const std::vector<PlayerInputSource>& sources) {
 
 void PauseState::create() {
   PmSubState::create();
-  auto tl = [](const char* key) { return LocalizationStrings::getTranslation(key); };
+  auto tl = [](const std::string& key) { return LocalizationStrings::getTranslation(key); };
   auto style = [](const pm::Ref<LocalizedText>& t) {
     t->set_alignment("center");
     t->set_textColor(0xffffffff);
@@ -29,7 +30,8 @@ void PauseState::create() {
     return t;
   };
   add(style(GlurbUI::makeLocTextLarge(0, 50, 320, "Paused")));
-  add(style(GlurbUI::makeLocTextSmall(0, 100, 320, tl("Play") + ": " + tl("Start button"), true)));
+  const std::string start = tl(glurbInputButtonNameKey(GlurbInputButton::Start));
+  add(style(GlurbUI::makeLocTextSmall(0, 100, 320, tl("Play") + ": " + start, true)));
   add(style(GlurbUI::makeLocTextSmall(0, 140, 320, tl("Quit") + ": " + tl("Jump") + " + " + tl("Attack"), true)));
 }
 

@@ -11,8 +11,10 @@
 #include "core/Error.h"
 #include "core/Trace.h"
 #include "core/TraceCapture.h"
+#include "core/Utf8.h"
 #include "game/glurbUI/LocalizationStrings.h"
 #include "platform/assets/Assets.h"
+#include "platform/csv/Csv.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/system/Capabilities.h"
 #include "platform/xml/Xml.h"
@@ -286,6 +288,41 @@ TEST_F(ShippedTable, EveryTextTheProgramShowsHasARowInEveryLanguage) {
             "Now press the \"@\" button twice");
   LocalizationStrings::set_language(6);
   EXPECT_EQ(LocalizationStrings::getTranslation("Back"), "Voltar");
+}
+
+// Latin and Cyrillic capitals in lower case, other characters as they are.
+std::string lowerCaseLetters(const std::string& text) {
+  std::u32string letters = pm::utf8Decode(text);
+  for (char32_t& c : letters) {
+    if (c >= U'A' && c <= U'Z') c += 0x20;
+    else if (c >= 0x410 && c <= 0x42F) c += 0x20;
+    else if (c >= 0x400 && c <= 0x40F) c += 0x50;
+  }
+  return pm::utf8Encode(letters);
+}
+
+// The pad's Start button has one name in each language wherever a text names it: the pause, the
+// game over and the binding editor show the row "Start button"; the join screen's line and the
+// tutorial's last line (its picture is drawn from content/localization/tutorial.csv) say the same
+// word, in their sentence's case as the English "Press start" does. The name is no word for
+// playing (the main menu's Start, French "Jouer", is one).
+TEST_F(ShippedTable, TheStartButtonHasOneNameInEveryLanguage) {
+  const std::string tutorialTable = std::string(GLURB_SOURCE_DIR) + "/content/localization/tutorial.csv";
+  const auto tutorial = platform::parseCsv(platform::FileSystem::readAllText(tutorialTable));
+  const std::vector<std::string>* back = nullptr;
+  for (const auto& row : tutorial)
+    if (!row.empty() && row[0] == "Tutorial back") back = &row;
+  ASSERT_TRUE(back && back->size() == 11u);
+  for (int i = 0; i < 10; ++i) {
+    LocalizationStrings::set_language(i);
+    const std::string name = lowerCaseLetters(LocalizationStrings::getTranslation("Start button"));
+    EXPECT_NE(name, lowerCaseLetters(LocalizationStrings::getTranslation("Play")));
+    for (const std::string& line :
+         {LocalizationStrings::getTranslation("Press start when everyone is ready"), (*back)[size_t(i) + 1]})
+      EXPECT_NE(lowerCaseLetters(line).find(name), std::string::npos)
+          << line << " does not say " << name << " (" << LocalizationStrings::languageName() << ")";
+  }
+  LocalizationStrings::set_language(0);
 }
 
 TEST_F(ShippedTable, PlaceholdersSurviveTranslation) {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "UiTestSupport.h"
+#include "core/Utf8.h"
 #include "game/glurbUI/FittedText.h"
 #include "game/glurbUI/GlurbUI.h"
 #include "game/glurbUI/LocalizationStrings.h"
@@ -299,6 +301,131 @@ TEST_F(LocalizedTextTest, AFittedTextTakesTheFaceAndLinesItsRoomAllows) {
     } else {
       EXPECT_EQ(t->bottom(), 19) << c.text;
     }
+    t->destroy();
+  }
+  LocalizationStrings::set_language(0);
+}
+
+// A cut keeps whole characters of the text's start and, in its middle, its last two characters and
+// a name's player numbers; spaces before the ellipsis go. A character is a code point with the marks
+// that belong to it: no cut splits one, in any script.
+TEST(LocalizedTextCut, AFormKeepsWholeCharactersOfTheStartAndWhatStaysAfterTheCut) {
+  using At = LocalizedText::CutAt;
+  struct CutCase {
+    const char* full;
+    size_t keep;
+    At at;
+    const char* form;
+  };
+  const CutCase cases[] = {
+      {"GlurbPlayerC", 5, At::Middle, "Glurb...rC"},
+      {"GlurbPlayerC", 0, At::Middle, "...rC"},
+      {"GlurbPlayerC", 99, At::Middle, "GlurbPlay...rC"},  // one character goes at least
+      {"GlurbPlayer (P2, P3)", 3, At::Middle, "Glu...er (P2, P3)"},
+      {"Ab (2)", 1, At::Middle, "A... (2)"},  // too short for a tail of its own
+      {"Likes eating glurbs", 6, At::End, "Likes..."},  // the space before the cut goes
+      {"Likes eating glurbs", 99, At::End, "Likes eating glurb..."},
+      {"Storm the castle (again)", 5, At::End, "Storm..."},  // numbers stay in a middle cut only
+      {"チャンピオンたちのひろま", 4, At::Middle, "チャンピ...ろま"},
+      {"超級咕嚕冠軍的大廳", 3, At::End, "超級咕..."},
+      {"Cafe\xCC\x81 Glurb", 4, At::End, "Cafe\xCC\x81..."},  // e and its acute stay together
+      {"Ole\xCC\x81 Ole\xCC\x81", 2, At::Middle, "Ol...le\xCC\x81"},  // the tail: l and é
+      {"\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7 flags", 1, At::End,
+       "\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5..."},
+      {"ab\xFF\xFE" "cd", 3, At::End, "ab\xFF..."},  // a malformed byte is a character of its own
+  };
+  for (const CutCase& c : cases) EXPECT_EQ(LocalizedText::cutForm(c.full, c.keep, c.at), c.form) << c.full;
+}
+
+// On one line in its room: whole where it fits, else the most characters that fit, cut as asked, in
+// each kind of face (the Latin bitmap font, the Japanese one, Chinese TrueType text). A name whose
+// player numbers alone are wider than the room loses them too; a text of 100,000 characters is cut
+// as any other.
+TEST_F(LocalizedTextTest, ACutToWidthKeepsTheMostCharactersThatFitItsRoom) {
+  using At = LocalizedText::CutAt;
+  struct WidthCase {
+    int language;
+    std::string full;
+    double room;
+    At at;
+    bool whole;
+  };
+  const WidthCase cases[] = {
+      {0, "Grand Arena", 100, At::Middle, true},
+      {0, "The Extraordinarily Long Hall of the Glurb Champions", 100, At::Middle, false},
+      {0, "Every champion who ever won here left a long speech behind.", 120, At::End, false},
+      {0, "Glurb (P1, P2, P3, P4, P5, P6, P7, P8, P9, P10, P11)", 60, At::Middle, false},
+      {0, std::string(100000, 'w'), 150, At::End, false},
+      {1, "チャンピオンたちのとってもながーいなまえのおおひろま", 120, At::Middle, false},
+      {8, "超級咕嚕冠軍的無盡大廳與秘密寶塔之城堡", 120, At::End, false},
+      {8, "大競技場", 120, At::End, true},
+  };
+  for (const WidthCase& c : cases) {
+    LocalizationStrings::set_language(c.language);
+    auto t = GlurbUI::makeLocTextSmall(0, 0, 200, c.full, true);
+    EXPECT_EQ(t->setCutToWidth(c.full, c.room, c.at), c.whole) << c.full.substr(0, 40);
+    EXPECT_LE(t->oneLineWidth(), c.room) << t->get_text();
+    if (c.whole) {
+      EXPECT_EQ(t->get_text(), c.full);
+    } else {
+      const std::string shown = t->get_text();
+      const size_t cut = shown.find("...");
+      ASSERT_NE(cut, std::string::npos) << shown;
+      EXPECT_EQ(c.full.compare(0, cut, shown, 0, cut), 0) << shown;  // the start as it was
+      // One character more would not fit (a name that lost its numbers aside).
+      const size_t kept = pm::utf8CharacterStarts(shown.substr(0, cut)).size() - 1;
+      auto longer = GlurbUI::makeLocTextSmall(0, 0, 200, "", true);
+      longer->set_text(LocalizedText::cutForm(c.full, kept + 1, c.at));
+      if (longer->get_text() != shown && c.full.back() != ')') {
+        EXPECT_GT(longer->oneLineWidth(), c.room) << longer->get_text();
+      }
+      longer->destroy();
+    }
+    if (t->bitmapText) {
+      EXPECT_EQ(t->bitmapText->get_numLines(), 1) << t->get_text();
+    }
+    t->destroy();
+  }
+  // A line break (a stage file may hold one) reads as a space: still one line.
+  LocalizationStrings::set_language(0);
+  auto broken = GlurbUI::makeLocTextSmall(0, 0, 200, "", true);
+  EXPECT_TRUE(broken->setCutToWidth("Two\nlines", 100));
+  EXPECT_EQ(broken->get_text(), "Two lines");
+  EXPECT_FALSE(broken->setCutToWidth("A first line\nand a second one under it", 100, At::End));
+  EXPECT_EQ(broken->get_text().find('\n'), std::string::npos) << broken->get_text();
+  EXPECT_EQ(broken->bitmapText->get_numLines(), 1);
+  broken->destroy();
+}
+
+// A one-line fitted text (a stage's name on its plate): the large face where it fits, else the small
+// one on one line, else the small one cut in its middle; never a second line.
+TEST_F(LocalizedTextTest, AOneLineFittedTextIsCutWhereTheSmallFaceIsTooLong) {
+  struct OneLineCase {
+    int language;
+    const char* text;
+    bool large;
+    bool cut;
+  } cases[] = {{0, "Grand Arena", true, false},
+               {3, "El gran salón de los campeones", false, false},
+               {0, "The Extraordinarily Long Hall of the Glurb Champions", false, true},
+               {7, "Glurbmeisterschaftsaustragungsortsgroßhalle", false, true},
+               {1, "チャンピオンたちのとってもながーいなまえのおおひろま", false, true},
+               {8, "超級咕嚕冠軍的無盡大廳與秘密寶塔之城堡", false, true}};
+  for (const OneLineCase& c : cases) {
+    LocalizationStrings::set_language(c.language);
+    auto t = pm::make<FittedText>(6, 5, 194, 2, 18);
+    t->set_oneLine(true);
+    t->setStyle(0xFFFFFFFF, PmTextBorderStyle::SHADOW, 0x44000000);
+    t->set_text(c.text);
+    EXPECT_EQ(t->get_text(), c.text);
+    EXPECT_EQ(t->large->visible, c.large) << c.text;
+    LocalizedText* shown = t->shown();
+    EXPECT_EQ(shown->get_text() != c.text, c.cut) << shown->get_text();
+    EXPECT_LE(shown->oneLineWidth(), 194 - 1) << shown->get_text();
+    if (shown->bitmapText) {
+      EXPECT_EQ(shown->bitmapText->get_numLines(), 1) << shown->get_text();
+    }
+    EXPECT_EQ(t->bottom(), 2 + 18) << c.text;  // inside its room
     t->destroy();
   }
   LocalizationStrings::set_language(0);

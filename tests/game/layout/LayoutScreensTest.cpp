@@ -147,6 +147,30 @@ pm::Ref<InputBindDat> padSet(const std::string& name, int icon) {
   return pm::make<InputBindDat>(InputBindDat::controllers(*doc).front());
 }
 
+// The game's data as a player's copy holds it: the generated tree linked in (copied where links
+// cannot be made; the asset library refuses symbolic links that leave its root), beside the shipped
+// stages a shared one whose author wrote long texts (tests/game/glurbLevel/stages/yarns: a name and
+// a flavour text longer than the stage select's plate and bar hold, in Latin, Cyrillic, Japanese and
+// Chinese letters). Its folder sorts after the shipped ones, whose places the credits rely on.
+std::string layoutDataRoot() {
+  namespace fs = std::filesystem;
+  const std::string source = GLURB_SOURCE_DIR;
+  const std::string root = glurbTestOwnFolder("layout_root");
+  fs::remove_all(root);
+  fs::create_directories(root);
+  try {
+    fs::copy(source + "/assets", root + "/assets",
+             fs::copy_options::recursive | fs::copy_options::create_hard_links);
+  } catch (const fs::filesystem_error&) {
+    fs::remove_all(root + "/assets");
+    fs::copy(source + "/assets", root + "/assets", fs::copy_options::recursive);
+  }
+  fs::create_directory_symlink(source + "/pebblemint", root + "/pebblemint");
+  fs::copy(source + "/tests/game/glurbLevel/stages/yarns", root + "/assets/levels/yarns",
+           fs::copy_options::recursive);
+  return root;
+}
+
 class LayoutScreensTest : public ::testing::TestWithParam<int> {
  protected:
   pm::Ref<platform::Stage> stage;
@@ -159,6 +183,7 @@ class LayoutScreensTest : public ::testing::TestWithParam<int> {
   std::vector<std::unique_ptr<nettest::NetMachine>> clients;
   std::unique_ptr<Networking::StandIn> standIn;
   std::string dir;
+  std::string dataRoot;
   std::vector<pm::Ref<PlayerInputObject>> keyboards;
   std::vector<pm::Ref<PlayerInputObject>> active;
   pm::TraceFunction oldTrace;
@@ -169,7 +194,8 @@ class LayoutScreensTest : public ::testing::TestWithParam<int> {
     platform::UserData::setDirectory(dir + "/user");
     platform::SharedObject::setStoreDirectory(dir + "/store");
     platform::SharedObject::resetForTests();
-    platform::Assets::setRoot(GLURB_SOURCE_DIR);
+    dataRoot = layoutDataRoot();
+    platform::Assets::setRoot(dataRoot);
     enginetest::resetEngineGlobals();
     oldTrace = pm::setTraceFunction([](const pm::Dynamic&, const pm::PosInfos*) {});
     // The game at one screen pixel per game pixel: the layout is the same at any window factor.
@@ -244,6 +270,7 @@ class LayoutScreensTest : public ::testing::TestWithParam<int> {
     platform::SharedObject::setStoreDirectory("");
     platform::UserData::setDirectory("");
     std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(dataRoot);
   }
 
  public:
@@ -604,24 +631,33 @@ std::vector<LayoutScreensTest::Screen> LayoutScreensTest::screens() {
                     withCursors(t, pm::make<StageSelectState>(t.settings(GameMode::Shuffle, 4)), false);
                   }});
   // The stage select with the random button selected, then every stage selected in turn: each
-  // name whole on its plate, each flavour text whole on its bar.
+  // name whole on its plate, each flavour text whole on its bar; last the shared stage of long
+  // texts, each on its one line inside its plate or bar (in the small face, or cut).
   static const char* const kStages[] = {"arena", "casino", "clock",   "deep",    "factory", "jungle",
                                         "seige", "station", "sweets", "theater", "throne",  "worm"};
+  static const char* const kSelectedStages[] = {"arena",   "casino", "clock",   "deep",   "factory",
+                                                "jungle",  "seige",  "station", "sweets", "theater",
+                                                "throne",  "worm",   "yarns"};
   list.push_back({"stage select", [](LayoutScreensTest& t) {
                     t.setActive(4);
                     t.show(pm::make<StageSelectState>(t.settings(GameMode::Shuffle, 4)), 90);
                   }});
   list.back().continues = true;
-  for (const char* stageName : kStages) {
+  for (const char* stageName : kSelectedStages) {
     list.push_back({std::string("stage select ") + stageName, [stageName](LayoutScreensTest& t) {
                       auto* screen = dynamic_cast<StageSelectState*>(t.current());
                       ASSERT_TRUE(screen);
                       const std::string folder = std::string(LevelDataMap::LEVELS) + stageName + "/";
+                      bool listed = false;
                       for (size_t i = 0; i < screen->levelArray.size(); ++i)
-                        if (screen->levelArray[i]->folder == folder) screen->stageButtons[i + 1]->select();
+                        if (screen->levelArray[i]->folder == folder) {
+                          screen->stageButtons[i + 1]->select();
+                          listed = true;
+                        }
+                      EXPECT_TRUE(listed) << stageName;
                       t.frames(10);
                     }});
-    list.back().continues = std::string(stageName) != kStages[std::size(kStages) - 1];
+    list.back().continues = std::string(stageName) != kSelectedStages[std::size(kSelectedStages) - 1];
   }
   // Matches: the HUD with 2, 4 and 8 players (and the 2-player HUD on every shipped stage), the
   // pause, the game over with every player's award shown, the tutorial over a match.

@@ -55,6 +55,32 @@ TEST_F(Overlays, ResultLayoutForADrawAndForASubtitle) {
   EXPECT_EQ(over->winCharIcon->animation->frameIndex, 4);
 }
 
+// The menu choice names the pad's Start button as the pause and the binding editor do, in every
+// language, never by the main menu's Start (French "Jouer", Italian "Inizia": no pad has such a
+// button).
+TEST_F(Overlays, TheMenuChoiceNamesTheStartButtonInEveryLanguage) {
+  open(2);
+  for (int32_t language = 0; language < LocalizationStrings::languageCount; ++language) {
+    LocalizationStrings::set_language(language);
+    over = pm::make<GameOverState>(m, "Title", "", -1);
+    m->openSubState(over);
+    frame();
+    std::vector<std::string> texts;
+    over->forEach(
+        [&](PmBasic* b) {
+          if (auto* t = dynamic_cast<LocalizedText*>(b)) texts.push_back(t->text);
+        },
+        true);
+    const std::string name = LocalizationStrings::getTranslation("Start button");
+    const std::string menuStart = LocalizationStrings::getTranslation("Start");
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), name), 1) << name;
+    if (menuStart != name) {
+      EXPECT_EQ(std::count(texts.begin(), texts.end(), menuStart), 0) << menuStart;
+    }
+  }
+  LocalizationStrings::set_language(0);
+}
+
 TEST_F(Overlays, AChoiceNeedsAHoldOfThreeQuartersOfASecond) {
   open(2);
   // Held 0.7 s and let go: back to the prompt, nothing happens.

@@ -454,6 +454,26 @@ TEST_F(BindingEditorTest, ASetIsCapturedEditedAndSaved) {
   EXPECT_EQ(GlurbInteractable::_selected.get(), p._newBindingButton.get());
 }
 
+// The editor names the pad's Start button as the pause and the game over do, in every language: by
+// its name, never by the main menu's Start (French "Jouer", Spanish "Empezar": no pad has such a
+// button).
+TEST_F(BindingEditorTest, TheStartButtonIsCalledByItsNameInEveryLanguage) {
+  for (int32_t language = 0; language < LocalizationStrings::languageCount; ++language) {
+    LocalizationStrings::set_language(language);
+    const std::string name = LocalizationStrings::getTranslation("Start button");
+    const std::string menuStart = LocalizationStrings::getTranslation("Start");
+    const std::string prompt = ControlOptionPage::prompt(GlurbInputButton::Start);
+    EXPECT_NE(prompt.find("\"" + name + "\""), std::string::npos) << prompt;
+    if (menuStart != name) {
+      EXPECT_EQ(prompt.find(menuStart), std::string::npos) << prompt;
+    }
+    auto row = pm::make<BindingDisplayRow>(7, GlurbInputButton::Start);
+    EXPECT_EQ(row->_label->btnText->text, name);
+    row->destroy();
+  }
+  LocalizationStrings::set_language(0);
+}
+
 TEST_F(BindingEditorTest, NoPressGivesUpAndEscapeLeavesForTheTitle) {
   addPad(0);
   auto& p = page();

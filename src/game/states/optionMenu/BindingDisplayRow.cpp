@@ -27,7 +27,8 @@ void BindingDisplayRow::construct(int32_t index, GlurbInputButton button, AddAct
   // and the mapping icons start after it.
   const double labelWidth = LabelWidth();
   _iconX = labelWidth + ICON_X - LABEL_WIDTH;
-  _label = pm::make<OptionButton>(0, 0, static_cast<int32_t>(labelWidth), pm::enumName(button), 0xFF66B055, true, true);
+  _label = pm::make<OptionButton>(0, 0, static_cast<int32_t>(labelWidth), glurbInputButtonNameKey(button),
+                                  0xFF66B055, true, true);
   add(_label);
   _addMappingBtn = pm::make<GlurbInteractable>(GlurbInteractable::Action([this, addAction, button] {
     if (addAction) addAction(button, [this](const pm::Ref<ActionMapping>& m) { addMapping(m); });
@@ -48,7 +49,7 @@ void BindingDisplayRow::construct(int32_t index, GlurbInputButton button, AddAct
 double BindingDisplayRow::LabelWidth() {
   double widest = 0;
   for (int32_t b = 0; b < 8; ++b) {
-    auto text = GlurbUI::makeLocTextSmall(0, 0, 0, pm::enumName(static_cast<GlurbInputButton>(b)));
+    auto text = GlurbUI::makeLocTextSmall(0, 0, 0, glurbInputButtonNameKey(static_cast<GlurbInputButton>(b)));
     widest = std::max(widest, text->get_textSpriteWidth());
     text->destroy();
   }

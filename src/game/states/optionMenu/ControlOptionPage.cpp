@@ -59,7 +59,7 @@ const ControlOptionPage::Remaining ALL_BUTTONS = {GlurbInputButton::Up,   GlurbI
 }  // namespace
 
 std::string ControlOptionPage::prompt(GlurbInputButton button) {
-  return replaceAll(tr("Now press the @ button twice"), "@", tr(pm::enumName(button)));
+  return replaceAll(tr("Now press the @ button twice"), "@", tr(glurbInputButtonNameKey(button)));
 }
 
 void ControlOptionPage::construct(const pm::Ref<GlurbInteractable>& categoryButton) {

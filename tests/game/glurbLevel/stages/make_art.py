@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the pixel art of the test stages (run from this folder; writes the PNG files beside the
-stage files) and, given a music file, packs factory.xml with it into factory/level.vpx. One
-palette for all of them, so the fixtures look like one game."""
+stage files), writes the meadow's chime (meadow/chime.wav, the sound the stage soak plays) and,
+given a music file, packs factory.xml with it into factory/level.vpx. One palette for all of
+them, so the fixtures look like one game."""
 import math, random, struct, zlib, os
 
 P = {
@@ -396,6 +397,58 @@ def factory():
     icon.save('factory/icon.png')
 
 
+def yarns():
+    """A library hall for the stage of long texts: shelves of books, a wooden floor, an open book."""
+    rnd = random.Random(11)
+    bg = Canvas(320, 180)
+    dither_bands(bg, 0, 0, 320, 140, ['night', 'dusk', 'wood0'])
+    for shelf in (30, 70, 110):
+        bg.rect(0, shelf + 26, 320, 3, 'wood1'); bg.rect(0, shelf + 29, 320, 1, 'wood0')
+        x = 2
+        while x < 318:
+            w, h = rnd.randrange(3, 7), rnd.randrange(16, 26)
+            bg.rect(x, shelf + 26 - h, w, h, rnd.choice(['red0', 'teal', 'gold0', 'stone1', 'hill0', 'dusk']))
+            bg.set(x, shelf + 26 - h + 2, 'gold2')
+            x += w + rnd.randrange(0, 3)
+    bg.save('yarns/bg.png')
+
+    floor = Canvas(320, 40, 'wood1')
+    for i in range(0, 320, 24):
+        floor.rect(i, 0, 1, 40, 'wood0')
+    floor.rect(0, 0, 320, 1, 'wood2')
+    floor.save('yarns/floor.png')
+
+    # The stage select's two frames of 50 x 30: selected, and dimmed.
+    scene = scaled(bg, 50, 30)
+    scene.rect(15, 10, 20, 12, 'white'); scene.rect(24, 10, 2, 12, 'stone1')
+    for y in (13, 16, 19):
+        scene.rect(17, y, 6, 1, 'stone2'); scene.rect(27, y, 6, 1, 'stone2')
+    scene.outline(0, 0, 50, 30, 'ink')
+    icon = Canvas(100, 30)
+    icon.blit(scene, 0, 0)
+    for j in range(30):
+        for i in range(50):
+            r, g, b, a = scene.get(i, j)
+            icon.set(50 + i, j, (r * 3 // 5, g * 3 // 5, b * 3 // 5), a)
+    icon.save('yarns/icon.png')
+
+
+def chime():
+    """meadow/chime.wav: 0.4 s of a bell-like tone (880 Hz and its octave, dying away), 16-bit
+    mono at 22.05 kHz."""
+    rate, n = 22050, int(22050 * 0.4)
+    samples = []
+    for i in range(n):
+        t = i / rate
+        v = (0.7 * math.sin(2 * math.pi * 880 * t) + 0.3 * math.sin(2 * math.pi * 1760 * t)) * math.exp(-5 * t)
+        v *= min(1.0, i / 64.0) * min(1.0, (n - i) / 256.0)
+        samples.append(int(round(v * 16000)))
+    data = struct.pack('<%dh' % n, *samples)
+    head = b'RIFF' + struct.pack('<I', 36 + len(data)) + b'WAVEfmt ' + struct.pack('<IHHIIHH', 16, 1, 1, rate, rate * 2, 2, 16)
+    with open('meadow/chime.wav', 'wb') as f:
+        f.write(head + b'data' + struct.pack('<I', len(data)) + data)
+
+
 def pack_factory(audio_path):
     """factory/level.vpx: factory.xml and a music file in the packed layout (int32 LE lengths)."""
     text = open('factory.xml', 'rb').read()
@@ -406,7 +459,7 @@ def pack_factory(audio_path):
 
 if __name__ == '__main__':
     import sys
-    meadow(); casino(); factory()
+    meadow(); casino(); factory(); yarns(); chime()
     # The packed stage's music: the engine's beep (pebblemint/sounds/beep.ogg after a build).
     if len(sys.argv) > 1:
         pack_factory(sys.argv[1])
