@@ -74,26 +74,37 @@ TEST(TakeOutRule, AReportTheReportedMachineContradictsCostsTheReporter) {
   // Out of the game, its reports count for nothing more; an answer nobody asked for neither.
   EXPECT_EQ(g.rule.report(g.ann, g.bo, &t), TakeOutRule::Outcome::Ignored);
   EXPECT_EQ(g.rule.hears(g.bo, g.cy, &t), TakeOutRule::Outcome::Ignored);
-  EXPECT_FALSE(g.bo->disconnected());
-  EXPECT_FALSE(g.cy->disconnected());
+  // Nobody else leaves: nothing of it waits or lapses later, and Bo and Cy are still two machines
+  // of the game to the rule (a report of one by the other is asked about).
+  EXPECT_EQ(g.rule.waiting(), 0u);
+  EXPECT_TRUE(g.run(2 * TakeOutRule::kAnswerWindow).empty());
+  TakeOutRule::TakeOut after;
+  EXPECT_EQ(g.rule.report(g.bo, g.cy, &after), TakeOutRule::Outcome::Ask);
+  EXPECT_EQ(after.out, nullptr);
 }
 
 TEST(TakeOutRule, AReportWithoutAnswerLapsesAndTakesNobodyOut) {
   // The reported machine keeps silent towards the reporter and tells the host nothing: nobody
-  // leaves, and the report is gone after the window (a later report is asked about anew).
-  Game g;
-  TakeOutRule::TakeOut t;
-  ASSERT_EQ(g.rule.report(g.bo, g.ann, &t), TakeOutRule::Outcome::Ask);
-  EXPECT_TRUE(g.run(TakeOutRule::kAnswerWindow - 0.5).empty());
-  EXPECT_EQ(g.rule.waiting(), 1u);
-  auto lapsed = g.run(1.0);
-  ASSERT_EQ(lapsed.size(), 1u);
-  EXPECT_EQ(lapsed[0].reporter, g.bo);
-  EXPECT_EQ(lapsed[0].reported, g.ann);
-  EXPECT_EQ(g.rule.waiting(), 0u);
-  EXPECT_FALSE(g.ann->disconnected() || g.bo->disconnected());
-  EXPECT_EQ(g.rule.hears(g.ann, g.bo, &t), TakeOutRule::Outcome::Ignored);
-  EXPECT_EQ(g.rule.report(g.bo, g.ann, &t), TakeOutRule::Outcome::Ask);
+  // leaves, and the report is gone after the window. Nothing of it is left to take anybody out
+  // later: Ann's word that she hears Bo contradicts nothing, and the next report of either about
+  // the other is a new one that the host asks about (not the second of a pair, which would take
+  // Bo, the later to join, out).
+  for (bool boAgain : {true, false}) {
+    Game g;
+    TakeOutRule::TakeOut t;
+    ASSERT_EQ(g.rule.report(g.bo, g.ann, &t), TakeOutRule::Outcome::Ask);
+    EXPECT_TRUE(g.run(TakeOutRule::kAnswerWindow - 0.5).empty());
+    EXPECT_EQ(g.rule.waiting(), 1u);
+    auto lapsed = g.run(1.0);
+    ASSERT_EQ(lapsed.size(), 1u);
+    EXPECT_EQ(lapsed[0].reporter, g.bo);
+    EXPECT_EQ(lapsed[0].reported, g.ann);
+    EXPECT_EQ(g.rule.waiting(), 0u);
+    EXPECT_EQ(g.rule.hears(g.ann, g.bo, &t), TakeOutRule::Outcome::Ignored) << boAgain;
+    const SessionPtr reporter = boAgain ? g.bo : g.ann, reported = boAgain ? g.ann : g.bo;
+    EXPECT_EQ(g.rule.report(reporter, reported, &t), TakeOutRule::Outcome::Ask) << boAgain;
+    EXPECT_EQ(t.out, nullptr) << boAgain;
+  }
 }
 
 TEST(TakeOutRule, EarlierMeansJoinedEarlierNotAnEarlierPlace) {
@@ -125,8 +136,13 @@ TEST(TakeOutRule, AReportOfAMachineThatLeavesMeanwhileCostsNobody) {
   g.run(2);
   g.cy->disconnect();
   EXPECT_TRUE(g.run(2 * TakeOutRule::kAnswerWindow).empty());
-  EXPECT_FALSE(g.ann->disconnected());
   EXPECT_EQ(g.rule.waiting(), 0u);
+  // Nobody leaves, then or later: Cy back in the game (a new session, joined after Ann) reports
+  // Ann afresh, and the host asks her; Ann's report of the Cy that left is no answer to it.
+  SessionPtr back = machine(3, "Cy");
+  g.rule.joined(back);
+  EXPECT_EQ(g.rule.report(back, g.ann, &t), TakeOutRule::Outcome::Ask);
+  EXPECT_EQ(t.out, nullptr);
 }
 
 TEST(TakeOutRule, ReportsAndAnswersThatNameNoOtherMachineInTheGameAreIgnored) {

@@ -61,11 +61,14 @@ TEST(HostilePeer, APendingMachineGetsOnlyTheHandshakeThrough) {
   EXPECT_TRUE(host.events.empty());
   EXPECT_TRUE(host.disconnects.empty());
   EXPECT_FALSE(host.net.getSessions()[1]->disconnected());
+  // (The listener counts a datagram read before it judges it: wait for the judgement.)
+  ASSERT_TRUE(stepUntil({&host}, [&] { return host.net.listenerCounts().notAdmitted >= 5; }));
   EXPECT_EQ(host.net.listenerCounts().notAdmitted, 5u);
   EXPECT_TRUE(traces.any("not admitted yet: LobbyAct(AddPlayer)"));
   // Anything longer than a handshake message is not even decoded.
   p.sendText("au65536h" + std::string(Networking::kMaxPendingDatagram, 'z'), host.addr());
   ASSERT_TRUE(readAtLeast(host, 7));
+  ASSERT_TRUE(stepUntil({&host}, [&] { return host.net.listenerCounts().notAdmitted >= 6; }));
   EXPECT_EQ(host.net.listenerCounts().notAdmitted, 6u);
   EXPECT_EQ(host.net.listenerCounts().undecodable, 0u);
   // Admitted, the same machine is heard.
