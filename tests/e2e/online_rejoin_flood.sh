@@ -9,8 +9,10 @@
 # flood runs that third: neither counts the other's silence, however long this script takes.
 #
 # Judged: the honest client takes the host's StartGame less than 2 s after the host pressed Start
-# (read from both traces every 20 ms; it is some 0.05 s over this link, plus what waits in the
-# reliable channel before it); the host's trace grew by at most 64 KB a second while flooded (as
+# (each program marks its event with a signal file at its frame: the host in the frame of its
+# press, the client in the frame after the trace of the message; their times are compared once
+# both programs ended. It is some 0.05 s over this link, plus what waits in the reliable channel
+# before it); the host's trace grew by at most 64 KB a second while flooded (as
 # online_hostile.sh allows); the host sent at most 40 player-count lines to the rendezvous server;
 # the client never lost the host. The figures are printed: the Start's latency, the re-joins the
 # host took, the lobby messages the client took, the trace's growth.
@@ -30,6 +32,7 @@ host_script() {
   # does the host hold for the flood (no frame runs while it holds).
   echo "1556 until A client connected"
   echo "1620 wait $sig/flood-running"
+  echo "1700 signal $sig/start-pressed"         # before the press, in its frame
   press 1700 Z                                  # Start Game
   echo "1701 wait $sig/client-started"
   echo "1710 quit"
@@ -47,19 +50,6 @@ client_script() {
   echo "1214 signal $sig/client-started"
   echo "1220 wait $sig/flood-over"
   echo "1230 quit"
-}
-
-# first_seen FILE TEXT OUT: writes to OUT the time (seconds since 1970) at which TEXT first shows in
-# FILE, read every 20 ms; gives up after 300 s.
-first_seen() {
-  local i
-  for ((i = 0; i < 15000; i++)); do
-    if grep -q "$2" "$1" 2> /dev/null; then
-      date +%s.%N > "$3"
-      return
-    fi
-    sleep 0.02
-  done
 }
 
 server_pid=
@@ -100,10 +90,6 @@ wait_for_file_text "$SHOTS/peer.out" "admitted by the host" "$peer_pid"
 flood_start=$(date +%s.%N)
 trace_start=$(stat -c %s "$SHOTS/host.out")
 sleep "$(echo "$FLOOD_SECONDS" | awk '{print $1 / 3}')"
-first_seen "$SHOTS/host.out" "server deregister" "$SHOTS/start-pressed" &
-pids+=($!)
-first_seen "$SHOTS/client.out" "Processing message: LobbyAct(StartGame" "$SHOTS/start-taken" &
-pids+=($!)
 touch "$sig/flood-running"
 wait "$peer_pid" || { echo "the hostile machine failed:"; cat "$SHOTS/peer.out"; exit 1; }
 flood_end=$(date +%s.%N)
@@ -114,9 +100,9 @@ wait "$host_pid" || failed=1
 wait "$client_pid" || failed=1
 [ "$failed" = 0 ] || { echo "a game process failed:"; tail -n 40 "$SHOTS/host.out" "$SHOTS/client.out"; exit 1; }
 cat "$SHOTS/peer.out"
-[ -s "$SHOTS/start-pressed" ] && [ -s "$SHOTS/start-taken" ] ||
+[ -e "$sig/start-pressed" ] && [ -e "$sig/client-started" ] ||
   { echo "the host did not start, or the client never took the start:"; tail -n 40 "$SHOTS/client.out"; exit 1; }
-latency="$(echo "$(cat "$SHOTS/start-taken") $(cat "$SHOTS/start-pressed")" | awk '{printf "%.2f", $1 - $2}')"
+latency="$(seconds_between "$sig/start-pressed" "$sig/client-started")"
 growth="$(echo "$trace_end $trace_start $flood_end $flood_start" | awk '{printf "%.0f", ($1 - $2) / ($3 - $4)}')"
 setplayers="$(grep -c 'server setplayers' "$SHOTS/host.out" || true)"
 rejoins="$(grep -c 'connected again: its last connection is over' "$SHOTS/host.out" || true)"

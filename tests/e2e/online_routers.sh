@@ -179,20 +179,17 @@ join_losses() {
   esac
 }
 
-# watch_join OUT FILE: writes to FILE the seconds from the client's first handshake line
-# ("Connecting to server at") to its join ("Switching to lobby state") in OUT, read every 50 ms (for
-# the summary only: nothing is judged by it); "none" when the client did not join in 120 s.
-watch_join() {
-  local start="" i
-  for ((i = 0; i < 2400; i++)); do
-    if [ -z "$start" ] && grep -q 'Connecting to server at' "$1" 2> /dev/null; then start=$(date +%s.%N); fi
-    if [ -n "$start" ] && grep -q ': Switching to lobby state$' "$1" 2> /dev/null; then
-      echo "$(date +%s.%N) $start" | awk '{printf "%.2f s\n", $1 - $2}' > "$2"
-      return
-    fi
-    sleep 0.05
-  done
-  echo none > "$2"
+# join_time DIR: the seconds from the client's first handshake line to its lobby, as the client's
+# own frames marked them (link_client_join's signals; for the summary only: nothing is judged by
+# it), and for rejoin-forgotten those of the second join; "none" for a join that did not end.
+join_time() {
+  local sig="$1/sig" time=none
+  [ -e "$sig/join-begun" ] && [ -e "$sig/join-done" ] && time="$(seconds_between "$sig/join-begun" "$sig/join-done") s"
+  if [ -e "$sig/rejoin-begun" ]; then
+    if [ -e "$sig/rejoin-done" ]; then time="$time, again in $(seconds_between "$sig/rejoin-begun" "$sig/rejoin-done") s"
+    else time="$time, not again"; fi
+  fi
+  echo "$time"
 }
 
 # punch_as_impostor: once the client's handshake begins, another program behind the host's router
@@ -205,11 +202,11 @@ watch_join() {
 # machine's load.
 IMPOSTOR_HOLD="-s 10.1.0.2 -p udp -m string --algo bm --string PunchThru -j DROP"
 punch_as_impostor() {
-  local i
   netns_exec impostor "$bin_dir/hostile_peer" impostor-follow "$dir/address.txt" "$dir/client.out" 50 15 \
     > "$dir/impostor.out" 2>&1 &
   local impostor_pid=$!
-  for ((i = 0; i < 6000; i++)); do
+  # (Until the client's program ended: the session's own bound.)
+  while kill -0 "$client_pid" 2> /dev/null; do
     grep -q "without this join's token" "$dir/client.out" 2> /dev/null && break
     grep -q 'The join failed' "$dir/client.out" 2> /dev/null && break
     sleep 0.05
@@ -231,7 +228,10 @@ forgotten_client_rejoin() {
   echo "1300 signal $sig/client-listed"
   echo "1301 wait $sig/forgotten"
   press 1480 Z                                  # its row is selected: join again
-  echo "1481 until Switching to lobby state"
+  echo "1481 until Connecting to server at"
+  echo "1482 signal $sig/rejoin-begun"
+  echo "1483 until Switching to lobby state"
+  echo "1484 signal $sig/rejoin-done"
   echo "1740 signal $sig/client-rejoined"
 }
 # forgotten_host_rejoin: the host, in its lobby after link_host_join, runs its frames (the leave and
@@ -255,18 +255,23 @@ forget_after_leave() {
   local i out="$dir/forgotten.txt" host_public client_public port deleted
   # Read while the client is in the lobby the first time: the routers' public addresses, and the
   # client's public port towards the host (the reply's destination port of its connection).
-  for ((i = 0; i < 2400; i++)); do [ -e "$sig/client-joined" ] && break; sleep 0.05; done
+  until [ -e "$sig/client-joined" ]; do
+    kill -0 "$client_pid" 2> /dev/null || { echo "the client ended before it joined" > "$out"; return 0; }
+    sleep 0.05
+  done
   host_public="$(ip -n "$NETNS_PREFIX-rhost" -4 -o addr show dev pub | awk '{print $4}' | cut -d/ -f1)"
   client_public="$(ip -n "$NETNS_PREFIX-rclient" -4 -o addr show dev pub | awk '{print $4}' | cut -d/ -f1)"
   port="$(netns_exec rclient conntrack -L -p udp --orig-src 10.2.0.2 --orig-dst "$host_public" 2> /dev/null |
     grep -o 'dport=[0-9]*' | sed -n 2p | cut -d= -f2 || true)"
-  for ((i = 0; i < 2400; i++)); do
-    [ -e "$sig/client-listed" ] && grep -q 'Processing message: LobbyAct(Disconnect' "$dir/host.out" 2> /dev/null && break
+  local seen=0
+  while kill -0 "$client_pid" 2> /dev/null; do
+    [ -e "$sig/client-listed" ] && grep -q 'Processing message: LobbyAct(Disconnect' "$dir/host.out" 2> /dev/null &&
+      { seen=1; break; }
     sleep 0.05
   done
-  if [ "$i" = 2400 ] || [ -z "$port" ]; then
+  if [ "$seen" = 0 ] || [ -z "$port" ]; then
     if [ -z "$port" ]; then echo "the client's router held no connection towards the host" > "$out"
-    else echo "the host took no leave, or the client did not list the game again, in 120 s" > "$out"; fi
+    else echo "the host took no leave, or the client did not list the game again, before the client ended" > "$out"; fi
     touch "$sig/forgotten"
     return 0
   fi
@@ -281,19 +286,6 @@ forget_after_leave() {
     echo "the host's router held no connection with the client's router" > "$out"
   fi
   touch "$sig/forgotten"
-  # The second join's time, as watch_join's, after the first's in $dir/join-time.
-  local start="" lines
-  for ((i = 0; i < 2400; i++)); do
-    lines="$(grep -c 'Connecting to server at' "$dir/client.out" 2> /dev/null || true)"
-    if [ -z "$start" ] && [ "${lines:-0}" -ge 2 ]; then start=$(date +%s.%N); fi
-    lines="$(grep -c 'Switching to lobby state' "$dir/client.out" 2> /dev/null || true)"
-    if [ -n "$start" ] && [ "${lines:-0}" -ge 2 ]; then
-      echo "$(date +%s.%N) $start $(cat "$dir/join-time" 2> /dev/null)" | awk '{printf "%s %s, again in %.2f s\n", $3, $4, $1 - $2}' > "$dir/join-time.new"
-      mv "$dir/join-time.new" "$dir/join-time"
-      return 0
-    fi
-    sleep 0.05
-  done
 }
 
 # run_case CASE N: the whole session of CASE in its namespaces (prefix glurb<pid>-N), in the folder
@@ -340,26 +332,26 @@ run_case() {
       --frames 16000 --input "$dir/$side.txt" > "$dir/$side.out" 2>&1 &
     pids+=($!)
   done
-  watch_join "$dir/client.out" "$dir/join-time" &
-  pids+=($!)
+  client_pid="${pids[1]}"
+  # The helpers of a set-up watch the client's trace while its program runs.
+  local helpers=()
   if [ "$name" = impostor ]; then
     punch_as_impostor &
-    pids+=($!)
+    helpers+=($!)
   fi
   if [ "$name" = rejoin-forgotten ]; then
     forget_after_leave &
-    pids+=($!)
+    helpers+=($!)
   fi
-  # The client ends first (the host quits once the client is done). A host whose client never
-  # joined waits for it for good: it is ended after at most 120 s more.
-  local failed=0 i
+  pids+=("${helpers[@]}")
+  # Both end by their scripts, or at their frame bound: a host whose client never joined gives up
+  # each wait for it after two minutes and runs on to the bound. Then the helpers end (the
+  # impostor's punches last 15 s), before anything is judged.
+  local failed=0 p
   wait "${pids[1]}" || failed=1
-  for ((i = 0; i < 1200; i++)); do
-    kill -0 "${pids[0]}" 2> /dev/null || break
-    sleep 0.1
-  done
-  kill "${pids[0]}" 2> /dev/null || true
   wait "${pids[0]}" || failed=1
+  for p in "${helpers[@]}"; do wait "$p" || true; done
+  echo "$(join_time "$dir")" > "$dir/join-time"
   judge "$dir" "$failed" > "$dir/verdict"
   # For a failed set-up: what its routers held at the end (kept with GLURB_KEEP_SHOTS=1), when
   # `conntrack` is there.
@@ -377,9 +369,7 @@ run_case() {
       echo "the second join came from another address than the first" > "$dir/verdict"
   fi
   if [ "$name" = impostor ] && [ "$(cat "$dir/verdict")" = passed ]; then
-    # The impostor's 15 s are over by now (the session takes longer).
-    local i
-    for ((i = 0; i < 600; i++)); do grep -q 'join requests' "$dir/impostor.out" 2> /dev/null && break; sleep 0.1; done
+    # The impostor ended before the verdict (its helper waited for it).
     grep -q 'got 0 join requests' "$dir/impostor.out" 2> /dev/null ||
       echo "the impostor got a join request: $(cat "$dir/impostor.out" 2> /dev/null)" > "$dir/verdict"
     grep -q "without this join's token" "$dir/client.out" ||
@@ -645,9 +635,9 @@ run_trio() {
   trio_host_script > "$dir/host.txt"
   trio_client_script 1 > "$dir/c1.txt"
   trio_client_script 2 > "$dir/c2.txt"
-  local side others trio_pace="$pace" frames=16000 limit=3000
+  local side others trio_pace="$pace" frames=16000
   # The stall is timed in real seconds: its games run at real time (and longer, over the lossy link).
-  [ "$case_name" = trio-stall ] && { trio_pace=60; frames=60000; limit=9000; }
+  [ "$case_name" = trio-stall ] && { trio_pace=60; frames=60000; }
   for side in host c1 c2; do
     others="$(for o in host c1 c2; do [ "$o" = "$side" ] || printf ',%s' "$sig/lockstep-$o"; done)"
     mkdir -p "$dir/data-$side/GlurbGame/options"
@@ -660,11 +650,10 @@ run_trio() {
     pids+=($!)
   done
   [ "$case_name" = trio-stall ] && { stall_pair & stall_pid=$!; }
-  # A program that waits for a machine that never came runs no frame: each is ended after at most
-  # 300 s (a whole session takes about a minute and a half; 900 s under the sanitizers).
-  local failed=0 p i alive cut=0
-  [ "${GLURB_SANITIZED:-0}" = 1 ] && limit=9000
-  for ((i = 0; i < limit; i++)); do
+  # Each ends by its script or at its frame bound (a program that waits for a machine that never
+  # came gives each wait up after two minutes).
+  local failed=0 p alive cut=0
+  while true; do
     # trio-late: the firewall comes once client 1 reached client 2.
     if [ "$case_name" = trio-late ] && [ "$cut" = 0 ] && grep -q 'Reaching ' "$dir/c1.out" 2>/dev/null; then
       cut_apart

@@ -36,7 +36,8 @@ peer="$bin_dir/hostile_peer"
 order_file="$bin_dir/assets/ui/Character Select/select_order.txt"
 [ -s "$order_file" ] || { echo "no select order file at $order_file"; exit 1; }
 [ "${RULES_KEEP:-0}" = 1 ] && echo "logs in $SHOTS"
-# Frames that bound a run whose partner never signals (a stalled draft ends there, and fails).
+# The frames a session's scripts need at most (start_side bounds a run by `hang_frames` of them: a
+# stalled draft ends there, and fails).
 FRAMES=16000
 FIGHT_FRAMES=6000
 

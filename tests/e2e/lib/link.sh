@@ -120,14 +120,19 @@ link_host_join() {
   echo "1555 wait $sig/client-joined"
 }
 # link_client_join: the client's lines from the start to the host's lobby; it signals
-# $sig/client-joined there.
+# $sig/client-joined there. The join's first handshake line and its lobby are marked by
+# $sig/join-begun and $sig/join-done, each signalled in the frame after (the join's time:
+# `seconds_between`).
 link_client_join() {
   to_online_menu
   echo "700 wait $sig/host-listed"
   press 720 DOWN; press 760 Z                   # Join Game: the host's game is listed
   echo "761 until duel revived"
   press 950 Z                                   # its row is selected: join
-  echo "951 until Switching to lobby state"
+  echo "951 until Connecting to server at"
+  echo "952 signal $sig/join-begun"
+  echo "953 until Switching to lobby state"
+  echo "954 signal $sig/join-done"
   echo "1210 signal $sig/client-joined"
 }
 

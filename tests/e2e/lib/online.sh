@@ -11,6 +11,14 @@ game="$bin_dir/$(basename "$1")"
 server="$bin_dir/rendezvous_server"
 # Headless runs paced at 120 frames a second of real time.
 pace=120
+# A program's frame bound only catches a hang. While its script waits for another machine (an
+# `until` on a trace line) its frames run on, and on a loaded machine a process that is not in
+# lockstep with it (the rendezvous server, a relay, a hostile machine of the tests) may take minutes
+# to do its part. hang_frames N: the N frames a script needs, and HANG_SECONDS (default 900) of
+# frames at the pace more. A program stuck for good thus still ends on its own, and ctest's time-out
+# (tests/CMakeLists.txt) names a run that hangs as a whole.
+HANG_SECONDS="${HANG_SECONDS:-900}"
+hang_frames() { echo $(($1 + HANG_SECONDS * pace)); }
 # lockstep DIR SIDE: the option that keeps the host and the client in step (neither runs more than
 # a few frames ahead of the other), so that the gaps between them that the network's timers see
 # (counted in frames) are the same however the processor is shared: a side that got ahead would
@@ -106,7 +114,8 @@ to_online_menu() { press 221 Z; press 320 Z; press 400 Z; press 500 Z; press 560
 # handshake: a Connect that reaches the host before the rendezvous server's introduction is tried
 # again soon) and the window at its smallest (320 by 180: the screens at their own size, drawn
 # quickly); headless, paced, in step with the other side ($sig), in LOCALE (en_US by default), its
-# keys from INPUT, its trace to OUT. FRAMES only bounds a run whose partner never signals.
+# keys from INPUT, its trace to OUT. FRAMES are the frames its script needs: the run is bounded by
+# `hang_frames FRAMES` (it ends by its script's `quit`).
 start_side() {
   local side="$1" data="$2"
   mkdir -p "$data/GlurbGame/options"
@@ -114,7 +123,7 @@ start_side() {
   echo "<NetworkSettings $4/>" > "$data/GlurbGame/options/options.xml"
   echo '<VideoOptions resolution="1" fullscreen="false"/>' > "$data/GlurbGame/options/vidoptions.xml"
   XDG_DATA_HOME="$data" LANG="${8:-en_US}.UTF-8" LC_ALL= LC_MESSAGES= LANGUAGE= \
-    "$game" --headless --seed 7 --pace "$pace" $(lockstep "$sig" "$side") --frames "$5" --input "$6" > "$7" 2>&1 &
+    "$game" --headless --seed 7 --pace "$pace" $(lockstep "$sig" "$side") --frames "$(hang_frames "$5")" --input "$6" > "$7" 2>&1 &
   pids+=($!)
 }
 # start_server ADDRESS_FILE LOG: starts the tests' rendezvous server (its pid in `server_pid`) and
@@ -137,6 +146,13 @@ wait_for_file() {
     kill -0 "$2" 2>/dev/null || { [ -s "$1" ] && return 0; echo "no $1: $3 ended without it"; return 1; }
     sleep 0.05
   done
+}
+
+# seconds_between EARLIER LATER: the seconds from the signal file EARLIER to the signal file LATER
+# (their modification times, "%.2f"). A script signals at the frame of what it marks, so the time
+# between two machines' events is read from their own frames, whenever this script looks.
+seconds_between() {
+  stat -c %.9Y "$1" "$2" | paste -s -d' ' | awk '{ printf "%.2f", $2 - $1 }'
 }
 
 # wait_pair HOST_PID CLIENT_PID LAST_SHOT: waits for both game processes; fails with the tails of
