@@ -105,22 +105,27 @@ void Session::update(double elapsed) {
   if (_pending.load() || _disconnected.load()) return;
   // While the path to another machine is being found, its messages are not judged lost: the bound
   // of an unacknowledged message starts once the path answers.
-  const std::shared_ptr<PeerPaths> paths = this->paths();
-  const bool searching = paths && !paths->answered();
+  // Nor does anything go there before: the search's punches go alone (send).
+  const bool searching = searchingPath();
   {
     std::lock_guard<std::mutex> lock(_qMutex);
-    if (!_msgQueue.empty()) {
-      if (!searching) _queueTotalTimer += elapsed;
+    if (!_msgQueue.empty() && !searching) {
+      _queueTotalTimer += elapsed;
       _queueResendTimer -= elapsed;
       if (_queueResendTimer <= 0) iSend(_msgQueue.front().event);
     }
   }
   double sent = _lastSendTimer.fetch_add(elapsed) + elapsed;
-  if (sent >= KEEP_ALIVE_TIME) {
+  if (sent >= KEEP_ALIVE_TIME && !searching) {
     _net->send(NetworkEvent::KeepAlive(), address());
     _lastSendTimer.store(0);
   }
   _lastRecvTimer.fetch_add(elapsed);
+}
+
+bool Session::searchingPath() const {
+  const std::shared_ptr<PeerPaths> paths = this->paths();
+  return paths && !paths->answered();
 }
 
 bool Session::connectionLost() const {
@@ -144,6 +149,7 @@ void Session::iSend(const NetworkEvent& event) {
 void Session::send(const NetworkEvent& event) {
   if (_pending.load() || _disconnected.load()) return;
   double now = monotonicNow();
+  const bool searching = searchingPath();
   std::lock_guard<std::mutex> lock(_qMutex);
   ++_stats.sent;
   // A newer state takes the place of the same state waiting last in the queue (never of the head,
@@ -166,7 +172,11 @@ void Session::send(const NetworkEvent& event) {
   }
   if (_msgQueue.empty()) {
     _lastSentIndex.fetch_add(1);
-    iSend(event);
+    // While the path is searched the head waits for its answer (update sends it then).
+    if (searching)
+      _queueResendTimer = 0;
+    else
+      iSend(event);
     _queueTotalTimer = 0;
   }
   _msgQueue.push_back({event, now});
@@ -206,7 +216,7 @@ Session::ChannelStats Session::takeChannelStats(double now) {
 }
 
 void Session::sendFarewell(int copies) {
-  if (_pending.load() || _disconnected.load()) return;
+  if (_pending.load() || _disconnected.load() || searchingPath()) return;
   std::lock_guard<std::mutex> lock(_qMutex);
   if (_msgQueue.empty()) return;
   // The head is on its way under _lastSentIndex; each message behind it would have had the next.
@@ -226,7 +236,7 @@ void Session::sendGoodbye(const NetworkEvent& event) {
 }
 
 void Session::sendImmediate(const NetworkEvent& event) {
-  if (_pending.load() || _disconnected.load()) return;
+  if (_pending.load() || _disconnected.load() || searchingPath()) return;
   _net->send(event, address());
   _lastSendTimer.store(0);
 }

@@ -138,16 +138,24 @@ class Session : public std::enable_shared_from_this<Session> {
   TraceRate& refusedTrace() { return _refusedTrace; }
 
   // Reliable: queued and sent in order, each once acknowledged. Dropped while pending or disconnected.
+  // While the path to another machine is still searched (PeerPaths, nothing answered yet) the queue
+  // waits: only the search's punches go there, so that this machine's short punch opens its own
+  // routers before anything of the other machine reaches them (a datagram from outside that comes
+  // first makes a router without a filter keep that port for itself, and this machine's datagrams
+  // leave from another one, which the other side's filter drops). The head goes once it answered.
   virtual void send(const NetworkEvent& event);
-  // One unindexed datagram now. Dropped while pending or disconnected.
+  // One unindexed datagram now. Dropped while pending or disconnected, and while the path is searched.
   virtual void sendImmediate(const NetworkEvent& event);
+  // Whether the path to it is still searched (it has PeerPaths, and nothing of it answered).
+  bool searchingPath() const;
   // On leaving (the transport stops right after a last message, a disband, a lobby's leave, a quit,
   // a kick): no resend will follow, so every message still in the queue (the last
   // kFarewellMessages of a longer one) goes out now, each under the index it would have had, and
   // the whole run `copies` times, in order: the goodbye at the queue's end reaches the peer however
   // many messages before it were never acknowledged. The peer takes each once, whichever copy
   // arrives (a message it never got before a higher one is skipped: the machine is leaving).
-  // Nothing while pending or disconnected or with an empty queue.
+  // Nothing while pending or disconnected or with an empty queue, or while the path is searched
+  // (nothing of it ever reached this machine).
   void sendFarewell(int copies);
   static constexpr int kFarewellCopies = 4;
   static constexpr size_t kFarewellMessages = 16;

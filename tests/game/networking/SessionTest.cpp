@@ -8,6 +8,7 @@
 #include "game/networking/AddressMap.h"
 #include "game/networking/LocalSession.h"
 #include "game/networking/Networking.h"
+#include "game/networking/PeerPaths.h"
 
 using namespace nettest;
 using platform::net::Address;
@@ -111,6 +112,33 @@ TEST_F(SessionFixture, PendingAndDisconnectedSessionsSendNothing) {
   s->update(3.0);
   EXPECT_TRUE(peer.quiet());
   EXPECT_EQ(s->lastSentIndex(), 0);
+}
+
+// Another machine of the game whose path is still searched: nothing but the search's punches may
+// reach its routers first, so its messages wait for the answer, and then go in order to the path.
+TEST_F(SessionFixture, WhileThePathIsSearchedOnlyItsPunchesGoThere) {
+  auto paths = std::make_shared<PeerPaths>(std::vector<Address>{peer.addr()});
+  s->setPaths(paths);
+  s->send(A);
+  s->send(B);
+  s->sendImmediate(A);
+  s->sendFarewell(Session::kFarewellCopies);
+  for (int i = 0; i < 5; ++i) s->update(1.0);  // past resends and keep-alives
+  EXPECT_TRUE(peer.quiet());
+  EXPECT_EQ(s->queuedCount(), 2u);
+  EXPECT_FALSE(s->connectionLost());  // the search's own window holds
+
+  // It answered: the head goes at once under its index, the rest behind it as before.
+  ASSERT_TRUE(paths->heard(peer.addr()));
+  s->update(1.0 / 60);
+  NetworkEvent first = next();
+  ASSERT_EQ(first.kind, NetworkEventKind::Indexed);
+  EXPECT_EQ(first.index, 1);
+  EXPECT_EQ(*first.inner, A);
+  s->acknowledge(1);
+  EXPECT_EQ(*next().inner, B);
+  s->sendImmediate(B);
+  EXPECT_EQ(next(), B);
 }
 
 TEST_F(SessionFixture, ReliableMessagesCarryTheConnectionsNumber) {
