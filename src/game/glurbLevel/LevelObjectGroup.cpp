@@ -15,8 +15,6 @@ void LevelObjectGroup::construct(LevelObjectGroup* parent) {
   if (!last) last = PmPoint::get(x, y);
 }
 
-LevelObjectGroup::~LevelObjectGroup() { *_self = nullptr; }
-
 void LevelObjectGroup::destroy() {
   auto guard = pm::self(this);
   _parts.destroyed = true;

@@ -4,10 +4,10 @@
 // by its own motions and carries its members' velocities with it: a member with motions ends a
 // step with its own velocity plus the group's, a member without motions with the group's velocity
 // of that step. Its render offset defers the drawing of the whole group.
-#include <memory>
 #include <optional>
 #include <string>
 
+#include "core/WeakLink.h"
 #include "game/glurbLevel/ILevelObject.h"
 #include "game/glurbLevel/LevelObjectParts.h"
 #include "pebblemint/group/PmTypedSpriteGroup.h"
@@ -18,15 +18,7 @@ class LevelObjectGroup : public PmTypedSpriteGroup, public ILevelObject {
   // A back-reference to a stage group that reads null once the group is freed: a member may
   // outlive the group it was built into (a delay keeps the object whose event started it until
   // it has run, while that object's group may be destroyed and let go meanwhile).
-  class Link {
-   public:
-    Link() = default;
-    Link(LevelObjectGroup* group) : _cell(group ? group->_self : nullptr) {}
-    LevelObjectGroup* get() const { return _cell ? *_cell : nullptr; }
-
-   private:
-    std::shared_ptr<LevelObjectGroup*> _cell;
-  };
+  using Link = pm::WeakLink<LevelObjectGroup>;
 
   // The group that holds this one (itself for the stage).
   Link _parent;
@@ -34,7 +26,6 @@ class LevelObjectGroup : public PmTypedSpriteGroup, public ILevelObject {
   bool _renderOverCharacters = false;
 
   void construct(LevelObjectGroup* parent = nullptr);
-  ~LevelObjectGroup() override;
 
   void update(double elapsed) override;
   void destroy() override;
@@ -49,5 +40,6 @@ class LevelObjectGroup : public PmTypedSpriteGroup, public ILevelObject {
 
  private:
   // What the links to this group read (null once it is freed).
-  std::shared_ptr<LevelObjectGroup*> _self = std::make_shared<LevelObjectGroup*>(this);
+  friend Link;
+  Link::Target _link{this};
 };

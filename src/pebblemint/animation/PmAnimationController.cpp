@@ -25,9 +25,7 @@ bool endsWith(const std::string& s, const std::string& postfix) {
 
 PmAnimationController::PmAnimationController() : _animations(std::make_shared<AnimationMap>()) {}
 
-PmAnimationController::~PmAnimationController() {
-  if (_link) *_link = nullptr;
-}
+PmAnimationController::~PmAnimationController() = default;
 
 void PmAnimationController::construct(PmSprite* sprite) {
   _sprite = sprite;

@@ -22,6 +22,7 @@
 
 #include "core/Callback.h"
 #include "core/Object.h"
+#include "core/WeakLink.h"
 #include "pebblemint/util/IPmDestroyable.h"
 
 class PmAnimation;
@@ -34,18 +35,7 @@ class PmAnimationController : public pm::Object, public IPmDestroyable {
   PM_CLASS(PmAnimationController)
  public:
   // A back-reference to a controller that reads null once the controller is freed.
-  class Weak {
-   public:
-    Weak() = default;
-    Weak(std::nullptr_t) {}
-    Weak(PmAnimationController* controller) : cell_(controller ? controller->_link : nullptr) {}
-    PmAnimationController* get() const { return cell_ ? *cell_ : nullptr; }
-    operator PmAnimationController*() const { return get(); }
-    PmAnimationController* operator->() const { return get(); }
-
-   private:
-    std::shared_ptr<PmAnimationController*> cell_;
-  };
+  using Weak = pm::WeakLink<PmAnimationController>;
 
   using Name = std::optional<std::string>;
   // (animation name or null, position in the animation, frame index)
@@ -155,7 +145,8 @@ class PmAnimationController : public pm::Object, public IPmDestroyable {
   void fireFinishCallback(const Name& name);
 
   // Target of the Weak links handed out; cleared when the controller is freed.
-  std::shared_ptr<PmAnimationController*> _link = std::make_shared<PmAnimationController*>(this);
+  friend Weak;
+  Weak::Target _link{this};
 
  private:
   PmFramesCollection* spriteFrames() const;

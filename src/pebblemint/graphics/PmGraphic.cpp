@@ -24,14 +24,11 @@ bool PmGraphic::defaultPersist = false;
 
 PmGraphic::PmGraphic() = default;
 
-PmGraphic::~PmGraphic() {
-  if (_link) *_link = nullptr;
-}
+PmGraphic::~PmGraphic() = default;
 
 void PmGraphic::construct(std::optional<std::string> key, pm::Ref<platform::BitmapData> bitmap,
                           std::optional<bool> persist) {
   pm::Object::construct();
-  _link = std::make_shared<PmGraphic*>(this);
   _useCount = 0;
   height = 0;
   width = 0;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/Object.h"
+#include "core/WeakLink.h"
 #include "pebblemint/graphics/frames/PmFrameCollectionType.h"
 #include "pebblemint/util/IPmDestroyable.h"
 #include "pebblemint/util/PmColor.h"
@@ -35,18 +36,7 @@ class PmGraphic : public pm::Object, public IPmDestroyable {
   PM_CLASS(PmGraphic)
  public:
   // A non-owning link to a record that reads null once the record is freed.
-  class Weak {
-   public:
-    Weak() = default;
-    Weak(std::nullptr_t) {}
-    Weak(PmGraphic* graphic) : cell_(graphic ? graphic->_link : nullptr) {}
-    PmGraphic* get() const { return cell_ ? *cell_ : nullptr; }
-    operator PmGraphic*() const { return get(); }
-    PmGraphic* operator->() const { return get(); }
-
-   private:
-    std::shared_ptr<PmGraphic*> cell_;
-  };
+  using Weak = pm::WeakLink<PmGraphic>;
 
   using CollectionList = std::vector<pm::Ref<PmFramesCollection>>;
   using CollectionMap = std::map<PmFrameCollectionType, CollectionList>;
@@ -73,7 +63,8 @@ class PmGraphic : public pm::Object, public IPmDestroyable {
   int32_t _useCount = 0;
   bool _destroyOnNoUse = true;
   // Target of the Weak links handed out; cleared when the record is freed.
-  std::shared_ptr<PmGraphic*> _link;
+  friend Weak;
+  Weak::Target _link{this};
 
   PmGraphic();
   ~PmGraphic() override;
