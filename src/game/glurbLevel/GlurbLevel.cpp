@@ -473,8 +473,9 @@ pm::Ref<PmSprite> GlurbLevel::parseGroup(const XmlNode& e, LevelObjectGroup* par
   g->setStartPosition(x, y);
   commonAttrs(e, g.get());
   for (const auto& child : e.elements()) {
-    // An event read in the group may destroy it: its later elements are not built.
-    if (g->isDestroyed()) break;
+    // An event read in the group may destroy it: its later events are still read, its later
+    // elements are not built.
+    if (g->isDestroyed() && !readOnceDestroyed(*child)) continue;
     parseNode(*child, g.get());
   }
   auto fg = e.get("foreground");
@@ -536,10 +537,13 @@ void GlurbLevel::checkGraphic(PmSprite* s) {
   s->set_height(h);
 }
 
+bool GlurbLevel::readOnceDestroyed(const XmlNode& e) { return e.name() == "event"; }
+
 void GlurbLevel::parseSubNodes(const XmlNode& e, ILevelObject* object) {
   for (const auto& child : e.elements()) {
-    // Destroyed by an instant event read so far: the rest of its element has nothing to build on.
-    if (object->isDestroyed()) break;
+    // Destroyed by an instant event read so far: its later events are still read, the rest of its
+    // element has nothing to build on.
+    if (object->isDestroyed() && !readOnceDestroyed(*child)) continue;
     parseSubNode(*child, object);
   }
 }

@@ -225,6 +225,10 @@ class GlurbLevel : public LevelObjectGroup {
 
   void commonAttrs(const platform::XmlNode& e, ILevelObject* object);
   void checkGraphic(PmSprite* sprite);
+  // What of an element is still read once an instant event destroyed its object: its `event`
+  // elements (a delay its events started may fire them, and the object keeps them while such a
+  // delay waits). Nothing else can be built on a destroyed object.
+  static bool readOnceDestroyed(const platform::XmlNode& e);
   void parseSubNodes(const platform::XmlNode& e, ILevelObject* object);
   void parseSubNode(const platform::XmlNode& e, ILevelObject* object);
   void parseGraphic(const platform::XmlNode& e, ILevelObject* object);

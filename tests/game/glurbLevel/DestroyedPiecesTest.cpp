@@ -91,33 +91,47 @@ class DestroyedPieces : public stagetest::RunningStageTest {
   }
 };
 
-// A template `t` spawned 0.5 s in by a stage sprite: what its instant event started sounds as the
-// stage sprite P playing the tone itself does, though `t` is destroyed meanwhile; the delay's
-// event runs once; the instance then holds nothing of the stage, and its delays are done.
+// A template `t` spawned 0.5 s in by a stage sprite, or a stage sprite of the same elements: what
+// its instant event started sounds as the stage sprite P playing the tone itself does, though it is
+// destroyed meanwhile; the delay's event runs once, whether it is written before the instant event
+// or after it (the builder reads a destroyed object's later events); the instance then holds
+// nothing of the stage, and its delays are done.
 TEST_F(DestroyedPieces, WhatADestroyedTemplateStartedIsHeardWhole) {
+  enum class Piece { Template, StageSprite };
   struct Case {
     const char* name;
-    const char* life;  // t's instant event
+    const char* life;  // the piece's instant event
+    bool boomAfter = false;  // `boom` written after the instant event
+    Piece piece = Piece::Template;
   };
+  const char* const fireBoom = R"(<wait time="0.3"><triggerevent id="boom"/></wait><destroy/>)";
   const Case cases[] = {
       {"it plays the tone and goes", R"(<sound src="tone.wav"/><destroy/>)"},
       {"it plays the tone and goes 0.5 s later",
        R"(<sound src="tone.wav"/><wait time="0.5"><destroy/></wait>)"},
       {"it fires P's tone 0.3 s after it went",
        R"(<wait time="0.3"><namedtrigger target="P" targetEvent="pD"/></wait><destroy/>)"},
-      {"it fires its own event, the tone, 0.3 s after it went",
-       R"(<wait time="0.3"><triggerevent id="boom"/></wait><destroy/>)"},
+      {"it fires its own event, the tone, 0.3 s after it went", fireBoom},
+      {"it fires its own event written after the instant one", fireBoom, true},
+      {"a stage sprite fires its own event 0.3 s after it went", fireBoom, false, Piece::StageSprite},
+      {"a stage sprite fires its own event written after the instant one", fireBoom, true,
+       Piece::StageSprite},
   };
-  auto level = [](const std::string& start, const std::string& life) {
-    return R"(<level><prefabs><sprite prefabid="t" id="tt" image="lamp.png"><event id="boom"><sound src="tone.wav"/></event>)"
-           R"(<event id="life" instant="true">)" +
-           life + R"(</event></sprite></prefabs><sprite id="P" image="lamp.png"><event id="pD"><sound src="tone.wav"/></event>)"
+  auto level = [](const std::string& start, const Case* c) {
+    const std::string boom = R"(<event id="boom"><sound src="tone.wav"/></event>)";
+    const std::string life =
+        c ? R"(<event id="life" instant="true">)" + std::string(c->life) + "</event>" : "";
+    const std::string events = c && c->boomAfter ? life + boom : boom + life;
+    const bool own = c && c->piece == Piece::StageSprite;
+    const std::string body = R"( id="tt" image="lamp.png">)" + events + "</sprite>";
+    return R"(<level><prefabs>)" + (own ? "" : R"(<sprite prefabid="t")" + body) +
+           R"(</prefabs><sprite id="P" image="lamp.png"><event id="pD"><sound src="tone.wav"/></event>)"
            R"(</sprite><sprite id="S"><event id="go" instant="true"><wait time="0.5">)" +
-           start + "</wait></event></sprite></level>";
+           start + "</wait></event></sprite>" + (own ? "<sprite" + body : "") + "</level>";
   };
   // 0.5 s, 0.3 s and the tone of 1 s, and some more.
   constexpr int kFrames = 2 * 60 + 10;
-  auto control = start(level(R"(<namedtrigger target="P" targetEvent="pD"/>)", ""));
+  auto control = start(level(R"(<namedtrigger target="P" targetEvent="pD"/>)", nullptr));
   const int64_t whole = heard(kFrames);
   ASSERT_GT(whole, 40000);  // both sides of a second at 44.1 kHz, but the quiet samples
   EXPECT_EQ(stagetest::soundsPlaying(), 0);
@@ -127,13 +141,21 @@ TEST_F(DestroyedPieces, WhatADestroyedTemplateStartedIsHeardWhole) {
     SCOPED_TRACE(c.name);
     TraceCapture t;
     platform::SoundMixer::instance().reset();
-    auto stage = start(level(R"(<spawnprefab id="t" x="0" y="0"/>)", c.life));
+    const bool own = c.piece == Piece::StageSprite;
+    auto stage = start(level(own ? "" : R"(<spawnprefab id="t" x="0" y="0"/>)", &c));
     const int64_t objects = stage->budget().spent(StageBudget::Kind::Objects);
     const int64_t members = stagetest::groupMembers(stage.get());
     EXPECT_EQ(heard(kFrames), whole);
     EXPECT_EQ(stagetest::soundsPlaying(), 0);  // and ended
-    // The instance went with all it made; its delays ran and let go.
-    EXPECT_EQ(stage->named.count("tt"), 0u);
+    // The instance went with all it made (a stage sprite stays, destroyed, as the stage's own);
+    // its delays ran and let go.
+    EXPECT_EQ(stage->named.count("tt"), own ? 1u : 0u);
+    if (own) {
+      auto* tt = object(stage.get(), "tt");
+      ASSERT_TRUE(tt);
+      EXPECT_TRUE(tt->isDestroyed());
+      EXPECT_TRUE(tt->parts().events.empty());  // let go once its delay ran
+    }
     EXPECT_EQ(stage->budget().spent(StageBudget::Kind::Objects), objects);
     EXPECT_EQ(stagetest::groupMembers(stage.get()), members);
     EXPECT_EQ(StageRunBudget::pendingDelays(), 0);

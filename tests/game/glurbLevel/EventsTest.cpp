@@ -298,6 +298,59 @@ TEST_F(Events, AnObjectDestroyedWhileItIsReadStaysAMemberOfItsGroup) {
   }
 }
 
+// An object destroyed by an instant event while it is read still reads the events written after
+// that event, in order: a later instant event fires as it is read, and an event that a delay of the
+// destroyed object fires later is there (the object keeps its events while the delay waits). What
+// cannot be built on a destroyed object (a graphic, a motion, an effect, a group's later members)
+// is left out. The same for a sprite, an area, a group and a template built as it is read.
+TEST_F(Events, ADestroyedObjectReadsTheEventsWrittenAfterItsDestroy) {
+  installFixture("meadow");
+  // The markers are unknown event ids the destroyed object fires: each firing is one trace line
+  // naming it (a sprite's and a group's lines differ).
+  const std::string kill =
+      R"(<event id="life" instant="true"><wait time="0.2"><triggerevent id="boom"/></wait><destroy/>)"
+      R"(</event>)";
+  const std::string later =
+      R"(<graphic src="sun.png" width="32" height="32"><animation name="a" frames="0,1"/></graphic>)"
+      R"(<motion id="m" type="oneShot" xVelocity="60" yVelocity="0" duration="10"/>)"
+      R"(<effect type="flicker" speed="0.1"/>)"
+      R"(<event id="read" instant="true"><triggerevent id="ran-read"/></event>)"
+      R"(<event id="boom"><triggerevent id="ran-boom"/></event>)";
+  struct Case {
+    const char* name;
+    std::string element;  // holds the object "x"
+  };
+  const Case cases[] = {
+      {"a sprite", R"(<sprite id="x">)" + kill + later + "</sprite>"},
+      {"a box", R"(<box id="x" width="10" height="10">)" + kill + later + "</box>"},
+      {"a trigger", R"(<trigger id="x" width="10" height="10">)" + kill + later + "</trigger>"},
+      {"a group", R"(<group id="x">)" + kill + R"(<sprite id="member"/>)" + later + "</group>"},
+      {"a template's copy", R"(<prefab id="t" x="4" y="4"/>)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TraceCapture t;
+    auto s = build(R"(<level><prefabs><sprite prefabid="t" id="x">)" + kill + later + "</sprite></prefabs>" +
+                   c.element + R"(<sprite id="next"/></level>)");
+    auto* x = object(s.get(), "x");
+    ASSERT_TRUE(x->isDestroyed());
+    EXPECT_EQ(t.matching("ran-read").size(), 1u) << ::testing::PrintToString(t.lines());
+    EXPECT_EQ(x->getSprite()->graphic, nullptr);
+    EXPECT_TRUE(x->parts().motions.empty());
+    EXPECT_TRUE(x->parts().effects.empty());
+    EXPECT_EQ(s->named.count("member"), 0u);
+    EXPECT_TRUE(s->named.at("next")->exists);
+    EXPECT_EQ(t.matching("ran-boom").size(), 0u);
+    advance(0.25);
+    EXPECT_EQ(t.matching("ran-boom").size(), 1u) << ::testing::PrintToString(t.lines());
+    EXPECT_EQ(t.lines().size(), 2u) << ::testing::PrintToString(t.lines());  // `boom` was there
+    // Its delay ran: it let go of its events.
+    EXPECT_TRUE(x->parts().events.empty());
+    for (int i = 0; i < 3; ++i) s->update(1.0 / 60);
+    s->draw();
+  }
+}
+
 // Whatever an instant event does after its owner is gone, and an event that destroys the group
 // being read (or the stage itself), leaves a stage that runs or a clear error.
 TEST_F(Events, ActionsAfterADestroyWhileTheStageIsRead) {
