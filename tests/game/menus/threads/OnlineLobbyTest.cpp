@@ -530,16 +530,23 @@ TEST_F(ClientLobbyTest, AMachineThatJoinsAgainGetsANewSessionHere) {
   ASSERT_TRUE(run([&] { return lobby->rows().size() == 3u; }));
   SessionPtr old = client->net.getSessions()[2];
   EXPECT_EQ(old->connection(), first);
-  // What the client acknowledges to the machine, by connection.
-  auto acks = [&](int32_t connection) {
+  // Reads what the client sends the machine until its Ack of a message of `connection`; the Acks
+  // of `other` that came before it. The client's listener answers the machine's datagrams in
+  // order, so an Ack it gave a message sent earlier comes before: judged by that order, not by
+  // how long the socket stays quiet.
+  auto acksBefore = [&](int32_t connection, int32_t other) {
     int n = 0;
     platform::net::Address from;
-    while (auto e = pat.recv(0.2, &from))
-      n += e->kind == NetworkEventKind::Ack && e->connection == connection;
+    while (auto e = pat.recv(60.0, &from)) {
+      if (e->kind != NetworkEventKind::Ack) continue;
+      if (e->connection == connection) return n;
+      n += e->connection == other;
+    }
+    ADD_FAILURE() << "no Ack of connection " << connection;
     return n;
   };
   pat.send(NetworkEvent::Indexed(NetworkEvent::PunchThru(), 1, first), client->addr());
-  EXPECT_GE(acks(first), 1);
+  EXPECT_EQ(acksBefore(first, second), 0);
   toClient(LobbyAction::ClientRemoved(2));
   toClient(LobbyAction::ClientAdded(2, "Pat", pat.addr(), second));
   ASSERT_TRUE(run([&] { return client->net.getSessions()[2] != old && lobby->rows().size() == 3u; }));
@@ -549,10 +556,9 @@ TEST_F(ClientLobbyTest, AMachineThatJoinsAgainGetsANewSessionHere) {
   EXPECT_FALSE(now->disconnected());
   const uint64_t ignored = client->net.listenerCounts().otherConnection;
   pat.send(NetworkEvent::Indexed(NetworkEvent::PunchThru(), 2, first), client->addr());
-  EXPECT_EQ(acks(first), 0);
   EXPECT_TRUE(run([&] { return client->net.listenerCounts().otherConnection > ignored; }));
   pat.send(NetworkEvent::Indexed(NetworkEvent::PunchThru(), 1, second), client->addr());
-  EXPECT_GE(acks(second), 1);
+  EXPECT_EQ(acksBefore(second, first), 0);
   EXPECT_EQ(lobby->rows().size(), 3u);
   EXPECT_EQ(current<ClientLobbyState>(), lobby.get());
 }

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "../NetMachine.h"
 #include "../NetTestUtil.h"
@@ -156,12 +159,43 @@ TEST(Admission, APlacesHistoryKeepsItsEndedNumbersAndItsBudget) {
   }
 }
 
+// The host's punches are counted as it sends them (a filter on its socket), so what it sends after
+// it admitted the machine is judged by that count and the host's own clock, never by what happens
+// to be in the peer's socket: the punches sent before the host handled the Connect may still wait
+// there, however long the test waits.
 TEST(Admission, TheHostsPunchIsRepeatedThroughTheJoinsWindow) {
   TraceCapture traces;
-  NetMachine host("Hosty");
-  host.net.settings.punchRepeat = 0.05;
-  host.host("pw");
   Peer pat;
+  std::mutex sentMutex;
+  std::vector<std::string> punchesSent;  // the tokens of the punches the host sent to Pat
+  NetMachine host("Hosty");  // after what its socket's filter uses: it goes first
+  host.net.settings.punchRepeat = 0.05;
+  host.sock->setSendFilter([&](const uint8_t* b, size_t n, const Address& to, const auto& deliver) {
+    if (to == pat.addr()) {
+      auto e = NetworkEvent::decode(std::string(reinterpret_cast<const char*>(b), n));
+      if (e && e->kind == NetworkEventKind::PunchThru) {
+        std::lock_guard<std::mutex> lock(sentMutex);
+        punchesSent.push_back(e->text);
+      }
+    }
+    return deliver(std::vector<uint8_t>(b, b + n), to);
+  });
+  auto sent = [&] {
+    std::lock_guard<std::mutex> lock(sentMutex);
+    return punchesSent.size();
+  };
+  host.host("pw");
+  // The next punch Pat reads with `token`, passing over what the host sent before (punches of an
+  // earlier token, its answers and keep-alives).
+  auto nextPunch = [&](const std::string& token) {
+    std::optional<NetworkEvent> punch;
+    EXPECT_TRUE(stepUntil({&host}, [&] {
+      while (auto e = pat.recv(0.01))
+        if (e->kind == NetworkEventKind::PunchThru && e->text == token) return (punch = e).has_value();
+      return false;
+    })) << "a punch of " << token;
+    return punch;
+  };
   host.net.addClient(pat.addr(), std::nullopt, "tok3n");
   // The first punch and its repeats, each with the join's token.
   for (int i = 0; i < 3; ++i) {
@@ -169,11 +203,22 @@ TEST(Admission, TheHostsPunchIsRepeatedThroughTheJoinsWindow) {
     ASSERT_TRUE(stepUntil({&host}, [&] { return (punch = pat.recv(0.01)).has_value(); })) << "punch " << i;
     EXPECT_EQ(*punch, NetworkEvent::PunchThru("tok3n"));
   }
-  // Admitted: no more punches.
+  // Admitted: no more punches. The host stopped the schedule before it reported the machine, so
+  // every punch it sends from the step that reported it on is one after the admission; it is
+  // stepped until its own clock has passed four repeats, one step more.
   pat.send(NetworkEvent::Connect("Pat", "pw", 11), host.addr());
   ASSERT_TRUE(stepUntil({&host}, [&] { return host.connects.size() == 1; }));
   EXPECT_EQ(host.net.punchesScheduled(), 0u);
-  while (auto e = pat.recv(0.1)) EXPECT_NE(e->kind, NetworkEventKind::PunchThru) << "after the admission";
+  const size_t beforeAdmission = sent();
+  EXPECT_GE(beforeAdmission, 2u);
+  const double admitted = Session::monotonicNow();
+  bool passed = false;
+  ASSERT_TRUE(stepUntil({&host}, [&] {
+    const bool done = passed;
+    passed = Session::monotonicNow() >= admitted + 4 * host.net.settings.punchRepeat;
+    return done;
+  }));
+  EXPECT_EQ(sent(), beforeAdmission) << "after the admission";
   // Pat leaves and is announced again from the same address: punched again (its router may have
   // forgotten the host), the trace naming it.
   pat.send(NetworkEvent::AbruptDisconnect(), host.addr());
@@ -181,17 +226,13 @@ TEST(Admission, TheHostsPunchIsRepeatedThroughTheJoinsWindow) {
   EXPECT_EQ(host.net.addClient(pat.addr(), std::nullopt, "an0ther"), 1);
   EXPECT_TRUE(traces.any("Client reconnected: Pat"));
   EXPECT_FALSE(traces.any("Client reconnected: NOT CONNECTED"));
-  std::optional<NetworkEvent> punch;
-  ASSERT_TRUE(stepUntil({&host}, [&] { return (punch = pat.recv(0.01)).has_value(); }));
-  EXPECT_EQ(*punch, NetworkEvent::PunchThru("an0ther"));
-  // A connected machine announced again (it joins anew before the host heard it leave) is punched too.
+  EXPECT_TRUE(nextPunch("an0ther"));
+  // A connected machine announced again (it joins anew before the host heard it leave) is punched
+  // too (a join without a token of its own: its punches carry none).
   pat.send(NetworkEvent::Connect("Pat", "pw", 12), host.addr());
   ASSERT_TRUE(stepUntil({&host}, [&] { return host.connects.size() == 2; }));
-  while (pat.recv(0.05)) {
-  }
   EXPECT_EQ(host.net.addClient(pat.addr(), std::nullopt), 1);
-  ASSERT_TRUE(stepUntil({&host}, [&] { return (punch = pat.recv(0.01)).has_value(); }));
-  EXPECT_EQ(punch->kind, NetworkEventKind::PunchThru);
+  EXPECT_TRUE(nextPunch(""));
 }
 
 TEST(Admission, AnIntroductionNeverTakesAnotherMachinesAddress) {
