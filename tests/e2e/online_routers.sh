@@ -43,6 +43,12 @@ if ! netns_usable; then
 fi
 # No relay: the namespaces' links are instant, so the games may run at the scripts' usual pace.
 pace=120
+# The frames a session's scripts need at most: a program is bounded by `hang_frames` of them, which
+# only catches a hang (it ends by its script's `quit`; its waits for the other machines run on as
+# long as those take). The stall's trio runs at 60 frames a second of real time, its stall timed in
+# real seconds.
+FRAMES=16000
+STALL_FRAMES=60000
 # A set-up, by name: the host's and the client's place (public: on the internet itself; filter,
 # open or symmetric: behind a home router of that kind; shared: both behind one filtering router;
 # second: on the internet with a second network of its own; symmetric: a router that gives every
@@ -329,7 +335,7 @@ run_case() {
     echo '<VideoOptions resolution="1" fullscreen="false"/>' > "$dir/data-$side/GlurbGame/options/vidoptions.xml"
     XDG_DATA_HOME="$dir/data-$side" LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= \
       ip netns exec "$NETNS_PREFIX-$side" "$game" --headless --seed 7 --pace "$pace" $(lockstep "$sig" "$side") \
-      --frames 16000 --input "$dir/$side.txt" > "$dir/$side.out" 2>&1 &
+      --frames "$(hang_frames "$FRAMES")" --input "$dir/$side.txt" > "$dir/$side.out" 2>&1 &
     pids+=($!)
   done
   client_pid="${pids[1]}"
@@ -635,9 +641,9 @@ run_trio() {
   trio_host_script > "$dir/host.txt"
   trio_client_script 1 > "$dir/c1.txt"
   trio_client_script 2 > "$dir/c2.txt"
-  local side others trio_pace="$pace" frames=16000
+  local side others trio_pace="$pace" frames="$FRAMES"
   # The stall is timed in real seconds: its games run at real time (and longer, over the lossy link).
-  [ "$case_name" = trio-stall ] && { trio_pace=60; frames=60000; }
+  [ "$case_name" = trio-stall ] && { trio_pace=60; frames="$STALL_FRAMES"; }
   for side in host c1 c2; do
     others="$(for o in host c1 c2; do [ "$o" = "$side" ] || printf ',%s' "$sig/lockstep-$o"; done)"
     mkdir -p "$dir/data-$side/GlurbGame/options"
@@ -646,7 +652,8 @@ run_trio() {
     echo '<VideoOptions resolution="1" fullscreen="false"/>' > "$dir/data-$side/GlurbGame/options/vidoptions.xml"
     XDG_DATA_HOME="$dir/data-$side" LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= \
       ip netns exec "$NETNS_PREFIX-$side" "$game" --headless --seed 7 --pace "$trio_pace" \
-      --lockstep "$sig/lockstep-$side$others" --frames "$frames" --input "$dir/$side.txt" > "$dir/$side.out" 2>&1 &
+      --lockstep "$sig/lockstep-$side$others" --frames "$(pace="$trio_pace" hang_frames "$frames")" \
+      --input "$dir/$side.txt" > "$dir/$side.out" 2>&1 &
     pids+=($!)
   done
   [ "$case_name" = trio-stall ] && { stall_pair & stall_pid=$!; }
