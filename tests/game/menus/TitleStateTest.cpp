@@ -216,7 +216,7 @@ TEST_F(TitleTest, LeavingDuringTheDemosFadeOutStopsItsMusicAndInputs) {
 }
 
 // A packed stage plays a music of its own, not the shared one: the demo ends with that music, and
-// the demo's end stops and destroys it (it used to end never, and to play on under the title).
+// the demo's end stops and destroys it (it does not play on under the title).
 TEST_F(TitleTest, ADemoOnAPackedStageEndsWithItsOwnMusicAndTakesItAlong) {
   installFixture("factory");
   LevelDataMap::_array = std::vector<pm::Ref<LevelData>>{LevelDataMap::loadPackedData("factory")};

@@ -308,10 +308,11 @@ TEST(DecodeBounds, CompressedWavsAreSizedFromTheirBlocksBeforeTheyAreDecoded) {
 // the decoder decodes more, whatever its packets hold: a file whose pages say 1,024 frames is
 // judged at that and refused as soon as its decode passes it, having made no more than a packet
 // beyond it. Streams that begin beside the song and that the decoder passes over allow nothing
-// (eight of them, each a 58-byte first page of 8 kHz, allowed 738,912 bytes more, and such a file
-// decoded 522,496 bytes), and nor does a first page of the song's own serial among its audio pages
-// with nothing of its own after it (40 of them allowed 671,744 bytes: the last one's song is what
-// the last page announces, 1,024 frames, and allows that). The pages are read as the decoder reads them, so files of unusual shapes
+// (eight of them, each a 58-byte first page of 8 kHz, counted as songs would allow 738,912 bytes
+// more, through which such a file would decode 522,496 bytes), and nor does a first page of the
+// song's own serial among its audio pages with nothing of its own after it (40 of them, so counted,
+// would allow 671,744 bytes: the last one's song is what the last page announces, 1,024 frames, and
+// allows that). The pages are read as the decoder reads them, so files of unusual shapes
 // that play (chains, damage, a song's pages among other streams' first pages) are judged at no
 // less than they decode to.
 TEST(DecodeBounds, ADecodeIsHeldToWhatItsPagesAnnounce) {

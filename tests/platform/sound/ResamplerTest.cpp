@@ -28,8 +28,8 @@ std::vector<int16_t> resampled(int rate, size_t frames, size_t piece) {
 }  // namespace
 
 // Rates under, at and over the mixer's, over twice it too (where a frame made as soon as the source
-// frames on both sides of its position are there once came one past the count: 2,292 frames at
-// 191,999 Hz made 527 frames, judged 526).
+// frames on both sides of its position are there would come one past the count: 2,292 frames at
+// 191,999 Hz are judged to make 526 frames, and make exactly that many).
 TEST(Resampler, MakesTheFramesItSaysWhateverThePieces) {
   for (int rate : {8000, 22050, 44100, 48000, 88200, 96000, 176400, 191999, 192000}) {
     for (size_t frames : {size_t(1), size_t(2), size_t(5), size_t(999), size_t(2292), size_t(4096), size_t(10007)}) {

@@ -482,8 +482,8 @@ TEST_F(SoundTest, RecordingWritesTheFixedClockOutput) {
 }
 
 // A float sample becomes the nearest 16-bit sample, halves away from zero, clamped to full scale
-// however far beyond it the value lies (a value too large for the rounding's long once came out
-// as silence).
+// however far beyond it the value lies (a value too large for the rounding's long must not come
+// out as silence).
 TEST(PcmSamples, FromFloatRoundsAndClamps) {
   struct Case {
     float in;
