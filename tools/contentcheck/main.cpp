@@ -123,6 +123,8 @@ struct Checker {
       }
     if (count)
       fault(e, "font lacks " + std::to_string(count) + " glyph(s):" + missing + (count > 8 ? " ..." : ""));
+    // mark=true: the missing-letter mark the game draws for a letter the face lacks.
+    if (e.get("mark") == "true" && !have.count(0xFFFD)) fault(e, "font lacks the missing-letter mark U+FFFD");
   }
 
   // same-frames=A,B: an animation that must end where it started (a logo's shine played once
