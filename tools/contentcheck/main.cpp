@@ -457,6 +457,15 @@ struct Checker {
         return fault(e, e.get("glyphs") + ": " + err.what());
       }
     }
+    // mark=true: the missing-letter mark drawn from the face's H.
+    if (e.get("mark") == "true") {
+      auto h = pictures.find(U'H');
+      try {
+        pictures[0xFFFD] = missingLetterMark(h != pictures.end() ? h->second : source->render(U'H'));
+      } catch (const std::exception& err) {
+        return fault(e, err.what());
+      }
+    }
     for (char32_t c : codes) {
       auto picture = pictures.find(c);
       if (strike && picture == pictures.end() && !source->fromStrike(c) && unstruck++ == 0)

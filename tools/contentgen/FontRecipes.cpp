@@ -78,35 +78,13 @@ void applyGlyphPictures(const ManifestEntry& e, Generator& g, std::vector<GlyphB
   std::sort(glyphs.begin(), glyphs.end(), [](const GlyphBitmap& a, const GlyphBitmap& b) { return a.code < b.code; });
 }
 
-// mark=true: the missing-letter mark (U+FFFD), which the game draws for a letter the face lacks: a
-// hollow box one pixel thick standing on the baseline, as tall as the face's H and about half as
-// wide (five pixels at least), with a clear column each side; the same look in every face.
+// mark=true: the missing-letter mark (U+FFFD), which the game draws for a letter the face lacks
+// (missingLetterMark: a hollow box as tall as the face's H).
 void addMissingLetterMark(const ManifestEntry& e, std::vector<GlyphBitmap>& glyphs) {
   if (e.get("mark") != "true") return;
   auto h = std::find_if(glyphs.begin(), glyphs.end(), [](const GlyphBitmap& gl) { return gl.code == U'H'; });
   if (h == glyphs.end() || h->height <= 0) throw std::runtime_error("mark=true needs the letter H");
-  // The H's inked rows (a bitmap source's glyph may carry blank rows of its cell).
-  int first = -1, last = -1;
-  for (int y = 0; y < h->height; ++y)
-    for (int x = 0; x < h->width; ++x)
-      if (h->ink(x, y)) {
-        if (first < 0) first = y;
-        last = y;
-        break;
-      }
-  if (first < 0 || last - first < 4) throw std::runtime_error("mark=true needs an H of five rows or more");
-  GlyphBitmap mark;
-  mark.code = 0xFFFD;
-  mark.height = last - first + 1;
-  mark.width = std::max(5, (mark.height + 1) / 2 + 1);
-  mark.left = 1;
-  mark.top = h->top - first;  // where the H's top row stands
-  mark.advance = mark.width + 2;
-  mark.coverage.assign(size_t(mark.width) * size_t(mark.height), 0);
-  for (int y = 0; y < mark.height; ++y)
-    for (int x = 0; x < mark.width; ++x)
-      if (y == 0 || y == mark.height - 1 || x == 0 || x == mark.width - 1)
-        mark.coverage[size_t(y) * size_t(mark.width) + size_t(x)] = 255;
+  GlyphBitmap mark = missingLetterMark(*h);
   std::erase_if(glyphs, [](const GlyphBitmap& gl) { return gl.code == 0xFFFD; });
   glyphs.push_back(mark);
   std::sort(glyphs.begin(), glyphs.end(), [](const GlyphBitmap& a, const GlyphBitmap& b) { return a.code < b.code; });

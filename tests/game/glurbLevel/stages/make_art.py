@@ -397,6 +397,26 @@ def factory():
     icon.save('factory/icon.png')
 
 
+def save_floor(path, shades, step):
+    """A 320 x 40 floor of boards or slabs `step` pixels wide: dark joints, a light top edge."""
+    floor = Canvas(320, 40, shades[1])
+    for i in range(0, 320, step):
+        floor.rect(i, 0, 1, 40, shades[0])
+    floor.rect(0, 0, 320, 1, shades[2])
+    floor.save(path)
+
+
+def save_icon(scene, path):
+    """The stage select's strip of a 50 x 30 scene: the scene (selected), then the scene dimmed."""
+    icon = Canvas(100, 30)
+    icon.blit(scene, 0, 0)
+    for j in range(30):
+        for i in range(50):
+            r, g, b, a = scene.get(i, j)
+            icon.set(50 + i, j, (r * 3 // 5, g * 3 // 5, b * 3 // 5), a)
+    icon.save(path)
+
+
 def yarns():
     """A library hall for the stage of long texts: shelves of books, a wooden floor, an open book."""
     rnd = random.Random(11)
@@ -412,11 +432,7 @@ def yarns():
             x += w + rnd.randrange(0, 3)
     bg.save('yarns/bg.png')
 
-    floor = Canvas(320, 40, 'wood1')
-    for i in range(0, 320, 24):
-        floor.rect(i, 0, 1, 40, 'wood0')
-    floor.rect(0, 0, 320, 1, 'wood2')
-    floor.save('yarns/floor.png')
+    save_floor('yarns/floor.png', ['wood0', 'wood1', 'wood2'], 24)
 
     # The stage select's two frames of 50 x 30: selected, and dimmed.
     scene = scaled(bg, 50, 30)
@@ -424,13 +440,7 @@ def yarns():
     for y in (13, 16, 19):
         scene.rect(17, y, 6, 1, 'stone2'); scene.rect(27, y, 6, 1, 'stone2')
     scene.outline(0, 0, 50, 30, 'ink')
-    icon = Canvas(100, 30)
-    icon.blit(scene, 0, 0)
-    for j in range(30):
-        for i in range(50):
-            r, g, b, a = scene.get(i, j)
-            icon.set(50 + i, j, (r * 3 // 5, g * 3 // 5, b * 3 // 5), a)
-    icon.save('yarns/icon.png')
+    save_icon(scene, 'yarns/icon.png')
 
 
 def yonder():
@@ -452,22 +462,12 @@ def yonder():
     bg.rect(166, 76, 8, 14, 'gold1'); bg.rect(155, 66, 3, 4, 'gold1'); bg.rect(182, 66, 3, 4, 'gold1')
     bg.save('yonder/bg.png')
 
-    floor = Canvas(320, 40, 'stone1')
-    for i in range(0, 320, 16):
-        floor.rect(i, 0, 1, 40, 'stone0')
-    floor.rect(0, 0, 320, 1, 'stone2')
-    floor.save('yonder/floor.png')
+    save_floor('yonder/floor.png', ['stone0', 'stone1', 'stone2'], 16)
 
     # The stage select's two frames of 50 x 30: selected, and dimmed.
     scene = scaled(bg, 50, 30)
     scene.outline(0, 0, 50, 30, 'ink')
-    icon = Canvas(100, 30)
-    icon.blit(scene, 0, 0)
-    for j in range(30):
-        for i in range(50):
-            r, g, b, a = scene.get(i, j)
-            icon.set(50 + i, j, (r * 3 // 5, g * 3 // 5, b * 3 // 5), a)
-    icon.save('yonder/icon.png')
+    save_icon(scene, 'yonder/icon.png')
 
 
 def chime():
