@@ -176,7 +176,7 @@ GlyphBitmap missingLetterMark(const GlyphBitmap& h) {
   GlyphBitmap mark;
   mark.code = 0xFFFD;
   mark.height = last - first + 1;
-  mark.width = std::max(5, (mark.height + 1) / 2 + 1);
+  mark.width = std::max(5, mark.height - 1);  // near square: never a digit or a round "O"
   mark.left = 1;
   mark.top = h.top - first;
   mark.advance = mark.width + 2;

@@ -56,7 +56,8 @@ class GlyphSource {
 std::map<char32_t, GlyphBitmap> readGlyphPictures(const std::string& text);
 
 // The missing-letter mark (U+FFFD) of a face whose H is `h`: a hollow box one pixel thick over the
-// H's inked rows (standing where the H stands), about half as wide as tall (five pixels at least),
+// H's inked rows (standing where the H stands), one column narrower than tall (five pixels
+// at least: near square, so it never reads as a digit or a round "O"),
 // with a clear column each side; the same look in every face. Throws std::runtime_error for an H
 // of fewer than five inked rows.
 GlyphBitmap missingLetterMark(const GlyphBitmap& h);

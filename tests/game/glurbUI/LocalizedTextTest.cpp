@@ -456,11 +456,12 @@ TEST_F(LocalizedTextTest, ALetterAFaceLacksShowsAsAMarkAsTallAsItsCapitals) {
       EXPECT_GE(rows.first, 0) << where << ": the letter is dropped";
       EXPECT_EQ(rows, inkRows(*capital)) << where;
       EXPECT_EQ(lettersWithoutGlyph(*mark), 0) << where;
-      // Among other letters it takes the room of one letter, no more.
+      // Among other letters it takes the room of one letter: a near-square box and a clear column
+      // each side, no more.
       auto word = GlurbUI::makeTextIn(set, 0, 0, 0, "H\U00010400H", large);
       auto two = GlurbUI::makeTextIn(set, 0, 0, 0, "HH", large);
       EXPECT_GT(word->oneLineWidth(), two->oneLineWidth()) << where;
-      EXPECT_LE(word->oneLineWidth(), two->oneLineWidth() + capital->oneLineWidth() + 3) << where;
+      EXPECT_LE(word->oneLineWidth() - two->oneLineWidth(), rows.second - rows.first + 2) << where;
     }
   }
 }
