@@ -107,18 +107,21 @@ bool utf8JoinsPrevious(char32_t c) {
   return false;
 }
 
+bool utf8RegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
+
+bool utf8StartsCharacter(char32_t previous, size_t regionalRun, char32_t c) {
+  return !(utf8JoinsPrevious(c) || previous == 0x200D || (utf8RegionalIndicator(c) && regionalRun % 2 == 1));
+}
+
 std::vector<size_t> utf8CharacterStarts(std::string_view s) {
-  auto regional = [](char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; };
   std::vector<size_t> starts;
   char32_t previous = 0;
   size_t regionalRun = 0;  // regional indicators in a row before this code point
   for (size_t i = 0; i < s.size();) {
     const size_t at = i;
     const char32_t c = utf8Next(s, i);
-    const bool joins = !starts.empty() && (utf8JoinsPrevious(c) || previous == 0x200D ||
-                                           (regional(c) && regionalRun % 2 == 1));
-    if (!joins) starts.push_back(at);
-    regionalRun = regional(c) ? regionalRun + 1 : 0;
+    if (starts.empty() || utf8StartsCharacter(previous, regionalRun, c)) starts.push_back(at);
+    regionalRun = utf8RegionalIndicator(c) ? regionalRun + 1 : 0;
     previous = c;
   }
   starts.push_back(s.size());

@@ -72,6 +72,8 @@ expect_fault "glyph boxes" "glyph sheet has 11 boxes, manifest says 12" "sed -i 
 expect_fault "nine-slice" "nine-slice widths 40,2,40,2 leave no centre" \
   "sed -i 's|button-sheet size=80x60|button-sheet slice=40,2,40,2 size=80x60|' '$M'"
 expect_fault "bitmap font glyph" "font lacks 1 glyph(s): U+0416" "sed -i '/<char id=\"1046\"/d' assets/fonts/ubuntu-bitmap.fnt"
+expect_fault "missing-letter mark" "font lacks the missing-letter mark U+FFFD" \
+  "sed -i '/<char id=\"65533\"/d' assets/fonts/Ubuntu-Bold.fnt"
 expect_fault "bitmap font text" "font lacks 1 glyph(s): U+263A" \
   "printf 'Hi \xe2\x98\xba\n' > '$fake/content/texts/smile.txt'; sed -i 's|image=assets/fonts/ubuntu-bitmap_0.png|image=assets/fonts/ubuntu-bitmap_0.png texts=content/texts/smile.txt|' '$M'"
 expect_fault "bitmap font xml" "bad XML" "echo '<font><info' > assets/fonts/Ubuntu-Bold.fnt"

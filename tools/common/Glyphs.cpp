@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -159,6 +160,32 @@ std::string findFontFile(const std::string& name) {
     if (it->is_regular_file() && it->path().filename() == name) return it->path().string();
   }
   throw std::runtime_error("font file not found: " + name + " (is its Debian package installed?)");
+}
+
+GlyphBitmap missingLetterMark(const GlyphBitmap& h) {
+  // The H's inked rows (a bitmap source's glyph may carry blank rows of its cell).
+  int first = -1, last = -1;
+  for (int y = 0; y < h.height; ++y)
+    for (int x = 0; x < h.width; ++x)
+      if (h.ink(x, y)) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+  if (first < 0 || last - first < 4) throw std::runtime_error("the missing-letter mark needs an H of five rows or more");
+  GlyphBitmap mark;
+  mark.code = 0xFFFD;
+  mark.height = last - first + 1;
+  mark.width = std::max(5, mark.height - 1);  // near square: never a digit or a round "O"
+  mark.left = 1;
+  mark.top = h.top - first;
+  mark.advance = mark.width + 2;
+  mark.coverage.assign(size_t(mark.width) * size_t(mark.height), 0);
+  for (int y = 0; y < mark.height; ++y)
+    for (int x = 0; x < mark.width; ++x)
+      if (y == 0 || y == mark.height - 1 || x == 0 || x == mark.width - 1)
+        mark.coverage[size_t(y) * size_t(mark.width) + size_t(x)] = 255;
+  return mark;
 }
 
 }  // namespace content

@@ -55,6 +55,13 @@ class GlyphSource {
 // picture or a character drawn twice.
 std::map<char32_t, GlyphBitmap> readGlyphPictures(const std::string& text);
 
+// The missing-letter mark (U+FFFD) of a face whose H is `h`: a hollow box one pixel thick over the
+// H's inked rows (standing where the H stands), one column narrower than tall (five pixels
+// at least: near square, so it never reads as a digit or a round "O"),
+// with a clear column each side; the same look in every face. Throws std::runtime_error for an H
+// of fewer than five inked rows.
+GlyphBitmap missingLetterMark(const GlyphBitmap& h);
+
 // Finds a font file: an absolute or relative path that exists is used as it stands, otherwise the
 // file name is looked for under /usr/share/fonts. Throws when it is nowhere.
 std::string findFontFile(const std::string& name);

@@ -123,6 +123,8 @@ struct Checker {
       }
     if (count)
       fault(e, "font lacks " + std::to_string(count) + " glyph(s):" + missing + (count > 8 ? " ..." : ""));
+    // mark=true: the missing-letter mark the game draws for a letter the face lacks.
+    if (e.get("mark") == "true" && !have.count(0xFFFD)) fault(e, "font lacks the missing-letter mark U+FFFD");
   }
 
   // same-frames=A,B: an animation that must end where it started (a logo's shine played once
@@ -453,6 +455,15 @@ struct Checker {
         pictures = readGlyphPictures(readText(root + "/" + e.get("glyphs")));
       } catch (const std::exception& err) {
         return fault(e, e.get("glyphs") + ": " + err.what());
+      }
+    }
+    // mark=true: the missing-letter mark drawn from the face's H.
+    if (e.get("mark") == "true") {
+      auto h = pictures.find(U'H');
+      try {
+        pictures[0xFFFD] = missingLetterMark(h != pictures.end() ? h->second : source->render(U'H'));
+      } catch (const std::exception& err) {
+        return fault(e, err.what());
       }
     }
     for (char32_t c : codes) {

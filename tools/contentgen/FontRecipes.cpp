@@ -78,6 +78,18 @@ void applyGlyphPictures(const ManifestEntry& e, Generator& g, std::vector<GlyphB
   std::sort(glyphs.begin(), glyphs.end(), [](const GlyphBitmap& a, const GlyphBitmap& b) { return a.code < b.code; });
 }
 
+// mark=true: the missing-letter mark (U+FFFD), which the game draws for a letter the face lacks
+// (missingLetterMark: a hollow box as tall as the face's H).
+void addMissingLetterMark(const ManifestEntry& e, std::vector<GlyphBitmap>& glyphs) {
+  if (e.get("mark") != "true") return;
+  auto h = std::find_if(glyphs.begin(), glyphs.end(), [](const GlyphBitmap& gl) { return gl.code == U'H'; });
+  if (h == glyphs.end() || h->height <= 0) throw std::runtime_error("mark=true needs the letter H");
+  GlyphBitmap mark = missingLetterMark(*h);
+  std::erase_if(glyphs, [](const GlyphBitmap& gl) { return gl.code == 0xFFFD; });
+  glyphs.push_back(mark);
+  std::sort(glyphs.begin(), glyphs.end(), [](const GlyphBitmap& a, const GlyphBitmap& b) { return a.code < b.code; });
+}
+
 std::unique_ptr<GlyphSource> fallbackSource(const ManifestEntry& e, int ppem, bool mono) {
   if (!e.has("fallback")) return nullptr;
   return std::make_unique<GlyphSource>(findFontFile(e.get("fallback")), ppem, mono);
@@ -105,6 +117,7 @@ void pixelTtf(const ManifestEntry& e, Generator& g) {
   auto fallback = fallbackSource(e, ppem, true);
   std::vector<GlyphBitmap> glyphs = renderGlyphs(e, src, wantedCodes(e, g), fallback.get());
   applyGlyphPictures(e, g, glyphs);
+  addMissingLetterMark(e, glyphs);
   g.write(e.path, buildPixelTtf(info, glyphs));
 }
 
@@ -128,6 +141,7 @@ void bitmapFont(const ManifestEntry& e, Generator& g) {
   auto fallback = fallbackSource(e, ppem, mono);
   std::vector<GlyphBitmap> glyphs = renderGlyphs(e, src, wantedCodes(e, g), fallback.get());
   applyGlyphPictures(e, g, glyphs);
+  addMissingLetterMark(e, glyphs);
   // rise=N lifts every glyph N pixels within the line (the baseline moves up): for fonts whose
   // glyphs sit lower in their line than the text they stand beside. The few tall glyphs that would
   // leave the line stop at its top (a text draws nothing above its first row).

@@ -18,6 +18,12 @@ PM_CLASS_DEF(LevelData, pm::Object, "glurbLevel.LevelData")
 
 pm::Ref<PmSound> LevelData::_packedMusic;
 
+std::string LevelData::textIn(const std::map<std::string, std::string>& texts, const std::string& language) {
+  auto it = texts.find(language);
+  if (it == texts.end()) it = texts.find("English");
+  return it == texts.end() ? std::string() : it->second;
+}
+
 void LevelData::construct(const std::string& f, bool p) {
   pm::Object::construct();
   folder = f;

@@ -29,8 +29,13 @@ class LevelData : public pm::Object {
   std::map<std::string, std::string> flavors;
   Music music;
   bool packed = false;
+  // The letters its texts use that the faces lack were traced (LevelDataMap::traceLettersLacking).
+  bool lettersTraced = false;
 
   void construct(const std::string& folder = "", bool packed = false);
+
+  // A stage's text (a name or a flavour text) in a language, else in English, else empty.
+  static std::string textIn(const std::map<std::string, std::string>& texts, const std::string& language);
 
   // The `level` element of the stage's file (level.xml, or the text of level.vpx), read afresh
   // within the stage's bounds; raises pm::Error when the file is missing, over its bound or faulty.

@@ -5,6 +5,7 @@
 
 #include "core/Numbers.h"
 #include "game/glurbUI/GlurbUI.h"
+#include "game/glurbUI/LocalizationStrings.h"
 #include "game/glurbUI/LocalizedText.h"
 
 PM_CLASS_DEF(FittedText, PmTypedSpriteGroup, "glurbUI.FittedText")
@@ -14,14 +15,34 @@ void FittedText::construct(double x, double y, int32_t width, int32_t top, int32
   roomWidth = width;
   roomTop = top;
   roomHeight = height;
+  makeFaces(LocalizationStrings::characterSet());
+  set_text(text);
+}
+
+void FittedText::makeFaces(const std::string& set) {
+  for (pm::Ref<LocalizedText>* face : {&large, &small}) {
+    if (!*face) continue;
+    remove(pm::Ref<PmSprite>(*face), true);
+    (*face)->destroy();
+  }
+  _set = set;
   // Made at the origin: adding them places them at the group's position.
-  large = GlurbUI::makeLocTextLarge(0, 0, width, "", true);
-  small = GlurbUI::makeLocTextSmall(0, 0, width, "", true);
+  large = GlurbUI::makeTextIn(set, 0, 0, roomWidth, "", true);
+  small = GlurbUI::makeTextIn(set, 0, 0, roomWidth, "", false);
   for (LocalizedText* face : {large.get(), small.get()}) {
     face->set_alignment("center");
+    if (_styled) {
+      face->set_textColor(_textColor);
+      face->setBorderStyle(_border, _borderColor, _borderSize > 0 ? _borderSize : 1, 1);
+    }
+    face->scale->set(scale->x, scale->y);
     add(pm::Ref<PmSprite>(face));
   }
-  set_text(text);
+}
+
+void FittedText::set_detect(bool value) {
+  detect = value;
+  set_text(_text);
 }
 
 void FittedText::destroy() {
@@ -31,6 +52,10 @@ void FittedText::destroy() {
 
 void FittedText::setStyle(uint32_t textColor, PmTextBorderStyle border, uint32_t borderColor, double size) {
   _borderSize = border == PmTextBorderStyle::NONE ? 0 : size;
+  _styled = true;
+  _textColor = textColor;
+  _border = border;
+  _borderColor = borderColor;
   for (LocalizedText* face : {large.get(), small.get()}) {
     face->set_textColor(textColor);
     face->setBorderStyle(border, borderColor, size, 1);
@@ -48,16 +73,23 @@ void FittedText::set_oneLine(bool value) {
 const std::string& FittedText::set_text(const std::string& shown) {
   _text = shown;
   if (!large || !small) return _text;
+  if (const std::string set = detect ? GlurbUI::characterSetFor(shown) : _set; set != _set) makeFaces(set);
   const double room = roomWidth - _borderSize;
   bool largeFits;
   if (oneLine) {
     largeFits = large->setCutToWidth(shown, room);
-    if (!largeFits) small->setCutToWidth(shown, room);
   } else {
     large->set_text(shown);
     small->set_text(shown);
     largeFits = large->oneLineWidth() <= room;
   }
+  // Accents over capitals (É, Ё) stand above the other letters: the large face only where they
+  // stay inside the room's rows.
+  if (largeFits) {
+    const int32_t top = large->inkTop();
+    largeFits = top < 0 || pm::toInt32(large->y - y) + top >= roomTop;
+  }
+  if (!largeFits && oneLine) small->setCutToWidth(shown, room);
   large->set_visible(largeFits);
   small->set_visible(!largeFits);
   _bottom = roomTop + roomHeight;

@@ -1,6 +1,7 @@
 #pragma once
 // FittedText: a name or heading that fits the room it is given instead of running out of it: the
-// large face (GlurbUI::makeLocTextLarge) where its one line fits the room's width; else the small
+// large face (GlurbUI::makeLocTextLarge) where its one line fits the room's width and its letters
+// (accents over capitals too) stay below the room's top row; else the small
 // face on one line; else the small face wrapped by word onto lines (a word is never dropped: one
 // wider than the room stands alone). The small face's lines stand in the middle of the room's rows
 // (`top` to `top + height`, counted from the large text's y), or from its top down when they need
@@ -8,7 +9,8 @@
 // placed; both centred on the room's width. On one line only (`oneLine`: a stage's name on its
 // plate), the small face's line too long for the room is cut in its middle with an ellipsis instead
 // of wrapped (LocalizedText::setCutToWidth). Both faces are made up front and styled alike; the one
-// not shown is hidden. The text is shown as given (translate it first). Main thread only.
+// not shown is hidden; with `detect` the faces are those its own letters pick. The text is shown as
+// given (translate it first). Main thread only.
 #include <cstdint>
 #include <string>
 
@@ -29,6 +31,9 @@ class FittedText : public PmTypedSpriteGroup {
   int32_t roomHeight = 0;
   // Never more than one line: a line too long for the small face is cut, not wrapped.
   bool oneLine = false;
+  // The faces follow the text's own letters (GlurbUI::characterSetFor: the language's faces where
+  // they hold every letter of it) instead of the language: a text a stage author wrote.
+  bool detect = false;
 
   // x, y: where the large text stands (its field `width` wide, centred).
   void construct(double x = 0, double y = 0, int32_t width = 0, int32_t top = 0, int32_t height = 0,
@@ -38,6 +43,7 @@ class FittedText : public PmTypedSpriteGroup {
   const std::string& get_text() const { return _text; }
   const std::string& set_text(const std::string& shown);
   void set_oneLine(bool value);
+  void set_detect(bool value);
   void setStyle(uint32_t textColor, PmTextBorderStyle border, uint32_t borderColor, double size = 1);
   // The face showing the text.
   LocalizedText* shown() const;
@@ -46,7 +52,15 @@ class FittedText : public PmTypedSpriteGroup {
   int32_t bottom() const { return _bottom; }
 
  private:
+  // Makes both faces in a character set's fonts (the present ones removed), styled as set.
+  void makeFaces(const std::string& set);
+
   std::string _text;
+  std::string _set;
+  bool _styled = false;
+  uint32_t _textColor = 0xFFFFFFFF;
+  PmTextBorderStyle _border = PmTextBorderStyle::NONE;
+  uint32_t _borderColor = 0;
   double _borderSize = 0;
   int32_t _bottom = 0;
 };

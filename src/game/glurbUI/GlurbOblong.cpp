@@ -5,6 +5,7 @@
 
 #include "core/Numbers.h"
 #include "game/glurbUI/GlurbUI.h"
+#include "game/glurbUI/LocalizationStrings.h"
 #include "game/glurbUI/LocalizedText.h"
 #include "pebblemint/text/PmTextBorderStyle.h"
 
@@ -13,13 +14,33 @@ PM_CLASS_DEF(GlurbOblong, GlurbInteractable, "glurbUI.GlurbOblong")
 void GlurbOblong::construct(const std::string& label, int32_t width, uint32_t color, bool raw, bool detect) {
   GlurbInteractable::construct(nullptr, nullptr, nullptr, nullptr);
   selectionMode = GlurbOblongSelectMode::None();
+  _labelWidth = width;
   text = GlurbUI::makeLocTextSmall(0, -2, width, label, raw, detect);
-  text->setBorderStyle(PmTextBorderStyle::SHADOW, 0x44000000, 1, 1);
-  text->set_alignment("center");
+  styleLabel();
+  _labelSet = LocalizationStrings::characterSet();
+  if (detect) _labelSet = LocalizationStrings::DetectCharacterSet(text->get_text());
   if (width <= 0) width = pm::toInt32(text->get_textSpriteWidth() + 2);
   _bg = GlurbUI::makeOblong(width, 14, color);
   add(_bg);
   add(pm::Ref<PmSprite>(text));
+}
+
+void GlurbOblong::styleLabel() {
+  text->setBorderStyle(PmTextBorderStyle::SHADOW, 0x44000000, 1, 1);
+  text->set_alignment("center");
+}
+
+void GlurbOblong::setLabelFacesFor(const std::string& shown) {
+  const std::string set = GlurbUI::characterSetFor(shown);
+  if (!text || set == _labelSet) return;
+  _labelSet = set;
+  auto label = GlurbUI::makeTextIn(set, text->x - x, text->y - y, _labelWidth, "", false);
+  label->scale->set(text->scale->x, text->scale->y);
+  replace(pm::Ref<PmSprite>(text), pm::Ref<PmSprite>(label));
+  preAdd(label.get());
+  text->destroy();
+  text = label;
+  styleLabel();
 }
 
 void GlurbOblong::makeSelectable(GlurbOblongSelectMode mode, Action callback) {

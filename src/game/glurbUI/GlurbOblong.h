@@ -31,10 +31,21 @@ class GlurbOblong : public GlurbInteractable {
   void construct(const std::string& label = "", int32_t width = 0, uint32_t color = 0x44000000,
                  bool raw = false, bool detect = false);
 
+  // Remakes the label in the faces a text's own letters pick (GlurbUI::characterSetFor) where they
+  // differ from its present ones, in its place and style, empty: a text a stage author wrote is
+  // set on it next.
+  void setLabelFacesFor(const std::string& shown);
+
   // Jump and start run `callback`; Arrow mode adds a new arrow 10 pixels left of the bar.
   void makeSelectable(GlurbOblongSelectMode mode, Action callback);
 
   void select() override;
   void deselect() override;
   PmColor set_color(PmColor value) override;
+
+ private:
+  void styleLabel();
+
+  int32_t _labelWidth = 0;
+  std::string _labelSet;
 };

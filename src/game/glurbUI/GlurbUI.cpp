@@ -1,7 +1,11 @@
 #include "game/glurbUI/GlurbUI.h"
 
+#include <map>
+
 #include "core/Error.h"
+#include "core/MissingLetters.h"
 #include "core/Numbers.h"
+#include "core/Utf8.h"
 #include "game/glurbUI/GlurbBackground.h"
 #include "game/glurbUI/LocalizationStrings.h"
 #include "game/glurbUI/LocalizedText.h"
@@ -10,7 +14,9 @@
 #include "pebblemint/text/PmBitmapText.h"
 #include "pebblemint/text/PmText.h"
 #include "pebblemint/util/PmSpriteUtil.h"
+#include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
+#include "platform/text/Font.h"
 
 namespace {
 pm::Ref<GlurbBackground>& scrollingBackground() {
@@ -54,8 +60,8 @@ const pm::Ref<PmBitmapFont>& GlurbUI::get_numericMonospaceFont() {
   return font;
 }
 
-pm::Ref<LocalizedText> GlurbUI::makeText(double x, double y, int32_t width, const std::string& shown,
-                                         const std::string& set, bool large) {
+pm::Ref<LocalizedText> GlurbUI::makeTextIn(const std::string& set, double x, double y, int32_t width,
+                                           const std::string& shown, bool large) {
   pm::Ref<LocalizedText> t;
   if (set == "Latin") {
     if (large) t = LocalizedText::createPebblemintText(x, y, width, shown, 14, latinBigFont);
@@ -79,13 +85,52 @@ pm::Ref<LocalizedText> GlurbUI::makeLocTextSmall(double x, double y, int32_t wid
                                                  bool detect) {
   std::string shown = !raw && !text.empty() ? LocalizationStrings::getTranslation(text) : text;
   std::string set = detect ? LocalizationStrings::DetectCharacterSet(shown) : LocalizationStrings::characterSet();
-  return makeText(x, y, width, shown, set, false);
+  return makeTextIn(set, x, y, width, shown, false);
 }
 
 pm::Ref<LocalizedText> GlurbUI::makeLocTextLarge(double x, double y, int32_t width, const std::string& text,
                                                  bool raw) {
   std::string shown = !raw && !text.empty() ? LocalizationStrings::getTranslation(text) : text;
-  return makeText(x, y, width, shown, LocalizationStrings::characterSet(), true);
+  return makeTextIn(LocalizationStrings::characterSet(), x, y, width, shown, true);
+}
+
+bool GlurbUI::faceHolds(const std::string& set, bool large, char32_t c) {
+  auto bitmap = [c](const pm::Ref<PmBitmapFont>& font) { return font && font->getCharFrame(static_cast<int32_t>(c)); };
+  auto trueType = [c](const std::string& font) {
+    static std::map<std::string, pm::Ref<platform::Font>> faces;
+    auto it = faces.find(font);
+    if (it == faces.end()) it = faces.emplace(font, platform::Assets::getFont(font)).first;
+    return it->second && it->second->holds(c);
+  };
+  if (set == "Latin") return large ? trueType(latinBigFont) : bitmap(get_latinBitmapFont());
+  if (set == "Cyrillic") return bitmap(large ? get_cyrillicBitmapFont() : get_latinBitmapFont());
+  if (set == "Japanese") return bitmap(large ? get_japaneseBigBitmapFont() : get_japaneseSmallBitmapFont());
+  if (set == "Chinese") return trueType(large ? chineseLargeFont : chineseFont);
+  return false;
+}
+
+std::u32string GlurbUI::lettersLacking(const std::string& text, const std::string& set) {
+  std::u32string lacking;
+  // The mark is never asked for as held: the text stays as it is, its first lacking code point of
+  // each character noted.
+  pm::lettersToDraw(pm::utf8Decode(text), [&](size_t, char32_t c) {
+    if (c == pm::kMissingLetterMark) return false;
+    const bool held = faceHolds(set, false, c) && faceHolds(set, true, c);
+    if (!held && !pm::isVariationSelector(c) && lacking.find(c) == std::u32string::npos) lacking += c;
+    return held;
+  });
+  return lacking;
+}
+
+std::string GlurbUI::characterSetFor(const std::string& shown) {
+  return characterSetFor(shown, LocalizationStrings::characterSet());
+}
+
+std::string GlurbUI::characterSetFor(const std::string& shown, const std::string& language) {
+  const size_t lacking = lettersLacking(shown, language).size();
+  if (lacking == 0) return language;
+  const std::string own = LocalizationStrings::DetectCharacterSet(shown);
+  return own != language && lettersLacking(shown, own).size() < lacking ? own : language;
 }
 
 int32_t GlurbUI::textOffsetSmall() { return LocalizationStrings::characterSet() == "Japanese" ? 3 : 0; }

@@ -47,6 +47,20 @@ class GlurbUI {
                                                  bool detect = false);
   static pm::Ref<LocalizedText> makeLocTextLarge(double x = 0, double y = 0, int32_t width = 0,
                                                  const std::string& text = "", bool raw = false);
+  // Small or large text in the faces of a character set ("Latin", "Cyrillic", "Japanese",
+  // "Chinese"), the text shown as given. Throws like the makers above for any other set.
+  static pm::Ref<LocalizedText> makeTextIn(const std::string& set, double x, double y, int32_t width,
+                                           const std::string& shown, bool large);
+  // The character set whose faces draw a text a player or a stage author wrote: the language's where
+  // its faces (small and large) hold every letter of it, else the one its own letters pick
+  // (LocalizationStrings::DetectCharacterSet) where that set's faces lack fewer of them. A letter
+  // neither holds shows as the missing-letter mark.
+  static std::string characterSetFor(const std::string& shown);
+  // The same for a language of the character set `languageSet`.
+  static std::string characterSetFor(const std::string& shown, const std::string& languageSet);
+  // The letters of a text (accents composed into their letters; each once, in order of first use)
+  // that a character set's small or large face lacks: those drawn as the missing-letter mark.
+  static std::u32string lettersLacking(const std::string& text, const std::string& set);
   static int32_t textOffsetSmall();
   static int32_t textOffsetLarge();
   // The y to give large text (makeLocTextLarge) so that its letters stand in the middle of a bar
@@ -77,6 +91,6 @@ class GlurbUI {
                                                 bool immediate = false);
 
  private:
-  static pm::Ref<LocalizedText> makeText(double x, double y, int32_t width, const std::string& shown,
-                                         const std::string& set, bool large);
+  // Whether a character set's small or large face has a glyph for the code point.
+  static bool faceHolds(const std::string& set, bool large, char32_t c);
 };

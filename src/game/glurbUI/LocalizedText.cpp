@@ -13,6 +13,7 @@
 #include "pebblemint/text/PmBitmapText.h"
 #include "pebblemint/text/PmText.h"
 #include "pebblemint/util/PmStringUtil.h"
+#include "platform/display/BitmapData.h"
 
 PM_CLASS_DEF(LocalizedText, PmTypedSpriteGroup, "glurbUI.LocalizedText", PM_PROP(text, get_text, set_text))
 
@@ -125,6 +126,23 @@ double LocalizedText::linesHeight() {
   return 0;
 }
 
+int32_t LocalizedText::inkTop() {
+  PmSprite* sprite = getSprite();
+  pm::Ref<platform::BitmapData> pixels;
+  if (bitmapMode && bitmapText) {
+    bitmapText->drawFrame();
+    pixels = bitmapText->textBitmap;
+  } else if (!bitmapMode && pebblemintText) {
+    pebblemintText->draw();
+    pixels = pebblemintText->get_pixels();
+  }
+  if (!sprite || !pixels) return -1;
+  for (int32_t row = 0; row < pixels->height(); ++row)
+    for (int32_t column = 0; column < pixels->width(); ++column)
+      if (pixels->getPixel32(column, row) >> 24) return row + pm::toInt32(sprite->y - y);
+  return -1;
+}
+
 namespace {
 
 // A text split for cutting: the part whose characters go (its characters' byte offsets), how many
@@ -164,7 +182,8 @@ bool fieldShowsWholeLine(LocalizedText& face) {
   PmBitmapText* bitmap = face.bitmapMode ? face.bitmapText.get() : nullptr;
   if (!bitmap || bitmap->get_autoSize()) return true;
   bitmap->get_width();  // lays the lines out
-  const std::string line = withoutTrailingSpaces(face.text);
+  // The line as the font draws it: accents composed, a letter it lacks as the mark.
+  const std::string line = pm::utf8Encode(bitmap->lettersToDraw(pm::utf8Decode(withoutTrailingSpaces(face.text))));
   return bitmap->_lines.size() <= 1 && (bitmap->_lines.empty() ? line.empty() : bitmap->_lines[0] == line);
 }
 

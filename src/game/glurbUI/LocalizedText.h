@@ -57,6 +57,9 @@ class LocalizedText : public PmTypedSpriteGroup {
   // The height of the laid-out lines, from the top of the text sprite to the bottom of its last
   // line's letters' cell (no gutter, no border).
   double linesHeight();
+  // The first row of the text's drawn letters (accents included), in rows below the group's y (its
+  // offset included); -1 without any.
+  int32_t inkTop();
   // Wraps the text by word within its field (true) or keeps each line whole (false).
   void set_wordWrap(bool value);
   // Where a text too long for its room loses characters: in its middle (a name: its start, its last

@@ -95,6 +95,8 @@ void StageSelectState::create() {
   // large face where it fits, else in the small one, cut in its middle where even that is too long.
   stageName = addOwn(pm::make<FittedText>(NAME_X, NAME_Y, NAME_WIDTH, NAME_TOP, NAME_ROWS));
   stageName->set_oneLine(true);
+  // A stage author's name may be in any letters: the faces its own letters pick draw it.
+  stageName->set_detect(true);
   stageName->setStyle(0xFFFFFFFF, PmTextBorderStyle::SHADOW, 0x44000000);
   slideIn(stageName.get(), NAME_X, PmG::height + 10, NAME_X, NAME_Y, PmEase::bounceOut, 0.05);
 
@@ -106,6 +108,7 @@ void StageSelectState::create() {
   auto select = pm::Callback<void(int32_t)>([this](int32_t i) { onSelect(i); });
   auto start = pm::Callback<void(int32_t)>([this](int32_t i) { onStart(i); });
   stageButtons.push_back(pm::make<StageButton>(0, RANDOM_BUTTON, select, start));
+  for (const auto& level : levelArray) LevelDataMap::traceLettersLacking(*level);
   for (size_t i = 0; i < levelArray.size(); ++i)
     stageButtons.push_back(
         pm::make<StageButton>(static_cast<int32_t>(i + 1), levelArray[i]->getIconPath(), select, start));
@@ -144,9 +147,7 @@ void StageSelectState::destroy() {
 }
 
 std::string StageSelectState::textFor(const std::map<std::string, std::string>& texts) {
-  auto it = texts.find(LocalizationStrings::languageName());
-  if (it == texts.end()) it = texts.find("English");
-  return it == texts.end() ? std::string() : it->second;
+  return LevelData::textIn(texts, LocalizationStrings::languageName());
 }
 
 void StageSelectState::onSelect(int32_t index) {
@@ -161,6 +162,7 @@ void StageSelectState::onSelect(int32_t index) {
   if (stageName) stageName->set_text(name);
   // One line on its bar, cut at its end where it is too long (a line wrapped under the bar would
   // hide behind the name plate).
+  if (flavorText) flavorText->setLabelFacesFor(flavor);
   if (flavorText && flavorText->text)
     flavorText->text->setCutToWidth(flavor, FLAVOR_ROOM, LocalizedText::CutAt::End);
   broadcastAsHost(MenuAction::StageSelect(index));

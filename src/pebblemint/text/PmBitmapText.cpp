@@ -6,6 +6,7 @@
 #include "core/LineBreak.h"
 #include "core/Numbers.h"
 #include "core/Property.h"
+#include "core/MissingLetters.h"
 #include "core/Utf8.h"
 #include "pebblemint/PmCamera.h"
 #include "pebblemint/PmG.h"
@@ -220,7 +221,25 @@ int32_t PmBitmapText::stringWidth(const std::u32string& s) const {
 }
 
 int32_t PmBitmapText::getStringWidth(const std::string& s) {
-  return stringWidth(pm::utf8Decode(s));
+  return stringWidth(lettersToDraw(pm::utf8Decode(s)));
+}
+
+std::u32string PmBitmapText::lettersToDraw(const std::u32string& text) const {
+  if (!font) return text;
+  std::u32string drawn = pm::lettersToDraw(
+      text, [this](size_t, char32_t c) { return font->getCharFrame(static_cast<int32_t>(c)) != nullptr; });
+  std::erase(drawn, U'\0');
+  return drawn;
+}
+
+int32_t PmBitmapText::lettersWithoutGlyph() {
+  get_width();  // lays the lines out
+  int32_t missing = 0;
+  if (!font) return missing;
+  for (const auto& line : _lines)
+    for (char32_t c : pm::utf8Decode(line))
+      if (!pm::drawnWithoutGlyph(c) && !font->getCharFrame(static_cast<int32_t>(c))) ++missing;
+  return missing;
 }
 
 int32_t PmBitmapText::getLineWidth(int32_t index) {
@@ -257,6 +276,7 @@ void PmBitmapText::updateText() {
   if (autoUpperCase)
     for (char32_t& c : all)
       if (c >= U'a' && c <= U'z') c = c - U'a' + U'A';
+  all = lettersToDraw(all);
   std::vector<std::u32string> lines(1);
   for (char32_t c : all) {
     if (c == U'\n')

@@ -9,7 +9,9 @@
 //   fixed width the lines are wrapped (wordWrap: by word, or by character with wrapByWord off) or
 //   cut at the width; without multiLine only the first line stays; trailing white space goes.
 // - a character is as wide as its advance; the space is font.spaceWidth, the tab numSpacesInTab
-//   spaces; a character without a glyph takes no room but the letterSpacing after it. A line's
+//   spaces; accents written after their letter are composed with it, and a character the font
+//   lacks is drawn as the font's missing-letter mark (pm::lettersToDraw); without that mark in the
+//   font, a character without a glyph takes no room but the letterSpacing after it. A line's
 //   measured width counts its last glyph by its picture width rather than its advance.
 // - "center" places a line at trunc((frameWidth − width) / 2), "right" at frameWidth − width −
 //   padding, anything else at padding (all plus x0); "justify" widens the spaces of every line to
@@ -122,6 +124,12 @@ class PmBitmapText : public PmSprite {
   int32_t get_textHeight();
   int32_t get_lineHeight() const { return font ? font->lineHeight : 0; }
   int32_t get_numLines() const { return static_cast<int32_t>(_lines.size()); }
+  // Letters of the laid-out lines that the font has no glyph for (drawn as nothing): 0 while the
+  // font holds the missing-letter mark.
+  int32_t lettersWithoutGlyph();
+  // The text as the font draws it (pm::lettersToDraw): accents composed, a character the font
+  // lacks as the missing-letter mark.
+  std::u32string lettersToDraw(const std::u32string& text) const;
   const std::string& get_text() const { return text; }
   const std::string& get_alignment() const { return alignment; }
   int32_t get_letterSpacing() const { return letterSpacing; }
@@ -158,6 +166,7 @@ class PmBitmapText : public PmSprite {
   void wrapLineByCharacter(const std::vector<std::u32string>& words, std::vector<std::u32string>& out);
   int32_t charWidth(char32_t c) const;
   int32_t stringWidth(const std::u32string& text) const;
+
   void placeLine(const std::u32string& line, int32_t x, int32_t y, bool useTiles, int32_t widest);
   void copyText(double dx, double dy, bool border, bool useTiles);
 };

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "core/Utf8.h"
+#include "platform/text/FontCache.h"
 
 namespace platform {
 
@@ -80,6 +81,11 @@ void Font::construct(const std::string& fontName_, const std::string& fontStyle_
   fontStyle = fontStyle_;
   path = path_;
   fontType = isEmbedded ? "embedded" : "device";
+}
+
+bool Font::holds(char32_t c) const {
+  TTF_Font* f = FontCache::instance().get(path, 12, TTF_STYLE_NORMAL);
+  return f && TTF_GlyphIsProvided32(f, c);
 }
 
 std::optional<Font::Names> Font::readNames(const std::vector<uint8_t>& b) {

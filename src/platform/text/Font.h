@@ -30,6 +30,9 @@ class Font : public pm::Object {
   std::string fontType;   // "embedded" or "device"
   std::string path;       // the file that serves the face
 
+  // Whether the face has a glyph for the code point (its file opened through FontCache).
+  bool holds(char32_t c) const;
+
   // Reads the face name of a font file and registers it. Null when the file is not a font.
   static pm::Ref<Font> registerFile(const std::string& path);
   // Registered (embedded) faces, in registration order.

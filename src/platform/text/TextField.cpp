@@ -8,6 +8,7 @@
 #include <map>
 
 #include "core/LineBreak.h"
+#include "core/MissingLetters.h"
 #include "core/Numbers.h"
 #include "core/Utf8.h"
 #include "platform/display/BitmapData.h"
@@ -38,7 +39,16 @@ struct TextField::Layout {
   };
   std::vector<Line> lines;
   std::vector<CharFormat> formats;  // per code point
+  // Per code point what its font draws there (pm::lettersToDraw): 0 for nothing.
+  std::u32string drawn;
   double textWidth = 0, textHeight = 0;
+  // The UTF-8 text drawn for code points [a, b).
+  std::string run(size_t a, size_t b) const {
+    std::u32string out;
+    for (size_t i = a; i < b; ++i)
+      if (drawn[i] != 0) out += drawn[i];
+    return pm::utf8Encode(out);
+  }
 };
 
 namespace {
@@ -232,6 +242,9 @@ const TextField::Layout& TextField::layout() {
       L.formats[i] = it->second;
     }
   }
+  L.drawn = pm::lettersToDraw(_chars, [&L](size_t i, char32_t c) {
+    return L.formats[i].font && TTF_GlyphIsProvided32(L.formats[i].font, c);
+  });
   const CharFormat defaultFormat = resolve(*_defaultFormat);
   auto fmtAt = [&](size_t i) -> const CharFormat& { return i < n ? L.formats[i] : (n ? L.formats[n - 1] : defaultFormat); };
 
@@ -244,7 +257,7 @@ const TextField::Layout& TextField::layout() {
       while (j < b && L.formats[j].sameRun(L.formats[i])) ++j;
       if (TTF_Font* f = L.formats[i].font) {
         int tw = 0, th = 0;
-        std::string s = pm::utf8Encode(std::u32string_view(_chars).substr(i, j - i));
+        std::string s = L.run(i, j);
         if (TTF_SizeUTF8(f, s.c_str(), &tw, &th) == 0) w += tw;
       }
       i = j;
@@ -346,6 +359,18 @@ const TextField::Layout& TextField::layout() {
   return L;
 }
 
+int TextField::lettersWithoutGlyph() {
+  const Layout& L = layout();
+  int missing = 0;
+  for (const auto& line : L.lines)
+    for (size_t i = line.start; i < line.visibleEnd; ++i) {
+      const char32_t c = L.drawn[i];
+      if (c != 0 && !pm::drawnWithoutGlyph(c) && !(L.formats[i].font && TTF_GlyphIsProvided32(L.formats[i].font, c)))
+        ++missing;
+    }
+  return missing;
+}
+
 Rectangle TextField::contentBounds() { return Rectangle(0, 0, width(), textHeight()); }
 
 BitmapData* TextField::contentBitmap() {
@@ -370,7 +395,7 @@ BitmapData* TextField::contentBitmap() {
       while (j < line.visibleEnd && L.formats[j].sameRun(f) &&
              !(line.extraPerSpace > 0 && (_chars[j] == U' ' || _chars[j - 1] == U' ')))
         ++j;
-      std::string s = pm::utf8Encode(std::u32string_view(_chars).substr(i, j - i));
+      std::string s = L.run(i, j);
       int tw = 0, th = 0;
       if (f.font && TTF_SizeUTF8(f.font, s.c_str(), &tw, &th) == 0) {
         const bool blank = std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; });

@@ -24,6 +24,8 @@
 // - Text is antialiased (FreeType grey levels, normal hinting, kerning on); bold, italic and
 //   underline are the font engine's synthetic styles. Colour is the low 24 bits of the format's
 //   colour, drawn opaque.
+// - Accents written after their letter are composed with it, and a character its font lacks is
+//   drawn as the font's missing-letter mark where the font holds one (pm::lettersToDraw).
 // - Unknown face names fall back silently to Font::fallbackFace().
 // The field's content is a BitmapData of trunc-up(width) × trunc-up(textHeight) pixels, drawn with
 // its top-left corner at the field's origin (see DisplayObject's content hook); text is not
@@ -83,6 +85,9 @@ class TextField : public DisplayObject {
   double textWidth();
   double textHeight();
   int numLines();
+  // Letters of the laid-out lines that their font has no glyph for (drawn as nothing, or as the
+  // font's own placeholder): 0 while the fonts hold the missing-letter mark (pm::lettersToDraw).
+  int lettersWithoutGlyph();
 
   BitmapData* contentBitmap() override;
   Rectangle contentBounds() override;

@@ -7,7 +7,11 @@
 
 #include "UiTestSupport.h"
 #include "core/Utf8.h"
+#include "core/TraceCapture.h"
+#include "game/glurbLevel/LevelData.h"
+#include "game/glurbLevel/LevelDataMap.h"
 #include "game/glurbUI/FittedText.h"
+#include "game/glurbUI/GlurbOblong.h"
 #include "game/glurbUI/GlurbUI.h"
 #include "game/glurbUI/LocalizationStrings.h"
 #include "game/glurbUI/LocalizedSprite.h"
@@ -15,6 +19,7 @@
 #include "pebblemint/text/PmBitmapFont.h"
 #include "pebblemint/text/PmBitmapText.h"
 #include "pebblemint/text/PmText.h"
+#include "platform/text/TextField.h"
 
 namespace {
 class LocalizedTextTest : public uitest::UiTest {
@@ -429,4 +434,100 @@ TEST_F(LocalizedTextTest, AOneLineFittedTextIsCutWhereTheSmallFaceIsTooLong) {
     t->destroy();
   }
   LocalizationStrings::set_language(0);
+}
+
+namespace {
+// Letters of a kit text drawn without a glyph (dropped, or boxed by the face's own placeholder).
+int lettersWithoutGlyph(LocalizedText& text) {
+  return text.bitmapMode ? text.bitmapText->lettersWithoutGlyph()
+                         : text.pebblemintText->textField->lettersWithoutGlyph();
+}
+}  // namespace
+
+// A letter no face holds (here a Deseret capital) shows in every face, small and large, as one mark
+// standing on the baseline as tall as the face's capitals: never dropped, never the face's own box.
+TEST_F(LocalizedTextTest, ALetterAFaceLacksShowsAsAMarkAsTallAsItsCapitals) {
+  for (const char* set : {"Latin", "Cyrillic", "Japanese", "Chinese"}) {
+    for (bool large : {false, true}) {
+      const std::string where = std::string(set) + (large ? " large" : " small");
+      auto capital = GlurbUI::makeTextIn(set, 0, 0, 0, "H", large);
+      auto mark = GlurbUI::makeTextIn(set, 0, 0, 0, "\U00010400", large);
+      const auto rows = inkRows(*mark);
+      EXPECT_GE(rows.first, 0) << where << ": the letter is dropped";
+      EXPECT_EQ(rows, inkRows(*capital)) << where;
+      EXPECT_EQ(lettersWithoutGlyph(*mark), 0) << where;
+      // Among other letters it takes the room of one letter: a near-square box and a clear column
+      // each side, no more.
+      auto word = GlurbUI::makeTextIn(set, 0, 0, 0, "H\U00010400H", large);
+      auto two = GlurbUI::makeTextIn(set, 0, 0, 0, "HH", large);
+      EXPECT_GT(word->oneLineWidth(), two->oneLineWidth()) << where;
+      EXPECT_LE(word->oneLineWidth() - two->oneLineWidth(), rows.second - rows.first + 2) << where;
+    }
+  }
+}
+
+// A stage's Latin or Cyrillic text shows whole in every language (in the faces its own letters
+// pick where the language's lack some of them); what no face of a language holds shows as marks.
+TEST_F(LocalizedTextTest, AStageTextShowsWholeOrMarkedInEveryLanguage) {
+  struct LettersCase {
+    const char* text;
+    bool whole;  // in every language
+  };
+  const LettersCase cases[] = {{"Château Éléphant Über", true},
+                               {"Северный замок Ёлки", true},
+                               {"Cafe\u0301 Noe\u0308l", true},
+                               {"Welcome to 北山, the grand arena 🎉", false},
+                               {"北の山の大いなるおばけ城と秘密の宮殿", false}};
+  for (int language = 0; language < LocalizationStrings::languageCount; ++language) {
+    LocalizationStrings::set_language(language);
+    for (const LettersCase& c : cases) {
+      const std::string where = std::string(c.text) + " in " + LocalizationStrings::languageName();
+      const std::string set = GlurbUI::characterSetFor(c.text);
+      if (c.whole) EXPECT_EQ(GlurbUI::lettersLacking(c.text, set), U"") << where << " (" << set << ")";
+      auto name = pm::make<FittedText>(6, 5, 194, 2, 18);
+      name->set_oneLine(true);
+      name->set_detect(true);
+      name->set_text(c.text);
+      EXPECT_EQ(lettersWithoutGlyph(*name->shown()), 0) << where;
+      if (c.whole) EXPECT_EQ(name->shown()->get_text(), c.text) << where;
+      name->destroy();
+      // The same text as a flavour text on its bar.
+      auto bar = pm::make<GlurbOblong>("", 258);
+      bar->setLabelFacesFor(c.text);
+      bar->text->setCutToWidth(c.text, 255, LocalizedText::CutAt::End);
+      EXPECT_EQ(lettersWithoutGlyph(*bar->text), 0) << where;
+      if (c.whole) EXPECT_EQ(bar->text->get_text(), c.text) << where;
+      bar->destroy();
+    }
+  }
+  // The language's faces draw what they hold whole, whatever letters the text uses.
+  LocalizationStrings::set_language(0);
+  EXPECT_EQ(GlurbUI::characterSetFor("Grand Arena"), "Latin");
+  EXPECT_EQ(GlurbUI::characterSetFor("Северный замок"), "Cyrillic");
+  LocalizationStrings::set_language(1);
+  EXPECT_EQ(GlurbUI::characterSetFor("Château"), "Latin");
+  EXPECT_EQ(GlurbUI::characterSetFor("Grand Arena"), "Japanese");
+  LocalizationStrings::set_language(0);
+}
+
+// The stage list says once a run, for a stage whose texts use letters that a language's faces lack,
+// which letters of which languages show as the mark; a stage whose letters every language's faces
+// hold, or hold once drawn in the faces its letters pick, gets no line.
+TEST_F(LocalizedTextTest, TheStageListTracesOnceTheLettersAStagesFacesLack) {
+  auto yonder = pm::make<LevelData>("assets/levels/yonder/");
+  yonder->names = {{"English", "Château Éléphant Über"}, {"Russian", "Северный замок"},
+                   {"Japanese", "北の山の宮殿"}};
+  yonder->flavors = {{"English", "Welcome to 北山 \U0001F389"}};
+  auto plain = pm::make<LevelData>("assets/levels/plain/");
+  plain->names = {{"English", "Cafe\u0301 Noe\u0308l"}, {"Russian", "Ёлки"}};
+  coretest::TraceCapture t;
+  for (int pass = 0; pass < 2; ++pass)
+    for (LevelData* record : {yonder.get(), plain.get()}) LevelDataMap::traceLettersLacking(*record);
+  std::vector<std::string> lines;
+  for (const auto& line : t.lines())
+    if (line.find("letters of its texts that the faces lack") != std::string::npos) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "yonder: letters of its texts that the faces lack, shown as a mark: English 北山🎉; Japanese "
+                       "北山宮殿🎉; Russian 北山🎉; Spanish 北山🎉; Italian 北山🎉; French 北山🎉; Portuguese (BR) "
+                       "北山🎉; German 北山🎉; Chinese (T) 北山🎉; Chinese (S) 北山🎉"}));
 }

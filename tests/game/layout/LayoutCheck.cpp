@@ -9,6 +9,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "core/Utf8.h"
 #include "game/glurbUI/LocalizedSprite.h"
 #include "pebblemint/PmCamera.h"
 #include "pebblemint/PmG.h"
@@ -154,9 +155,14 @@ std::string cutByField(PmSprite* sprite) {
     bt->get_width();  // lays the lines out
     std::string laid, shown;
     for (const auto& line : bt->_lines) laid += line, shown += (shown.empty() ? "" : "|") + line;
-    if (inked(laid) != inked(bt->get_text())) return "its field shows \"" + shown + "\" only";
+    const std::string drawn = pm::utf8Encode(bt->lettersToDraw(pm::utf8Decode(bt->get_text())));
+    if (inked(laid) != inked(drawn)) return "its field shows \"" + shown + "\" only";
+    if (const int32_t lost = bt->lettersWithoutGlyph())
+      return std::to_string(lost) + " of its letters have no glyph in its face (dropped or boxed, no mark)";
   } else if (auto* pt = dynamic_cast<PmText*>(sprite); pt && pt->textField) {
     pt->get_width();
+    if (const int lost = pt->textField->lettersWithoutGlyph())
+      return std::to_string(lost) + " of its letters have no glyph in its face (dropped or boxed, no mark)";
     const double line = pt->textField->textWidth();
     if (line > pt->frameWidth + 0.5)
       return "its line, " + std::to_string(static_cast<int>(std::ceil(line))) + " pixels, is cut to its field of " +

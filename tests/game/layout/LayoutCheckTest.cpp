@@ -356,7 +356,8 @@ TEST_F(LayoutCheckTest, LettersOverTheMiddleOfANamedEmblem) {
 }
 
 // "Not whole": a bitmap text whose one-line field drops its second line, a TrueType text wider
-// than its field, and a wrapped text whose second line lies behind a panel drawn after it; beside
+// than its field, a wrapped text whose second line lies behind a panel drawn after it, and a bitmap
+// and a TrueType text with a letter their fonts lack, which have no missing-letter mark; beside
 // them a wrapped text shown whole, and a text under a player's cursor (a pointer: no fault).
 TEST_F(LayoutCheckTest, ATextThatDoesNotShowAllOfItsStringIsNotWhole) {
   PmState* screen = game->_state.get();
@@ -385,6 +386,14 @@ TEST_F(LayoutCheckTest, ATextThatDoesNotShowAllOfItsStringIsNotWhole) {
   whole->set_fieldWidth(60);
   whole->set_text("Mage des jarres volants");
   screen->add(whole);
+  // Fonts without the missing-letter mark (the engine's own): a letter they lack is drawn as nothing.
+  auto dropped = pm::make<PmBitmapText>();
+  dropped->setPosition(230, 10);
+  dropped->set_text("Glurb \u5317");
+  screen->add(dropped);
+  auto droppedTrueType = pm::make<PmText>(230, 40, 0, "Tor \u5317", 8);
+  droppedTrueType->set_color(PmColor(0xFFFFFFFFu));
+  screen->add(droppedTrueType);
   auto pointed = pm::make<PmBitmapText>();
   pointed->setPosition(150, 100);
   pointed->set_text("P4");
@@ -399,7 +408,8 @@ TEST_F(LayoutCheckTest, ATextThatDoesNotShowAllOfItsStringIsNotWhole) {
   extra.pointers.push_back(cursor.get());
   check.checkScreen("made up", "English", {}, findings, false, {}, extra);
   EXPECT_EQ(faults(findings), (std::vector<std::string>{"not whole: Blockzauberer", "not whole: Bow before the king",
-                                                         "not whole: Mage des jarres volants"}));
+                                                         "not whole: Glurb \u5317", "not whole: Mage des jarres volants",
+                                                         "not whole: Tor \u5317"}));
   for (const Finding& f : findings) {
     if (f.text == "Mage des jarres volants") {
       EXPECT_EQ(f.box.x0, 10) << f.line();

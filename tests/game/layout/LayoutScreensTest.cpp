@@ -151,7 +151,9 @@ pm::Ref<InputBindDat> padSet(const std::string& name, int icon) {
 // cannot be made; the asset library refuses symbolic links that leave its root), beside the shipped
 // stages a shared one whose author wrote long texts (tests/game/glurbLevel/stages/yarns: a name and
 // a flavour text longer than the stage select's plate and bar hold, in Latin, Cyrillic, Japanese and
-// Chinese letters). Its folder sorts after the shipped ones, whose places the credits rely on.
+// Chinese letters), and one whose author wrote in many scripts (tests/game/glurbLevel/stages/yonder:
+// accented and combining Latin letters, an emoji, Cyrillic, kanji and Chinese characters the
+// faces lack). Their folders sort after the shipped ones, whose places the credits rely on.
 std::string layoutDataRoot() {
   namespace fs = std::filesystem;
   const std::string source = GLURB_SOURCE_DIR;
@@ -166,8 +168,9 @@ std::string layoutDataRoot() {
     fs::copy(source + "/assets", root + "/assets", fs::copy_options::recursive);
   }
   fs::create_directory_symlink(source + "/pebblemint", root + "/pebblemint");
-  fs::copy(source + "/tests/game/glurbLevel/stages/yarns", root + "/assets/levels/yarns",
-           fs::copy_options::recursive);
+  for (const char* stage : {"yarns", "yonder"})
+    fs::copy(source + "/tests/game/glurbLevel/stages/" + stage, root + "/assets/levels/" + stage,
+             fs::copy_options::recursive);
   return root;
 }
 
@@ -637,7 +640,7 @@ std::vector<LayoutScreensTest::Screen> LayoutScreensTest::screens() {
                                         "seige", "station", "sweets", "theater", "throne",  "worm"};
   static const char* const kSelectedStages[] = {"arena",   "casino", "clock",   "deep",   "factory",
                                                 "jungle",  "seige",  "station", "sweets", "theater",
-                                                "throne",  "worm",   "yarns"};
+                                                "throne",  "worm",   "yarns",   "yonder"};
   list.push_back({"stage select", [](LayoutScreensTest& t) {
                     t.setActive(4);
                     t.show(pm::make<StageSelectState>(t.settings(GameMode::Shuffle, 4)), 90);

@@ -397,6 +397,26 @@ def factory():
     icon.save('factory/icon.png')
 
 
+def save_floor(path, shades, step):
+    """A 320 x 40 floor of boards or slabs `step` pixels wide: dark joints, a light top edge."""
+    floor = Canvas(320, 40, shades[1])
+    for i in range(0, 320, step):
+        floor.rect(i, 0, 1, 40, shades[0])
+    floor.rect(0, 0, 320, 1, shades[2])
+    floor.save(path)
+
+
+def save_icon(scene, path):
+    """The stage select's strip of a 50 x 30 scene: the scene (selected), then the scene dimmed."""
+    icon = Canvas(100, 30)
+    icon.blit(scene, 0, 0)
+    for j in range(30):
+        for i in range(50):
+            r, g, b, a = scene.get(i, j)
+            icon.set(50 + i, j, (r * 3 // 5, g * 3 // 5, b * 3 // 5), a)
+    icon.save(path)
+
+
 def yarns():
     """A library hall for the stage of long texts: shelves of books, a wooden floor, an open book."""
     rnd = random.Random(11)
@@ -412,11 +432,7 @@ def yarns():
             x += w + rnd.randrange(0, 3)
     bg.save('yarns/bg.png')
 
-    floor = Canvas(320, 40, 'wood1')
-    for i in range(0, 320, 24):
-        floor.rect(i, 0, 1, 40, 'wood0')
-    floor.rect(0, 0, 320, 1, 'wood2')
-    floor.save('yarns/floor.png')
+    save_floor('yarns/floor.png', ['wood0', 'wood1', 'wood2'], 24)
 
     # The stage select's two frames of 50 x 30: selected, and dimmed.
     scene = scaled(bg, 50, 30)
@@ -424,13 +440,34 @@ def yarns():
     for y in (13, 16, 19):
         scene.rect(17, y, 6, 1, 'stone2'); scene.rect(27, y, 6, 1, 'stone2')
     scene.outline(0, 0, 50, 30, 'ink')
-    icon = Canvas(100, 30)
-    icon.blit(scene, 0, 0)
-    for j in range(30):
-        for i in range(50):
-            r, g, b, a = scene.get(i, j)
-            icon.set(50 + i, j, (r * 3 // 5, g * 3 // 5, b * 3 // 5), a)
-    icon.save('yarns/icon.png')
+    save_icon(scene, 'yarns/icon.png')
+
+
+def yonder():
+    """A castle on a northern mountain for the stage of texts in many scripts: snowy peaks at dusk,
+    the castle's towers against the sky, a stone floor."""
+    bg = Canvas(320, 180)
+    dither_bands(bg, 0, 0, 320, 140, ['night', 'dusk', 'sky0'])
+    for x, y in ((20, 12), (75, 30), (140, 8), (210, 22), (290, 15), (250, 40), (40, 45)):
+        bg.set(x, y, 'glow')
+    for peak, height, color in ((60, 70, 'stone0'), (170, 95, 'stone1'), (270, 60, 'stone0')):
+        for dx in range(-110, 111):
+            top = 140 - height + abs(dx) * height // 110
+            bg.rect(peak + dx, top, 1, 140 - top, color)
+            if abs(dx) < height // 6:
+                bg.rect(peak + dx, top, 1, 4, 'white')
+    bg.rect(150, 60, 40, 30, 'ink')
+    for tx in (146, 184):
+        bg.rect(tx, 50, 10, 40, 'ink'); bg.rect(tx + 2, 46, 6, 4, 'red0')
+    bg.rect(166, 76, 8, 14, 'gold1'); bg.rect(155, 66, 3, 4, 'gold1'); bg.rect(182, 66, 3, 4, 'gold1')
+    bg.save('yonder/bg.png')
+
+    save_floor('yonder/floor.png', ['stone0', 'stone1', 'stone2'], 16)
+
+    # The stage select's two frames of 50 x 30: selected, and dimmed.
+    scene = scaled(bg, 50, 30)
+    scene.outline(0, 0, 50, 30, 'ink')
+    save_icon(scene, 'yonder/icon.png')
 
 
 def chime():
@@ -459,7 +496,7 @@ def pack_factory(audio_path):
 
 if __name__ == '__main__':
     import sys
-    meadow(); casino(); factory(); yarns(); chime()
+    meadow(); casino(); factory(); yarns(); yonder(); chime()
     # The packed stage's music: the engine's beep (pebblemint/sounds/beep.ogg after a build).
     if len(sys.argv) > 1:
         pack_factory(sys.argv[1])

@@ -1,0 +1,59 @@
+#include "core/MissingLetters.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/Utf8.h"
+
+namespace {
+// What a face drawing `chars` shows, with 0 (nothing drawn) as "_" and the mark as "#".
+std::string drawnBy(const std::u32string& held, const std::string& text) {
+  const std::u32string drawn = pm::lettersToDraw(pm::utf8Decode(text), [&held](size_t, char32_t c) {
+    return held.find(c) != std::u32string::npos;
+  });
+  std::u32string shown;
+  for (char32_t c : drawn) shown += c == 0 ? U'_' : c == pm::kMissingLetterMark ? U'#' : c;
+  return pm::utf8Encode(shown);
+}
+}  // namespace
+
+// A character (a letter with its accents, an emoji with its modifiers, a flag) the face lacks is
+// one mark, in place of its first code point; an accent written after its letter is composed with
+// it; a face without the mark draws the text as it stands.
+TEST(MissingLetters, ACharacterTheFaceLacksIsOneMarkAndAccentsCompose) {
+  const std::u32string latin = U"ACEHacefhé❤й\U0000FFFD";
+  struct Case {
+    const char* text;
+    const char* drawn;
+  };
+  const Case cases[] = {
+      {"Ace", "Ace"},
+      {"Cafe\u0301", "Café_"},                  // e + U+0301: é, which the face holds
+      {"Cafe\u0301\u0301", "Caf#__"},           // a second acute composes with nothing: one mark
+      {"A\u0308", "#_"},                        // Ä, which the face lacks: one mark
+      {"и\u0306", "й_"},                        // Cyrillic short i from и and a breve
+      {"AÜC", "A#C"},                           // a precomposed letter the face lacks
+      {"a北c", "a#c"},                          // an ideograph
+      {"a\U0001F389c", "a#c"},                  // an emoji
+      {"\U0001F44D\U0001F3FDe", "#_e"},         // an emoji with its skin tone: one character
+      {"\U0001F1EF\U0001F1F5\U0001F1EB", "#_#"},  // a flag, then half a flag
+      {"\u2764\uFE0F", "❤_"},                   // a held heart with the emoji selector: the heart
+      {"\U0001F468\u200D\U0001F469e", "#__e"},  // a joined family: one character
+      {"A C\nH\t", "A C\nH\t"},                 // spaces and controls need no glyph
+      {"\xFF", "#"},                            // a malformed byte reads as U+FFFD, the mark itself
+  };
+  for (const Case& c : cases) EXPECT_EQ(drawnBy(latin, c.text), c.drawn) << c.text;
+  // A face without the mark: the text stands, accents still composed.
+  EXPECT_EQ(drawnBy(U"ACEHacehé", "a北Cafe\u0301"), "a北Café_");
+}
+
+TEST(MissingLetters, ComposedLettersOfLatinCyrillicAndKana) {
+  EXPECT_EQ(pm::composedLetter(U'e', 0x0301), U'é');
+  EXPECT_EQ(pm::composedLetter(U'U', 0x0308), U'Ü');
+  EXPECT_EQ(pm::composedLetter(U'е', 0x0308), U'ё');
+  EXPECT_EQ(pm::composedLetter(U'か', 0x3099), U'が');
+  EXPECT_EQ(pm::composedLetter(U'Â', 0x0301), U'Ấ');  // a letter that carries an accent already
+  EXPECT_EQ(pm::composedLetter(U'q', 0x0301), 0u);
+  EXPECT_EQ(pm::composedLetter(U'e', U'e'), 0u);
+}
