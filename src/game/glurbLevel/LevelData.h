@@ -29,6 +29,10 @@ class LevelData : public pm::Object {
   std::map<std::string, std::string> flavors;
   Music music;
   bool packed = false;
+  // The digest of the stage's file (level.xml or level.vpx) as read at start-up: the first 32 hex
+  // digits of its SHA-256 (kFileDigestDigits). Machines that play online together compare it.
+  std::string fileDigest;
+  static constexpr size_t kFileDigestDigits = 32;
 
   void construct(const std::string& folder = "", bool packed = false);
 
