@@ -43,7 +43,7 @@ std::string heavyDatagram(int64_t kind) {
       return head + std::string(max - head.size() - 1, 'z') + "h";
     }
     default: {  // an event of one value per byte in plain values (null fields of table entries)
-      std::string head = "wy23:networking.NetworkEventy19:EstablishConnection:2a";
+      std::string head = "wy23:networking.NetworkEventy19:EstablishConnection:5a";
       std::string entry = "oR2nR3nR4nR5ng";
       std::string text = head + "oy1:any1:bny1:cny1:dng";
       while (text.size() + entry.size() + 1 < max) text += entry;

@@ -161,7 +161,7 @@ class Junk {
                    runs + "h",
                    std::string(UdpSocket::kMaxDatagram, 'a'),
                    "wy60000:" + std::string(60000, 'n') + "y1:a:0",
-                   "wy23:networking.NetworkEventy19:EstablishConnection:2a" + std::string(30000, 'n') + "h"};
+                   "wy23:networking.NetworkEventy19:EstablishConnection:5a" + std::string(30000, 'n') + "h"};
   }
   // Random bytes, a truncated or mutated message, or an oversized datagram.
   std::string junk() {

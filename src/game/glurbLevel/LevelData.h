@@ -31,6 +31,10 @@ class LevelData : public pm::Object {
   bool packed = false;
   // The letters its texts use that the faces lack were traced (LevelDataMap::traceLettersLacking).
   bool lettersTraced = false;
+  // The digest of the stage's file (level.xml or level.vpx) as read at start-up: the first 32 hex
+  // digits of its SHA-256 (kFileDigestDigits). Machines that play online together compare it.
+  std::string fileDigest;
+  static constexpr size_t kFileDigestDigits = 32;
 
   void construct(const std::string& folder = "", bool packed = false);
 

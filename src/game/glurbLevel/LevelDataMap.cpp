@@ -15,6 +15,7 @@
 #include "game/glurbUI/GlurbUI.h"
 #include "game/glurbUI/LocalizationStrings.h"
 #include "platform/assets/Assets.h"
+#include "platform/crypto/Digest.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/xml/Xml.h"
 
@@ -123,6 +124,19 @@ const std::vector<pm::Ref<LevelData>>& LevelDataMap::get_array() {
   return *_array;
 }
 
+StageFolders LevelDataMap::stageFolders() {
+  std::vector<StageFolders::Folder> folders;
+  const std::string prefix = LEVELS;
+  for (const auto& record : get_array()) {
+    // "assets/levels/<name>/": the folder's own name.
+    std::string name = record->folder;
+    if (name.compare(0, prefix.size(), prefix) == 0) name = name.substr(prefix.size());
+    if (!name.empty() && name.back() == '/') name.pop_back();
+    folders.push_back({name, record->fileDigest});
+  }
+  return StageFolders::of(std::move(folders));
+}
+
 pm::Ref<LevelData> LevelDataMap::loadData(const std::string& name, pm::Ref<XmlNode>* level) {
   PM_TRACE("loading level from xml: " + name);
   std::string folder = std::string(LEVELS) + name + "/";
@@ -131,6 +145,7 @@ pm::Ref<LevelData> LevelDataMap::loadData(const std::string& name, pm::Ref<XmlNo
   if (!text) throw pm::Error("cannot read " + folder + "level.xml");
   auto document = platform::Xml::parse(*text);
   auto record = loadLevelXml(folder, document, false);
+  record->fileDigest = platform::Digest::sha256Hex(*text, LevelData::kFileDigestDigits);
   if (level) *level = document->firstElement("level");
   return record;
 }
@@ -144,6 +159,8 @@ pm::Ref<LevelData> LevelDataMap::loadPackedData(const std::string& name, pm::Ref
   LevelData::PackedBlocks blocks = LevelData::readPacked(*bytes);
   auto document = platform::Xml::parse(blocks.text);
   auto record = loadLevelXml(folder, document, true);
+  record->fileDigest = platform::Digest::sha256Hex(
+      std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), LevelData::kFileDigestDigits);
   if (level) *level = document->firstElement("level");
   return record;
 }

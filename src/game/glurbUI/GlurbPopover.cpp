@@ -1,6 +1,7 @@
 #include "game/glurbUI/GlurbPopover.h"
 
 #include "game/GlurbInteractable.h"
+#include "game/GlurbUtil.h"
 #include "game/glurbUI/GlurbUI.h"
 #include "game/glurbUI/GlurbWindow.h"
 #include "game/glurbUI/LocalizationStrings.h"
@@ -28,22 +29,29 @@ void GlurbPopover::create() {
   PmSubState::create();
   _window = pm::make<GlurbWindow>(70, 50, 180, 80, GlurbWindowStyle::YellowFlat);
   add(_window);
-  if (_detail.empty()) {
+  if (_detail.empty() && _argument.empty()) {
     _text = GlurbUI::makeLocTextSmall(80, 60, TEXT_WIDTH, _t);
   } else {
-    // The detail (a machine's name and its players' numbers) keeps one line of its own: a long name
-    // is cut in its middle as the lobby cuts it, measured on one line in the message's own font.
-    auto measure = GlurbUI::makeLocTextSmall(0, 0, 0, _detail, true);
-    measure->setCutToWidth(_detail, TEXT_WIDTH);
-    const std::string shown = measure->get_text();
-    measure->destroy();
-    _text = GlurbUI::makeLocTextSmall(80, 60, TEXT_WIDTH, LocalizationStrings::getTranslation(_t) + "\n" + shown, true);
+    // The detail (a machine's name and its players' numbers) keeps one line of its own, and a name
+    // put into the message fits on one: a long one is cut in its middle as the lobby cuts names.
+    std::string message = LocalizationStrings::getTranslation(_t);
+    if (!_argument.empty()) message = GlurbUtil::replaceAll(message, "@", cutToLine(_argument, ARGUMENT_WIDTH));
+    if (!_detail.empty()) message += "\n" + cutToLine(_detail, TEXT_WIDTH);
+    _text = GlurbUI::makeLocTextSmall(80, 60, TEXT_WIDTH, message, true);
   }
   _text->set_textColor(0xFF000000);
   _text->set_alignment("center");
   add(_text);
   GlurbInteractable::push();
   closeCallback = [] { GlurbInteractable::pop(); };
+}
+
+std::string GlurbPopover::cutToLine(const std::string& text, int32_t width) {
+  auto measure = GlurbUI::makeLocTextSmall(0, 0, 0, text, true);
+  measure->setCutToWidth(text, width);
+  std::string shown = measure->get_text();
+  measure->destroy();
+  return shown;
 }
 
 void GlurbPopover::destroy() {

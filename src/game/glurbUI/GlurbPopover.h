@@ -24,6 +24,11 @@ class GlurbPopover : public PmSubState {
   // Shown on a line of its own under the message (a machine's name and its players' numbers), cut
   // in its middle as the lobby cuts names to keep to that one line; empty: nothing.
   std::string _detail;
+  // Put in for "@" in the translated message (a name from outside, such as a stage folder's), cut
+  // in its middle to ARGUMENT_WIDTH on one line, so that the message keeps to the window above its
+  // buttons in every language; empty: the message as it stands.
+  std::string _argument;
+  static constexpr int32_t ARGUMENT_WIDTH = 80;
   pm::Ref<GlurbWindow> _window;
   pm::Ref<LocalizedText> _text;
 
@@ -34,4 +39,8 @@ class GlurbPopover : public PmSubState {
 
   // Empties the widget selection stack at every state switch (registered once per game).
   static void clearSelectionStackOnStateSwitch();
+
+ private:
+  // `text` cut in its middle to `width` on one line, in the message's own font.
+  static std::string cutToLine(const std::string& text, int32_t width);
 };

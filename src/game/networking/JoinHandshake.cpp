@@ -130,7 +130,7 @@ JoinHandshake::Heard JoinHandshake::take(const uint8_t* bytes, size_t length, co
         _refused = true;
         return Heard::Refused;
       }
-      _answer = Answer{answer->entries, from};
+      _answer = Answer{answer->entries, answer->stages, from};
       return Heard::Answer;
     }
     default:

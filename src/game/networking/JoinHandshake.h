@@ -41,6 +41,8 @@ class JoinHandshake {
   // then on, even when it is neither address named).
   struct Answer {
     std::vector<SessionEntry> table;
+    // The host's stage list (what of it the answer carries: StageFolders).
+    StageFolders stages;
     platform::net::Address from;
   };
 

@@ -45,10 +45,11 @@ NetworkEvent NetworkEvent::Connect(std::string name, std::string password, int32
   e.connection = connection;
   return e;
 }
-NetworkEvent NetworkEvent::EstablishConnection(std::vector<SessionEntry> entries, int32_t connection) {
+NetworkEvent NetworkEvent::EstablishConnection(std::vector<SessionEntry> entries, int32_t connection, StageFolders stages) {
   NetworkEvent e = networkEventOf(EventKind::EstablishConnection);
   e.entries = std::move(entries);
   e.connection = connection;
+  e.stages = std::move(stages);
   return e;
 }
 NetworkEvent NetworkEvent::RefuseConnection() {
@@ -108,7 +109,14 @@ WireValue NetworkEvent::toWire() const {
                                           {"playerCount", WireValue::integer(en.playerCount)},
                                           {"addr2", fromAddress(en.addr2)},
                                           {"token", WireValue::string(en.token)}}));
-      args = {WireValue::array(std::move(list)), WireValue::integer(connection)};
+      // The stage list's folders as their names and file digests in turn.
+      std::vector<WireValue> folders;
+      for (auto& f : stages.folders) {
+        folders.push_back(WireValue::string(f.name));
+        folders.push_back(WireValue::string(f.file));
+      }
+      args = {WireValue::array(std::move(list)), WireValue::integer(connection), WireValue::integer(stages.count),
+              WireValue::string(stages.digest), WireValue::array(std::move(folders))};
       break;
     }
     case EventKind::Indexed:
@@ -127,7 +135,7 @@ WireValue NetworkEvent::toWire() const {
 }
 
 std::optional<NetworkEvent> NetworkEvent::fromWire(const WireValue& v) {
-  auto k = kindOf<EventKind>(v, {3, 1, 1, 1, 1, 3, 2, 0, 1, 3, 2, 0, 0});
+  auto k = kindOf<EventKind>(v, {3, 1, 1, 1, 1, 3, 5, 0, 1, 3, 2, 0, 0});
   if (!k) return std::nullopt;
   switch (*k) {
     case EventKind::PlayerAct: {
@@ -167,7 +175,14 @@ std::optional<NetworkEvent> NetworkEvent::fromWire(const WireValue& v) {
         if (const WireValue* t = r.field("token")) en.token = asString(*t);
         entries.push_back(std::move(en));
       }
-      return EstablishConnection(std::move(entries), asInt(arg(v, 1)));
+      StageFolders stages;
+      stages.count = asInt(arg(v, 2));
+      stages.digest = asString(arg(v, 3));
+      const WireValue& folders = arg(v, 4);
+      if (folders.kind != WireValue::Kind::Array) return std::nullopt;
+      for (size_t i = 0; i + 1 < folders.items.size(); i += 2)
+        stages.folders.push_back({asString(folders.items[i]), asString(folders.items[i + 1])});
+      return EstablishConnection(std::move(entries), asInt(arg(v, 1)), std::move(stages));
     }
     case EventKind::Indexed: {
       auto innerEvent = fromWire(arg(v, 0));

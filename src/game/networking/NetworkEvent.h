@@ -3,7 +3,8 @@
 // the text encoding (WireWriter, WireReader). PlayerAct(player, action, time), LobbyAct(action),
 // MenuAct(action), GameEndAct(action) carry the screens' and the match's messages; the others
 // belong to the transport: NATPunchMsg(text) (plain rendezvous text, never encoded),
-// Connect(name, password, connection), EstablishConnection(entries, connection), RefuseConnection,
+// Connect(name, password, connection), EstablishConnection(entries, connection, stageCount,
+// stageDigest, stages) (the session table and the host's stage list, StageFolders), RefuseConnection,
 // PunchThru(token) (a host's punch towards a joining machine carries the join's token from the
 // rendezvous server, its proof of being the host the server named; "" elsewhere), Indexed(event, index, connection) (the reliable channel's wrapper), Ack(index,
 // connection), KeepAlive, AbruptDisconnect. `connection` is the number of one connection between
@@ -23,6 +24,7 @@
 #include "game/networking/MenuAction.h"
 #include "game/networking/PlayerAction.h"
 #include "game/networking/SessionEntry.h"
+#include "game/networking/StageFolders.h"
 #include "game/networking/WireValue.h"
 
 enum class NetworkEventKind { PlayerAct, LobbyAct, MenuAct, GameEndAct, NATPunchMsg, Connect, EstablishConnection, RefuseConnection, PunchThru, Indexed, Ack, KeepAlive, AbruptDisconnect };
@@ -42,6 +44,7 @@ class NetworkEvent {
   std::string text;             // NATPunchMsg; Connect: the name; PunchThru: the join's token
   std::string password;         // Connect
   std::vector<SessionEntry> entries;    // EstablishConnection
+  StageFolders stages;                     // EstablishConnection
   std::shared_ptr<const NetworkEvent> inner;  // Indexed
   int32_t index = 0;            // Indexed, Ack
   int32_t connection = 0;       // Connect, EstablishConnection, Indexed, Ack
@@ -52,7 +55,8 @@ class NetworkEvent {
   static NetworkEvent GameEndAct(GameEndAction action);
   static NetworkEvent NATPunchMsg(std::string text);
   static NetworkEvent Connect(std::string name, std::string password, int32_t connection = 0);
-  static NetworkEvent EstablishConnection(std::vector<SessionEntry> entries, int32_t connection = 0);
+  static NetworkEvent EstablishConnection(std::vector<SessionEntry> entries, int32_t connection = 0,
+                                          StageFolders stages = {});
   static NetworkEvent RefuseConnection();
   static NetworkEvent PunchThru(std::string token = {});
   static NetworkEvent Indexed(NetworkEvent event, int32_t index, int32_t connection = 0);

@@ -122,6 +122,16 @@ Networking::LobbyInfo Networking::lobbyInfo() const {
   return _lobbyInfo;
 }
 
+void Networking::setStageFolders(const StageFolders& stages) {
+  std::lock_guard<std::mutex> lock(_tableMutex);
+  _stages = stages;
+}
+
+StageFolders Networking::stageFolders() const {
+  std::lock_guard<std::mutex> lock(_tableMutex);
+  return _stages;
+}
+
 std::shared_ptr<UdpSocket> Networking::socket() const {
   std::lock_guard<std::mutex> lock(_sockMutex);
   return _sock;
@@ -221,6 +231,18 @@ void Networking::disconnect() {
   if (localSession && !localSession->localInputs().empty()) first = localSession->localInputs().front();
   GlurbInteractable::setInput(first);
   PM_TRACE("Networking disconnected");
+}
+
+void Networking::leaveLobby() {
+  // Through the reliable channel, behind whatever waits there: on stopping, the transport sends the
+  // whole queue several times over (Session::sendFarewell), so the leave arrives across loss.
+  SessionPtr host;
+  {
+    std::lock_guard<std::mutex> lock(_tableMutex);
+    if (!_sessions.empty()) host = _sessions.front();
+  }
+  if (host && host != localSession) host->send(NetworkEvent::LobbyAct(LobbyAction::Disconnect()));
+  disconnect();
 }
 
 void Networking::onGameClose() {
@@ -1027,8 +1049,9 @@ bool Networking::ConnectToServer(PlayerInputObject* input, std::shared_ptr<UdpSo
   // The rest happens on the main thread; the answer's source becomes the host's address.
   auto done = std::make_shared<std::promise<void>>();
   auto finished = done->get_future();
-  runOnMainThread([this, table = std::move(answer->table), host, from = answer->from, input, done, sock] {
-    finishJoin(table, host, from, input, sock);
+  runOnMainThread([this, table = std::move(answer->table), stages = std::move(answer->stages), host,
+                   from = answer->from, input, done, sock] {
+    finishJoin(table, stages, host, from, input, sock);
     done->set_value();
   });
   finished.wait();
@@ -1063,14 +1086,16 @@ bool Networking::checkSessionTable(const std::vector<SessionEntry>& table, std::
   return true;
 }
 
-void Networking::finishJoin(std::vector<SessionEntry> table, SessionPtr host, Address from, PlayerInputObject* input,
-                            std::shared_ptr<UdpSocket> sock) {
+void Networking::finishJoin(std::vector<SessionEntry> table, StageFolders stages, SessionPtr host, Address from,
+                            PlayerInputObject* input, std::shared_ptr<UdpSocket> sock) {
   // The listener starts once the session table is in place: the host may send at once after its
   // answer (a full lobby sends Kick in the step the join completes), and a listener that read that
   // while the host's session was still pending would drop it as from a machine not admitted yet.
   // Until then what arrives waits in the socket.
   _hosting.store(false);
   startNetworking(sock, false);
+  // The join screen compares it with this machine's own before the lobby opens (StageFoldersCheck).
+  setStageFolders(stages);
   syncState(table, host, from, input);
   refuseConnections(true);
   // The host may answer the join at once, before the screen that follows the join screen has its
@@ -1134,9 +1159,11 @@ void Networking::syncState(const std::vector<SessionEntry>& table, SessionPtr ho
 
 void Networking::establishConn(const SessionPtr& target) {
   std::vector<SessionPtr> sessions;
+  StageFolders stages;
   {
     std::lock_guard<std::mutex> lock(_tableMutex);
     sessions = _sessions;
+    stages = _stages.sent();
   }
   std::vector<SessionEntry> table;
   for (auto& s : sessions) {
@@ -1151,7 +1178,7 @@ void Networking::establishConn(const SessionPtr& target) {
       table.push_back({s->address(), s->name(), s->playerCount(), s->otherAddress(),
                        s->index == 0 ? std::string() : pairTokenBetween(*target, *s)});
   }
-  target->sendImmediate(NetworkEvent::EstablishConnection(std::move(table), target->connection()));
+  target->sendImmediate(NetworkEvent::EstablishConnection(std::move(table), target->connection(), std::move(stages)));
 }
 
 int32_t Networking::addClient(const Address& address, std::optional<Address> address2, const std::string& token) {

@@ -122,6 +122,10 @@ class Networking {
   // --- the open game (host's set-up screen writes it before hosting, the join screen after joining)
   void setLobbyInfo(const LobbyInfo& info);
   LobbyInfo lobbyInfo() const;
+  // The open game's stage list: on the host its own (its set-up screen sets it before hosting; every
+  // join's answer carries it, StageFolders::sent), on a client the host's as its join's answer told it.
+  void setStageFolders(const StageFolders& stages);
+  StageFolders stageFolders() const;
 
   // --- starting, delivering, stopping (main thread)
   // Starts online play on `socket` and, with `startListener`, the listener thread that reads it (a join
@@ -129,6 +133,9 @@ class Networking {
   void startNetworking(std::shared_ptr<platform::net::UdpSocket> socket, bool startListener = true);
   void update(double elapsed);
   void disconnect();
+  // A client leaves the game from its lobby (or its join): its leave goes to the host, then online
+  // play stops.
+  void leaveLobby();
   void onGameClose();
   // The program's run ends (the game's transport does this by itself): online play stops and the
   // listener and every worker are joined, so that no thread of the transport runs on into the
@@ -404,7 +411,7 @@ class Networking {
   void joinOldListeners();
   void joinWorkers(bool wait);
   void engineStep();
-  void finishJoin(std::vector<SessionEntry> table, SessionPtr host, platform::net::Address from,
+  void finishJoin(std::vector<SessionEntry> table, StageFolders stages, SessionPtr host, platform::net::Address from,
                   PlayerInputObject* input, std::shared_ptr<platform::net::UdpSocket> sock);
 
   struct QueueEntry {
@@ -446,6 +453,7 @@ class Networking {
   AddressMap _addrMap;
   std::vector<SessionPtr> _sessions;
   LobbyInfo _lobbyInfo;
+  StageFolders _stages;
   // Host: the introductions of machines never admitted, and the judgement of Connects (guarded by
   // the table lock).
   HostAdmission _admission;

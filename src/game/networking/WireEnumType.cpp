@@ -5,6 +5,7 @@
 #include "game/enums/GameMode.h"
 #include "game/networking/EndOption.h"
 #include "game/networking/NetworkEvent.h"
+#include "game/networking/WireReader.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ const std::map<std::string, WireEnumType>& registry() {
                                  {{Arg::Enum, "networking.GameEndAction"}},
                                  {S},
                                  {S, S, I},
-                                 {{Arg::EntryList}, I},
+                                 {{Arg::EntryList}, I, I, S, {Arg::StageFolders}},
                                  {},
                                  {S},
                                  {event, I, I},
@@ -110,6 +111,12 @@ bool convert(WireValue& v, const Shape& shape) {
       }
       return true;
     }
+    case Arg::StageFolders:
+      // Names and digests in turn: an even count of strings, none longer than a folder name may be.
+      if (v.kind != K::Array || v.items.size() % 2 != 0 || v.items.size() > 2 * WireReader::kMaxStages) return false;
+      for (auto& e : v.items)
+        if (e.kind != K::String || e.s.size() > WireReader::kMaxStageText) return false;
+      return true;
     case Arg::Enum:
       return v.kind == K::Enum && shape.enumName && v.s == shape.enumName;
   }

@@ -15,7 +15,8 @@ class WireEnumType {
   // The class name under which the address type is written and looked up.
   static constexpr const char* kAddressClass = "networking.Address";
 
-  enum class Arg { Int, Float, Bool, String, IntList, Address, EntryList, Enum };
+  // StageFolders: a stage list's folders, their names and file digests in turn (StageFolders).
+  enum class Arg { Int, Float, Bool, String, IntList, Address, EntryList, StageFolders, Enum };
   struct ArgShape {
     Arg kind = Arg::Int;
     const char* enumName = nullptr;  // for Enum: the full name of the argument's enum

@@ -120,6 +120,11 @@ bool WireReader::fieldsUntilG(std::vector<std::pair<std::string, WireValue>>& fi
   }
 }
 
+bool WireReader::failStageText() {
+  return fail(argument_ + ": a string longer than " + std::to_string(kMaxStageText) + " bytes at position " +
+              std::to_string(pos_));
+}
+
 bool WireReader::accepts(Want want, char tag) {
   if (want.nullable && tag == 'n') return true;
   auto among = [tag](const char* tags) {
@@ -143,7 +148,10 @@ bool WireReader::accepts(Want want, char tag) {
     case Expect::Address:
       return tag == 'c';
     case Expect::EntryList:
+    case Expect::StageFolders:
       return tag == 'a';
+    case Expect::StageText:
+      return among("yR");
     case Expect::Entry:
       return tag == 'o';
     case Expect::Plain:
@@ -173,6 +181,8 @@ WireReader::Expect WireReader::expectOf(WireEnumType::Arg kind) {
       return Expect::Address;
     case Arg::EntryList:
       return Expect::EntryList;
+    case Arg::StageFolders:
+      return Expect::StageFolders;
     case Arg::Enum:
       return Expect::Enum;
   }
@@ -199,6 +209,10 @@ const char* WireReader::describe(Expect what) {
       return "a session table";
     case Expect::Entry:
       return "a table entry";
+    case Expect::StageFolders:
+      return "a stage list";
+    case Expect::StageText:
+      return "a stage folder's name or digest";
     case Expect::Plain:
     case Expect::EntryField:
       return "a plain value";
@@ -255,6 +269,9 @@ bool WireReader::value(WireValue& out, int depth, Want want) {
       if (pos_ >= s_.size() || s_[pos_] != ':') return fail("Invalid string length");
       ++pos_;
       if (len < 0 || static_cast<size_t>(len) > s_.size() - pos_) return fail("Invalid string length");
+      // A stage folder's name: refused unread when even its escaped form is too long.
+      const bool stageText = want.what == Expect::StageText;
+      if (stageText && static_cast<size_t>(len) > 3 * kMaxStageText) return failStageText();
       if (!charge(static_cast<size_t>(len) / kStringBytesPerUnit)) return false;
       std::string_view esc = s_.substr(pos_, static_cast<size_t>(len));
       pos_ += static_cast<size_t>(len);
@@ -271,6 +288,7 @@ bool WireReader::value(WireValue& out, int depth, Want want) {
           str += c;
         }
       }
+      if (stageText && str.size() > kMaxStageText) return failStageText();
       table_.push_back(str);
       out = WireValue::string(std::move(str));
       return true;
@@ -278,6 +296,7 @@ bool WireReader::value(WireValue& out, int depth, Want want) {
     case 'R': {
       int32_t n = readInt();
       if (n < 0 || static_cast<size_t>(n) >= table_.size()) return fail("Invalid string reference");
+      if (want.what == Expect::StageText && table_[static_cast<size_t>(n)].size() > kMaxStageText) return failStageText();
       if (!charge(table_[static_cast<size_t>(n)].size() / kStringBytesPerUnit)) return false;
       out = WireValue::string(table_[static_cast<size_t>(n)]);
       return true;
@@ -285,10 +304,14 @@ bool WireReader::value(WireValue& out, int depth, Want want) {
     case 'a': {
       // The elements of a declared list have their kind; a plain array takes anything.
       const bool typed = want.what != Expect::Any;
-      const Want element = want.what == Expect::IntList ? Want{Expect::Int}
+      const Want element = want.what == Expect::IntList     ? Want{Expect::Int}
                            : want.what == Expect::EntryList ? Want{Expect::Entry}
+                           : want.what == Expect::StageFolders ? Want{Expect::StageText}
                                                             : Want{};
-      const size_t most = want.what == Expect::IntList ? kMaxIntList : want.what == Expect::EntryList ? kMaxEntries : kMaxArray;
+      const size_t most = want.what == Expect::IntList     ? kMaxIntList
+                          : want.what == Expect::EntryList ? kMaxEntries
+                          : want.what == Expect::StageFolders ? 2 * kMaxStages
+                                                           : kMaxArray;
       std::vector<WireValue> items;
       for (;;) {
         if (pos_ < s_.size() && s_[pos_] == 'h') {

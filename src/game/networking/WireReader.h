@@ -15,7 +15,8 @@
 //
 // The arguments of an enum value are read by the kinds its constructor declares (WireEnumType):
 // each argument's first byte must begin a value of that kind, lists hold at most kMaxIntList
-// integers or kMaxEntries records, records and instances inside them at most kMaxFields fields of
+// integers, kMaxEntries records or the strings of kMaxStages stage folders (each at most
+// kMaxStageText bytes), records and instances inside them at most kMaxFields fields of
 // plain values, and names are strings. A datagram that is shaped otherwise is refused where its
 // shape goes wrong, before the wrong part is built: a message, however large its datagram, builds
 // no more than a few thousand small values, and no single large array.
@@ -47,6 +48,10 @@ class WireReader {
   // a glurb per player) and the session table (at most 52 machines).
   static constexpr size_t kMaxIntList = 256;
   static constexpr size_t kMaxEntries = 52;
+  // A stage list (StageFolders, in a join's answer): at most kMaxStages folders, each a name and a
+  // digest (two strings), and no string longer than kMaxStageText bytes (a folder name's most).
+  static constexpr size_t kMaxStages = 512;
+  static constexpr size_t kMaxStageText = 255;
   // The most fields of a record or an instance inside an argument (a table entry has five: address,
   // name, count, other address and pair token; an address two).
   static constexpr size_t kMaxFields = 5;
@@ -71,7 +76,9 @@ class WireReader {
  private:
   // What the value being read may be: anything (a plain value), or a part of an enum value's
   // argument whose kind is declared.
-  enum class Expect : unsigned char { Any, Int, Float, Bool, String, IntList, Address, EntryList, Entry, EntryField, Plain, Enum };
+  enum class Expect : unsigned char {
+    Any, Int, Float, Bool, String, IntList, Address, EntryList, Entry, EntryField, StageFolders, StageText, Plain, Enum
+  };
   struct Want {
     Expect what = Expect::Any;
     bool nullable = false;
@@ -85,6 +92,7 @@ class WireReader {
   bool fieldsUntilG(std::vector<std::pair<std::string, WireValue>>& fields, int depth, Want values, size_t most);
   int32_t readInt();
   bool fail(std::string message);
+  bool failStageText();
   bool charge(size_t units);
 
   std::string_view s_;

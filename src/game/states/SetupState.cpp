@@ -3,6 +3,7 @@
 #include "core/Trace.h"
 #include "game/glurbUI/GlurbPopoverOptions.h"
 #include "game/networking/Networking.h"
+#include "game/networking/StageFoldersCheck.h"
 #include "game/states/ScreenRoutes.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/system/PmBGSprite.h"
@@ -47,4 +48,12 @@ void SetupState::onHostLost() {
   const std::string unreachable = net().unreachablePeer();
   net().disconnect();
   openSubState(GlurbPopoverOptions::gameLost(LOST_HOST, unreachable, [] { PmG::switchState(ScreenRoutes::onlineMenu()); }));
+}
+
+void SetupState::leaveForMissingStage(int32_t index, size_t stages) {
+  PM_TRACE(std::string("Leaving the game: ") + StageFoldersCheck::kPickedMissing + " (stage " + std::to_string(index) +
+           ", this machine has " + std::to_string(stages) + ")");
+  net().onGameClose();
+  openSubState(GlurbPopoverOptions::gameLost(StageFoldersCheck::kPickedMissing, "",
+                                             [] { PmG::switchState(ScreenRoutes::onlineMenu()); }));
 }

@@ -14,6 +14,9 @@
 //   traced through `refuse`, at the transport's refusal rate.
 // - A lost host: `onHostLost` stops online play and shows "Lost connection to server" with one OK,
 //   which leads to the online menu.
+// - A stage the host picked that this machine does not have (an index beyond its stage list):
+//   `leaveForMissingStage` leaves the game as a quitting machine does (every machine is told) and
+//   shows StageFoldersCheck::kPickedMissing the same way, never a wait with no way out.
 #include <string>
 #include <vector>
 
@@ -63,4 +66,5 @@ class SetupState : public PmState {
   }
   void clearOwn();
   void onHostLost();
+  void leaveForMissingStage(int32_t index, size_t stages);
 };

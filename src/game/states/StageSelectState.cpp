@@ -228,8 +228,12 @@ void StageSelectState::processMenuAction(const MenuAction& action, SessionPtr se
   }
   switch (action.kind) {
     case MenuActionKind::ConfirmStage:
-      // The host always sends the stage it drew, never the random button.
-      if (action.stage >= 1 && MenuAction::inRange(action.stage - 1, levelArray.size())) onStart(action.stage);
+      // The host always sends the stage it drew, never the random button; a stage this machine does
+      // not have ends the game here (the host's stage list differs).
+      if (action.stage >= 1 && MenuAction::inRange(action.stage - 1, levelArray.size()))
+        onStart(action.stage);
+      else if (!_starting && !_goingBack)
+        leaveForMissingStage(action.stage, levelArray.size());
       break;
     case MenuActionKind::Back:
       onBack();
@@ -239,6 +243,8 @@ void StageSelectState::processMenuAction(const MenuAction& action, SessionPtr se
         if (backButton) backButton->select();
       } else if (MenuAction::inRange(action.entry, stageButtons.size())) {
         stageButtons[action.entry]->select();
+      } else if (action.entry > 0 && !_starting && !_goingBack) {
+        leaveForMissingStage(action.entry, levelArray.size());
       }
       break;
   }

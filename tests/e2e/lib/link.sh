@@ -110,11 +110,7 @@ PICK_LINE="Processing message: MenuAct(ConfirmChar("
 # link_host_join: the host's lines from the start to its lobby with the client in it (the client
 # signals $sig/client-joined from its lobby).
 link_host_join() {
-  to_online_menu
-  press 720 Z                                   # Create Game
-  press 840 Z; press 870 ALT; type_word 880 DUEL; press 910 ENTER   # the room's name
-  press 940 DOWN; press 960 DOWN; press 980 DOWN; press 1010 Z       # Create Game
-  echo "1160 signal $sig/host-listed"
+  list_duel
   # The client's join needs this program's frames: it runs on until the client is in its lobby.
   echo "1161 until A client connected"
   echo "1555 wait $sig/client-joined"
@@ -124,11 +120,7 @@ link_host_join() {
 # $sig/join-begun and $sig/join-done, each signalled in the frame after (the join's time:
 # `seconds_between`).
 link_client_join() {
-  to_online_menu
-  echo "700 wait $sig/host-listed"
-  press 720 DOWN; press 760 Z                   # Join Game: the host's game is listed
-  echo "761 until duel revived"
-  press 950 Z                                   # its row is selected: join
+  join_duel
   echo "951 until Connecting to server at"
   echo "952 signal $sig/join-begun"
   echo "953 until Switching to lobby state"

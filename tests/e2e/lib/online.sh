@@ -107,6 +107,24 @@ type_word() {
 # From the start to the online menu. The intro plays from frame 221 (after the engine splash): jump
 # skips it to the title; then the main menu's Start and Online.
 to_online_menu() { press 221 Z; press 320 Z; press 400 Z; press 500 Z; press 560 DOWN; press 600 Z; }
+# list_duel: the host's lines from the start until its game is listed: Create Game, the room's name
+# DUEL, Create Game; it signals $sig/host-listed at frame 1160.
+list_duel() {
+  to_online_menu
+  press 720 Z                                   # Create Game
+  press 840 Z; press 870 ALT; type_word 880 DUEL; press 910 ENTER   # the room's name
+  press 940 DOWN; press 960 DOWN; press 980 DOWN; press 1010 Z       # Create Game
+  echo "1160 signal $sig/host-listed"
+}
+# join_duel: the client's lines from the start to its join of that game: Join Game once the host
+# listed it, and the game's row (the only one) pressed at frame 950.
+join_duel() {
+  to_online_menu
+  echo "700 wait $sig/host-listed"
+  press 720 DOWN; press 760 Z                   # Join Game: the host's game is listed
+  echo "761 until duel revived"
+  press 950 Z                                   # its row is selected: join
+}
 
 # start_side SIDE DATA ADDRESS_FILE SETTINGS FRAMES INPUT OUT [LOCALE]: one side's game process in
 # the background (its pid added to `pids`): the data folder DATA points it at the rendezvous server

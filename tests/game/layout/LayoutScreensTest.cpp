@@ -76,6 +76,7 @@
 #include "game/states/optionMenu/OptionSelectBackground.h"
 #include "game/states/optionMenu/OptionState.h"
 #include "game/glurbUI/GlurbPopoverOptions.h"
+#include "game/networking/StageFoldersCheck.h"
 #include "game/substates/GameModeNetplayPopover.h"
 #include "game/substates/GameOverState.h"
 #include "game/substates/PauseState.h"
@@ -835,6 +836,27 @@ std::vector<LayoutScreensTest::Screen> LayoutScreensTest::screens() {
                     screen->onListLoad(games());
                     t.frames(40);
                     screen->openSubState(pm::make<ConnectingSubState>());
+                    t.frames(40);
+                  }});
+  // A join refused because the stage folders differ: each text, naming a folder of the longest
+  // name shown (cut to its line), and the text of a stage the host picked that this machine lacks.
+  const std::string longFolder = StageFoldersCheck::safeName(std::string(60, 'W'));
+  for (auto kind : {StageFoldersCheck::Kind::HostOnly, StageFoldersCheck::Kind::OwnOnly, StageFoldersCheck::Kind::Moved,
+                    StageFoldersCheck::Kind::OtherFile, StageFoldersCheck::Kind::Beyond})
+    list.push_back({std::string("online join refused: ") + StageFoldersCheck::key(kind),
+                    [join, games, kind, longFolder](LayoutScreensTest& t) {
+                      auto screen = join(t);
+                      screen->onListLoad(games());
+                      t.frames(40);
+                      auto popover = pm::make<GlurbPopoverOptions>(StageFoldersCheck::key(kind));
+                      if (kind != StageFoldersCheck::Kind::Beyond) popover->_argument = longFolder;
+                      screen->openSubState(popover);
+                      t.frames(40);
+                    }});
+  list.push_back({"online join: a stage this machine lacks", [join](LayoutScreensTest& t) {
+                    auto screen = join(t);
+                    t.frames(10);
+                    screen->openSubState(GlurbPopoverOptions::gameLost(StageFoldersCheck::kPickedMissing, "", [] {}));
                     t.frames(40);
                   }});
   list.push_back({"online host lobby", [](LayoutScreensTest& t) {

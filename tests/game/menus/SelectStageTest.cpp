@@ -6,6 +6,8 @@
 #include "SelectTestSupport.h"
 #include "game/GameSettings.h"
 #include "game/glurbUI/GlurbOblong.h"
+#include "game/glurbUI/GlurbPopoverOptions.h"
+#include "game/networking/StageFoldersCheck.h"
 #include "game/glurbUI/GlurbSimpleButton.h"
 #include "game/glurbUI/LocalizedText.h"
 #include "game/states/StageButton.h"
@@ -37,6 +39,11 @@ class StageSelectTest : public SelectTest {
   std::string name() const { return screen->stageName->get_text(); }
   std::string flavor() const { return screen->flavorText->text->get_text(); }
   static SessionPtr session(Networking& n, int index) { return std::make_shared<Session>(&n, index); }
+  int tracedStart(const std::string& start) const {
+    int n = 0;
+    for (const auto& t : traces->lines()) n += t.rfind(start, 0) == 0;
+    return n;
+  }
 };
 
 TEST_F(StageSelectTest, ButtonsStandOnAGridOfFiveColumns) {
@@ -188,11 +195,10 @@ TEST_F(StageSelectTest, HostActionsAreReplayedAndBadOnesIgnored) {
   EXPECT_EQ(name(), "Clock Tower");
   screen->processMenuAction(MenuAction::StageSelect(-1), host);
   EXPECT_TRUE(screen->backButton->get_selected());
-  // Indices beyond this machine's list, and choices from anyone but the host, change nothing.
-  for (int32_t entry : {4, 99, -2}) screen->processMenuAction(MenuAction::StageSelect(entry), host);
+  // A highlight below the back button, and choices from anyone but the host, change nothing.
+  screen->processMenuAction(MenuAction::StageSelect(-2), host);
   screen->processMenuAction(MenuAction::StageSelect(1), peer);
   EXPECT_TRUE(screen->backButton->get_selected());
-  for (int32_t stage : {0, 4, -1}) screen->processMenuAction(MenuAction::ConfirmStage(stage), host);
   screen->processMenuAction(MenuAction::ConfirmStage(2), peer);
   screen->processMenuAction(MenuAction::Back(), peer);
   EXPECT_FALSE(settings->level);
@@ -203,6 +209,37 @@ TEST_F(StageSelectTest, HostActionsAreReplayedAndBadOnesIgnored) {
   screen->processEvent(NetworkEvent::MenuAct(MenuAction::ConfirmStage(2)), host);
   EXPECT_EQ(settings->level, LevelDataMap::get_array()[1]);
   EXPECT_EQ(runUntilSwitch(), "GameState");
+}
+
+// A stage the host picked that this machine does not have: the host's stage list differs, so the
+// game ends here, told on screen and in the trace, instead of a wait on this screen.
+TEST_F(StageSelectTest, AStageBeyondThisMachinesListEndsTheGameHere) {
+  struct Case {
+    const char* what;
+    MenuAction action;
+  } cases[] = {
+      {"a highlight beyond the list", MenuAction::StageSelect(4)},
+      {"a far highlight", MenuAction::StageSelect(99)},
+      {"a start beyond the list", MenuAction::ConfirmStage(4)},
+      {"a start of the random button", MenuAction::ConfirmStage(0)},
+      {"a start below the list", MenuAction::ConfirmStage(-1)},
+  };
+  for (const auto& c : cases) {
+    open();
+    const int before = tracedStart(std::string("Leaving the game: ") + StageFoldersCheck::kPickedMissing);
+    screen->processMenuAction(c.action, session(net, 0));
+    frame();
+    ASSERT_TRUE(screen->subState) << c.what;
+    auto* popover = dynamic_cast<GlurbPopoverOptions*>(screen->subState.get());
+    ASSERT_TRUE(popover) << c.what;
+    EXPECT_EQ(popover->_t, StageFoldersCheck::kPickedMissing) << c.what;
+    EXPECT_EQ(tracedStart(std::string("Leaving the game: ") + StageFoldersCheck::kPickedMissing), before + 1) << c.what;
+    EXPECT_FALSE(settings->level) << c.what;
+    EXPECT_FALSE(screen->_starting) << c.what;
+    // Its OK leads to the online menu.
+    popover->_onConfirm();
+    EXPECT_EQ(takeSwitch(), "NetplayMenuState") << c.what;
+  }
 }
 
 TEST_F(StageSelectTest, OtherEventsAreTraced) {

@@ -38,7 +38,7 @@ TEST(DecodingBudget, AmplifyingTextsAreRefused) {
       {"string references", "ay1000:" + letters + repeat("R0", 400) + "h", overBudget},
       {"records keyed and filled by reference", "ay1000:" + letters + repeat("oR0R0g", 100) + "h", overBudget},
       {"null runs inside an indexed event", ev + "y7:Indexed:3au65536hi1z", misshapen},
-      {"a session table of null runs", ev + "y19:EstablishConnection:2au65536hz", misshapen},
+      {"a session table of null runs", ev + "y19:EstablishConnection:5au65536hz", misshapen},
   };
   for (auto& c : cases) {
     std::string err;
@@ -165,7 +165,7 @@ TEST(DecodingBudget, ErrorTextsQuoteLittleOfWhatCame) {
 TEST(DecodingBudget, ArgumentsAreReadByTheirKinds) {
   const size_t max = platform::net::UdpSocket::kMaxDatagram;
   const std::string modeChars = "y7:MenuAct:1wy21:networking.MenuActiony14:ModeCharacters:1a";
-  const std::string table = "y19:EstablishConnection:2a";
+  const std::string table = "y19:EstablishConnection:5a";
   const std::string entry = "oy4:addrcy18:networking.Addressy4:hostzy4:portzgy4:namey0:y11:playerCountzg";
   std::string entries;
   for (size_t i = 0; i <= WireReader::kMaxEntries; ++i) entries += entry;

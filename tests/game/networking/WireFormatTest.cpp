@@ -224,7 +224,7 @@ TEST(WireFormat, MalformedDatagramsAreRefused) {
       {ev + "y3:Ack:2d1.5", "Invalid argument 0"},
       {ev + "y11:NATPunchMsg:1n", "Invalid argument 0"},
       {ev + "y9:PlayerAct:3zwy22:networking.LobbyActiony9:StartGame:0d1", "Invalid argument 1"},
-      {ev + "y19:EstablishConnection:2aoy4:addrzy4:namey0:y11:playerCountzghz", "Invalid argument 0"},
+      {ev + "y19:EstablishConnection:5aoy4:addrzy4:namey0:y11:playerCountzghzzy0:ah", "Invalid argument 0"},
       {"au999999999h", "Invalid array length"},
       {"au-1h", "Invalid array length"},
       {std::string(40, 'a'), "Nesting too deep"},

@@ -48,10 +48,7 @@ void ClientLobbyState::destroy() {
 }
 
 void ClientLobbyState::onBack() {
-  // Through the reliable channel, behind whatever waits there: on stopping, the transport sends the
-  // whole queue several times over (Session::sendFarewell), so the leave arrives across loss.
-  if (_serverSession) _serverSession->send(NetworkEvent::LobbyAct(LobbyAction::Disconnect()));
-  net().disconnect();
+  net().leaveLobby();
   PmG::switchState(pm::make<ClientMenuState>(true));
 }
 

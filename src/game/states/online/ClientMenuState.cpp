@@ -14,8 +14,10 @@
 #include "game/glurbUI/LocalizationStrings.h"
 #include "game/glurbUI/LocalizedSprite.h"
 #include "game/glurbUI/LocalizedText.h"
+#include "game/glurbLevel/LevelDataMap.h"
 #include "game/networking/JoinOrder.h"
 #include "game/networking/NATPunchSession.h"
+#include "game/networking/StageFoldersCheck.h"
 #include "game/states/ScreenRoutes.h"
 #include "game/states/online/ConnectingSubState.h"
 #include "game/states/online/NetplayMenuState.h"
@@ -379,8 +381,25 @@ ClientMenuState::JoinResult ClientMenuState::connectThread(
 
 void ClientMenuState::onJoined(const ServerListing::Info& game, const std::string& password,
                                const pm::Ref<PlayerInputObject>& input) {
-  PM_TRACE("Switching to lobby state");
   auto& net = _worker->net();
+  // A stage travels as its place in the stage list: a machine whose list differs from the host's
+  // would play other stages than the others, so it leaves at once, as a player who leaves the lobby.
+  const StageFolders own = LevelDataMap::stageFolders();
+  const StageFolders host = net.stageFolders();
+  const StageFoldersCheck::Difference difference = StageFoldersCheck::compare(host, own);
+  if (difference.kind != StageFoldersCheck::Kind::Same) {
+    PM_TRACE("Not joining: " + StageFoldersCheck::text(difference) + " (the host has " + std::to_string(host.count) +
+             " stage folders, this machine " + std::to_string(own.count) + ")");
+    _worker->unwatch(_serverSock);
+    _serverSock = nullptr;
+    net.leaveLobby();
+    _joining = false;
+    auto popover = pm::make<GlurbPopoverOptions>(StageFoldersCheck::key(difference.kind));
+    popover->_argument = difference.folder;
+    openSubState(popover);
+    return;
+  }
+  PM_TRACE("Switching to lobby state");
   net.setLobbyInfo(Networking::LobbyInfo{game.name, password, game.maxPlayers});
   // The socket is online play's now: cancelling must not close it.
   _worker->unwatch(_serverSock);

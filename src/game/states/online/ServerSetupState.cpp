@@ -6,6 +6,7 @@
 #include "core/Trace.h"
 #include "game/GlurbInteractable.h"
 #include "game/glurbInput/PlayerInputObject.h"
+#include "game/glurbLevel/LevelDataMap.h"
 #include "game/glurbUI/GlurbAdjustArrow.h"
 #include "game/glurbUI/GlurbBackground.h"
 #include "game/glurbUI/GlurbFancyButton.h"
@@ -265,6 +266,9 @@ void ServerSetupState::onRegistered(Registration& result, const std::string& nam
   }
   auto& net = _worker->net();
   net.setLobbyInfo(Networking::LobbyInfo{name, password, maxPlayers});
+  // Every join's answer tells the joining machine this stage list: a machine whose own differs
+  // does not join.
+  net.setStageFolders(LevelDataMap::stageFolders());
   PM_TRACE("Starting networking...");
   _worker->unwatch(result.socket);
   net.StartServer(input.get(), result.socket);
