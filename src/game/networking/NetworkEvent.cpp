@@ -237,6 +237,13 @@ std::string NetworkEvent::toString() const {
   if (kind == EventKind::Connect) return "Connect(" + text + ",******," + std::to_string(connection) + ")";
   if (kind == EventKind::Indexed && inner)
     return "Indexed(" + inner->toString() + "," + std::to_string(index) + "," + std::to_string(connection) + ")";
+  if (kind == EventKind::EstablishConnection && !stages.folders.empty()) {
+    // The stage list's folders are left out of the trace form (a long list is kilobytes); the count
+    // and the whole list's digest stand in it.
+    NetworkEvent shown = *this;
+    shown.stages.folders.clear();
+    return shown.toWire().toText() + " (" + std::to_string(stages.folders.size()) + " stage folders sent)";
+  }
   return toWire().toText();
 }
 

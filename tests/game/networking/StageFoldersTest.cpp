@@ -142,6 +142,11 @@ TEST(StageFoldersWire, TheJoinAnswerCarriesTheListWithinItsCaps) {
   back = NetworkEvent::decode(text);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->stages, sent);
+  // Its trace form names how many folders went, not each of them.
+  const std::string traced = back->toString();
+  EXPECT_LT(traced.size(), 8000u);
+  EXPECT_NE(traced.find(" stage folders sent)"), std::string::npos) << traced.substr(0, 200);
+  EXPECT_EQ(traced.find("xxxxxxxx0"), std::string::npos);
 
   const std::string head = "wy23:networking.NetworkEventy19:EstablishConnection:5ahzzy0:a";
   auto strings = [](size_t n, const std::string& s) {
