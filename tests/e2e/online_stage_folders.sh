@@ -87,8 +87,13 @@ for locale in en_US ja_JP; do
     fi
   done
 
-  check_golden "$locale/client/refused.png" "online_stage_folders/refused-$locale.png"
-  check_golden "$locale/client/list.png" "online_stage_folders/list-$locale.png"
-  check_golden "$locale/host/lobby.png" "online_stage_folders/host-lobby-$locale.png"
+  # The menus' shared background runs on after network exchanges whose length varies: small
+  # differences of its colours pass (--tolerance 40, as in online_session.sh). Under the sanitizers
+  # the pictures are not compared (the traces above judge both builds).
+  if [ "${GLURB_SANITIZED:-0}" != 1 ]; then
+    check_golden "$locale/client/refused.png" "online_stage_folders/refused-$locale.png" --tolerance 40
+    check_golden "$locale/client/list.png" "online_stage_folders/list-$locale.png" --tolerance 40
+    check_golden "$locale/host/lobby.png" "online_stage_folders/host-lobby-$locale.png" --tolerance 40
+  fi
 done
 finish_goldens
