@@ -483,20 +483,26 @@ TEST_F(LocalizedTextTest, AStageTextShowsWholeOrMarkedInEveryLanguage) {
     for (const LettersCase& c : cases) {
       const std::string where = std::string(c.text) + " in " + LocalizationStrings::languageName();
       const std::string set = GlurbUI::characterSetFor(c.text);
-      if (c.whole) EXPECT_EQ(GlurbUI::lettersLacking(c.text, set), U"") << where << " (" << set << ")";
+      if (c.whole) {
+        EXPECT_EQ(GlurbUI::lettersLacking(c.text, set), U"") << where << " (" << set << ")";
+      }
       auto name = pm::make<FittedText>(6, 5, 194, 2, 18);
       name->set_oneLine(true);
       name->set_detect(true);
       name->set_text(c.text);
       EXPECT_EQ(lettersWithoutGlyph(*name->shown()), 0) << where;
-      if (c.whole) EXPECT_EQ(name->shown()->get_text(), c.text) << where;
+      if (c.whole) {
+        EXPECT_EQ(name->shown()->get_text(), c.text) << where;
+      }
       name->destroy();
       // The same text as a flavour text on its bar.
       auto bar = pm::make<GlurbOblong>("", 258);
       bar->setLabelFacesFor(c.text);
       bar->text->setCutToWidth(c.text, 255, LocalizedText::CutAt::End);
       EXPECT_EQ(lettersWithoutGlyph(*bar->text), 0) << where;
-      if (c.whole) EXPECT_EQ(bar->text->get_text(), c.text) << where;
+      if (c.whole) {
+        EXPECT_EQ(bar->text->get_text(), c.text) << where;
+      }
       bar->destroy();
     }
   }
