@@ -4,6 +4,7 @@
 #include "core/Trace.h"
 #include "game/GlurbSound.h"
 #include "game/glurbLevel/GlurbLevel.h"
+#include "game/glurbLevel/LevelDataMap.h"
 #include "game/glurbLevel/LevelXml.h"
 #include "game/glurbLevel/StageLimits.h"
 #include "pebblemint/PmG.h"
@@ -17,6 +18,14 @@
 PM_CLASS_DEF(LevelData, pm::Object, "glurbLevel.LevelData")
 
 pm::Ref<PmSound> LevelData::_packedMusic;
+
+std::string LevelData::folderName() const {
+  std::string name = folder;
+  const std::string_view prefix = LevelDataMap::LEVELS;
+  if (name.starts_with(prefix)) name.erase(0, prefix.size());
+  if (name.ends_with('/')) name.pop_back();
+  return name;
+}
 
 std::string LevelData::textIn(const std::map<std::string, std::string>& texts, const std::string& language) {
   auto it = texts.find(language);

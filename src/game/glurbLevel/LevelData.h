@@ -38,6 +38,9 @@ class LevelData : public pm::Object {
 
   void construct(const std::string& folder = "", bool packed = false);
 
+  // The folder's own name ("casino" of "assets/levels/casino/").
+  std::string folderName() const;
+
   // A stage's text (a name or a flavour text) in a language, else in English, else empty.
   static std::string textIn(const std::map<std::string, std::string>& texts, const std::string& language);
 

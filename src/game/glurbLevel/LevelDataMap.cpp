@@ -91,9 +91,7 @@ void LevelDataMap::traceLettersLacking(LevelData& record) {
   const auto& sets = LocalizationStrings::characterSets;
   if (record.lettersTraced || !languages || !sets) return;
   record.lettersTraced = true;
-  std::string name = record.folder;
-  if (name.starts_with(LEVELS)) name.erase(0, std::string(LEVELS).size());
-  if (name.ends_with('/')) name.pop_back();
+  const std::string name = record.folderName();
   constexpr size_t kMostListed = 24;  // letters listed a language, the rest counted
   std::string line;
   try {
@@ -126,14 +124,7 @@ const std::vector<pm::Ref<LevelData>>& LevelDataMap::get_array() {
 
 StageFolders LevelDataMap::stageFolders() {
   std::vector<StageFolders::Folder> folders;
-  const std::string prefix = LEVELS;
-  for (const auto& record : get_array()) {
-    // "assets/levels/<name>/": the folder's own name.
-    std::string name = record->folder;
-    if (name.compare(0, prefix.size(), prefix) == 0) name = name.substr(prefix.size());
-    if (!name.empty() && name.back() == '/') name.pop_back();
-    folders.push_back({name, record->fileDigest});
-  }
+  for (const auto& record : get_array()) folders.push_back({record->folderName(), record->fileDigest});
   return StageFolders::of(std::move(folders));
 }
 

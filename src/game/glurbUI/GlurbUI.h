@@ -59,8 +59,11 @@ class GlurbUI {
   // The same for a language of the character set `languageSet`.
   static std::string characterSetFor(const std::string& shown, const std::string& languageSet);
   // The letters of a text (accents composed into their letters; each once, in order of first use)
-  // that a character set's small or large face lacks: those drawn as the missing-letter mark.
+  // that a character set's small or large face lacks: those drawn as the missing-letter mark. Only
+  // its first kLettersExamined code points count: no field shows more (a text is cut to its room,
+  // and a room has fewer pixels), while a stage's text may run to a megabyte.
   static std::u32string lettersLacking(const std::string& text, const std::string& set);
+  static constexpr size_t kLettersExamined = 1024;
   static int32_t textOffsetSmall();
   static int32_t textOffsetLarge();
   // The y to give large text (makeLocTextLarge) so that its letters stand in the middle of a bar
