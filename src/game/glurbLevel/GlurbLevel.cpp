@@ -233,6 +233,16 @@ pm::Ref<PmSprite> GlurbLevel::spawnWhileRunning(const std::string& prefabId, Lev
   // spawns (built while this one is read) counts its own.
   auto record = std::make_shared<InstanceRecord>();
   StageBudget share;
+  // The share is given back once nothing made for the instance holds it (LevelObjectParts::share):
+  // when it is destroyed, or later, when the last of its destroyed objects lets go of its events
+  // (the run that destroyed it has ended and no delay they started waits). What a destroyed
+  // instance keeps for its delays thus counts within the stage's bounds, and spawns that would
+  // pass one are left out meanwhile.
+  auto kept = std::make_shared<StageBudget>();
+  std::shared_ptr<void> held(nullptr, [ledger = std::weak_ptr<RunLedger>(_ledger), kept](void*) {
+    if (auto l = ledger.lock()) l->stage->_budget.giveBack(*kept);
+  });
+  record->share = held;
   const bool outerCounting = _counting, outerInstance = _countingInstance;
   StageBudget* const outerShare = _instanceSpending;
   auto restore = [&] {
@@ -252,11 +262,11 @@ pm::Ref<PmSprite> GlurbLevel::spawnWhileRunning(const std::string& prefabId, Lev
     throw;
   }
   restore();
+  *kept = share;
   _instanceShares[prefabId] = share;
   _instanceReadWork[prefabId] = StageRunBudget::frameWork() - workBefore;
   auto* instance = dynamic_cast<ILevelObject*>(made.get());
   if (!instance) {
-    _budget.giveBack(share);
     if (_ledger) _ledger->gone.push_back(record);
     return made;
   }
@@ -266,8 +276,8 @@ pm::Ref<PmSprite> GlurbLevel::spawnWhileRunning(const std::string& prefabId, Lev
   auto fault = others.wouldPass(share, what);
   if (fault || instance->isDestroyed()) {
     // Over a bound (made, judged whole) or destroyed as it was read: what it made goes at the next
-    // frame and it holds nothing of the stage's budget.
-    _budget.giveBack(share);
+    // frame, and its share comes back once its objects let go of their events (at once, unless a
+    // delay they started waits).
     if (!instance->isDestroyed()) made->destroy();
     if (_ledger) _ledger->gone.push_back(record);
     if (fault) {
@@ -280,10 +290,9 @@ pm::Ref<PmSprite> GlurbLevel::spawnWhileRunning(const std::string& prefabId, Lev
     _ledger->live[made.get()] = record;
     std::weak_ptr<RunLedger> ledger = _ledger;
     const PmSprite* key = made.get();
-    instance->parts().whenGone = [ledger, share, key](PmSprite*) {
+    instance->parts().whenGone = [ledger, key](PmSprite*) {
       auto l = ledger.lock();
       if (!l) return;
-      l->stage->_budget.giveBack(share);
       auto it = l->live.find(key);
       if (it == l->live.end()) return;
       l->gone.push_back(it->second);
@@ -472,11 +481,16 @@ pm::Ref<PmSprite> GlurbLevel::parseGroup(const XmlNode& e, LevelObjectGroup* par
   auto g = pm::make<LevelObjectGroup>(parent);
   g->setStartPosition(x, y);
   commonAttrs(e, g.get());
-  for (const auto& child : e.elements()) {
-    // An event read in the group may destroy it: its later events are still read, its later
-    // elements are not built.
-    if (g->isDestroyed() && !readOnceDestroyed(*child)) continue;
-    parseNode(*child, g.get());
+  {
+    // Reading the group is a run of its events: destroyed by one of them, it keeps its events until
+    // its element is read.
+    LevelObjectParts::Running reading(&g->parts(), g.get());
+    for (const auto& child : e.elements()) {
+      // An event read in the group may destroy it: its later events are still read, its later
+      // elements are not built.
+      if (g->isDestroyed() && !readOnceDestroyed(*child)) continue;
+      parseNode(*child, g.get());
+    }
   }
   auto fg = e.get("foreground");
   if (fg && LevelXml::lower(*fg) != "false" && !parent->isDestroyed()) {
@@ -540,6 +554,9 @@ void GlurbLevel::checkGraphic(PmSprite* s) {
 bool GlurbLevel::readOnceDestroyed(const XmlNode& e) { return e.name() == "event"; }
 
 void GlurbLevel::parseSubNodes(const XmlNode& e, ILevelObject* object) {
+  // Reading the object is a run of its events: destroyed by one of them, it keeps its events until
+  // its element is read (a later instant event may fire them, or start a delay that does).
+  LevelObjectParts::Running reading(&object->parts(), object->getSprite());
   for (const auto& child : e.elements()) {
     // Destroyed by an instant event read so far: its later events are still read, the rest of its
     // element has nothing to build on.

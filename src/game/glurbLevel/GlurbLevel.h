@@ -93,7 +93,7 @@ class GlurbLevel : public LevelObjectGroup {
   // also its templates, once each); raises pm::Error past a bound. While a match runs, each
   // template instance spawned spends its share (judged whole once made: one that would bring the
   // stage over a bound is destroyed again and the spawn does nothing, traced once) and gives it
-  // back when it is destroyed.
+  // back once it is destroyed and none of its objects keeps its events (LevelObjectParts::share).
   void spend(StageBudget::Kind kind, int64_t amount, const std::string& what);
   // The check's way with choices of which a match builds only one (a picker's): `takeBack` gives
   // back what the stage built since `earlier` (a copy of budget() taken before a choice ran) and
@@ -177,8 +177,9 @@ class GlurbLevel : public LevelObjectGroup {
   std::map<std::string, int64_t> _instanceReadWork;
   // The instances made while running: each has a record (InstanceRecord) of what it made outside
   // its own members, released at the first frame after it is destroyed (it leaves its group and
-  // the collision groups then, with all the rest); it gives its share of the budget back when it is
-  // destroyed. Dropped with the stage (an instance destroyed later finds nothing to give back to).
+  // the collision groups then, with all the rest); its share of the budget comes back once it is
+  // destroyed and none of its objects keeps its events. Dropped with the stage (an instance
+  // destroyed later finds nothing to give back to).
   struct RunLedger {
     GlurbLevel* stage = nullptr;
     std::map<const PmSprite*, std::shared_ptr<InstanceRecord>> live;

@@ -21,8 +21,9 @@ void ILevelObject::addEffect(const pm::Ref<GlurbEffect>& effect) { parts().effec
 
 void ILevelObject::addEvent(const std::string& id, const pm::Ref<LevelEvent>& event) {
   // A destroyed object has let go of its events (one read after that would hold it for ever),
-  // but for while delays its events started wait: they may still fire this one.
-  if (!parts().destroyed || parts().delaysWaiting > 0) parts().events[id] = event;
+  // but for while anything can still fire them: the builder still reading it (the rest of the run
+  // that destroyed it), delays its events started.
+  if (parts().keepsEvents()) parts().events[id] = event;
 }
 
 void ILevelObject::changeMotion(const std::string& id, MotionChange command) { parts().changeMotion(id, command); }

@@ -35,6 +35,8 @@ class InstanceRecord {
   };
 
   static std::shared_ptr<InstanceRecord> current() { return _current; }
+  // The current record's instance's share of the stage's budget, while it is held (null without).
+  static std::shared_ptr<void> currentShare() { return _current ? _current->share.lock() : nullptr; }
   // Registers `release` into the current record (nothing is kept without one).
   static void adopt(Release release);
   // A record released already, shared by every instance whose own record is gone: what is adopted
@@ -46,6 +48,11 @@ class InstanceRecord {
   void release();
   bool released() const { return _released; }
   size_t size() const { return _entries.size(); }
+
+  // The instance's share of the stage's budget: every object made for it holds it (while it is
+  // there, and once destroyed while it keeps its events, LevelObjectParts::share); the last to let
+  // go gives the share back.
+  std::weak_ptr<void> share;
 
  private:
   static std::shared_ptr<InstanceRecord> _current;

@@ -71,6 +71,9 @@ void LevelEvent::trigger() {
 }
 
 void LevelEvent::runList(const ActionList& actions, ILevelObject* parent) {
+  // A run of the owner's events: an owner destroyed by it keeps its events until the run ends, so
+  // that what the run does after the `destroy` finds them.
+  LevelObjectParts::Running running(parent ? &parent->parts() : nullptr, parent ? parent->getSprite() : nullptr);
   // The list may be dropped by one of its own actions (a destroyed owner): run a copy.
   ActionList list = actions;
   // What the actions make belongs to the instance the owner was made for (none: the stage's).
@@ -89,7 +92,7 @@ void LevelEvent::delay(double seconds, const ActionList& actions, ILevelObject* 
   // The owner stays alive until the delay has run (or the state switch drops it), also when it is
   // destroyed meanwhile: the actions then run on a destroyed object.
   // Its events stay with it too, so that the delay can fire them (a destroyed object keeps its
-  // events while delays they started wait).
+  // events, and its instance's share of the stage's budget, while delays they started wait).
   std::shared_ptr<void> keep = parent ? parent->parts().holdWhileWaiting(parent->getSprite()) : nullptr;
   delay(seconds, [actions, parent, keep] { runList(actions, parent); });
 }

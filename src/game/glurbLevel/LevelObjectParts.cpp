@@ -34,11 +34,15 @@ void LevelObjectParts::gone(PmSprite* alive) {
   run(alive);
 }
 
+void LevelObjectParts::letGoOfEventsWhenDone() {
+  if (keepsEvents()) return;
+  auto dropped = std::move(events);
+  events.clear();
+  share.reset();
+}
+
 void LevelObjectParts::letGo() {
-  if (delaysWaiting == 0) {
-    auto dropped = std::move(events);
-    events.clear();
-  }
+  letGoOfEventsWhenDone();
   stopAll();
   auto held = std::move(motions);
   motions.clear();
@@ -57,12 +61,22 @@ struct DelayHold {
   LevelObjectParts* parts;
   ~DelayHold() {
     // Runs before `owner` is let go, so the parts are still there.
-    if (--parts->delaysWaiting > 0 || !parts->destroyed) return;
-    auto dropped = std::move(parts->events);
-    parts->events.clear();
+    --parts->delaysWaiting;
+    parts->letGoOfEventsWhenDone();
   }
 };
 }  // namespace
+
+LevelObjectParts::Running::Running(LevelObjectParts* parts, PmSprite* owner) : _owner(owner), _parts(parts) {
+  if (_parts) ++_parts->runsGoing;
+}
+
+LevelObjectParts::Running::~Running() {
+  // Runs before `_owner` is let go, so the parts are still there.
+  if (!_parts) return;
+  --_parts->runsGoing;
+  _parts->letGoOfEventsWhenDone();
+}
 
 std::shared_ptr<void> LevelObjectParts::holdWhileWaiting(PmSprite* owner) {
   return std::make_shared<DelayHold>(owner, this);

@@ -37,8 +37,11 @@ class LevelObjectParts {
   bool destroyed = false;
   // Delays started by the owner's events that have not run yet (holdWhileWaiting).
   int64_t delaysWaiting = 0;
+  // Runs of the owner's events going on (an event fired, a delay's actions, the builder reading
+  // the owner's element: Running), nested or not.
+  int64_t runsGoing = 0;
   // Run once when the owner is destroyed (with the owner) or freed (with null): a template
-  // instance made while a match runs gives its share of the stage's budget back.
+  // instance made while a match runs has its record released at the next frame.
   std::function<void(PmSprite* alive)> whenGone;
   // The record of the template instance the object was made for (the one current when it was
   // made; none for the stage's own objects): its events run with it current (`eventRecord`), so
@@ -46,6 +49,25 @@ class LevelObjectParts {
   std::weak_ptr<InstanceRecord> record = InstanceRecord::current();
   // Whether it was made for an instance (whose record may be gone since).
   bool madeForInstance = InstanceRecord::current() != nullptr;
+  // The share of the stage's budget of the instance it was made for (none for the stage's own
+  // objects): held while the object is there and, once destroyed, while it keeps its events, so
+  // that what a destroyed instance keeps counts within the stage's bounds.
+  std::shared_ptr<void> share = InstanceRecord::currentShare();
+
+  // A run of the owner's events while it lasts (an event fired, a delay's actions, the builder
+  // reading the owner's element): the owner stays alive, and once destroyed keeps its events,
+  // since the rest of the run may fire them.
+  class Running {
+   public:
+    Running(LevelObjectParts* parts, PmSprite* owner);
+    ~Running();
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+   private:
+    pm::Ref<PmSprite> _owner;
+    LevelObjectParts* _parts;
+  };
 
   LevelObjectParts() = default;
   LevelObjectParts(const LevelObjectParts&) = delete;
@@ -72,12 +94,17 @@ class LevelObjectParts {
   void place(PmSprite* self, const PmSprite* parent, double elapsed);
   void runEffects(PmSprite* self, double elapsed);
   void startAll();
-  // What the owner's destroy lets go of: its events (they may hold their owner, a sun holds its
-  // sprite, so a destroyed object lets go of them to be freed; a running event keeps itself alive
-  // until it returns; while delays its events started still wait, the events stay, since those
-  // delays may fire them, and go when the last of them has run) and its motions and effects,
-  // stopped, the motions destroyed (a track's tweens and the points of its path go back).
+  // What the owner's destroy lets go of: its events (letGoOfEventsWhenDone) and its motions and
+  // effects, stopped, the motions destroyed (a track's tweens and the points of its path go back).
   void letGo();
+  // Whether the owner keeps its events: while it is there, and once destroyed while anything can
+  // still fire them (a run of its events going on, a delay they started waiting).
+  bool keepsEvents() const { return !destroyed || runsGoing > 0 || delaysWaiting > 0; }
+  // A destroyed owner lets go of its events (they may hold their owner, a sun holds its sprite, so
+  // a destroyed object lets go of them to be freed; a running event keeps itself alive until it
+  // returns) and of its instance's share once nothing can fire them any more: at its destroy, or
+  // when the run that destroyed it ends or the last delay they started has run, whichever is last.
+  void letGoOfEventsWhenDone();
   // Counts a delay started by the owner's events as waiting until the returned hold is let go (it
   // keeps the owner alive meanwhile): a destroyed owner keeps its events until then.
   std::shared_ptr<void> holdWhileWaiting(PmSprite* owner);

@@ -10,6 +10,7 @@
 // than 500, as a stage author would hear them, against a stage sprite that plays the same tone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -91,84 +92,164 @@ class DestroyedPieces : public stagetest::RunningStageTest {
   }
 };
 
-// A template `t` spawned 0.5 s in by a stage sprite, or a stage sprite of the same elements: what
-// its instant event started sounds as the stage sprite P playing the tone itself does, though it is
-// destroyed meanwhile; the delay's event runs once, whether it is written before the instant event
-// or after it (the builder reads a destroyed object's later events); the instance then holds
-// nothing of the stage, and its delays are done.
+// A piece that destroys itself: a template `t` spawned 0.5 s in by a stage sprite, a stage sprite, a
+// stage group, or a stage sprite whose group destroys it (its `destroy` asks the group). What it
+// started sounds as the stage sprite P playing the tone itself does, though it is destroyed
+// meanwhile, in every order its elements are written: what the run that destroyed it does after the
+// `destroy` (later actions, delays started after it, later instant events read after it) finds its
+// events, whether that run is its instant events as it is read or an event fired by another
+// sprite's `namedtrigger`; its delay's event runs once; no "Unknown event ID" line. The piece then
+// holds nothing of the stage, and its delays are done. A crate smashed that brings itself back
+// comes back.
 TEST_F(DestroyedPieces, WhatADestroyedTemplateStartedIsHeardWhole) {
-  enum class Piece { Template, StageSprite };
+  enum class Piece { Template, StageSprite, StageGroup, MemberOfGroup };
   struct Case {
     const char* name;
-    const char* life;  // the piece's instant event
-    bool boomAfter = false;  // `boom` written after the instant event
-    Piece piece = Piece::Template;
+    std::string events;  // the piece's events, in the order written (`boom` plays the tone)
+    bool fired = false;  // S fires the piece's `smash` 0.5 s in (else its instant events run as read)
+    bool comesBack = false;  // `back` spawns a new piece (a template, `t`), which stays
   };
-  const char* const fireBoom = R"(<wait time="0.3"><triggerevent id="boom"/></wait><destroy/>)";
+  const std::string boom = R"(<event id="boom"><sound src="tone.wav"/></event>)";
+  auto life = [](const std::string& actions) { return R"(<event id="life" instant="true">)" + actions + "</event>"; };
+  auto smash = [](const std::string& actions) { return R"(<event id="smash">)" + actions + "</event>"; };
+  auto instantSmash = [](const std::string& actions) {
+    return R"(<event id="smash" instant="true">)" + actions + "</event>";
+  };
+  const std::string fireBoom = R"(<wait time="0.3"><triggerevent id="boom"/></wait><destroy/>)";
+  const std::string boomAfterDestroy = R"(<destroy/><triggerevent id="boom"/>)";
+  const std::string boomLaterAfterDestroy = R"(<destroy/><wait time="0.3"><triggerevent id="boom"/></wait>)";
   const Case cases[] = {
-      {"it plays the tone and goes", R"(<sound src="tone.wav"/><destroy/>)"},
-      {"it plays the tone and goes 0.5 s later",
-       R"(<sound src="tone.wav"/><wait time="0.5"><destroy/></wait>)"},
+      {"it plays the tone and goes", boom + life(R"(<sound src="tone.wav"/><destroy/>)")},
+      {"it plays the tone and goes 0.5 s later", boom + life(R"(<sound src="tone.wav"/><wait time="0.5"><destroy/></wait>)")},
       {"it fires P's tone 0.3 s after it went",
-       R"(<wait time="0.3"><namedtrigger target="P" targetEvent="pD"/></wait><destroy/>)"},
-      {"it fires its own event, the tone, 0.3 s after it went", fireBoom},
-      {"it fires its own event written after the instant one", fireBoom, true},
-      {"a stage sprite fires its own event 0.3 s after it went", fireBoom, false, Piece::StageSprite},
-      {"a stage sprite fires its own event written after the instant one", fireBoom, true,
-       Piece::StageSprite},
+       boom + life(R"(<wait time="0.3"><namedtrigger target="P" targetEvent="pD"/></wait><destroy/>)")},
+      {"it fires its own event, the tone, 0.3 s after it went", boom + life(fireBoom)},
+      {"it fires its own event written after the instant one", life(fireBoom) + boom},
+      {"it fires its own event after its destroy, as read", boom + instantSmash(boomAfterDestroy)},
+      {"it fires its own event after its destroy, fired", smash(boomAfterDestroy) + boom, true},
+      {"it starts the delay firing its event after its destroy, as read", boom + instantSmash(boomLaterAfterDestroy)},
+      {"it starts the delay firing its event after its destroy, fired", boom + smash(boomLaterAfterDestroy), true},
+      {"a later instant event's delay fires its event",
+       boom + life("<destroy/>") + R"(<event id="late" instant="true"><wait time="0.3"><triggerevent id="boom"/>)"
+                                  "</wait></event>"},
+      {"the crate smashed comes back",
+       smash(R"(<destroy/><sound src="tone.wav"/><wait time="1"><triggerevent id="back"/></wait>)") +
+           R"(<event id="back"><spawnprefab id="t" x="0" y="0"/></event>)",
+       true, true},
   };
-  auto level = [](const std::string& start, const Case* c) {
-    const std::string boom = R"(<event id="boom"><sound src="tone.wav"/></event>)";
-    const std::string life =
-        c ? R"(<event id="life" instant="true">)" + std::string(c->life) + "</event>" : "";
-    const std::string events = c && c->boomAfter ? life + boom : boom + life;
-    const bool own = c && c->piece == Piece::StageSprite;
-    const std::string body = R"( id="tt" image="lamp.png">)" + events + "</sprite>";
-    return R"(<level><prefabs>)" + (own ? "" : R"(<sprite prefabid="t")" + body) +
-           R"(</prefabs><sprite id="P" image="lamp.png"><event id="pD"><sound src="tone.wav"/></event>)"
+  auto level = [&](const std::string& start, const Case* c, Piece piece) {
+    const std::string events = c ? c->events : "";
+    const std::string sprite = R"(<sprite id="tt" image="lamp.png">)";
+    std::string own;
+    if (piece == Piece::StageSprite) own = sprite + events + "</sprite>";
+    if (piece == Piece::StageGroup) own = R"(<group id="tt">)" + events + "</group>";
+    if (piece == Piece::MemberOfGroup) {
+      std::string asked = events;
+      for (size_t at; (at = asked.find("<destroy/>")) != std::string::npos;)
+        asked.replace(at, 10, R"(<namedtrigger target="G" targetEvent="kill"/>)");
+      own = R"(<group id="G"><event id="kill"><destroy/></event>)" + sprite + asked + "</sprite></group>";
+    }
+    // The template is the piece itself, or the crate a stage piece brings back.
+    const std::string tmpl = piece == Piece::Template ? events : c && c->comesBack ? boom : "";
+    return R"(<level><prefabs><sprite prefabid="t" id="tt" image="lamp.png">)" + tmpl +
+           R"(</sprite></prefabs><sprite id="P" image="lamp.png"><event id="pD"><sound src="tone.wav"/></event>)"
            R"(</sprite><sprite id="S"><event id="go" instant="true"><wait time="0.5">)" +
-           start + "</wait></event></sprite>" + (own ? "<sprite" + body : "") + "</level>";
+           start + "</wait></event></sprite>" + own + "</level>";
   };
   // 0.5 s, 0.3 s and the tone of 1 s, and some more.
   constexpr int kFrames = 2 * 60 + 10;
-  auto control = start(level(R"(<namedtrigger target="P" targetEvent="pD"/>)", nullptr));
+  auto control = start(level(R"(<namedtrigger target="P" targetEvent="pD"/>)", nullptr, Piece::StageSprite));
   const int64_t whole = heard(kFrames);
   ASSERT_GT(whole, 40000);  // both sides of a second at 44.1 kHz, but the quiet samples
   EXPECT_EQ(stagetest::soundsPlaying(), 0);
   PmG::get_state()->remove(control, true);
   control->destroy();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TraceCapture t;
-    platform::SoundMixer::instance().reset();
-    const bool own = c.piece == Piece::StageSprite;
-    auto stage = start(level(own ? "" : R"(<spawnprefab id="t" x="0" y="0"/>)", &c));
-    const int64_t objects = stage->budget().spent(StageBudget::Kind::Objects);
-    const int64_t members = stagetest::groupMembers(stage.get());
-    EXPECT_EQ(heard(kFrames), whole);
-    EXPECT_EQ(stagetest::soundsPlaying(), 0);  // and ended
-    // The instance went with all it made (a stage sprite stays, destroyed, as the stage's own);
-    // its delays ran and let go.
-    EXPECT_EQ(stage->named.count("tt"), own ? 1u : 0u);
-    if (own) {
-      auto* tt = object(stage.get(), "tt");
-      ASSERT_TRUE(tt);
-      EXPECT_TRUE(tt->isDestroyed());
-      EXPECT_TRUE(tt->parts().events.empty());  // let go once its delay ran
+  const std::pair<Piece, const char*> pieces[] = {{Piece::Template, "a template's copy"},
+                                                  {Piece::StageSprite, "a stage sprite"},
+                                                  {Piece::StageGroup, "a stage group"},
+                                                  {Piece::MemberOfGroup, "a stage sprite its group destroys"}};
+  for (const auto& [piece, pieceName] : pieces) {
+    for (const Case& c : cases) {
+      // A destroyed group takes no spawn in: the crate comes back from a sprite of the stage's own.
+      if (c.comesBack && (piece == Piece::StageGroup || piece == Piece::MemberOfGroup)) continue;
+      SCOPED_TRACE(std::string(pieceName) + ": " + c.name);
+      TraceCapture t;
+      platform::SoundMixer::instance().reset();
+      const bool own = piece != Piece::Template;
+      std::string go = own ? "" : R"(<spawnprefab id="t" x="0" y="0"/>)";
+      if (c.fired) go += R"(<namedtrigger target="tt" targetEvent="smash"/>)";
+      auto stage = start(level(go, &c, piece));
+      const int64_t objects = stage->budget().spent(StageBudget::Kind::Objects);
+      const int64_t members = stagetest::groupMembers(stage.get());
+      ILevelObject* first = own ? object(stage.get(), "tt") : nullptr;
+      EXPECT_EQ(heard(kFrames), whole);
+      EXPECT_EQ(stagetest::soundsPlaying(), 0);  // and ended
+      if (c.comesBack) {
+        // A new crate, spawned 1 s after the smash, there to stay.
+        auto* crate = object(stage.get(), "tt");
+        EXPECT_TRUE(crate && crate != first && !crate->isDestroyed() && crate->getSprite()->exists);
+      } else {
+        // The instance went with all it made (a stage piece stays, destroyed, as the stage's own);
+        // its delays ran and let go, and with them its events and its share of the stage's budget.
+        EXPECT_EQ(stage->named.count("tt"), own ? 1u : 0u);
+        if (own) {
+          EXPECT_TRUE(first && first->isDestroyed() && first->parts().events.empty());
+        }
+        EXPECT_EQ(stage->budget().spent(StageBudget::Kind::Objects), objects);
+        // (A destroyed group lets go of its members.)
+        if (piece != Piece::MemberOfGroup) {
+          EXPECT_EQ(stagetest::groupMembers(stage.get()), members);
+        }
+      }
+      EXPECT_EQ(StageRunBudget::pendingDelays(), 0);
+      EXPECT_EQ(t.lines().size(), 0u) << ::testing::PrintToString(t.lines());
+      PmG::get_state()->remove(stage, true);
+      stage->destroy();
     }
-    EXPECT_EQ(stage->budget().spent(StageBudget::Kind::Objects), objects);
-    EXPECT_EQ(stagetest::groupMembers(stage.get()), members);
-    EXPECT_EQ(StageRunBudget::pendingDelays(), 0);
-    EXPECT_EQ(t.lines().size(), 0u) << ::testing::PrintToString(t.lines());
-    PmG::get_state()->remove(stage, true);
-    stage->destroy();
   }
+}
+
+// What a destroyed copy keeps for its waiting delays counts within the stage's bounds: a template
+// whose instant event waits 2 s, then fires `e0`, and destroys the copy at once, holding 40 more
+// events of 2,000-byte ids, spawned every frame. The copies keep their events, and their share of
+// the stage's budget, while their delays wait: the stage holds as many as its bounds allow (not
+// one a frame), leaves the spawns out meanwhile with one line, and spawns again once the first
+// delays have run and let their copies go.
+TEST_F(DestroyedPieces, WhatADestroyedCopyKeepsCountsWithinTheStagesBounds) {
+  std::string events;
+  for (int i = 1; i <= 40; ++i)
+    events += R"(<event id=")" + std::to_string(i) + std::string(2000, 'e') + R"("><setframe frame="0"/></event>)";
+  auto stage = start(R"(<level><prefabs><sprite prefabid="t" image="lamp.png"><event id="life" instant="true">)"
+                     R"(<wait time="2"><triggerevent id="e0"/></wait><destroy/></event>)" +
+                     events + R"(<event id="e0"><setframe frame="0"/></event></sprite></prefabs>)"
+                              R"(<repeater delay="0" randomness="0"><event id="r"><spawnprefab id="t" x="0" y="0"/>)"
+                              R"(</event></repeater></level>)");
+  TraceCapture t;
+  int64_t mostHeld = 0;
+  constexpr int kFrames = 4 * 60;
+  for (int i = 0; i < kFrames; ++i) {
+    frame();
+    mostHeld = std::max(mostHeld, StageRunBudget::pendingDelays());  // one delay a copy held
+    EXPECT_LE(stage->budget().spent(StageBudget::Kind::Objects), StageLimits::kMaxStageObjects);
+    EXPECT_LE(stage->budget().spent(StageBudget::Kind::TextBytes), StageLimits::kMaxCopiedTextBytes);
+  }
+  // About 90 objects a copy: some 45 held at once, where one a frame would hold 120 by 2 s.
+  EXPECT_GT(mostHeld, 10);
+  EXPECT_LT(mostHeld, 60);
+  EXPECT_EQ(t.count("Stage events cut"), 1) << ::testing::PrintToString(t.lines());
+  EXPECT_EQ(t.count("Stage events cut: it would "), 1) << ::testing::PrintToString(t.lines());  // a build bound
+  EXPECT_EQ(t.count("Unknown event ID"), 0);
+  // Spawning again: copies made after the first delays ran wait now.
+  EXPECT_GT(StageRunBudget::pendingDelays(), 0);
+  EXPECT_LT(t.lines().size(), 3u) << ::testing::PrintToString(t.lines());
+  PmG::get_state()->remove(stage, true);
+  stage->destroy();
 }
 
 // A template that spawns `b` (set to live 3 s) as it is read and goes itself 0.1 s later: a
 // sprite's spawn goes into the sprite's group and lives its 3 s, however early in the event it
 // stands; a group's spawn goes inside the group and goes with it. The stage's budget holds each
-// instance's own share while it lives, and all of it comes back.
+// instance's own share while it lives or keeps its events for a delay, and all of it comes back.
 TEST_F(DestroyedPieces, ASpawnLivesItsOwnLife) {
   struct Case {
     const char* name;
@@ -225,11 +306,12 @@ TEST_F(DestroyedPieces, ASpawnLivesItsOwnLife) {
       EXPECT_FALSE(b->isDestroyed());
       EXPECT_TRUE(b->getSprite()->exists);
       EXPECT_TRUE(stage->group->contains(b->getSprite()));  // in the sprite's group, the stage
-      EXPECT_EQ(stage->budget().spent(StageBudget::Kind::Objects), before + childShare);
     } else {
       EXPECT_FALSE(b);
-      EXPECT_EQ(stage->budget().spent(StageBudget::Kind::Objects), before);
     }
+    // Living, or gone with the group while its delay of 3 s waits (it keeps its events for it), it
+    // holds its share.
+    EXPECT_EQ(stage->budget().spent(StageBudget::Kind::Objects), before + childShare);
     // Its 3 s, counted from its spawn at frame 0 (its delay runs then, also when it went earlier).
     for (int i = 100; i < 3 * 60 - 5; ++i) frameAndMix();
     EXPECT_EQ(object(stage.get(), "bb") && !object(stage.get(), "bb")->isDestroyed(), c.childLives);
@@ -254,6 +336,7 @@ TEST_F(DestroyedPieces, ADelayReachingItsDestroyedOwnerBringsNothingBack) {
     int spawned = 0;        // instances the action makes (they live); -1: the one it picks
     const char* line = "";  // the one trace line it may give
     int64_t pending = 0;    // delays it leaves waiting after 1.5 s
+    bool keepsShare = false;  // the instance keeps its events, and its share, for that delay
   };
   const std::string sun =
       R"(<sprite id="k" image="lamp.png"><event id="go"><setframe frame="1"/></event></sprite>)";
@@ -268,7 +351,7 @@ TEST_F(DestroyedPieces, ADelayReachingItsDestroyedOwnerBringsNothingBack) {
       {R"(<startmotion id="m"/><stopmotion id="m"/><reversemotion id="m"/><resetmotion id="m"/><resetmotion id="none"/>)"},
       // Its events stay while a delay they started waits: `life` runs again on the destroyed
       // owner, a delay every 0.2 s until the state switches, and nothing comes back.
-      {R"(<triggerevent id="life"/>)", 0, "", 1},
+      {R"(<triggerevent id="life"/>)", 0, "", 1, true},
       {R"(<triggerevent id="none"/>)", 0, "Unknown event ID: none"},
       {R"(<namedtrigger target="k" targetEvent="go"/><namedtrigger target="tt" targetEvent="life"/>)"},
       {R"(<glurbsun/>)", 0, "", 1},  // the sun's memory of 5 s
@@ -310,6 +393,7 @@ TEST_F(DestroyedPieces, ADelayReachingItsDestroyedOwnerBringsNothingBack) {
       const int64_t objects = stage->budget().spent(StageBudget::Kind::Objects);
       const size_t names = stage->named.size();
       object(stage.get(), "S")->triggerEvent("go");
+      const int64_t share = stage->budget().spent(StageBudget::Kind::Objects) - objects;
       pm::Ref<PmSprite> owned = stage->named.at("tt");
       auto* tt = dynamic_cast<ILevelObject*>(owned.get());
       const int64_t loud = heard(90);
@@ -326,7 +410,7 @@ TEST_F(DestroyedPieces, ADelayReachingItsDestroyedOwnerBringsNothingBack) {
       EXPECT_EQ(stage->named.size(), names + size_t(spawned));
       if (!spawned) {
         EXPECT_EQ(stagetest::groupMembers(stage.get()), members);
-        EXPECT_EQ(stage->budget().spent(StageBudget::Kind::Objects), objects);
+        EXPECT_EQ(stage->budget().spent(StageBudget::Kind::Objects), objects + (c.keepsShare ? share : 0));
       }
       EXPECT_LE(t.lines().size(), std::string(c.line).empty() ? 0u : 1u)
           << ::testing::PrintToString(t.lines());

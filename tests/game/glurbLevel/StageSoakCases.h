@@ -22,6 +22,10 @@ struct SoakCase {
   // Its delays reach the bound of the delays waiting at once (they wait longer than the run), and
   // that bound holds them (the cut is traced once).
   bool delaysBound = false;
+  // Its destroyed template instances keep their events for delays that outlast them, and with
+  // them their share of the stage's budget: the stage's build bound holds them (the spawns that
+  // would pass it are left out meanwhile, traced once).
+  bool keptBound = false;
 };
 
 // The samples of a 16-bit WAV recording (the mixer's) louder than 500: what a listener hears.
@@ -110,12 +114,12 @@ inline std::vector<SoakCase> soakCases() {
 // repeater at the work bound every frame: what each element kind a template may hold makes goes
 // with its instance. `besides`: more of the stage (another template, a sun's signal).
 inline SoakCase templateCase(const char* kind, const std::string& inner, const std::string& besides = "",
-                             bool delaysBound = false) {
+                             bool delaysBound = false, bool keptBound = false) {
   return {kind, "<spawnprefab id=\"t\" x=\"1\" y=\"1\"/>",
           "<prefabs><group prefabid=\"t\">" + inner +
               "<event id=\"life\" instant=\"true\"><wait time=\"0\"><destroy/></wait></event></group>" + besides +
               "</prefabs>",
-          1100, delaysBound};
+          1100, delaysBound, keptBound};
 }
 
 // Every element kind a template may hold (and each kind of motion, a name, an effect, a timer, a
@@ -165,12 +169,13 @@ inline std::vector<SoakCase> templateCases() {
       templateCase("an event's timers",
                    "<event id=\"w\" instant=\"true\"><wait time=\"100\"><setframe frame=\"1\"/></wait>"
                    "<cooldown time=\"100\"><setframe frame=\"1\"/></cooldown></event>",
-                   "", true),
+                   "", true, true),
       templateCase("an event's sound",
                    std::string("<event id=\"s\" instant=\"true\"><sound src=\"") + soakSound() + "\"/></event>"),
       templateCase("an event's sound and delay",
                    std::string("<event id=\"s\" instant=\"true\"><sound src=\"") + soakSound() +
-                       "\"/><wait time=\"0.2\"><setframe frame=\"1\"/></wait></event>"),
+                       "\"/><wait time=\"0.2\"><setframe frame=\"1\"/></wait></event>",
+                   "", false, true),
       // (The sun's memory of a knock-out, 5 s, runs on after its instance.)
       templateCase("a sun", "<sprite x=\"1\" y=\"1\"><event id=\"s\" instant=\"true\"><glurbsun/></event></sprite>", "",
                    true),

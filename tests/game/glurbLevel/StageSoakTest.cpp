@@ -131,10 +131,10 @@ class StageSoak : public stagetest::RunningStageTest {
     EXPECT_LE(t.count("Stage events cut: its events would have more than 4096 delays"), delaysCut ? 1 : 0);
     // Within the delays' bound, what is spawned goes as fast as it comes: the stage never holds as
     // much as it may build (the frame's delays run within its work, and no instance is left half
-    // read, its instant events cut).
-    if (!delaysCut) {
-      EXPECT_EQ(t.count("Stage events cut: it would"), 0) << ::testing::PrintToString(t.lines());
-    }
+    // read, its instant events cut). Destroyed instances that keep their events for their delays
+    // keep their share: the build bound holds them, said once.
+    EXPECT_LE(t.count("Stage events cut: it would"), c.keptBound ? 1 : delaysCut ? 1 : 0)
+        << ::testing::PrintToString(t.lines());
     // The pool of sounds holds the voices the mixer plays at most, and a few handed out meanwhile.
     EXPECT_LE(mostPooled, platform::SoundMixer::MAX_VOICES + 8);
     PmG::get_state()->remove(level, true);
