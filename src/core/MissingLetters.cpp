@@ -144,6 +144,8 @@ constexpr AccentComposition kAccentCompositions[] = {
 
 bool isVariationSelector(char32_t c) { return (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF); }
 
+bool takesNoRoom(char32_t c) { return isVariationSelector(c) || c == 0x200D || (c >= 0xE0020 && c <= 0xE007F); }
+
 char32_t composedLetter(char32_t letter, char32_t accent) {
   const AccentComposition* end = std::end(kAccentCompositions);
   const AccentComposition* it = std::lower_bound(std::begin(kAccentCompositions), end, AccentComposition{letter, accent, 0},
@@ -153,31 +155,44 @@ char32_t composedLetter(char32_t letter, char32_t accent) {
   return it != end && it->letter == letter && it->accent == accent ? it->composed : 0;
 }
 
-bool drawnWithoutGlyph(char32_t c) { return c < 0x20 || c == U' ' || c == 0x7F; }
+bool drawnWithoutGlyph(char32_t c) { return utf8SpaceOrControl(c); }
 
 std::u32string lettersToDraw(std::u32string_view chars, const std::function<bool(size_t, char32_t)>& holds) {
   std::u32string out(chars);
   size_t start = 0;
   char32_t previous = 0;
   size_t regionalRun = 0;
-  // One character [start, end): its accents composed into its letter, then drawn whole or as the mark.
+  // One character [start, end): its accents composed into their letter (a code point after a
+  // zero-width joiner is a letter of its own), then each code point drawn where the face holds it;
+  // one the face lacks is the mark, or nothing where it takes no room, and the rest of a run of
+  // lacking code points goes into that mark.
   auto settle = [&](size_t end) {
     size_t letter = start;
     for (size_t i = start + 1; i < end; ++i) {
-      if (const char32_t composed = composedLetter(out[letter], out[i])) {
+      if (chars[i - 1] == 0x200D) {
+        letter = i;
+      } else if (const char32_t composed = composedLetter(out[letter], out[i])) {
         out[letter] = composed;
         out[i] = 0;
       }
     }
-    bool whole = true;
-    for (size_t i = start; i < end && whole; ++i) {
-      if (out[i] == 0 || drawnWithoutGlyph(out[i]) || holds(i, out[i])) continue;
-      if (i > start && isVariationSelector(out[i])) out[i] = 0;
-      else whole = false;
+    size_t mark = end;  // the mark that a lacking code point goes into, or `end` for none
+    for (size_t i = start; i < end; ++i) {
+      const char32_t c = out[i];
+      if (c == 0) continue;
+      if (drawnWithoutGlyph(c) || holds(i, c)) {
+        mark = end;
+        continue;
+      }
+      if (takesNoRoom(c)) {
+        out[i] = 0;
+      } else if (mark != end) {
+        out[i] = 0;
+      } else if (holds(i, kMissingLetterMark)) {
+        out[i] = kMissingLetterMark;
+        mark = i;
+      }
     }
-    if (whole || !holds(start, kMissingLetterMark)) return;
-    out[start] = kMissingLetterMark;
-    std::fill(out.begin() + static_cast<std::ptrdiff_t>(start) + 1, out.begin() + static_cast<std::ptrdiff_t>(end), 0);
   };
   for (size_t i = 0; i < chars.size(); ++i) {
     const char32_t c = chars[i];

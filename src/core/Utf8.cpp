@@ -109,7 +109,10 @@ bool utf8JoinsPrevious(char32_t c) {
 
 bool utf8RegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
 
+bool utf8SpaceOrControl(char32_t c) { return c < 0x20 || c == U' ' || c == 0x7F; }
+
 bool utf8StartsCharacter(char32_t previous, size_t regionalRun, char32_t c) {
+  if (utf8SpaceOrControl(previous) || utf8SpaceOrControl(c)) return true;
   return !(utf8JoinsPrevious(c) || previous == 0x200D || (utf8RegionalIndicator(c) && regionalRun % 2 == 1));
 }
 

@@ -29,12 +29,16 @@ char32_t utf8Next(std::string_view s, size_t& i);
 bool utf8JoinsPrevious(char32_t c);
 // A flag's half (U+1F1E6 to U+1F1FF).
 bool utf8RegionalIndicator(char32_t c);
+// The space and the controls (a line break, a tab): each a character of its own, which nothing
+// joins and which joins nothing.
+bool utf8SpaceOrControl(char32_t c);
 // Whether code point `c`, after `previous` and a run of `regionalRun` regional indicators right
 // before it, starts a character of its own (the first code point of a text always does).
 bool utf8StartsCharacter(char32_t previous, size_t regionalRun, char32_t c);
 // The byte offsets where the text's characters start, the text's size last: a character is a code
 // point with those that join it (above), the code point after a zero-width joiner, and a flag's two
-// regional indicators. Text cut at these offsets never splits a character (nor a code point: a
+// regional indicators; a space or a control stands alone (an accent after it is a character of
+// its own). Text cut at these offsets never splits a character (nor a code point: a
 // malformed byte is a character of its own).
 std::vector<size_t> utf8CharacterStarts(std::string_view s);
 

@@ -30,7 +30,7 @@ TEST(MissingLetters, ACharacterTheFaceLacksIsOneMarkAndAccentsCompose) {
   const Case cases[] = {
       {"Ace", "Ace"},
       {"Cafe\u0301", "Café_"},                  // e + U+0301: é, which the face holds
-      {"Cafe\u0301\u0301", "Caf#__"},           // a second acute composes with nothing: one mark
+      {"Cafe\u0301\u0301", "Café_#"},           // a second acute composes with nothing: a mark after é
       {"A\u0308", "#_"},                        // Ä, which the face lacks: one mark
       {"и\u0306", "й_"},                        // Cyrillic short i from и and a breve
       {"AÜC", "A#C"},                           // a precomposed letter the face lacks
@@ -46,6 +46,32 @@ TEST(MissingLetters, ACharacterTheFaceLacksIsOneMarkAndAccentsCompose) {
   for (const Case& c : cases) EXPECT_EQ(drawnBy(latin, c.text), c.drawn) << c.text;
   // A face without the mark: the text stands, accents still composed.
   EXPECT_EQ(drawnBy(U"ACEHacehé", "a北Cafe\u0301"), "a北Café_");
+}
+
+// A space, a control and a letter the face holds are drawn as they are, never taken into a mark,
+// whatever joins them: a code point that joins its predecessor is a mark of its own after them,
+// or nothing where it takes no room (a joiner, a variation selector).
+TEST(MissingLetters, WhatTheFaceHoldsNeverGoesIntoAMark) {
+  const std::u32string held = U"JNabcdehijnortw\U0001F468\U0001F469\U0000FFFD";
+  struct Case {
+    const char* text;
+    const char* drawn;
+  };
+  const Case cases[] = {
+      {"ab\n\u0301cd", "ab\n#cd"},                  // the line break stays
+      {"ab \u0301cd", "ab #cd"},                      // the space stays
+      {"ab\t\u0301cd", "ab\t#cd"},                  // the tab stays
+      {"width\u200DJoiner", "width_Joiner"},          // a joiner between letters the face holds
+      {"a\u200D\nb", "a_\nb"},                      // a joiner before a line break
+      {"ab \u200Dcd", "ab _cd"},                      // a joiner after a space: nothing
+      {"ab \uFE0Fcd", "ab _cd"},                      // a variation selector after a space: nothing
+      {"\u200Dab", "_ab"},                            // a joiner first in the text
+      {"b\u0301\u0301c", "b#_c"},                    // accents a held letter lacks: one mark after it
+      {"b\u200D北c", "b_#c"},                         // an ideograph joined to a held letter
+      {"\U0001F468\u200D\U0001F469", "\U0001F468_\U0001F469"},  // a family of held emoji, the joiner lacked
+      {"\U0001F468\U0001F3FD\u200D\U0001F469", "\U0001F468#_\U0001F469"},  // a skin tone the face lacks
+  };
+  for (const Case& c : cases) EXPECT_EQ(drawnBy(held, c.text), c.drawn) << c.text;
 }
 
 TEST(MissingLetters, ComposedLettersOfLatinCyrillicAndKana) {

@@ -151,7 +151,7 @@ TEST(Utf8, CountsAndCutsCodePoints) {
 }
 
 // A character's marks, joined code points and a flag's pair stay with it; every other code point,
-// and every malformed byte, starts a character of its own.
+// every malformed byte, a space and a control start a character of their own.
 TEST(Utf8, CharacterStartsKeepWhatJoinsACharacterWithIt) {
   struct CharacterCase {
     const char* text;
@@ -171,6 +171,10 @@ TEST(Utf8, CharacterStartsKeepWhatJoinsACharacterWithIt) {
       {"\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8" "a", {0, 9, 10}},  // Hangul jamo L V T
       {"a\xFF\xCC\x81" "b", {0, 1, 4, 5}},  // a malformed byte; the mark joins it
       {"\xE6\x97", {0, 1, 2}},             // a sequence cut short: a byte each
+      {"a \xCC\x81" "b", {0, 1, 2, 4, 5}},   // a space stands alone: the accent after it too
+      {"a\n\xCC\x81", {0, 1, 2, 4}},        // so does a line break
+      {"a\xE2\x80\x8D\n" "b", {0, 4, 5, 6}},  // a joiner takes no line break with it
+      {"a\xE2\x80\x8D" "b", {0, 5}},         // a joiner joins the letters beside it
   };
   for (const CharacterCase& c : cases) EXPECT_EQ(pm::utf8CharacterStarts(c.text), c.starts) << c.text;
 }

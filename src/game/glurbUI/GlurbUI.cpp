@@ -111,14 +111,14 @@ bool GlurbUI::faceHolds(const std::string& set, bool large, char32_t c) {
 
 std::u32string GlurbUI::lettersLacking(const std::string& text, const std::string& set) {
   std::u32string lacking;
-  // The mark is never asked for as held: the text stays as it is, its first lacking code point of
-  // each character noted.
+  // The mark is never asked for as held: the text stays as it is, each lacking code point noted
+  // but those that take no room.
   std::u32string examined;
   for (size_t i = 0; i < text.size() && examined.size() < kLettersExamined;) examined += pm::utf8Next(text, i);
   pm::lettersToDraw(examined, [&](size_t, char32_t c) {
     if (c == pm::kMissingLetterMark) return false;
     const bool held = faceHolds(set, false, c) && faceHolds(set, true, c);
-    if (!held && !pm::isVariationSelector(c) && lacking.find(c) == std::u32string::npos) lacking += c;
+    if (!held && !pm::takesNoRoom(c) && lacking.find(c) == std::u32string::npos) lacking += c;
     return held;
   });
   return lacking;

@@ -371,6 +371,13 @@ int TextField::lettersWithoutGlyph() {
   return missing;
 }
 
+std::string TextField::drawnText() {
+  const Layout& L = layout();
+  std::string out;
+  for (size_t k = 0; k < L.lines.size(); ++k) out += (k > 0 ? "\n" : "") + L.run(L.lines[k].start, L.lines[k].visibleEnd);
+  return out;
+}
+
 Rectangle TextField::contentBounds() { return Rectangle(0, 0, width(), textHeight()); }
 
 BitmapData* TextField::contentBitmap() {

@@ -88,6 +88,10 @@ class TextField : public DisplayObject {
   // Letters of the laid-out lines that their font has no glyph for (drawn as nothing, or as the
   // font's own placeholder): 0 while the fonts hold the missing-letter mark (pm::lettersToDraw).
   int lettersWithoutGlyph();
+  // The laid-out lines as their fonts draw them (pm::lettersToDraw: accents composed into their
+  // letters, a character a font lacks as its missing-letter mark), a line break between two lines,
+  // trailing spaces left out: what a reader sees, as text.
+  std::string drawnText();
 
   BitmapData* contentBitmap() override;
   Rectangle contentBounds() override;

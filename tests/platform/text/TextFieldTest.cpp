@@ -207,6 +207,19 @@ TEST_F(TextFieldTest, LineEndsAndEmptyText) {
   EXPECT_EQ(space->textHeight(), lineHeight(kSans, 16));  // a space gives the field a line height
 }
 
+// A line break or a space before a code point the face lacks (here a kana voicing mark, which
+// joins what stands before it) stays; the code point is a mark of its own.
+TEST_F(TextFieldTest, ALineBreakOrSpaceBeforeALackingMarkStays) {
+  TTF_Font* f = platform::FontCache::instance().get(kSans, 16, TTF_STYLE_NORMAL);
+  ASSERT_FALSE(TTF_GlyphIsProvided32(f, 0x3099));
+  ASSERT_TRUE(TTF_GlyphIsProvided32(f, 0xFFFD));
+  auto broken = field("ab\n\u3099cd");
+  EXPECT_EQ(broken->numLines(), 2);
+  EXPECT_EQ(broken->drawnText(), "ab\n\uFFFDcd");
+  EXPECT_EQ(field("ab \u3099cd")->drawnText(), "ab \uFFFDcd");
+  EXPECT_EQ(field("width\u200DJoiner")->drawnText(), TTF_GlyphIsProvided32(f, 0x200D) ? "width\u200DJoiner" : "widthJoiner");
+}
+
 TEST_F(TextFieldTest, FormatRanges) {
   auto tf = field("abcdef");
   auto big = pm::make<TextFormat>();
