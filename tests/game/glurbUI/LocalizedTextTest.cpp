@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "UiTestSupport.h"
+#include "core/MissingLetters.h"
 #include "core/Utf8.h"
 #include "core/TraceCapture.h"
 #include "game/glurbLevel/LevelData.h"
@@ -442,6 +443,37 @@ int lettersWithoutGlyph(LocalizedText& text) {
   return text.bitmapMode ? text.bitmapText->lettersWithoutGlyph()
                          : text.pebblemintText->textField->lettersWithoutGlyph();
 }
+
+// A kit text's laid-out lines as its face draws them: accents composed, a letter the face lacks as
+// the missing-letter mark.
+std::string drawnText(LocalizedText& text) {
+  if (!text.bitmapMode) return text.pebblemintText->textField->drawnText();
+  text.bitmapText->get_width();  // lays the lines out
+  std::string out;
+  for (const std::string& line : text.bitmapText->_lines) out += (out.empty() ? "" : "\n") + line;
+  return out;
+}
+
+// A text with its accents composed into their letters, as a face holding every letter draws it.
+std::u32string composedText(const std::string& text) {
+  std::u32string composed = pm::lettersToDraw(pm::utf8Decode(text), [](size_t, char32_t) { return true; });
+  std::erase(composed, U'\0');
+  return composed;
+}
+
+// Where a kit text's drawing differs from its text (its accents composed) in a letter below U+0530
+// (Latin, Cyrillic), or where it draws a letter without a glyph: "" when it draws every such letter
+// as itself. A mark stands for one code point of these texts.
+std::string latinOrCyrillicLost(LocalizedText& text) {
+  const std::u32string composed = composedText(text.get_text());
+  const std::u32string drawn = pm::utf8Decode(drawnText(text));
+  if (drawn.size() != composed.size()) return "drew \"" + pm::utf8Encode(drawn) + "\"";
+  for (size_t i = 0; i < drawn.size(); ++i)
+    if (drawn[i] != composed[i] && (composed[i] < 0x0530 || drawn[i] != pm::kMissingLetterMark))
+      return "drew \"" + pm::utf8Encode(drawn) + "\"";
+  if (const int lost = lettersWithoutGlyph(text)) return std::to_string(lost) + " letters without a glyph";
+  return "";
+}
 }  // namespace
 
 // A letter no face holds (here a Deseret capital) shows in every face, small and large, as one mark
@@ -468,6 +500,7 @@ TEST_F(LocalizedTextTest, ALetterAFaceLacksShowsAsAMarkAsTallAsItsCapitals) {
 
 // A stage's Latin or Cyrillic text shows whole in every language (in the faces its own letters
 // pick where the language's lack some of them); what no face of a language holds shows as marks.
+// Judged by what the faces draw: each letter as itself, or as the mark where no face holds it.
 TEST_F(LocalizedTextTest, AStageTextShowsWholeOrMarkedInEveryLanguage) {
   struct LettersCase {
     const char* text;
@@ -486,22 +519,23 @@ TEST_F(LocalizedTextTest, AStageTextShowsWholeOrMarkedInEveryLanguage) {
       if (c.whole) {
         EXPECT_EQ(GlurbUI::lettersLacking(c.text, set), U"") << where << " (" << set << ")";
       }
+      const std::string composed = pm::utf8Encode(composedText(c.text));
       auto name = pm::make<FittedText>(6, 5, 194, 2, 18);
       name->set_oneLine(true);
       name->set_detect(true);
       name->set_text(c.text);
-      EXPECT_EQ(lettersWithoutGlyph(*name->shown()), 0) << where;
+      EXPECT_EQ(latinOrCyrillicLost(*name->shown()), "") << where << ", the name";
       if (c.whole) {
-        EXPECT_EQ(name->shown()->get_text(), c.text) << where;
+        EXPECT_EQ(drawnText(*name->shown()), composed) << where << ", the name";
       }
       name->destroy();
       // The same text as a flavour text on its bar.
       auto bar = pm::make<GlurbOblong>("", 258);
       bar->setLabelFacesFor(c.text);
       bar->text->setCutToWidth(c.text, 255, LocalizedText::CutAt::End);
-      EXPECT_EQ(lettersWithoutGlyph(*bar->text), 0) << where;
+      EXPECT_EQ(latinOrCyrillicLost(*bar->text), "") << where << ", the flavour text";
       if (c.whole) {
-        EXPECT_EQ(bar->text->get_text(), c.text) << where;
+        EXPECT_EQ(drawnText(*bar->text), composed) << where << ", the flavour text";
       }
       bar->destroy();
     }
