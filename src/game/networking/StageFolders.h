@@ -6,8 +6,8 @@
 //
 // A list longer than fits in the join's answer is sent in part (`sent`): the folders that fit in
 // kSentBytes of the wire, with the whole list's count and digest, on which the comparison then
-// rests. The reader caps what it takes (WireReader::kMaxStages folders, names of at most
-// WireReader::kMaxStageText bytes).
+// rests. The reader caps what it takes (WireReader::kMaxStages folders; names and digests, the
+// whole list's too, of at most WireReader::kMaxStageText bytes).
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -42,7 +42,7 @@ const std::map<std::string, WireEnumType>& registry() {
                                  {{Arg::Enum, "networking.GameEndAction"}},
                                  {S},
                                  {S, S, I},
-                                 {{Arg::EntryList}, I, I, S, {Arg::StageFolders}},
+                                 {{Arg::EntryList}, I, I, {Arg::StageText}, {Arg::StageFolders}},
                                  {},
                                  {S},
                                  {event, I, I},
@@ -77,6 +77,8 @@ bool convert(WireValue& v, const Shape& shape) {
       return v.kind == K::Bool;
     case Arg::String:
       return v.kind == K::String;
+    case Arg::StageText:
+      return v.kind == K::String && v.s.size() <= WireReader::kMaxStageText;
     case Arg::IntList:
       if (v.kind == K::Null) return true;
       if (v.kind != K::Array) return false;

@@ -15,8 +15,9 @@ class WireEnumType {
   // The class name under which the address type is written and looked up.
   static constexpr const char* kAddressClass = "networking.Address";
 
-  // StageFolders: a stage list's folders, their names and file digests in turn (StageFolders).
-  enum class Arg { Int, Float, Bool, String, IntList, Address, EntryList, StageFolders, Enum };
+  // StageFolders: a stage list's folders, their names and file digests in turn (StageFolders);
+  // StageText: a string as long as one of those at most (the whole stage list's digest).
+  enum class Arg { Int, Float, Bool, String, IntList, Address, EntryList, StageFolders, StageText, Enum };
   struct ArgShape {
     Arg kind = Arg::Int;
     const char* enumName = nullptr;  // for Enum: the full name of the argument's enum

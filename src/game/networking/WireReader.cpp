@@ -183,6 +183,8 @@ WireReader::Expect WireReader::expectOf(WireEnumType::Arg kind) {
       return Expect::EntryList;
     case Arg::StageFolders:
       return Expect::StageFolders;
+    case Arg::StageText:
+      return Expect::StageText;
     case Arg::Enum:
       return Expect::Enum;
   }

@@ -15,9 +15,9 @@
 //
 // The arguments of an enum value are read by the kinds its constructor declares (WireEnumType):
 // each argument's first byte must begin a value of that kind, lists hold at most kMaxIntList
-// integers, kMaxEntries records or the strings of kMaxStages stage folders (each at most
-// kMaxStageText bytes), records and instances inside them at most kMaxFields fields of
-// plain values, and names are strings. A datagram that is shaped otherwise is refused where its
+// integers, kMaxEntries records or the strings of kMaxStages stage folders (each, and the whole
+// list's digest, at most kMaxStageText bytes), records and instances inside them at most
+// kMaxFields fields of plain values, and names are strings. A datagram that is shaped otherwise is refused where its
 // shape goes wrong, before the wrong part is built: a message, however large its datagram, builds
 // no more than a few thousand small values, and no single large array.
 #include <optional>
@@ -49,7 +49,8 @@ class WireReader {
   static constexpr size_t kMaxIntList = 256;
   static constexpr size_t kMaxEntries = 52;
   // A stage list (StageFolders, in a join's answer): at most kMaxStages folders, each a name and a
-  // digest (two strings), and no string longer than kMaxStageText bytes (a folder name's most).
+  // digest (two strings), and no string of it, nor the whole list's digest, longer than
+  // kMaxStageText bytes (a folder name's most).
   static constexpr size_t kMaxStages = 512;
   static constexpr size_t kMaxStageText = 255;
   // The most fields of a record or an instance inside an argument (a table entry has five: address,

@@ -174,6 +174,18 @@ TEST(StageFoldersWire, TheJoinAnswerCarriesTheListWithinItsCaps) {
        "wy23:networking.NetworkEventy19:EstablishConnection:5aoy4:addrcy18:networking.Addressy4:hostzy4:portzgy4:name" +
            strings(1, longest + "n") + "y11:playerCountzghzzy0:aR7R7h",
        "Invalid argument 4 of networking.NetworkEvent.EstablishConnection: a string longer than 255 bytes"},
+      {"the longest whole list's digest", "wy23:networking.NetworkEventy19:EstablishConnection:5ahzz" +
+           strings(1, longest) + "ah", ""},
+      {"a whole list's digest too long", "wy23:networking.NetworkEventy19:EstablishConnection:5ahzz" +
+           strings(1, longest + "n") + "ah",
+       "Invalid argument 3 of networking.NetworkEvent.EstablishConnection: a string longer than 255 bytes"},
+      {"a whole list's digest of 60,000 bytes, refused unread",
+       "wy23:networking.NetworkEventy19:EstablishConnection:5ahzz" + strings(1, std::string(60000, 'd')) + "ah",
+       "Invalid argument 3 of networking.NetworkEvent.EstablishConnection: a string longer than 255 bytes"},
+      {"a long string of a table entry referenced as the whole list's digest",
+       "wy23:networking.NetworkEventy19:EstablishConnection:5aoy4:addrcy18:networking.Addressy4:hostzy4:portzgy4:name" +
+           strings(1, longest + "n") + "y11:playerCountzghzzR7ah",
+       "Invalid argument 3 of networking.NetworkEvent.EstablishConnection: a string longer than 255 bytes"},
       {"a name without its digest", head + strings(3, "a") + "h",
        "Invalid argument 4 of networking.NetworkEvent.EstablishConnection"},
       {"a number for a name", head + "i1y1:ah",
