@@ -55,8 +55,7 @@ void LevelDataMap::loadLevelData() {
   } catch (const std::exception& e) {
     PM_TRACE(std::string("no stages: ") + e.what());
   }
-  std::sort(names.begin(), names.end(),
-            [](const std::string& a, const std::string& b) { return LevelXml::lower(a) < LevelXml::lower(b); });
+  sortFolderNames(names);
   for (const auto& name : names) {
     std::string id = std::string(LEVELS) + name;
     if (!platform::FileSystem::isDirectory(levelsPath() + name)) {
@@ -84,6 +83,13 @@ void LevelDataMap::loadLevelData() {
     }
   }
   PM_TRACE("finished loading levels");
+}
+
+void LevelDataMap::sortFolderNames(std::vector<std::string>& names) {
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const std::string la = LevelXml::lower(a), lb = LevelXml::lower(b);
+    return la != lb ? la < lb : a < b;
+  });
 }
 
 void LevelDataMap::traceLettersLacking(LevelData& record) {

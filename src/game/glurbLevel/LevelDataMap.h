@@ -1,6 +1,6 @@
 #pragma once
 // LevelDataMap: the stage list. At start-up loadLevelData lists the folders of "assets/levels/"
-// (sorted by their lower-cased names), reads each folder's level.xml, or else its packed
+// (in one order on every machine, sortFolderNames), reads each folder's level.xml, or else its packed
 // level.vpx, into a stage record, and checks every record by building its stage and each of its
 // prefab templates offline. A folder that is not a stage, or whose files are faulty in any way, is
 // skipped with the trace line "<name> is not a valid level" and the reason. Each record keeps the
@@ -23,6 +23,10 @@ class LevelDataMap {
   static bool _loading;
 
   static void loadLevelData();
+  // The stage list's order of folder names: by their lower-cased names (ASCII letters), names equal
+  // so by their bytes ("Dup" before "dup"). One order whatever order the file system lists them in,
+  // so machines with the same folders hold the same list.
+  static void sortFolderNames(std::vector<std::string>& names);
   // The stage list (loaded on first use).
   static const std::vector<pm::Ref<LevelData>>& get_array();
   // The stage list as machines that play online together compare it: each stage's folder name and

@@ -162,6 +162,33 @@ TEST_F(StageList, OrderAndFaultyFolders) {
   EXPECT_FALSE(LevelDataMap::_loading);
 }
 
+// Folder names equal but for their capitals take one order whatever order the file system lists
+// them in (the machines that play together compare their lists in order): by their lower-cased
+// names, then by their bytes. The shipped folders keep their order.
+TEST_F(StageList, NamesEqualButForCapitalsTakeOneOrderOnEveryMachine) {
+  const std::vector<std::string> ordered{"arena", "b", "DUP", "Dup", "dUp", "dup", "dup2", "Zeta", "ärena"};
+  std::vector<std::string> dups{"DUP", "Dup", "dUp", "dup"};
+  do {  // the four "dup"s listed in every order, among the others
+    std::vector<std::string> names{"dup2", "ärena"};
+    names.insert(names.begin() + 1, dups.begin(), dups.end());
+    names.insert(names.end(), {"Zeta", "b", "arena"});
+    LevelDataMap::sortFolderNames(names);
+    ASSERT_EQ(names, ordered) << ::testing::PrintToString(dups);
+  } while (std::next_permutation(dups.begin(), dups.end()));
+  std::vector<std::string> shipped{"worm", "throne", "theater", "sweets", "station", "seige",
+                                   "jungle", "factory", "deep", "clock", "casino", "arena"};
+  LevelDataMap::sortFolderNames(shipped);
+  EXPECT_EQ(shipped, (std::vector<std::string>{"arena", "casino", "clock", "deep", "factory", "jungle", "seige",
+                                               "station", "sweets", "theater", "throne", "worm"}));
+  // The list read from disk, and the stage list online, in that order.
+  for (const char* n : {"dup", "Dup", "aDup"}) writeStage(n, MINIMAL);
+  EXPECT_EQ(folders(), (std::vector<std::string>{"assets/levels/aDup/", "assets/levels/Dup/", "assets/levels/dup/"}));
+  const StageFolders online = LevelDataMap::stageFolders();
+  ASSERT_EQ(online.folders.size(), 3u);
+  EXPECT_EQ(online.folders[1].name, "Dup");
+  EXPECT_EQ(online.folders[2].name, "dup");
+}
+
 TEST_F(StageList, PackedFilesWithBadLengthsAreSkipped) {
   std::string text = MINIMAL;
   std::vector<uint8_t> audio{1, 2, 3};
@@ -771,9 +798,7 @@ TEST_F(StageList, WhatAStageBuildsIsCountedAsItIsBuilt) {
     const std::string bound = ", more than a stage may have (" + std::to_string(c.bound) + ")";
     EXPECT_EQ(lines[0].substr(lines[0].size() - std::min(lines[0].size(), bound.size())), bound) << lines[0];
   }
-  std::sort(listed.begin(), listed.end(), [](const std::string& a, const std::string& b) {
-    return LevelXml::lower(a) < LevelXml::lower(b);
-  });
+  LevelDataMap::sortFolderNames(listed);
   EXPECT_EQ(folders(), listed);
   // What the listed ones built, within the bounds: the check's figures.
   for (const auto& record : LevelDataMap::get_array()) {
