@@ -176,21 +176,17 @@ std::u32string lettersToDraw(std::u32string_view chars, const std::function<bool
         out[i] = 0;
       }
     }
-    size_t mark = end;  // the mark that a lacking code point goes into, or `end` for none
+    bool marked = false;  // a mark stands for the lacking code points since the last one drawn
     for (size_t i = start; i < end; ++i) {
       const char32_t c = out[i];
       if (c == 0) continue;
       if (drawnWithoutGlyph(c) || holds(i, c)) {
-        mark = end;
-        continue;
-      }
-      if (takesNoRoom(c)) {
-        out[i] = 0;
-      } else if (mark != end) {
+        marked = false;
+      } else if (takesNoRoom(c) || marked) {
         out[i] = 0;
       } else if (holds(i, kMissingLetterMark)) {
         out[i] = kMissingLetterMark;
-        mark = i;
+        marked = true;
       }
     }
   };
