@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Two machines whose stage folders differ do not play together. A stage travels as its place in the
-# stage list, so a host with one stage folder more ("aaa", a copy of the casino stage, which sorts
-# first) would play other stages than the client. As in online_session.sh (a rendezvous server on
-# loopback, host and client headless, paced and in step), the host creates a game and the client
-# joins it from the list, once in English and once in Japanese. The host's answer carries its stage
-# list: the client, whose list lacks "aaa", leaves at once as a player who leaves the lobby does,
-# and tells why on screen and in its trace; its OK leads back to the list of games. The host counted
-# it in and sees it leave. Judged by the traces: the client names the folder, no lobby opens on the
-# client and no game starts on either side; the pictures of the client's refusal and of the list
-# after it against tests/e2e/golden/online_stage_folders/.
+# stage list, so a host with one stage folder more ("Volcano Arena v2", a copy of the casino stage,
+# which sorts between "throne" and "worm") would play other stages than the client. As in
+# online_session.sh (a rendezvous server on loopback, host and client headless, paced and in step),
+# the host creates a game and the client joins it from the list, once in each of the ten languages.
+# The host's answer carries its stage list: the client, whose list lacks the folder, leaves at once
+# as a player who leaves the lobby does, and tells why on screen and in its trace; its OK leads back
+# to the list of games. The host counted it in and sees it leave. Judged by the traces: the client
+# names the folder, no lobby opens on the client and no game starts on either side; the pictures of
+# the client's refusal (the message whole above its OK button) and of the list after it in every
+# language, and of the host's lobby in English and Japanese, against
+# tests/e2e/golden/online_stage_folders/.
 set -euo pipefail
 source "$(dirname "$0")/lib/scenes.sh" "$1"
 source "$(dirname "$0")/lib/online.sh" "$1"
@@ -17,11 +19,11 @@ source "$(dirname "$0")/lib/online.sh" "$1"
 host_root="$SHOTS/host-root"
 mkdir -p "$host_root/assets"
 cp -r "$repo_root/assets/." "$host_root/assets/"
-cp -r "$repo_root/assets/levels/casino" "$host_root/assets/levels/aaa"
+cp -r "$repo_root/assets/levels/casino" "$host_root/assets/levels/Volcano Arena v2"
 cp -r "$repo_root/pebblemint" "$host_root/pebblemint"
 # The program keeps a working folder that holds this file (ApplicationMain): the host's data root.
 touch "$host_root/platform-native.so"
-refusal='The host has the stage folder "aaa", which this machine does not.'
+refusal='The host has the stage folder "Volcano Arena v2", which this machine does not.'
 
 host_script() {
   list_duel
@@ -45,7 +47,7 @@ client_script() {
 server_pid=
 pids=()
 trap 'kill $server_pid "${pids[@]}" 2>/dev/null || true; [ "${GLURB_KEEP_SHOTS:-0}" = 1 ] || rm -rf "$SHOTS"' EXIT
-for locale in en_US ja_JP; do
+for locale in en_US ja_JP ru_RU es_ES it_IT fr_FR pt_BR de_DE zh_TW zh_CN; do
   sig="$SHOTS/$locale/sig"
   mkdir -p "$sig" "$SHOTS/$locale/host" "$SHOTS/$locale/client"
   host_script "$locale" > "$SHOTS/$locale/host.txt"
@@ -93,7 +95,9 @@ for locale in en_US ja_JP; do
   if [ "${GLURB_SANITIZED:-0}" != 1 ]; then
     check_golden "$locale/client/refused.png" "online_stage_folders/refused-$locale.png" --tolerance 40
     check_golden "$locale/client/list.png" "online_stage_folders/list-$locale.png" --tolerance 40
-    check_golden "$locale/host/lobby.png" "online_stage_folders/host-lobby-$locale.png" --tolerance 40
+    case "$locale" in
+      en_US | ja_JP) check_golden "$locale/host/lobby.png" "online_stage_folders/host-lobby-$locale.png" --tolerance 40 ;;
+    esac
   fi
 done
 finish_goldens

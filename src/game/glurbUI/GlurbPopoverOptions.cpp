@@ -26,16 +26,17 @@ void GlurbPopoverOptions::create() {
   pm::Callback<void()> confirm = _onConfirm ? _onConfirm : close;
   const std::string okImage = "assets/ui/Netplay/create_game_bg.png";
   if (!_twoOption) {
-    _confirmButton = pm::make<GlurbFancyButton>(pm::Dynamic(okImage), 120, 110, std::string("OK"), confirm);
+    _confirmButton =
+        pm::make<GlurbFancyButton>(pm::Dynamic(okImage), 120, _buttonsY, std::string("OK"), confirm);
     add(_confirmButton);
     _confirmButton->select();
     return;
   }
-  _backButton = pm::make<GlurbFancyButton>(pm::Dynamic(std::string("assets/ui/back_button_bg.png")), 85, 110,
-                                           std::string("Back"), close, 60);
+  _backButton = pm::make<GlurbFancyButton>(pm::Dynamic(std::string("assets/ui/back_button_bg.png")), 85,
+                                           _buttonsY, std::string("Back"), close, 60);
   add(_backButton);
-  _confirmButton = pm::make<GlurbFancyButton>(pm::Dynamic(okImage), 155, 110, std::string("Confirm"), confirm, 80, 28,
-                                              GlurbButtonFillMode::Stretch());
+  _confirmButton = pm::make<GlurbFancyButton>(pm::Dynamic(okImage), 155, _buttonsY, std::string("Confirm"),
+                                              confirm, 80, 28, GlurbButtonFillMode::Stretch());
   add(_confirmButton);
   _backButton->right = _confirmButton;
   _confirmButton->left = _backButton;

@@ -1,7 +1,8 @@
 #pragma once
 // GlurbPopoverOptions: a popover with one button ("OK") or two ("Back" and "Confirm"). The confirm
 // button runs the confirm callback, or closes the popover when there is none; "Back" always closes
-// it. A question opens with "Back" selected.
+// it. A question opens with "Back" selected. The buttons stand on the row the message leaves them
+// at the window's foot (GlurbPopover::_buttonsY).
 #include "core/Callback.h"
 #include "game/glurbUI/GlurbFancyButton.h"
 #include "game/glurbUI/GlurbPopover.h"

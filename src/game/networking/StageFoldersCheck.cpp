@@ -70,7 +70,7 @@ std::string StageFoldersCheck::safeName(std::string_view raw) {
     const char32_t c = pm::utf8Next(raw, i);
     if (isControl(c)) continue;
     if (shown == kShownChars) {
-      out += "\u2026";
+      out += kCutMark;
       break;
     }
     out += pm::utf8FromCodePoint(c);

@@ -27,8 +27,10 @@ class StageFoldersCheck {
     bool operator==(const Difference&) const = default;
   };
 
-  // The most characters of a folder's name shown; a longer one is cut and ends with "…".
+  // The most characters of a folder's name shown; a longer one is cut and ends with kCutMark, three
+  // full stops as every cut text of the menus ends (every face draws them; not all draw "…").
   static constexpr size_t kShownChars = 48;
+  static constexpr const char* kCutMark = "...";
   // The text of a stage index beyond this machine's list (a StageSelect or ConfirmStage).
   static constexpr const char* kPickedMissing = "The host picked a stage this machine does not have.";
 
@@ -39,6 +41,6 @@ class StageFoldersCheck {
   static std::string text(const Difference& difference);
   // Text from another machine made fit to show and trace: well-formed UTF-8 (a malformed byte
   // becomes U+FFFD), without control characters (C0, DEL, C1, the line and paragraph separators,
-  // the bidirectional controls), at most kShownChars characters.
+  // the bidirectional controls), at most kShownChars characters (then kCutMark).
   static std::string safeName(std::string_view raw);
 };

@@ -1,7 +1,11 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include <cmath>
 #include "UiTestSupport.h"
+#include "core/MissingLetters.h"
+#include "core/Utf8.h"
 #include "game/GlurbInteractable.h"
 #include "game/glurbUI/GlurbAdjustArrow.h"
 #include "game/glurbUI/GlurbFancyButton.h"
@@ -16,12 +20,14 @@
 #include "game/glurbUI/LocalizationStrings.h"
 #include "game/glurbUI/LocalizedText.h"
 #include "game/glurbUI/NullKey.h"
-#include "core/Utf8.h"
+#include "game/networking/StageFoldersCheck.h"
 #include "pebblemint/system/frontEnds/SignalFrontEnd.h"
 #include "pebblemint/text/PmBitmapFont.h"
 #include "pebblemint/text/PmBitmapText.h"
+#include "pebblemint/text/PmText.h"
 #include "pebblemint/util/PmBitmapDataUtil.h"
-#include <cmath>
+#include "platform/assets/Assets.h"
+#include "platform/text/Font.h"
 
 namespace {
 
@@ -288,13 +294,109 @@ TEST_F(GlurbWidgetsTest, AnUnreachableNameFitsThePopoversLine) {
   for (const std::string& name : {std::string("GlurbPlayerC"), longName, longName + " (2)"}) {
     auto popover = GlurbPopoverOptions::gameLost("Lost connection to server", name, nullptr);
     popover->create();
-    const std::string shown = popover->_text->get_text();
-    const std::string detail = shown.substr(shown.rfind('\n') + 1);
+    ASSERT_TRUE(popover->_name);
+    const std::string detail = popover->_name->get_text();
     auto line = GlurbUI::makeLocTextSmall(0, 0, 0, detail, true);
-    EXPECT_LE(line->oneLineWidth(), GlurbPopover::TEXT_WIDTH) << detail;
+    EXPECT_LE(line->oneLineWidth(), popover->_textWidth) << detail;
     if (name.size() < 20) EXPECT_EQ(detail, name);
     else EXPECT_EQ(detail.substr(0, 3) + detail.substr(detail.find("...")), "WWW...WW" + name.substr(64)) << detail;
     line->destroy();
     popover->destroy();
   }
+}
+
+namespace {
+// The missing-letter marks a kit text draws.
+size_t marksDrawn(LocalizedText& text) {
+  const std::u32string chars = pm::utf8Decode(text.get_text());
+  std::u32string drawn;
+  if (text.bitmapMode) {
+    drawn = text.bitmapText->lettersToDraw(chars);
+  } else {
+    auto font = platform::Assets::getFont(text.pebblemintText->get_font().value_or(""));
+    drawn = pm::lettersToDraw(chars, [&font](size_t, char32_t c) { return font && font->holds(c); });
+  }
+  return static_cast<size_t>(std::count(drawn.begin(), drawn.end(), pm::kMissingLetterMark));
+}
+// A string without its white space (lines break at spaces).
+std::string inked(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (c != ' ' && c != '\n') out += c;
+  return out;
+}
+}  // namespace
+
+// Every refusal of the stage-folder check, in every language and with the folder names a player
+// meets (everyday ones, a Cyrillic one, accented letters, the longest shown of wide letters), shows
+// whole above its OK button with the window's ground between them, inside the screen: the message's
+// words before and after the name, the name on its line in faces that draw its letters (no mark),
+// whole where it fits, else cut with one "..." and no "…" (a letter some faces lack).
+TEST_F(GlurbWidgetsTest, AStageFolderRefusalShowsWholeAboveItsButtonInEveryLanguage) {
+  using Kind = StageFoldersCheck::Kind;
+  const std::string longest = StageFoldersCheck::safeName(std::string(60, 'W'));
+  std::string ideographs;
+  for (int i = 0; i < 60; ++i) ideographs += "\u5834";
+  const std::vector<std::string> names = {
+      "arena",  "lava_castle",           "my_stage", "Volcano Arena v2",
+      "Казино", "Château Éléphant Über", longest,    StageFoldersCheck::safeName(ideographs)};
+  for (int language = 0; language < LocalizationStrings::languageCount; ++language) {
+    LocalizationStrings::set_language(language);
+    // The five texts of the check (the last names no folder) and the host's pick of a stage this
+    // machine lacks.
+    std::vector<std::pair<std::string, std::string>> refusals;
+    for (Kind kind : {Kind::HostOnly, Kind::OwnOnly, Kind::Moved, Kind::OtherFile})
+      for (const std::string& name : names) refusals.emplace_back(StageFoldersCheck::key(kind), name);
+    refusals.emplace_back(StageFoldersCheck::key(Kind::Beyond), "");
+    refusals.emplace_back(StageFoldersCheck::kPickedMissing, "");
+    for (const auto& [key, name] : refusals) {
+      const std::string where = key + " (" + name + ") in " + LocalizationStrings::languageName();
+      auto popover = pm::make<GlurbPopoverOptions>(key);
+      popover->_argument = name;
+      popover->create();
+      double top = 1e9, bottom = 0;
+      std::string shown;
+      for (LocalizedText* part :
+           {popover->_text.get(), popover->_name.get(), popover->_nameEnd.get(), popover->_rest.get()}) {
+        if (!part || part->get_text().empty()) continue;
+        top = std::min(top, part->y + part->yOffset);
+        bottom = std::max(bottom, part->y + part->yOffset + part->linesHeight());
+        shown += part->get_text() + " ";
+      }
+      const auto& window = popover->_window->_window;
+      EXPECT_GE(top, window->y + 4) << where;
+      EXPECT_GE(popover->_confirmButton->y - bottom, 2) << where << ": its last line ends at " << bottom;
+      EXPECT_EQ(popover->_confirmButton->y, popover->_buttonsY) << where;
+      EXPECT_GE(window->y, 0) << where;
+      EXPECT_LE(popover->_confirmButton->y + popover->_confirmButton->height, 180) << where;
+      // The message's words around the name, the name whole or cut once.
+      const std::string message = LocalizationStrings::getTranslation(key);
+      const size_t at = message.find('@');
+      if (at == std::string::npos) {
+        EXPECT_EQ(inked(shown), inked(message)) << where;
+      } else {
+        ASSERT_TRUE(popover->_name) << where;
+        const std::string before = inked(message.substr(0, at)), after = inked(message.substr(at + 1));
+        const std::string all = inked(shown);
+        ASSERT_GE(all.size(), before.size() + after.size()) << where << ": " << shown;
+        EXPECT_EQ(all.substr(0, before.size()), before) << where << ": " << shown;
+        EXPECT_EQ(all.substr(all.size() - after.size()), after) << where << ": " << shown;
+        const std::string line = popover->_name->get_text();
+        EXPECT_EQ(marksDrawn(*popover->_name), 0u) << where << ": " << line;
+        EXPECT_EQ(line.find("\u2026"), std::string::npos) << where << ": " << line;
+        const size_t cut = line.find("...");
+        EXPECT_EQ(line.find("...", cut == std::string::npos ? 0 : cut + 1), std::string::npos)
+            << where << ": " << line;
+        if (name.size() < 30)
+          EXPECT_NE(line.find(name), std::string::npos) << where << ": " << line;
+        else
+          EXPECT_NE(cut, std::string::npos) << where << ": " << line;
+        double width = popover->_name->oneLineWidth();
+        if (popover->_nameEnd) width += popover->_nameEnd->oneLineWidth();
+        EXPECT_LE(width, popover->_textWidth) << where << ": " << line;
+      }
+      popover->destroy();
+    }
+  }
+  LocalizationStrings::set_language(0);
 }

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "core/Utf8.h"
+#include "game/GlurbInteractable.h"
 #include "game/glurbUI/LocalizedSprite.h"
 #include "pebblemint/PmCamera.h"
 #include "pebblemint/PmG.h"
@@ -20,8 +21,8 @@
 #include "pebblemint/PmSubState.h"
 #include "pebblemint/graphics/PmGraphic.h"
 #include "pebblemint/group/PmTypedGroup.h"
-#include "pebblemint/math/PmPoint.h"
 #include "pebblemint/group/PmTypedSpriteGroup.h"
+#include "pebblemint/math/PmPoint.h"
 #include "pebblemint/system/frontEnds/CameraFrontEnd.h"
 #include "pebblemint/text/PmBitmapText.h"
 #include "pebblemint/text/PmText.h"
@@ -260,22 +261,47 @@ int LayoutCheck::onMiddle(const MeasuredText& t, const Box& emblem) const {
   return n;
 }
 
-Box LayoutCheck::unseenLetters(const MeasuredText& t, double left, double top) const {
+LayoutCheck::OwnPicture LayoutCheck::ownPicture(const MeasuredText& t, double left, double top) {
   PmSprite* s = t.sprite;
-  if (!s->scale || s->scale->x != 1 || s->scale->y != 1 || s->angle != 0) return Box{};
-  pm::Ref<platform::BitmapData> own;
+  OwnPicture out;
+  if (!s->scale || s->scale->x != 1 || s->scale->y != 1 || s->angle != 0) return out;
   if (auto* bt = dynamic_cast<PmBitmapText*>(s)) {
     bt->drawFrame(true);
-    own = bt->framePixels;
+    out.pixels = bt->framePixels;
   } else {
     s->drawFrame(true);
-    own = s->get_pixels();
+    out.pixels = s->get_pixels();
   }
+  out.x = static_cast<int>(std::lround(left - (s->offset ? s->offset->x : 0)));
+  out.y = static_cast<int>(std::lround(top - (s->offset ? s->offset->y : 0)));
+  return out;
+}
+
+Box LayoutCheck::underPicture(const MeasuredText& t, double left, double top,
+                              const MeasuredText& picture) const {
+  const OwnPicture own = ownPicture(t, left, top);
+  if (!own.pixels) return Box{};
+  Box under{width_, height_, 0, 0};
+  for (int y = 0; y < own.pixels->height(); ++y)
+    for (int x = 0; x < own.pixels->width(); ++x) {
+      const int sx = own.x + x, sy = own.y + y;
+      if (sx < picture.box.x0 || sy < picture.box.y0 || sx >= picture.box.x1 || sy >= picture.box.y1)
+        continue;
+      if ((own.pixels->pixels()[y * own.pixels->width() + x] >> 24) < 0x80) continue;
+      if (!picture.mask[static_cast<size_t>(sy * width_ + sx)]) continue;
+      under.x0 = std::min(under.x0, sx), under.y0 = std::min(under.y0, sy);
+      under.x1 = std::max(under.x1, sx + 1), under.y1 = std::max(under.y1, sy + 1);
+    }
+  return under.empty() ? Box{} : under;
+}
+
+Box LayoutCheck::unseenLetters(const MeasuredText& t, double left, double top) const {
+  const OwnPicture picture = ownPicture(t, left, top);
+  const pm::Ref<platform::BitmapData>& own = picture.pixels;
   if (!own) return Box{};
   const int w = own->width(), h = own->height();
   const uint32_t* px = own->pixels();
-  const int ox = static_cast<int>(std::lround(left - (s->offset ? s->offset->x : 0)));
-  const int oy = static_cast<int>(std::lround(top - (s->offset ? s->offset->y : 0)));
+  const int ox = picture.x, oy = picture.y;
   // Its ink: the pixels it paints at half opacity or more, in groups of touching pixels (a letter
   // with its shadow or outline).
   std::vector<int> group(static_cast<size_t>(w * h), -1);
@@ -419,6 +445,15 @@ void LayoutCheck::checkScreen(const std::string& screen, const std::string& lang
     return pictures.emplace(o, std::move(m)).first->second;
   };
   auto shrink = [](const Box& c, int rimX, int rimY) { return Box{c.x0 + rimX, c.y0 + rimY, c.x1 - rimX, c.y1 - rimY}; };
+  // The drawing order of the shown objects, and the selectable widgets (buttons) among them.
+  std::unordered_map<const PmBasic*, size_t> drawnAt;
+  std::vector<PmBasic*> widgets;
+  for (PmBasic* o : shownObjects(game_->_state.get())) {
+    drawnAt.emplace(o, drawnAt.size());
+    if (dynamic_cast<GlurbInteractable*>(o) &&
+        std::find(extra.pointers.begin(), extra.pointers.end(), o) == extra.pointers.end())
+      widgets.push_back(o);
+  }
 
   for (size_t i = 0; i < texts.size(); ++i) {
     current = i;
@@ -592,6 +627,22 @@ void LayoutCheck::checkScreen(const std::string& screen, const std::string& lang
         failing.push_back(o.box);
       }
     }
+
+    // Letters under a selectable widget drawn after it (a button standing over a message's last
+    // line): not a row of them.
+    if (judgedWhole)
+      for (PmBasic* w : widgets) {
+        const auto& holders = pathOf[i]->holders;
+        if (drawnAt[w] < drawnAt[t.sprite] || std::find(holders.begin(), holders.end(), w) != holders.end())
+          continue;
+        const MeasuredText& p = pictureOf(w);
+        if (p.box.empty()) continue;
+        if (const Box under = underPicture(t, lx0, ly0, p); !under.empty()) {
+          fail("under a button", t,
+               "its letters at " + under.str() + " lie under " + p.text + " at " + p.box.str());
+          failing.push_back(p.box);
+        }
+      }
 
     // Letters a picture drawn later covers (a picture the rules above did not name already).
     if (judgedWhole && !faulty[i])

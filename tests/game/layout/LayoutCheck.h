@@ -191,6 +191,16 @@ class LayoutCheck {
   // or more) of which less than half is drawn on the screen where the text's picture stands
   // (`left`, `top`): covered by a picture drawn after it. Empty when every letter shows.
   Box unseenLetters(const MeasuredText& t, double left, double top) const;
+  // The text's own picture (its letters as drawn with nothing over them) and where it stands on the
+  // screen when the text's rectangle stands at (`left`, `top`); no pixels for a scaled or turned text.
+  struct OwnPicture {
+    pm::Ref<platform::BitmapData> pixels;
+    int x = 0, y = 0;
+  };
+  static OwnPicture ownPicture(const MeasuredText& t, double left, double top);
+  // The box of the text's letters' pixels (at half opacity or more) on which a picture drawn after
+  // it drew (its measured pixels), or an empty box.
+  Box underPicture(const MeasuredText& t, double left, double top, const MeasuredText& picture) const;
   Box diffBox(const std::vector<uint32_t>& full, PmBasic* hidden, std::vector<uint8_t>* mask);
 };
 

@@ -10,6 +10,7 @@
 #include "LayoutCheck.h"
 #include "TestDirs.h"
 #include "core/Trace.h"
+#include "game/GlurbInteractable.h"
 #include "game/glurbUI/LocalizedSprite.h"
 #include "pebblemint/PmCamera.h"
 #include "pebblemint/PmG.h"
@@ -24,8 +25,8 @@
 #include "pebblemint/text/PmText.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/Stage.h"
-#include "platform/geom/Rectangle.h"
 #include "platform/events/Event.h"
+#include "platform/geom/Rectangle.h"
 
 namespace {
 
@@ -415,4 +416,59 @@ TEST_F(LayoutCheckTest, ATextThatDoesNotShowAllOfItsStringIsNotWhole) {
       EXPECT_EQ(f.box.x0, 10) << f.line();
     }
   }
+}
+
+// A message's line under a button drawn after it is at fault, even where only the foot of its
+// letters lies under the button (their top rows showing); a line ending a row above the button, or
+// a button drawn under its text (a label over it), is not.
+TEST_F(LayoutCheckTest, AMessagesLineUnderAButtonDrawnAfterIt) {
+  PmState* screen = game->_state.get();
+  screen->add(box(0, 0, 320, 180, 0xFFFFF4D0u));
+  struct Message {
+    double x, y;
+    std::string text;
+  };
+  const Message messages[] = {{20, 20, "The host has the stage folder, which this machine does not."},
+                              {120, 20, "Der Host hat den Arenaordner, dieser Rechner nicht."},
+                              {220, 20, "Un dossier, que cette machine n'a pas."}};
+  auto message = [&](const Message& m) {
+    auto t = pm::make<PmBitmapText>();
+    t->setPosition(m.x, m.y);
+    t->set_autoSize(false);
+    t->set_fieldWidth(80);
+    t->set_textColor(PmColor(0xFF000000u));
+    t->set_useTextColor(true);
+    t->set_text(m.text);
+    return t;
+  };
+  auto button = [&](double x, double y) {
+    auto widget = pm::make<GlurbInteractable>();
+    widget->add(box(x, y, 60, 20, 0xFF40C080u));
+    return widget;
+  };
+  std::vector<pm::Ref<PmBitmapText>> texts;
+  for (const Message& m : messages) texts.push_back(message(m));
+  const double lineHeight = texts[0]->get_lineHeight();
+  // Each message's last line's foot: its letters' cells end there.
+  auto foot = [&](size_t i) {
+    texts[i]->get_width();  // lays its lines out
+    return texts[i]->y + texts[i]->get_textHeight();
+  };
+  // Under the foot of the first message's last line (its top rows show); the second's ends a row
+  // above its button; the third's button is drawn before it (the text stands over it).
+  screen->add(texts[0]);
+  screen->add(button(30, foot(0) - lineHeight / 3));
+  screen->add(texts[1]);
+  screen->add(button(130, foot(1) + 1));
+  screen->add(button(230, foot(2) - lineHeight));
+  screen->add(texts[2]);
+  frame();
+
+  LayoutCheck check(stage.get(), game.get());
+  std::vector<Finding> findings;
+  check.checkScreen("made up", "English", {}, findings);
+  std::vector<std::string> underButtons;
+  for (const Finding& f : findings)
+    if (f.rule == "under a button") underButtons.push_back(f.text);
+  EXPECT_EQ(underButtons, std::vector<std::string>{messages[0].text});
 }

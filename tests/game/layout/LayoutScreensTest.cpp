@@ -838,21 +838,43 @@ std::vector<LayoutScreensTest::Screen> LayoutScreensTest::screens() {
                     screen->openSubState(pm::make<ConnectingSubState>());
                     t.frames(40);
                   }});
-  // A join refused because the stage folders differ: each text, naming a folder of the longest
-  // name shown (cut to its line), and the text of a stage the host picked that this machine lacks.
-  const std::string longFolder = StageFoldersCheck::safeName(std::string(60, 'W'));
+  // A join refused because the stage folders differ: each text, naming folders of everyday names
+  // (the shipped "arena", a host's "lava_castle" and "Volcano Arena v2", a client's "my_stage"), a
+  // Cyrillic one (its letters in faces that hold them, in the Japanese and Chinese texts too) and
+  // the longest shown, 60 W, 60 wide ideographs (場) and 60 fullwidth W (a letter no face holds, drawn
+  // as the missing-letter mark) cut as the check cuts them; the text beyond a long
+  // list that names none, and the text of a stage the host picked that this machine lacks.
+  auto repeated = [](const std::string& letter, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += letter;
+    return out;
+  };
+  // Each screen is named by its text with a plain label for the folder.
+  struct Folder {
+    std::string label, name;
+  };
+  const std::vector<Folder> folders = {
+      {"arena", "arena"},
+      {"lava_castle", "lava_castle"},
+      {"my_stage", "my_stage"},
+      {"Volcano Arena v2", "Volcano Arena v2"},
+      {"Cyrillic", "Казино"},
+      {"60 W", StageFoldersCheck::safeName(std::string(60, 'W'))},
+      {"60 CJK", StageFoldersCheck::safeName(repeated("\u5834", 60))},
+      {"60 fullwidth W", StageFoldersCheck::safeName(repeated("\uFF37", 60))}};
   for (auto kind : {StageFoldersCheck::Kind::HostOnly, StageFoldersCheck::Kind::OwnOnly, StageFoldersCheck::Kind::Moved,
                     StageFoldersCheck::Kind::OtherFile, StageFoldersCheck::Kind::Beyond})
-    list.push_back({std::string("online join refused: ") + StageFoldersCheck::key(kind),
-                    [join, games, kind, longFolder](LayoutScreensTest& t) {
-                      auto screen = join(t);
-                      screen->onListLoad(games());
-                      t.frames(40);
-                      auto popover = pm::make<GlurbPopoverOptions>(StageFoldersCheck::key(kind));
-                      if (kind != StageFoldersCheck::Kind::Beyond) popover->_argument = longFolder;
-                      screen->openSubState(popover);
-                      t.frames(40);
-                    }});
+    for (const Folder& folder : kind == StageFoldersCheck::Kind::Beyond ? std::vector<Folder>{{}} : folders)
+      list.push_back({std::string("online join refused: ") + StageFoldersCheck::text({kind, folder.label}),
+                      [join, games, kind, name = folder.name](LayoutScreensTest& t) {
+                        auto screen = join(t);
+                        screen->onListLoad(games());
+                        t.frames(40);
+                        auto popover = pm::make<GlurbPopoverOptions>(StageFoldersCheck::key(kind));
+                        popover->_argument = name;
+                        screen->openSubState(popover);
+                        t.frames(40);
+                      }});
   list.push_back({"online join: a stage this machine lacks", [join](LayoutScreensTest& t) {
                     auto screen = join(t);
                     t.frames(10);

@@ -108,7 +108,7 @@ TEST(StageFoldersCheck, FolderNamesFromOutsideAreMadeSafe) {
       {"bidi \xe2\x80\xae" "evil\xe2\x81\xa6", "bidi evil"},
       {"\xff\xfe" "bad", "\xef\xbf\xbd\xef\xbf\xbd" "bad"},
       {"ステージ", "ステージ"},
-      {std::string(60, 'a'), std::string(StageFoldersCheck::kShownChars, 'a') + "\xe2\x80\xa6"},
+      {std::string(60, 'a'), std::string(StageFoldersCheck::kShownChars, 'a') + "..."},
   };
   for (const auto& c : cases) EXPECT_EQ(StageFoldersCheck::safeName(c.raw), c.safe) << c.raw;
   // The difference names the folder made safe.
