@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-droid-fallback
   libfreetype-dev libpng-dev xfonts-base
   xfonts-wqy fonts-arphic-uming
+  fontconfig  # fc-query: scripts/count_ideographs.sh counts the ideographs the faces hold
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libx11-dev
   iptables  # the home routers of the online run in network namespaces (tests/e2e/online_routers.sh)
   conntrack  # the routers' connections there: forgotten by its rejoin-forgotten set-up
