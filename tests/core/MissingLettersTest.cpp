@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "core/Utf8.h"
@@ -16,6 +17,16 @@ std::string drawnBy(const std::u32string& held, const std::string& text) {
   for (char32_t c : drawn) shown += c == 0 ? U'_' : c == pm::kMissingLetterMark ? U'#' : c;
   return pm::utf8Encode(shown);
 }
+
+// A row of a table of texts and what a face draws of them.
+struct LettersDrawnCase {
+  const char* text;
+  const char* drawn;
+};
+
+void expectLettersDrawn(const std::u32string& held, std::initializer_list<LettersDrawnCase> cases) {
+  for (const LettersDrawnCase& c : cases) EXPECT_EQ(drawnBy(held, c.text), c.drawn) << c.text;
+}
 }  // namespace
 
 // A character (a letter with its accents, an emoji with its modifiers, a flag) the face lacks is
@@ -23,11 +34,7 @@ std::string drawnBy(const std::u32string& held, const std::string& text) {
 // it; a face without the mark draws the text as it stands.
 TEST(MissingLetters, ACharacterTheFaceLacksIsOneMarkAndAccentsCompose) {
   const std::u32string latin = U"ACEHacefhé❤й\U0000FFFD";
-  struct Case {
-    const char* text;
-    const char* drawn;
-  };
-  const Case cases[] = {
+  expectLettersDrawn(latin, {
       {"Ace", "Ace"},
       {"Cafe\u0301", "Café_"},                  // e + U+0301: é, which the face holds
       {"Cafe\u0301\u0301", "Café_#"},           // a second acute composes with nothing: a mark after é
@@ -42,8 +49,7 @@ TEST(MissingLetters, ACharacterTheFaceLacksIsOneMarkAndAccentsCompose) {
       {"\U0001F468\u200D\U0001F469e", "#__e"},  // a joined family: one character
       {"A C\nH\t", "A C\nH\t"},                 // spaces and controls need no glyph
       {"\xFF", "#"},                            // a malformed byte reads as U+FFFD, the mark itself
-  };
-  for (const Case& c : cases) EXPECT_EQ(drawnBy(latin, c.text), c.drawn) << c.text;
+  });
   // A face without the mark: the text stands, accents still composed.
   EXPECT_EQ(drawnBy(U"ACEHacehé", "a北Cafe\u0301"), "a北Café_");
 }
@@ -53,11 +59,7 @@ TEST(MissingLetters, ACharacterTheFaceLacksIsOneMarkAndAccentsCompose) {
 // or nothing where it takes no room (a joiner, a variation selector).
 TEST(MissingLetters, WhatTheFaceHoldsNeverGoesIntoAMark) {
   const std::u32string held = U"JNabcdehijnortw\U0001F468\U0001F469\U0000FFFD";
-  struct Case {
-    const char* text;
-    const char* drawn;
-  };
-  const Case cases[] = {
+  expectLettersDrawn(held, {
       {"ab\n\u0301cd", "ab\n#cd"},                  // the line break stays
       {"ab \u0301cd", "ab #cd"},                      // the space stays
       {"ab\t\u0301cd", "ab\t#cd"},                  // the tab stays
@@ -70,8 +72,7 @@ TEST(MissingLetters, WhatTheFaceHoldsNeverGoesIntoAMark) {
       {"b\u200D北c", "b_#c"},                         // an ideograph joined to a held letter
       {"\U0001F468\u200D\U0001F469", "\U0001F468_\U0001F469"},  // a family of held emoji, the joiner lacked
       {"\U0001F468\U0001F3FD\u200D\U0001F469", "\U0001F468#_\U0001F469"},  // a skin tone the face lacks
-  };
-  for (const Case& c : cases) EXPECT_EQ(drawnBy(held, c.text), c.drawn) << c.text;
+  });
 }
 
 TEST(MissingLetters, ComposedLettersOfLatinCyrillicAndKana) {

@@ -10,6 +10,7 @@
 #include "game/glurbUI/GlurbUI.h"
 #include "game/glurbUI/GlurbWindow.h"
 #include "game/glurbUI/LocalizationStrings.h"
+#include "pebblemint/util/PmStringUtil.h"
 #include "game/glurbUI/LocalizedText.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/system/frontEnds/SignalFrontEnd.h"
@@ -23,12 +24,6 @@ namespace {
 constexpr std::u32string_view kOpeningQuotes = U"\"'\u00AB\u201E\u201C\u2018\u300C\u300E";
 constexpr std::u32string_view kClosing =
     U"\"'\u00BB\u201C\u201D\u2019\u300D\u300F,.;:!?\u3001\u3002\uFF0C\uFF0E\uFF1A\uFF1B\uFF01\uFF1F";
-
-std::u32string trimmed(std::u32string s) {
-  while (!s.empty() && s.back() == U' ') s.pop_back();
-  const size_t first = s.find_first_not_of(U' ');
-  return first == std::u32string::npos ? std::u32string() : s.substr(first);
-}
 
 }  // namespace
 
@@ -138,12 +133,12 @@ void GlurbPopover::create() {
     while (held < close.size() &&
            GlurbUI::lettersLacking(pm::utf8Encode(close.substr(held, 1)), parts.nameSet).empty())
       ++held;
-    parts.before = pm::utf8Encode(trimmed(head));
+    parts.before = PmStringUtil::trim(pm::utf8Encode(head));
     parts.open = pm::utf8Encode(open);
     parts.name = _argument;
     parts.close = pm::utf8Encode(close.substr(0, held));
     parts.nameEnd = pm::utf8Encode(close.substr(held));
-    parts.after = pm::utf8Encode(trimmed(tail));
+    parts.after = PmStringUtil::trim(pm::utf8Encode(tail));
   } else if (!_detail.empty()) {
     parts.nameSet = GlurbUI::characterSetFor(_detail);
     parts.name = _detail;
