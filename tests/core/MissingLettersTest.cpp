@@ -47,6 +47,7 @@ TEST(MissingLetters, ACharacterTheFaceLacksIsOneMarkAndAccentsCompose) {
       {"\U0001F1EF\U0001F1F5\U0001F1EB", "#_#"},  // a flag, then half a flag
       {"\u2764\uFE0F", "❤_"},                   // a held heart with the emoji selector: the heart
       {"\U0001F468\u200D\U0001F469e", "#__e"},  // a joined family: one character
+      {"e\u200De\u0301", "e_é_"},              // an accent after a joiner goes to the letter after it
       {"A C\nH\t", "A C\nH\t"},                 // spaces and controls need no glyph
       {"\xFF", "#"},                            // a malformed byte reads as U+FFFD, the mark itself
   });
@@ -58,7 +59,7 @@ TEST(MissingLetters, ACharacterTheFaceLacksIsOneMarkAndAccentsCompose) {
 // whatever joins them: a code point that joins its predecessor is a mark of its own after them,
 // or nothing where it takes no room (a joiner, a variation selector).
 TEST(MissingLetters, WhatTheFaceHoldsNeverGoesIntoAMark) {
-  const std::u32string held = U"JNabcdehijnortw\U0001F468\U0001F469\U0000FFFD";
+  const std::u32string held = U"JNabcdehijnoqrtwx\U0001F468\U0001F469\U0000FFFD";
   expectLettersDrawn(held, {
       {"ab\n\u0301cd", "ab\n#cd"},                  // the line break stays
       {"ab \u0301cd", "ab #cd"},                      // the space stays
@@ -70,6 +71,7 @@ TEST(MissingLetters, WhatTheFaceHoldsNeverGoesIntoAMark) {
       {"\u200Dab", "_ab"},                            // a joiner first in the text
       {"b\u0301\u0301c", "b#_c"},                    // accents a held letter lacks: one mark after it
       {"b\u200D北c", "b_#c"},                         // an ideograph joined to a held letter
+      {"x\u0301\u200Dq\u0301", "x#_q#"},          // after a held letter a lacking accent is a mark again
       {"\U0001F468\u200D\U0001F469", "\U0001F468_\U0001F469"},  // a family of held emoji, the joiner lacked
       {"\U0001F468\U0001F3FD\u200D\U0001F469", "\U0001F468#_\U0001F469"},  // a skin tone the face lacks
   });
