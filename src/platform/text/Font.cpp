@@ -84,7 +84,7 @@ void Font::construct(const std::string& fontName_, const std::string& fontStyle_
 }
 
 bool Font::holds(char32_t c) const {
-  TTF_Font* f = FontCache::instance().get(path, 12, TTF_STYLE_NORMAL);
+  TTF_Font* f = FontCache::instance().get(*this, 12, TTF_STYLE_NORMAL);
   return f && TTF_GlyphIsProvided32(f, c);
 }
 
@@ -170,6 +170,7 @@ pm::Ref<Font> Font::registerFile(const std::string& filePath) {
   const std::string face = faceNameOf(*names);
   if (auto known = findEmbedded(face)) return known;
   auto font = pm::make<Font>(face, styleOf(names->subfamily), filePath, true);
+  font->file = FontCache::instance().share(std::move(bytes));
   embedded().push_back(font);
   return font;
 }

@@ -5,12 +5,15 @@
 // as TextFormat::font in fields with embedFonts = true. The face name is the font's full name from
 // the file's naming table (name 4, e.g. "DejaVu Sans Bold"); when the file has none, the family
 // name followed by the style name unless that is "Regular". Two files with the same face name are
-// one face (the first file registered serves it).
+// one face (the first file registered serves it). A registered face keeps its file's bytes as read
+// when it was registered and draws every size from them: what it draws does not depend on what
+// later happens to the file (moved, removed, replaced) nor on which sizes were drawn before.
 //
 // System fonts (embedFonts = false) are the TrueType files under /usr/share/fonts, looked up by the
 // same face names. An unknown face name falls back to fallbackFace(): "Pebble Pixel" when that face
 // is registered, else the system's "DejaVu Sans", else the first registered face.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,8 +32,11 @@ class Font : public pm::Object {
   std::string fontStyle;  // "regular", "bold", "italic" or "boldItalic"
   std::string fontType;   // "embedded" or "device"
   std::string path;       // the file that serves the face
+  // The file's bytes as read at registration (a registered face); null for a system face, which
+  // is read from its file.
+  std::shared_ptr<const std::vector<uint8_t>> file;
 
-  // Whether the face has a glyph for the code point (its file opened through FontCache).
+  // Whether the face has a glyph for the code point (opened through FontCache).
   bool holds(char32_t c) const;
 
   // Reads the face name of a font file and registers it. Null when the file is not a font.

@@ -217,7 +217,7 @@ TextField::CharFormat TextField::resolve(const TextFormat& f) const {
   if (f.bold.value_or(false)) style |= TTF_STYLE_BOLD;
   if (f.italic.value_or(false)) style |= TTF_STYLE_ITALIC;
   if (f.underline.value_or(false)) style |= TTF_STYLE_UNDERLINE;
-  if (face) c.font = FontCache::instance().get(face->path, f.size.value_or(12), style);
+  if (face) c.font = FontCache::instance().get(*face, f.size.value_or(12), style);
   c.color = f.color.value_or(0) & 0xFFFFFFu;
   c.align = f.align.value_or(TextFormatAlign::LEFT);
   auto finite = [](std::optional<double> v) { return v && std::isfinite(*v) ? *v : 0.0; };

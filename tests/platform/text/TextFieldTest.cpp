@@ -292,6 +292,35 @@ TEST_F(TextFieldTest, UnknownFaceFallsBackAndTextColourApplies) {
   EXPECT_TRUE(found);
 }
 
+// A registered face draws every size from its file as it was when registered: a size first drawn
+// after the file is gone, and a size first drawn for another face at the same path, each look as
+// the face's own file draws them.
+TEST_F(TextFieldTest, ARegisteredFaceDrawsFromItsFileAsRegistered) {
+  namespace fs = std::filesystem;
+  const std::string mono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+  const std::string dir = glurbTestOwnFolder("registered_face");
+  const std::string copy = dir + "/face.ttf";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  // What the system's own copy of a face draws.
+  auto asItsFileDraws = [](const std::string& text, const std::string& face, double size) {
+    auto tf = field(text, face, size);
+    tf->setEmbedFonts(false);
+    return pixelsOf(*tf);
+  };
+  Font::clearRegistry();
+  fs::copy_file(kSans, copy);
+  ASSERT_TRUE(Font::registerFile(copy));
+  EXPECT_EQ(pixelsOf(*field("Ag", "DejaVu Sans", 16)), asItsFileDraws("Ag", "DejaVu Sans", 16));
+  fs::remove(copy);
+  EXPECT_EQ(pixelsOf(*field("Ag", "DejaVu Sans", 21)), asItsFileDraws("Ag", "DejaVu Sans", 21));
+  // Another face at the same path, at the size the first one drew there.
+  fs::copy_file(mono, copy);
+  ASSERT_TRUE(Font::registerFile(copy));
+  EXPECT_EQ(pixelsOf(*field("Ag", "DejaVu Sans Mono", 16)), asItsFileDraws("Ag", "DejaVu Sans Mono", 16));
+  fs::remove_all(dir);
+}
+
 TEST_F(TextFieldTest, HeadlessScreenshotOfARegisteredFace) {
   auto tf = field("Pebblemint", "DejaVu Sans", 16);
   auto f = pm::make<TextFormat>();
