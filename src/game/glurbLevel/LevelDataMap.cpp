@@ -105,7 +105,7 @@ void LevelDataMap::traceLettersLacking(LevelData& record) {
       std::u32string lacking;
       for (const auto* texts : {&record.names, &record.flavors}) {
         const std::string shown = LevelData::textIn(*texts, (*languages)[i]);
-        for (char32_t c : GlurbUI::lettersLacking(shown, GlurbUI::characterSetFor(shown, (*sets)[i])))
+        for (char32_t c : GlurbUI::lettersLacking(shown, GlurbUI::characterSetFor(shown, GlurbUI::Face::Small, (*sets)[i])))
           if (lacking.find(c) == std::u32string::npos) lacking += c;
       }
       if (lacking.empty()) continue;

@@ -15,20 +15,21 @@ void FittedText::construct(double x, double y, int32_t width, int32_t top, int32
   roomWidth = width;
   roomTop = top;
   roomHeight = height;
-  makeFaces(LocalizationStrings::characterSet());
+  makeFaces(LocalizationStrings::characterSet(), LocalizationStrings::characterSet());
   set_text(text);
 }
 
-void FittedText::makeFaces(const std::string& set) {
+void FittedText::makeFaces(const std::string& largeSet, const std::string& smallSet) {
   for (pm::Ref<LocalizedText>* face : {&large, &small}) {
     if (!*face) continue;
     remove(pm::Ref<PmSprite>(*face), true);
     (*face)->destroy();
   }
-  _set = set;
+  _largeSet = largeSet;
+  _smallSet = smallSet;
   // Made at the origin: adding them places them at the group's position.
-  large = GlurbUI::makeTextIn(set, 0, 0, roomWidth, "", true);
-  small = GlurbUI::makeTextIn(set, 0, 0, roomWidth, "", false);
+  large = GlurbUI::makeTextIn(largeSet, 0, 0, roomWidth, "", true);
+  small = GlurbUI::makeTextIn(smallSet, 0, 0, roomWidth, "", false);
   for (LocalizedText* face : {large.get(), small.get()}) {
     face->set_alignment("center");
     if (_styled) {
@@ -73,7 +74,11 @@ void FittedText::set_oneLine(bool value) {
 const std::string& FittedText::set_text(const std::string& shown) {
   _text = shown;
   if (!large || !small) return _text;
-  if (const std::string set = detect ? GlurbUI::characterSetFor(shown) : _set; set != _set) makeFaces(set);
+  if (detect) {
+    const std::string largeSet = GlurbUI::characterSetFor(shown, GlurbUI::Face::Large);
+    const std::string smallSet = GlurbUI::characterSetFor(shown, GlurbUI::Face::Small);
+    if (largeSet != _largeSet || smallSet != _smallSet) makeFaces(largeSet, smallSet);
+  }
   const double room = roomWidth - _borderSize;
   bool largeFits;
   if (oneLine) {

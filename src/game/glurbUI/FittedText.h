@@ -9,8 +9,9 @@
 // placed; both centred on the room's width. On one line only (`oneLine`: a stage's name on its
 // plate), the small face's line too long for the room is cut in its middle with an ellipsis instead
 // of wrapped (LocalizedText::setCutToWidth). Both faces are made up front and styled alike; the one
-// not shown is hidden; with `detect` the faces are those its own letters pick. The text is shown as
-// given (translate it first). Main thread only.
+// not shown is hidden; with `detect` the faces are those its own letters pick, each face judged on
+// its own (the large face of one character set and the small face of another, where so they lack
+// fewer letters). The text is shown as given (translate it first). Main thread only.
 #include <cstdint>
 #include <string>
 
@@ -31,8 +32,9 @@ class FittedText : public PmTypedSpriteGroup {
   int32_t roomHeight = 0;
   // Never more than one line: a line too long for the small face is cut, not wrapped.
   bool oneLine = false;
-  // The faces follow the text's own letters (GlurbUI::characterSetFor: the language's faces where
-  // they hold every letter of it) instead of the language: a text a stage author wrote.
+  // The faces follow the text's own letters (GlurbUI::characterSetFor: the language's face where it
+  // holds every letter of it, judged for the large and the small face apart) instead of the
+  // language: a text a stage author wrote.
   bool detect = false;
 
   // x, y: where the large text stands (its field `width` wide, centred).
@@ -52,11 +54,13 @@ class FittedText : public PmTypedSpriteGroup {
   int32_t bottom() const { return _bottom; }
 
  private:
-  // Makes both faces in a character set's fonts (the present ones removed), styled as set.
-  void makeFaces(const std::string& set);
+  // Makes the large face in one character set's fonts and the small face in another's (the present
+  // ones removed), styled as set.
+  void makeFaces(const std::string& largeSet, const std::string& smallSet);
 
   std::string _text;
-  std::string _set;
+  std::string _largeSet;
+  std::string _smallSet;
   bool _styled = false;
   uint32_t _textColor = 0xFFFFFFFF;
   PmTextBorderStyle _border = PmTextBorderStyle::NONE;

@@ -31,7 +31,7 @@ void GlurbOblong::styleLabel() {
 }
 
 void GlurbOblong::setLabelFacesFor(const std::string& shown) {
-  const std::string set = GlurbUI::characterSetFor(shown);
+  const std::string set = GlurbUI::characterSetFor(shown, GlurbUI::Face::Small);
   if (!text || set == _labelSet) return;
   _labelSet = set;
   auto label = GlurbUI::makeTextIn(set, text->x - x, text->y - y, _labelWidth, "", false);

@@ -31,8 +31,8 @@ class GlurbOblong : public GlurbInteractable {
   void construct(const std::string& label = "", int32_t width = 0, uint32_t color = 0x44000000,
                  bool raw = false, bool detect = false);
 
-  // Remakes the label in the faces a text's own letters pick (GlurbUI::characterSetFor) where they
-  // differ from its present ones, in its place and style, empty: a text a stage author wrote is
+  // Remakes the label in the small face a text's own letters pick (GlurbUI::characterSetFor) where
+  // it differs from its present one, in its place and style, empty: a text a stage author wrote is
   // set on it next.
   void setLabelFacesFor(const std::string& shown);
 

@@ -500,7 +500,9 @@ TEST_F(LocalizedTextTest, ALetterAFaceLacksShowsAsAMarkAsTallAsItsCapitals) {
 
 // A stage's Latin or Cyrillic text shows whole in every language (in the faces its own letters
 // pick where the language's lack some of them); what no face of a language holds shows as marks.
-// Judged by what the faces draw: each letter as itself, or as the mark where no face holds it.
+// Judged by what the faces draw: each letter as itself, or as the mark where no face holds it. A
+// Czech text too long for the large faces shows whole in the small Latin face where the language's
+// small face lacks its letters (the Chinese and the Japanese menus alike).
 TEST_F(LocalizedTextTest, AStageTextShowsWholeOrMarkedInEveryLanguage) {
   struct LettersCase {
     const char* text;
@@ -509,15 +511,16 @@ TEST_F(LocalizedTextTest, AStageTextShowsWholeOrMarkedInEveryLanguage) {
   const LettersCase cases[] = {{"Château Éléphant Über", true},
                                {"Северный замок Ёлки", true},
                                {"Cafe\u0301 Noe\u0308l", true},
+                               {"Příliš žluťoučký kůň úpěl ďábelské ódy.", true},
                                {"Welcome to 北山, the grand arena 🎉", false},
                                {"北の山の大いなるおばけ城と秘密の宮殿", false}};
   for (int language = 0; language < LocalizationStrings::languageCount; ++language) {
     LocalizationStrings::set_language(language);
     for (const LettersCase& c : cases) {
       const std::string where = std::string(c.text) + " in " + LocalizationStrings::languageName();
-      const std::string set = GlurbUI::characterSetFor(c.text);
+      const std::string set = GlurbUI::characterSetFor(c.text, GlurbUI::Face::Small);
       if (c.whole) {
-        EXPECT_EQ(GlurbUI::lettersLacking(c.text, set), U"") << where << " (" << set << ")";
+        EXPECT_EQ(GlurbUI::lettersLacking(c.text, set, GlurbUI::Face::Small), U"") << where << " (" << set << ")";
       }
       const std::string composed = pm::utf8Encode(composedText(c.text));
       auto name = pm::make<FittedText>(6, 5, 194, 2, 18);
@@ -526,7 +529,9 @@ TEST_F(LocalizedTextTest, AStageTextShowsWholeOrMarkedInEveryLanguage) {
       name->set_text(c.text);
       EXPECT_EQ(latinOrCyrillicLost(*name->shown()), "") << where << ", the name";
       if (c.whole) {
-        EXPECT_EQ(drawnText(*name->shown()), composed) << where << ", the name";
+        // Whole: every letter of what the plate shows (a long name cut in its middle) as itself.
+        EXPECT_EQ(drawnText(*name->shown()), pm::utf8Encode(composedText(name->shown()->get_text())))
+            << where << ", the name";
       }
       name->destroy();
       // The same text as a flavour text on its bar.
@@ -542,11 +547,11 @@ TEST_F(LocalizedTextTest, AStageTextShowsWholeOrMarkedInEveryLanguage) {
   }
   // The language's faces draw what they hold whole, whatever letters the text uses.
   LocalizationStrings::set_language(0);
-  EXPECT_EQ(GlurbUI::characterSetFor("Grand Arena"), "Latin");
-  EXPECT_EQ(GlurbUI::characterSetFor("Северный замок"), "Cyrillic");
+  EXPECT_EQ(GlurbUI::characterSetFor("Grand Arena", GlurbUI::Face::Large), "Latin");
+  EXPECT_EQ(GlurbUI::characterSetFor("Северный замок", GlurbUI::Face::Large), "Cyrillic");
   LocalizationStrings::set_language(1);
-  EXPECT_EQ(GlurbUI::characterSetFor("Château"), "Latin");
-  EXPECT_EQ(GlurbUI::characterSetFor("Grand Arena"), "Japanese");
+  EXPECT_EQ(GlurbUI::characterSetFor("Château", GlurbUI::Face::Large), "Latin");
+  EXPECT_EQ(GlurbUI::characterSetFor("Grand Arena", GlurbUI::Face::Large), "Japanese");
   LocalizationStrings::set_language(0);
 }
 
