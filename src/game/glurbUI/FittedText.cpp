@@ -15,7 +15,8 @@ void FittedText::construct(double x, double y, int32_t width, int32_t top, int32
   roomWidth = width;
   roomTop = top;
   roomHeight = height;
-  makeFaces(LocalizationStrings::characterSet(), LocalizationStrings::characterSet());
+  languageSet = LocalizationStrings::characterSet();
+  makeFaces(languageSet, languageSet);
   set_text(text);
 }
 
@@ -46,6 +47,11 @@ void FittedText::set_detect(bool value) {
   set_text(_text);
 }
 
+void FittedText::set_languageSet(const std::string& value) {
+  languageSet = value;
+  set_text(_text);
+}
+
 void FittedText::destroy() {
   PmTypedSpriteGroup::destroy();
   large = small = nullptr;
@@ -66,6 +72,14 @@ void FittedText::setStyle(uint32_t textColor, PmTextBorderStyle border, uint32_t
 
 LocalizedText* FittedText::shown() const { return large && large->visible ? large.get() : small.get(); }
 
+std::u32string FittedText::lettersShownAsMarks() const {
+  const bool isLarge = large && large->visible;
+  const LocalizedText* face = shown();
+  if (!face) return {};
+  return GlurbUI::lettersLacking(face->get_text(), isLarge ? _largeSet : _smallSet,
+                                 isLarge ? GlurbUI::Face::Large : GlurbUI::Face::Small);
+}
+
 void FittedText::set_oneLine(bool value) {
   oneLine = value;
   set_text(_text);
@@ -74,11 +88,9 @@ void FittedText::set_oneLine(bool value) {
 const std::string& FittedText::set_text(const std::string& shown) {
   _text = shown;
   if (!large || !small) return _text;
-  if (detect) {
-    const std::string largeSet = GlurbUI::characterSetFor(shown, GlurbUI::Face::Large);
-    const std::string smallSet = GlurbUI::characterSetFor(shown, GlurbUI::Face::Small);
-    if (largeSet != _largeSet || smallSet != _smallSet) makeFaces(largeSet, smallSet);
-  }
+  const std::string largeSet = detect ? GlurbUI::characterSetFor(shown, GlurbUI::Face::Large, languageSet) : languageSet;
+  const std::string smallSet = detect ? GlurbUI::characterSetFor(shown, GlurbUI::Face::Small, languageSet) : languageSet;
+  if (largeSet != _largeSet || smallSet != _smallSet) makeFaces(largeSet, smallSet);
   const double room = roomWidth - _borderSize;
   bool largeFits;
   if (oneLine) {

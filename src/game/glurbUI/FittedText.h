@@ -36,6 +36,8 @@ class FittedText : public PmTypedSpriteGroup {
   // holds every letter of it, judged for the large and the small face apart) instead of the
   // language: a text a stage author wrote.
   bool detect = false;
+  // The character set of the language whose menus show it: the current language's when made.
+  std::string languageSet;
 
   // x, y: where the large text stands (its field `width` wide, centred).
   void construct(double x = 0, double y = 0, int32_t width = 0, int32_t top = 0, int32_t height = 0,
@@ -46,9 +48,13 @@ class FittedText : public PmTypedSpriteGroup {
   const std::string& set_text(const std::string& shown);
   void set_oneLine(bool value);
   void set_detect(bool value);
+  void set_languageSet(const std::string& value);
   void setStyle(uint32_t textColor, PmTextBorderStyle border, uint32_t borderColor, double size = 1);
   // The face showing the text.
   LocalizedText* shown() const;
+  // The letters of what the face showing the text shows (a cut text: what stays) that the face
+  // lacks, each once: those drawn as the missing-letter mark (GlurbUI::lettersLacking).
+  std::u32string lettersShownAsMarks() const;
   // The first row under the text's letters and shadow, from the large text's y: the room's end
   // where they fit in it, else the end of the small face's lines.
   int32_t bottom() const { return _bottom; }

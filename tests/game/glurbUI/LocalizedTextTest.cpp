@@ -10,12 +10,12 @@
 #include "core/Utf8.h"
 #include "core/TraceCapture.h"
 #include "game/glurbLevel/LevelData.h"
-#include "game/glurbLevel/LevelDataMap.h"
 #include "game/glurbUI/FittedText.h"
 #include "game/glurbUI/GlurbOblong.h"
 #include "game/glurbUI/GlurbUI.h"
 #include "game/glurbUI/LocalizationStrings.h"
 #include "game/glurbUI/LocalizedSprite.h"
+#include "game/states/StageSelectState.h"
 #include "pebblemint/math/PmPoint.h"
 #include "pebblemint/text/PmBitmapFont.h"
 #include "pebblemint/text/PmBitmapText.h"
@@ -555,24 +555,32 @@ TEST_F(LocalizedTextTest, AStageTextShowsWholeOrMarkedInEveryLanguage) {
   LocalizationStrings::set_language(0);
 }
 
-// The stage list says once a run, for a stage whose texts use letters that a language's faces lack,
-// which letters of which languages show as the mark; a stage whose letters every language's faces
-// hold, or hold once drawn in the faces its letters pick, gets no line.
-TEST_F(LocalizedTextTest, TheStageListTracesOnceTheLettersAStagesFacesLack) {
+// The stage select says once a run, for a stage whose texts show letters as the mark in a language,
+// which letters of which languages: those the face each text is drawn in lacks (the Polish name in
+// the large face, which lacks Ł and ź, and the flavour text whole in the small Latin face, Russian
+// whole in the Cyrillic faces); a stage whose letters every language's faces hold, or hold once
+// drawn in the faces its letters pick, gets no line.
+TEST_F(LocalizedTextTest, TheStageSelectTracesOnceTheLettersAStagesTextsShowAsMarks) {
   auto yonder = pm::make<LevelData>("assets/levels/yonder/");
   yonder->names = {{"English", "Château Éléphant Über"}, {"Russian", "Северный замок"},
                    {"Japanese", "北の山の宮殿"}};
   yonder->flavors = {{"English", "Welcome to 北山 \U0001F389"}};
   auto plain = pm::make<LevelData>("assets/levels/plain/");
   plain->names = {{"English", "Cafe\u0301 Noe\u0308l"}, {"Russian", "Ёлки"}};
+  auto zamek = pm::make<LevelData>("assets/levels/zamek/");
+  zamek->names = {{"English", "Zamek Łódź"}};
+  zamek->flavors = {{"English", "Gęś żółć ścianą."}};
   coretest::TraceCapture t;
   for (int pass = 0; pass < 2; ++pass)
-    for (LevelData* record : {yonder.get(), plain.get()}) LevelDataMap::traceLettersLacking(*record);
+    for (LevelData* record : {yonder.get(), plain.get(), zamek.get()}) StageSelectState::traceLettersLacking(*record);
   std::vector<std::string> lines;
   for (const auto& line : t.lines())
     if (line.find("letters of its texts that the faces lack") != std::string::npos) lines.push_back(line);
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "yonder: letters of its texts that the faces lack, shown as a mark: English 北山🎉; Japanese "
                        "北山宮殿🎉; Russian 北山🎉; Spanish 北山🎉; Italian 北山🎉; French 北山🎉; Portuguese (BR) "
-                       "北山🎉; German 北山🎉; Chinese (T) 北山🎉; Chinese (S) 北山🎉"}));
+                       "北山🎉; German 北山🎉; Chinese (T) 北山🎉; Chinese (S) 北山🎉",
+                       "zamek: letters of its texts that the faces lack, shown as a mark: English Łź; Japanese Łź; "
+                       "Spanish Łź; Italian Łź; French Łź; Portuguese (BR) Łź; German Łź; Chinese (T) Łź; Chinese "
+                       "(S) Łź"}));
 }
