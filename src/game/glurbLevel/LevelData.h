@@ -29,7 +29,7 @@ class LevelData : public pm::Object {
   std::map<std::string, std::string> flavors;
   Music music;
   bool packed = false;
-  // The letters its texts use that the faces lack were traced (LevelDataMap::traceLettersLacking).
+  // The letters its texts use that the faces lack were traced (StageSelectState::traceLettersLacking).
   bool lettersTraced = false;
   // The digest of the stage's file (level.xml or level.vpx) as read at start-up: the first 32 hex
   // digits of its SHA-256 (kFileDigestDigits). Machines that play online together compare it.

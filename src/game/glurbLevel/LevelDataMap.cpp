@@ -7,13 +7,10 @@
 
 #include "core/Error.h"
 #include "core/Trace.h"
-#include "core/Utf8.h"
 #include "game/glurbLevel/GlurbLevel.h"
 #include "game/glurbLevel/LevelUtil.h"
 #include "game/glurbLevel/LevelXml.h"
 #include "game/glurbLevel/StageLimits.h"
-#include "game/glurbUI/GlurbUI.h"
-#include "game/glurbUI/LocalizationStrings.h"
 #include "platform/assets/Assets.h"
 #include "platform/crypto/Digest.h"
 #include "platform/fs/FileSystem.h"
@@ -90,33 +87,6 @@ void LevelDataMap::sortFolderNames(std::vector<std::string>& names) {
     const std::string la = LevelXml::lower(a), lb = LevelXml::lower(b);
     return la != lb ? la < lb : a < b;
   });
-}
-
-void LevelDataMap::traceLettersLacking(LevelData& record) {
-  const auto& languages = LocalizationStrings::languageNames;
-  const auto& sets = LocalizationStrings::characterSets;
-  if (record.lettersTraced || !languages || !sets) return;
-  record.lettersTraced = true;
-  const std::string name = record.folderName();
-  constexpr size_t kMostListed = 24;  // letters listed a language, the rest counted
-  std::string line;
-  try {
-    for (size_t i = 0; i < languages->size() && i < sets->size(); ++i) {
-      std::u32string lacking;
-      for (const auto* texts : {&record.names, &record.flavors}) {
-        const std::string shown = LevelData::textIn(*texts, (*languages)[i]);
-        for (char32_t c : GlurbUI::lettersLacking(shown, GlurbUI::characterSetFor(shown, (*sets)[i])))
-          if (lacking.find(c) == std::u32string::npos) lacking += c;
-      }
-      if (lacking.empty()) continue;
-      line += (line.empty() ? "" : "; ") + (*languages)[i] + " " +
-              pm::utf8Encode(std::u32string_view(lacking).substr(0, kMostListed));
-      if (lacking.size() > kMostListed) line += " (+" + std::to_string(lacking.size() - kMostListed) + " more)";
-    }
-  } catch (const std::exception& e) {
-    line = std::string("not known (") + e.what() + ")";
-  }
-  if (!line.empty()) PM_TRACE(name + ": letters of its texts that the faces lack, shown as a mark: " + line);
 }
 
 const std::vector<pm::Ref<LevelData>>& LevelDataMap::get_array() {

@@ -40,8 +40,4 @@ class LevelDataMap {
                                          bool packed);
   // Forgets the list (tests).
   static void reset();
-  // One trace line, once for a stage in a run (the stage select lists it), when its texts use
-  // letters that a language's faces lack (they show as the missing-letter mark): each such language
-  // with those letters (24 at the most, the rest counted). Nothing without the localization table.
-  static void traceLettersLacking(LevelData& record);
 };

@@ -15,20 +15,22 @@ void FittedText::construct(double x, double y, int32_t width, int32_t top, int32
   roomWidth = width;
   roomTop = top;
   roomHeight = height;
-  makeFaces(LocalizationStrings::characterSet());
+  languageSet = LocalizationStrings::characterSet();
+  makeFaces(languageSet, languageSet);
   set_text(text);
 }
 
-void FittedText::makeFaces(const std::string& set) {
+void FittedText::makeFaces(const std::string& largeSet, const std::string& smallSet) {
   for (pm::Ref<LocalizedText>* face : {&large, &small}) {
     if (!*face) continue;
     remove(pm::Ref<PmSprite>(*face), true);
     (*face)->destroy();
   }
-  _set = set;
+  _largeSet = largeSet;
+  _smallSet = smallSet;
   // Made at the origin: adding them places them at the group's position.
-  large = GlurbUI::makeTextIn(set, 0, 0, roomWidth, "", true);
-  small = GlurbUI::makeTextIn(set, 0, 0, roomWidth, "", false);
+  large = GlurbUI::makeTextIn(largeSet, 0, 0, roomWidth, "", true);
+  small = GlurbUI::makeTextIn(smallSet, 0, 0, roomWidth, "", false);
   for (LocalizedText* face : {large.get(), small.get()}) {
     face->set_alignment("center");
     if (_styled) {
@@ -42,6 +44,11 @@ void FittedText::makeFaces(const std::string& set) {
 
 void FittedText::set_detect(bool value) {
   detect = value;
+  set_text(_text);
+}
+
+void FittedText::set_languageSet(const std::string& value) {
+  languageSet = value;
   set_text(_text);
 }
 
@@ -65,6 +72,14 @@ void FittedText::setStyle(uint32_t textColor, PmTextBorderStyle border, uint32_t
 
 LocalizedText* FittedText::shown() const { return large && large->visible ? large.get() : small.get(); }
 
+std::u32string FittedText::lettersShownAsMarks() const {
+  const bool isLarge = large && large->visible;
+  const LocalizedText* face = shown();
+  if (!face) return {};
+  return GlurbUI::lettersLacking(face->get_text(), isLarge ? _largeSet : _smallSet,
+                                 isLarge ? GlurbUI::Face::Large : GlurbUI::Face::Small);
+}
+
 void FittedText::set_oneLine(bool value) {
   oneLine = value;
   set_text(_text);
@@ -73,7 +88,9 @@ void FittedText::set_oneLine(bool value) {
 const std::string& FittedText::set_text(const std::string& shown) {
   _text = shown;
   if (!large || !small) return _text;
-  if (const std::string set = detect ? GlurbUI::characterSetFor(shown) : _set; set != _set) makeFaces(set);
+  const std::string largeSet = detect ? GlurbUI::characterSetFor(shown, GlurbUI::Face::Large, languageSet) : languageSet;
+  const std::string smallSet = detect ? GlurbUI::characterSetFor(shown, GlurbUI::Face::Small, languageSet) : languageSet;
+  if (largeSet != _largeSet || smallSet != _smallSet) makeFaces(largeSet, smallSet);
   const double room = roomWidth - _borderSize;
   bool largeFits;
   if (oneLine) {

@@ -31,7 +31,11 @@ void GlurbOblong::styleLabel() {
 }
 
 void GlurbOblong::setLabelFacesFor(const std::string& shown) {
-  const std::string set = GlurbUI::characterSetFor(shown);
+  setLabelFacesFor(shown, LocalizationStrings::characterSet());
+}
+
+void GlurbOblong::setLabelFacesFor(const std::string& shown, const std::string& languageSet) {
+  const std::string set = GlurbUI::characterSetFor(shown, GlurbUI::Face::Small, languageSet);
   if (!text || set == _labelSet) return;
   _labelSet = set;
   auto label = GlurbUI::makeTextIn(set, text->x - x, text->y - y, _labelWidth, "", false);
@@ -41,6 +45,10 @@ void GlurbOblong::setLabelFacesFor(const std::string& shown) {
   text->destroy();
   text = label;
   styleLabel();
+}
+
+std::u32string GlurbOblong::lettersShownAsMarks() const {
+  return text ? GlurbUI::lettersLacking(text->get_text(), _labelSet, GlurbUI::Face::Small) : std::u32string();
 }
 
 void GlurbOblong::makeSelectable(GlurbOblongSelectMode mode, Action callback) {

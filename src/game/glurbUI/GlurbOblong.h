@@ -31,10 +31,15 @@ class GlurbOblong : public GlurbInteractable {
   void construct(const std::string& label = "", int32_t width = 0, uint32_t color = 0x44000000,
                  bool raw = false, bool detect = false);
 
-  // Remakes the label in the faces a text's own letters pick (GlurbUI::characterSetFor) where they
-  // differ from its present ones, in its place and style, empty: a text a stage author wrote is
-  // set on it next.
+  // Remakes the label in the small face a text's own letters pick (GlurbUI::characterSetFor) where
+  // it differs from its present one, in its place and style, empty: a text a stage author wrote is
+  // set on it next. In the menus of the current language, or of a language of the character set
+  // `languageSet`.
   void setLabelFacesFor(const std::string& shown);
+  void setLabelFacesFor(const std::string& shown, const std::string& languageSet);
+  // The letters of the label's text that its face lacks, each once: those drawn as the
+  // missing-letter mark (GlurbUI::lettersLacking).
+  std::u32string lettersShownAsMarks() const;
 
   // Jump and start run `callback`; Arrow mode adds a new arrow 10 pixels left of the bar.
   void makeSelectable(GlurbOblongSelectMode mode, Action callback);

@@ -128,10 +128,10 @@ void GlurbPopover::create() {
     // The name's faces hold its letters and its quotes; from the first punctuation after it that
     // they lack, the punctuation stands after it in the message's own faces (a line never begins
     // with it).
-    parts.nameSet = GlurbUI::characterSetFor(pm::utf8Encode(open) + _argument);
+    parts.nameSet = GlurbUI::characterSetFor(pm::utf8Encode(open) + _argument, GlurbUI::Face::Small);
     size_t held = 0;
     while (held < close.size() &&
-           GlurbUI::lettersLacking(pm::utf8Encode(close.substr(held, 1)), parts.nameSet).empty())
+           GlurbUI::lettersLacking(pm::utf8Encode(close.substr(held, 1)), parts.nameSet, GlurbUI::Face::Small).empty())
       ++held;
     parts.before = PmStringUtil::trim(pm::utf8Encode(head));
     parts.open = pm::utf8Encode(open);
@@ -140,7 +140,7 @@ void GlurbPopover::create() {
     parts.nameEnd = pm::utf8Encode(close.substr(held));
     parts.after = PmStringUtil::trim(pm::utf8Encode(tail));
   } else if (!_detail.empty()) {
-    parts.nameSet = GlurbUI::characterSetFor(_detail);
+    parts.nameSet = GlurbUI::characterSetFor(_detail, GlurbUI::Face::Small);
     parts.name = _detail;
   }
   // Where the message needs more rows than the window leaves it above the buttons' row, the window

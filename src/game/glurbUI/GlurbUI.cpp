@@ -109,7 +109,8 @@ bool GlurbUI::faceHolds(const std::string& set, bool large, char32_t c) {
   return false;
 }
 
-std::u32string GlurbUI::lettersLacking(const std::string& text, const std::string& set) {
+template <typename Holds>
+std::u32string GlurbUI::lettersNotHeld(const std::string& text, Holds holds) {
   std::u32string lacking;
   // The mark is never asked for as held: the text stays as it is, each lacking code point noted
   // but those that take no room.
@@ -117,22 +118,30 @@ std::u32string GlurbUI::lettersLacking(const std::string& text, const std::strin
   for (size_t i = 0; i < text.size() && examined.size() < kLettersExamined;) examined += pm::utf8Next(text, i);
   pm::lettersToDraw(examined, [&](size_t, char32_t c) {
     if (c == pm::kMissingLetterMark) return false;
-    const bool held = faceHolds(set, false, c) && faceHolds(set, true, c);
+    const bool held = holds(c);
     if (!held && !pm::takesNoRoom(c) && lacking.find(c) == std::u32string::npos) lacking += c;
     return held;
   });
   return lacking;
 }
 
-std::string GlurbUI::characterSetFor(const std::string& shown) {
-  return characterSetFor(shown, LocalizationStrings::characterSet());
+std::u32string GlurbUI::lettersLacking(const std::string& text, const std::string& set, Face face) {
+  return lettersNotHeld(text, [&](char32_t c) { return faceHolds(set, face == Face::Large, c); });
 }
 
-std::string GlurbUI::characterSetFor(const std::string& shown, const std::string& language) {
-  const size_t lacking = lettersLacking(shown, language).size();
+std::u32string GlurbUI::lettersLacking(const std::string& text, const std::string& set) {
+  return lettersNotHeld(text, [&](char32_t c) { return faceHolds(set, false, c) && faceHolds(set, true, c); });
+}
+
+std::string GlurbUI::characterSetFor(const std::string& shown, Face face) {
+  return characterSetFor(shown, face, LocalizationStrings::characterSet());
+}
+
+std::string GlurbUI::characterSetFor(const std::string& shown, Face face, const std::string& language) {
+  const size_t lacking = lettersLacking(shown, language, face).size();
   if (lacking == 0) return language;
   const std::string own = LocalizationStrings::DetectCharacterSet(shown);
-  return own != language && lettersLacking(shown, own).size() < lacking ? own : language;
+  return own != language && lettersLacking(shown, own, face).size() < lacking ? own : language;
 }
 
 int32_t GlurbUI::textOffsetSmall() { return LocalizationStrings::characterSet() == "Japanese" ? 3 : 0; }

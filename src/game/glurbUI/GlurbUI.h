@@ -51,17 +51,23 @@ class GlurbUI {
   // "Chinese"), the text shown as given. Throws like the makers above for any other set.
   static pm::Ref<LocalizedText> makeTextIn(const std::string& set, double x, double y, int32_t width,
                                            const std::string& shown, bool large);
-  // The character set whose faces draw a text a player or a stage author wrote: the language's where
-  // its faces (small and large) hold every letter of it, else the one its own letters pick
-  // (LocalizationStrings::DetectCharacterSet) where that set's faces lack fewer of them. A letter
-  // neither holds shows as the missing-letter mark.
-  static std::string characterSetFor(const std::string& shown);
+  // The two faces of a character set: small text and large text.
+  enum class Face { Small, Large };
+  // The character set whose face of a size draws a text a player or a stage author wrote, faces
+  // judged face by face: the language's where its face of that size holds every letter of it, else
+  // the one its own letters pick (LocalizationStrings::DetectCharacterSet) where that set's face of
+  // the size lacks fewer of them. A letter neither holds shows as the missing-letter mark. So a
+  // Czech text in the Chinese menus takes the small Latin face, which holds all its letters, and
+  // keeps the large Chinese face, which lacks no more of them than the large Latin one.
+  static std::string characterSetFor(const std::string& shown, Face face);
   // The same for a language of the character set `languageSet`.
-  static std::string characterSetFor(const std::string& shown, const std::string& languageSet);
+  static std::string characterSetFor(const std::string& shown, Face face, const std::string& languageSet);
   // The letters of a text (accents composed into their letters; each once, in order of first use)
-  // that a character set's small or large face lacks: those drawn as the missing-letter mark. Only
+  // that a character set's face of a size lacks: those it draws as the missing-letter mark. Only
   // its first kLettersExamined code points count: no field shows more (a text is cut to its room,
   // and a room has fewer pixels), while a stage's text may run to a megabyte.
+  static std::u32string lettersLacking(const std::string& text, const std::string& set, Face face);
+  // The letters that the small or the large face of a set lacks (empty: both faces draw it whole).
   static std::u32string lettersLacking(const std::string& text, const std::string& set);
   static constexpr size_t kLettersExamined = 1024;
   static int32_t textOffsetSmall();
@@ -96,4 +102,7 @@ class GlurbUI {
  private:
   // Whether a character set's small or large face has a glyph for the code point.
   static bool faceHolds(const std::string& set, bool large, char32_t c);
+  // The letters of a text that `holds` says no to (as lettersLacking).
+  template <typename Holds>
+  static std::u32string lettersNotHeld(const std::string& text, Holds holds);
 };

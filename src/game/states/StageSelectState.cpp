@@ -1,6 +1,7 @@
 #include "game/states/StageSelectState.h"
 
 #include "core/Trace.h"
+#include "core/Utf8.h"
 #include "game/GlurbInteractable.h"
 #include "game/MenuMusic.h"
 #include "game/PlayerCursors.h"
@@ -93,11 +94,7 @@ void StageSelectState::create() {
 
   // The name inside the plate's face (clear of its rounded ends and its rim), on one line: in the
   // large face where it fits, else in the small one, cut in its middle where even that is too long.
-  stageName = addOwn(pm::make<FittedText>(NAME_X, NAME_Y, NAME_WIDTH, NAME_TOP, NAME_ROWS));
-  stageName->set_oneLine(true);
-  // A stage author's name may be in any letters: the faces its own letters pick draw it.
-  stageName->set_detect(true);
-  stageName->setStyle(0xFFFFFFFF, PmTextBorderStyle::SHADOW, 0x44000000);
+  stageName = addOwn(makeNameText(LocalizationStrings::characterSet()));
   slideIn(stageName.get(), NAME_X, PmG::height + 10, NAME_X, NAME_Y, PmEase::bounceOut, 0.05);
 
   backButton = addOwn(pm::make<GlurbSimpleButton>(5, 7, pm::Dynamic(std::string(BACK_BUTTON)),
@@ -108,7 +105,7 @@ void StageSelectState::create() {
   auto select = pm::Callback<void(int32_t)>([this](int32_t i) { onSelect(i); });
   auto start = pm::Callback<void(int32_t)>([this](int32_t i) { onStart(i); });
   stageButtons.push_back(pm::make<StageButton>(0, RANDOM_BUTTON, select, start));
-  for (const auto& level : levelArray) LevelDataMap::traceLettersLacking(*level);
+  for (const auto& level : levelArray) traceLettersLacking(*level);
   for (size_t i = 0; i < levelArray.size(); ++i)
     stageButtons.push_back(
         pm::make<StageButton>(static_cast<int32_t>(i + 1), levelArray[i]->getIconPath(), select, start));
@@ -150,6 +147,68 @@ std::string StageSelectState::textFor(const std::map<std::string, std::string>& 
   return LevelData::textIn(texts, LocalizationStrings::languageName());
 }
 
+pm::Ref<FittedText> StageSelectState::makeNameText(const std::string& languageSet) {
+  auto name = pm::make<FittedText>(NAME_X, NAME_Y, NAME_WIDTH, NAME_TOP, NAME_ROWS);
+  name->set_languageSet(languageSet);
+  name->set_oneLine(true);
+  // A stage author's name may be in any letters: the faces its own letters pick draw it.
+  name->set_detect(true);
+  name->setStyle(0xFFFFFFFF, PmTextBorderStyle::SHADOW, 0x44000000);
+  return name;
+}
+
+void StageSelectState::showFlavor(GlurbOblong& bar, const std::string& flavor, const std::string& languageSet) {
+  // One line on its bar, cut at its end where it is too long (a line wrapped under the bar would
+  // hide behind the name plate).
+  bar.setLabelFacesFor(flavor, languageSet);
+  if (bar.text) bar.text->setCutToWidth(flavor, FLAVOR_ROOM, LocalizedText::CutAt::End);
+}
+
+void StageSelectState::traceLettersLacking(LevelData& record) {
+  const auto& languages = LocalizationStrings::languageNames;
+  const auto& sets = LocalizationStrings::characterSets;
+  if (record.lettersTraced || !languages || !sets) return;
+  record.lettersTraced = true;
+  constexpr size_t kMostListed = 24;  // letters listed a language, the rest counted
+  std::string line;
+  pm::Ref<FittedText> name;
+  pm::Ref<GlurbOblong> bar;
+  try {
+    for (size_t i = 0; i < languages->size() && i < sets->size(); ++i) {
+      const std::string& set = (*sets)[i];
+      std::u32string lacking;
+      const auto note = [&](const std::u32string& letters) {
+        for (char32_t c : letters)
+          if (lacking.find(c) == std::u32string::npos) lacking += c;
+      };
+      // A text whose letters the language's faces all hold shows whole; the rest are drawn as the
+      // screen draws them and judged by the face each stands in.
+      const std::string nameShown = LevelData::textIn(record.names, (*languages)[i]);
+      if (!GlurbUI::lettersLacking(nameShown, set).empty()) {
+        if (!name) name = makeNameText(set);
+        name->set_languageSet(set);
+        name->set_text(nameShown);
+        note(name->lettersShownAsMarks());
+      }
+      const std::string flavor = LevelData::textIn(record.flavors, (*languages)[i]);
+      if (!GlurbUI::lettersLacking(flavor, set).empty()) {
+        if (!bar) bar = pm::make<GlurbOblong>("", FLAVOR_WIDTH);
+        showFlavor(*bar, flavor, set);
+        note(bar->lettersShownAsMarks());
+      }
+      if (lacking.empty()) continue;
+      line += (line.empty() ? "" : "; ") + (*languages)[i] + " " +
+              pm::utf8Encode(std::u32string_view(lacking).substr(0, kMostListed));
+      if (lacking.size() > kMostListed) line += " (+" + std::to_string(lacking.size() - kMostListed) + " more)";
+    }
+  } catch (const std::exception& e) {
+    line = std::string("not known (") + e.what() + ")";
+  }
+  if (name) name->destroy();
+  if (bar) bar->destroy();
+  if (!line.empty()) PM_TRACE(record.folderName() + ": letters of its texts that the faces lack, shown as a mark: " + line);
+}
+
 void StageSelectState::onSelect(int32_t index) {
   std::string name, flavor;
   if (index == 0) {
@@ -160,11 +219,7 @@ void StageSelectState::onSelect(int32_t index) {
     flavor = textFor(levelArray[index - 1]->flavors);
   }
   if (stageName) stageName->set_text(name);
-  // One line on its bar, cut at its end where it is too long (a line wrapped under the bar would
-  // hide behind the name plate).
-  if (flavorText) flavorText->setLabelFacesFor(flavor);
-  if (flavorText && flavorText->text)
-    flavorText->text->setCutToWidth(flavor, FLAVOR_ROOM, LocalizedText::CutAt::End);
+  if (flavorText) showFlavor(*flavorText, flavor, LocalizationStrings::characterSet());
   broadcastAsHost(MenuAction::StageSelect(index));
 }
 

@@ -95,6 +95,17 @@ class StageSelectState : public SetupState {
   // The stage's text in the current language, else in English, else empty.
   static std::string textFor(const std::map<std::string, std::string>& texts);
 
+  // The stage's name on its plate and its flavour text on its bar as the screen draws them in the
+  // menus of a language of the character set `languageSet`: the screen and its trace judge by the
+  // same faces.
+  static pm::Ref<FittedText> makeNameText(const std::string& languageSet);
+  static void showFlavor(GlurbOblong& bar, const std::string& flavor, const std::string& languageSet);
+  // One trace line, once for a stage in a run (the screen lists it), when its texts show letters as
+  // the missing-letter mark in some language's menus: each such language with the letters that the
+  // face drawing each text lacks (24 at the most, the rest counted). Nothing without the
+  // localization table.
+  static void traceLettersLacking(LevelData& record);
+
  private:
   void slideOut(PmObject* object, double toX, double toY, double delay, PmTweenCallback onComplete = nullptr);
 };

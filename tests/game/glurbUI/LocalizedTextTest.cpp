@@ -10,12 +10,12 @@
 #include "core/Utf8.h"
 #include "core/TraceCapture.h"
 #include "game/glurbLevel/LevelData.h"
-#include "game/glurbLevel/LevelDataMap.h"
 #include "game/glurbUI/FittedText.h"
 #include "game/glurbUI/GlurbOblong.h"
 #include "game/glurbUI/GlurbUI.h"
 #include "game/glurbUI/LocalizationStrings.h"
 #include "game/glurbUI/LocalizedSprite.h"
+#include "game/states/StageSelectState.h"
 #include "pebblemint/math/PmPoint.h"
 #include "pebblemint/text/PmBitmapFont.h"
 #include "pebblemint/text/PmBitmapText.h"
@@ -500,7 +500,9 @@ TEST_F(LocalizedTextTest, ALetterAFaceLacksShowsAsAMarkAsTallAsItsCapitals) {
 
 // A stage's Latin or Cyrillic text shows whole in every language (in the faces its own letters
 // pick where the language's lack some of them); what no face of a language holds shows as marks.
-// Judged by what the faces draw: each letter as itself, or as the mark where no face holds it.
+// Judged by what the faces draw: each letter as itself, or as the mark where no face holds it. A
+// Czech text too long for the large faces shows whole in the small Latin face where the language's
+// small face lacks its letters (the Chinese and the Japanese menus alike).
 TEST_F(LocalizedTextTest, AStageTextShowsWholeOrMarkedInEveryLanguage) {
   struct LettersCase {
     const char* text;
@@ -509,15 +511,16 @@ TEST_F(LocalizedTextTest, AStageTextShowsWholeOrMarkedInEveryLanguage) {
   const LettersCase cases[] = {{"Château Éléphant Über", true},
                                {"Северный замок Ёлки", true},
                                {"Cafe\u0301 Noe\u0308l", true},
+                               {"Příliš žluťoučký kůň úpěl ďábelské ódy.", true},
                                {"Welcome to 北山, the grand arena 🎉", false},
                                {"北の山の大いなるおばけ城と秘密の宮殿", false}};
   for (int language = 0; language < LocalizationStrings::languageCount; ++language) {
     LocalizationStrings::set_language(language);
     for (const LettersCase& c : cases) {
       const std::string where = std::string(c.text) + " in " + LocalizationStrings::languageName();
-      const std::string set = GlurbUI::characterSetFor(c.text);
+      const std::string set = GlurbUI::characterSetFor(c.text, GlurbUI::Face::Small);
       if (c.whole) {
-        EXPECT_EQ(GlurbUI::lettersLacking(c.text, set), U"") << where << " (" << set << ")";
+        EXPECT_EQ(GlurbUI::lettersLacking(c.text, set, GlurbUI::Face::Small), U"") << where << " (" << set << ")";
       }
       const std::string composed = pm::utf8Encode(composedText(c.text));
       auto name = pm::make<FittedText>(6, 5, 194, 2, 18);
@@ -526,7 +529,9 @@ TEST_F(LocalizedTextTest, AStageTextShowsWholeOrMarkedInEveryLanguage) {
       name->set_text(c.text);
       EXPECT_EQ(latinOrCyrillicLost(*name->shown()), "") << where << ", the name";
       if (c.whole) {
-        EXPECT_EQ(drawnText(*name->shown()), composed) << where << ", the name";
+        // Whole: every letter of what the plate shows (a long name cut in its middle) as itself.
+        EXPECT_EQ(drawnText(*name->shown()), pm::utf8Encode(composedText(name->shown()->get_text())))
+            << where << ", the name";
       }
       name->destroy();
       // The same text as a flavour text on its bar.
@@ -542,32 +547,40 @@ TEST_F(LocalizedTextTest, AStageTextShowsWholeOrMarkedInEveryLanguage) {
   }
   // The language's faces draw what they hold whole, whatever letters the text uses.
   LocalizationStrings::set_language(0);
-  EXPECT_EQ(GlurbUI::characterSetFor("Grand Arena"), "Latin");
-  EXPECT_EQ(GlurbUI::characterSetFor("Северный замок"), "Cyrillic");
+  EXPECT_EQ(GlurbUI::characterSetFor("Grand Arena", GlurbUI::Face::Large), "Latin");
+  EXPECT_EQ(GlurbUI::characterSetFor("Северный замок", GlurbUI::Face::Large), "Cyrillic");
   LocalizationStrings::set_language(1);
-  EXPECT_EQ(GlurbUI::characterSetFor("Château"), "Latin");
-  EXPECT_EQ(GlurbUI::characterSetFor("Grand Arena"), "Japanese");
+  EXPECT_EQ(GlurbUI::characterSetFor("Château", GlurbUI::Face::Large), "Latin");
+  EXPECT_EQ(GlurbUI::characterSetFor("Grand Arena", GlurbUI::Face::Large), "Japanese");
   LocalizationStrings::set_language(0);
 }
 
-// The stage list says once a run, for a stage whose texts use letters that a language's faces lack,
-// which letters of which languages show as the mark; a stage whose letters every language's faces
-// hold, or hold once drawn in the faces its letters pick, gets no line.
-TEST_F(LocalizedTextTest, TheStageListTracesOnceTheLettersAStagesFacesLack) {
+// The stage select says once a run, for a stage whose texts show letters as the mark in a language,
+// which letters of which languages: those the face each text is drawn in lacks (the Polish name in
+// the large face, which lacks Ł and ź, and the flavour text whole in the small Latin face, Russian
+// whole in the Cyrillic faces); a stage whose letters every language's faces hold, or hold once
+// drawn in the faces its letters pick, gets no line.
+TEST_F(LocalizedTextTest, TheStageSelectTracesOnceTheLettersAStagesTextsShowAsMarks) {
   auto yonder = pm::make<LevelData>("assets/levels/yonder/");
   yonder->names = {{"English", "Château Éléphant Über"}, {"Russian", "Северный замок"},
                    {"Japanese", "北の山の宮殿"}};
   yonder->flavors = {{"English", "Welcome to 北山 \U0001F389"}};
   auto plain = pm::make<LevelData>("assets/levels/plain/");
   plain->names = {{"English", "Cafe\u0301 Noe\u0308l"}, {"Russian", "Ёлки"}};
+  auto zamek = pm::make<LevelData>("assets/levels/zamek/");
+  zamek->names = {{"English", "Zamek Łódź"}};
+  zamek->flavors = {{"English", "Gęś żółć ścianą."}};
   coretest::TraceCapture t;
   for (int pass = 0; pass < 2; ++pass)
-    for (LevelData* record : {yonder.get(), plain.get()}) LevelDataMap::traceLettersLacking(*record);
+    for (LevelData* record : {yonder.get(), plain.get(), zamek.get()}) StageSelectState::traceLettersLacking(*record);
   std::vector<std::string> lines;
   for (const auto& line : t.lines())
     if (line.find("letters of its texts that the faces lack") != std::string::npos) lines.push_back(line);
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "yonder: letters of its texts that the faces lack, shown as a mark: English 北山🎉; Japanese "
                        "北山宮殿🎉; Russian 北山🎉; Spanish 北山🎉; Italian 北山🎉; French 北山🎉; Portuguese (BR) "
-                       "北山🎉; German 北山🎉; Chinese (T) 北山🎉; Chinese (S) 北山🎉"}));
+                       "北山🎉; German 北山🎉; Chinese (T) 北山🎉; Chinese (S) 北山🎉",
+                       "zamek: letters of its texts that the faces lack, shown as a mark: English Łź; Japanese Łź; "
+                       "Spanish Łź; Italian Łź; French Łź; Portuguese (BR) Łź; German Łź; Chinese (T) Łź; Chinese "
+                       "(S) Łź"}));
 }
