@@ -173,14 +173,14 @@ start_server "$SHOTS/address.txt" "$SHOTS/server.out" || exit 1
 # joins again from a fresh port. The host goes on (SIGCONT) once the client traced that, and not
 # before 1.6 s after it stopped: it then takes the introductions and admits the second try.
 second_try() {
-  local client_out="$SHOTS/$case/client.out" stopped bound=$((SECONDS + 120))
+  local client_out="$SHOTS/$case/client.out" stopped gave_up resumed left bound=$((SECONDS + 120))
   until [ -e "$sig/client-joining" ]; do
     kill -0 "$2" 2>/dev/null || { echo "[$case] the client ended before its join:"; tail -n 30 "$client_out"; return 1; }
     sleep 0.05
   done
   kill -STOP "$1"
   stopped_pid="$1"
-  stopped="$(date +%s.%N)"
+  stopped="${EPOCHREALTIME//[!0-9]/}"
   touch "$sig/host-stopped"
   # Only a hang ends this wait otherwise: the first try ends 1 s after it started.
   until grep -q "Heard nothing from the server through the punch wait" "$client_out"; do
@@ -188,13 +188,17 @@ second_try() {
       { kill -CONT "$1"; stopped_pid=; echo "[$case] the client's first try never gave up:"; tail -n 30 "$client_out"; return 1; }
     sleep 0.05
   done
-  local gave_up
-  gave_up="$(awk -v s="$stopped" -v now="$(date +%s.%N)" 'BEGIN { printf "%.2f", now - s }')"
-  sleep "$(awk -v s="$stopped" -v now="$(date +%s.%N)" 'BEGIN { r = 1.6 - (now - s); printf "%.3f", (r > 0 ? r : 0) }')"
+  gave_up="${EPOCHREALTIME//[!0-9]/}"
+  left=$((1600000 - (gave_up - stopped)))
+  if [ "$left" -gt 0 ]; then printf -v left '%d.%06d' $((left / 1000000)) $((left % 1000000)); sleep "$left"; fi
   kill -CONT "$1"
+  resumed="${EPOCHREALTIME//[!0-9]/}"
   stopped_pid=
-  echo "[$case] the host was stopped for $(awk -v s="$stopped" -v now="$(date +%s.%N)" 'BEGIN { printf "%.2f", now - s }') s at the client's join (its first try gave up after $gave_up s)"
+  echo "[$case] the host was stopped for $(seconds_of $((resumed - stopped))) s at the client's join (its first try" \
+    "gave up after $(seconds_of $((gave_up - stopped))) s)"
 }
+# seconds_of MICROSECONDS: as seconds, two decimals.
+seconds_of() { printf '%d.%02d' $(($1 / 1000000)) $(($1 % 1000000 / 10000)); }
 
 # run_case CASE: one session with the third machine in the role CASE; its logs in $SHOTS/CASE. The
 # sessions named in RULES_SECOND_TRY (default: the watcher's) have the client join at its second try.
