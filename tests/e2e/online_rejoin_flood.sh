@@ -44,7 +44,7 @@ client_script() {
   # runs on while the other is held counts the held one's silence (lockstep does not hold a program
   # for one that waits), and on a loaded machine this script's sleep and signal can take longer than
   # the 10 s after which a silent host counts as lost.
-  echo "1211 until LobbyAct(ClientAdded(2"
+  echo "1211 until connecting session MalloryRejoin"   # the host announced the hostile machine
   echo "1212 wait $sig/flood-running"
   echo "1213 until LobbyAct(StartGame"
   echo "1214 signal $sig/client-started"

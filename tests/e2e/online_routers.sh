@@ -501,9 +501,12 @@ stall_loss() {
     -m statistic --mode random --probability "$(awk -v p="${STALL_LOSS:-30}" 'BEGIN { printf "%.2f", p / 100 }')" -j DROP
 }
 stall_pair() {
-  local i
+  local i c2_index=
+  # Client 1 took client 2's introduction: the index the host gave client 2 (read from client 2's own
+  # trace) in a `ClientAdded` of client 1's trace.
   for ((i = 0; i < 60000; i++)); do
-    grep -q 'Processing message: LobbyAct(ClientAdded(2' "$dir/c1.out" 2> /dev/null && break
+    [ -n "$c2_index" ] || c2_index="$(session_of "$dir/c2.out" GlurbPlayer)"
+    [ -n "$c2_index" ] && grep -q "Processing message: LobbyAct(ClientAdded($c2_index," "$dir/c1.out" 2> /dev/null && break
     sleep 0.01
   done
   # The games' frames (Lockstep's word: four times the frames run), so that the stall's length
@@ -616,7 +619,7 @@ trio_client_script() {
       echo "1510 quit"
       return
     fi
-    echo "1211 until LobbyAct(ClientRemoved(2))"
+    echo "1211 until LobbyAct(ClientRemoved("      # client 2's (judge_trio checks its index)
     link_client_round 1 1215; f=$next
   else
     echo "1211 until Starting Multiplayer Game"
@@ -689,7 +692,11 @@ judge_trio() {
     grep -q 'The host took this machine out of the game: it cannot reach' "$dir/c2.out" || { echo "client 2 was not taken out"; return; }
     grep -q 'Cannot reach .* told the host' "$dir/c1.out" || { echo "client 1 did not tell the host"; return; }
     [ "$case_name" != trio-late ] || grep -q 'Reaching ' "$dir/c1.out" || { echo "client 1 never reached client 2"; return; }
-    grep -q 'Processing message: LobbyAct(ClientRemoved(2))' "$dir/c1.out" || { echo "client 1 was not told client 2 left"; return; }
+    local c2_index
+    c2_index="$(session_of "$dir/c2.out" GlurbPlayer)"
+    [ "$(grep -m 1 -o 'Processing message: LobbyAct(ClientRemoved([0-9]*))' "$dir/c1.out")" = \
+      "Processing message: LobbyAct(ClientRemoved(${c2_index:-none}))" ] ||
+      { echo "client 1 was not told first that client 2 (session ${c2_index:-unknown}) left"; return; }
     players=(host c1)
     grep -q 'Processing message: LobbyAct(DisbandServer' "$dir/c1.out" || { echo "c1 did not hear the disband"; return; }
   else

@@ -27,8 +27,20 @@
 #
 # Both game processes are paced (--pace 120) and kept in step (--lockstep); each honest machine
 # picks only once its trace shows the pick of the turn before taken there ("Pick taken: P2 "), and
-# the scripts meet at `wait`/`signal` points: nothing is judged by time. RULES_CASES picks the
-# sessions (default "watcher rogue rush"); RULES_KEEP=1 keeps the logs and pictures in $SHOTS (printed).
+# the scripts meet at `wait`/`signal` points: nothing is judged by time.
+#
+# In the watcher's session the client joins at its second try: the host is stopped (SIGSTOP) as the
+# client is about to join, so its first try hears nothing through its punch wait and it joins again
+# from a fresh port (docs/NETWORKING.md); the host goes on (SIGCONT) once the client traced that,
+# and no sooner than 1.6 s after it stopped. The host may then keep the first port's session
+# pending, and the indices it gives are not those of a first-try join: no script writes an index
+# in. The scripts wait for the third machine by its name and for the first count change; the
+# indices the host gave are read from its trace after the run and checked there (the watcher's
+# count change names the index the host gave it; the host admitted the client's second port).
+#
+# RULES_CASES picks the sessions (default "watcher rogue rush"), RULES_SECOND_TRY those with the
+# second-try join (default "watcher"; "" for none); RULES_KEEP=1 keeps the logs and pictures in
+# $SHOTS (printed).
 set -euo pipefail
 source "$(dirname "$0")/lib/scenes.sh" "$1"
 source "$(dirname "$0")/lib/online.sh" "$1"
@@ -76,8 +88,10 @@ host_script() {
   echo "1161 until A client connected"          # the client
   echo "1162 until A client connected"          # the third machine
   local f=1400
-  # The watcher's player leaves: every machine is told its count.
-  [ "$case" != watcher ] || { echo "$f until LobbyAct(PlayerCountChange(2,0))"; f=$((f + 60)); }
+  # The watcher's player leaves: every machine is told its count. It is the first count change here
+  # (nobody else's changes); the index it names is the one the host gave the watcher (checked after
+  # the run: the index is the run's, not written in).
+  [ "$case" != watcher ] || { echo "$f until LobbyAct(PlayerCountChange("; f=$((f + 60)); }
   echo "$f signal $sig/third-in"
   echo "$((f + 10)) wait $sig/client-saw-third"
   if [ "$case" = rush ]; then
@@ -107,12 +121,16 @@ client_script() {
   echo "700 wait $sig/host-listed"
   press 720 DOWN; press 760 Z                   # Join Game: the host's game is listed
   echo "764 until list length"
+  # The second try: this script stops the host before the join starts (second_try below).
+  [ -z "$second_try" ] || { echo "949 signal $sig/client-joining"; echo "950 wait $sig/host-stopped"; }
   press 950 Z                                   # its row: join
   echo "951 until Switching to lobby state"
   echo "1200 signal $sig/client-joined"
   echo "1210 wait $sig/third-in"
   local f=1220
-  if [ "$case" = watcher ]; then echo "$f until LobbyAct(PlayerCountChange(2,0))"; else echo "$f until LobbyAct(ClientAdded(2"; fi
+  # The third machine is in (this machine made its session, by its name), and the watcher's count
+  # is the first this machine is told.
+  if [ "$case" = watcher ]; then echo "$f until LobbyAct(PlayerCountChange("; else echo "$f until connecting session $third_name"; fi
   echo "$((f + 60)) screenshot $SHOTS/$case/client-lobby.png"
   echo "$((f + 70)) signal $sig/client-saw-third"
   echo "$((f + 71)) until Starting Multiplayer Game"
@@ -140,19 +158,57 @@ client_script() {
 server_pid=
 pids=()
 third_pid=
+stopped_pid=
 cleanup() {
+  [ -z "$stopped_pid" ] || kill -CONT "$stopped_pid" 2>/dev/null || true
   for p in $third_pid "${pids[@]}" $server_pid; do kill "$p" 2>/dev/null || true; done
   [ "${RULES_KEEP:-0}" = 1 ] || rm -rf "$SHOTS"
 }
 trap cleanup EXIT
 start_server "$SHOTS/address.txt" "$SHOTS/server.out" || exit 1
 
-# run_case CASE: one session with the third machine in the role CASE; its logs in $SHOTS/CASE.
+# second_try HOST_PID CLIENT_PID: the client's join at its second try. The host is stopped (SIGSTOP)
+# as the client is about to join (its script holds until then), so that the rendezvous server's
+# introduction finds it deaf: the client's first try hears nothing through its punch wait, and it
+# joins again from a fresh port. The host goes on (SIGCONT) once the client traced that, and not
+# before 1.6 s after it stopped: it then takes the introductions and admits the second try.
+second_try() {
+  local client_out="$SHOTS/$case/client.out" stopped gave_up resumed left bound=$((SECONDS + 120))
+  until [ -e "$sig/client-joining" ]; do
+    kill -0 "$2" 2>/dev/null || { echo "[$case] the client ended before its join:"; tail -n 30 "$client_out"; return 1; }
+    sleep 0.05
+  done
+  kill -STOP "$1"
+  stopped_pid="$1"
+  stopped="${EPOCHREALTIME//[!0-9]/}"
+  touch "$sig/host-stopped"
+  # Only a hang ends this wait otherwise: the first try ends 1 s after it started.
+  until grep -q "Heard nothing from the server through the punch wait" "$client_out"; do
+    kill -0 "$2" 2>/dev/null && [ "$SECONDS" -lt "$bound" ] ||
+      { kill -CONT "$1"; stopped_pid=; echo "[$case] the client's first try never gave up:"; tail -n 30 "$client_out"; return 1; }
+    sleep 0.05
+  done
+  gave_up="${EPOCHREALTIME//[!0-9]/}"
+  left=$((1600000 - (gave_up - stopped)))
+  if [ "$left" -gt 0 ]; then printf -v left '%d.%06d' $((left / 1000000)) $((left % 1000000)); sleep "$left"; fi
+  kill -CONT "$1"
+  resumed="${EPOCHREALTIME//[!0-9]/}"
+  stopped_pid=
+  echo "[$case] the host was stopped for $(seconds_of $((resumed - stopped))) s at the client's join (its first try" \
+    "gave up after $(seconds_of $((gave_up - stopped))) s)"
+}
+# seconds_of MICROSECONDS: as seconds, two decimals.
+seconds_of() { printf '%d.%02d' $(($1 / 1000000)) $(($1 % 1000000 / 10000)); }
+
+# run_case CASE: one session with the third machine in the role CASE; its logs in $SHOTS/CASE. The
+# sessions named in RULES_SECOND_TRY (default: the watcher's) have the client join at its second try.
 run_case() {
   case="$1"
   sig="$SHOTS/$case/sig"
   mkdir -p "$sig"
-  if [ "$case" = watcher ]; then panels=2; rogue=; else panels=3; rogue=1; fi
+  if [ "$case" = watcher ]; then panels=2; rogue=; third_name=MalloryWatcher; else panels=3; rogue=1; third_name=MalloryRogue; fi
+  second_try=
+  [[ " ${RULES_SECOND_TRY-watcher} " != *" $case "* ]] || second_try=1
   host_script > "$SHOTS/$case/host.txt"
   client_script > "$SHOTS/$case/client.txt"
   pids=()
@@ -160,6 +216,7 @@ run_case() {
     start_side "$side" "$SHOTS/$case/data-$side" "$SHOTS/address.txt" 'connectWait="0.25" connectTries="20"' "$FRAMES" \
       "$SHOTS/$case/$side.txt" "$SHOTS/$case/$side.out"
   done
+  [ -z "$second_try" ] || second_try "${pids[0]}" "${pids[1]}" || return 1
   # The third machine joins once the client is in (it comes after the client in the session list).
   until [ -e "$sig/client-joined" ]; do
     kill -0 "${pids[1]}" 2>/dev/null || { echo "the client ended before it joined:"; tail -n 30 "$SHOTS/$case/client.out"; return 1; }
@@ -179,6 +236,29 @@ run_case() {
       { echo "[$case] the $side did not get to the result:"; tail -n 40 "$SHOTS/$case/$side.out"; return 1; }
   done
   [ "$failed" = 0 ] || { echo "[$case] a process failed:"; tail -n 20 "$SHOTS/$case/host.out" "$SHOTS/$case/client.out" "$SHOTS/$case/third.out"; return 1; }
+  # The indices the host gave, as the run says them: the client was told the third machine's, and
+  # the watcher's count change named it.
+  local client_index third_index side
+  client_index="$(session_of "$SHOTS/$case/host.out" GlurbPlayer)"
+  third_index="$(session_of "$SHOTS/$case/host.out" "$third_name")"
+  [ -n "$client_index" ] && [ -n "$third_index" ] || { echo "[$case] the host announced no client or no third machine"; return 1; }
+  echo "[$case] the host gave the client session $client_index${second_try:+ (at its second try)}, the third machine session $third_index"
+  [ "$(session_of "$SHOTS/$case/client.out" "$third_name")" = "$third_index" ] ||
+    { echo "[$case] the client was not told the third machine's index"; return 1; }
+  if [ "$case" = watcher ]; then
+    for side in host client; do
+      [ "$(grep -m 1 -o 'LobbyAct(PlayerCountChange([0-9]*,[0-9]*))' "$SHOTS/$case/$side.out")" = "LobbyAct(PlayerCountChange($third_index,0))" ] ||
+        { echo "[$case] the first count change on the $side is not the watcher's (session $third_index) to 0"; return 1; }
+    done
+  fi
+  if [ -n "$second_try" ]; then
+    # The host admitted the client at the port of its second try.
+    local port
+    port="$(sed -n "s/.*And we're sending from \(.*\)$/\1/p" "$SHOTS/$case/client.out" | tail -n 1)"
+    [ "$(grep -c "And we're sending from" "$SHOTS/$case/client.out")" -ge 2 ] &&
+      grep -q "LobbyAct(ClientAdded($client_index,GlurbPlayer,$port," "$SHOTS/$case/host.out" ||
+      { echo "[$case] the host did not admit the client's second try (from ${port:-no port})"; return 1; }
+  fi
   # Picks and result as each machine logged them: the same on both.
   for side in host client; do
     grep -o 'Picks of P.*' "$SHOTS/$case/$side.out" > "$SHOTS/$case/$side.picks" || true

@@ -166,6 +166,17 @@ wait_for_file() {
   done
 }
 
+# session_of TRACE NAME: the session index that the host gave the machine named NAME, as the trace
+# TRACE (the host's or any machine's of the game) says where the host announced it: the index of its
+# first `ClientAdded(INDEX,NAME,`. A client's own announcement is the first in its own trace. Empty
+# when there is none. The scripts read indices from the run this way and write none in: a machine
+# that joined at its second try, from a fresh port, has the index after the one the host keeps for
+# its first port's pending session (docs/NETWORKING.md), and every machine after it one more.
+session_of() {
+  awk -v name="$2," 'match($0, /LobbyAct\(ClientAdded\([0-9]+,/) && index(substr($0, RSTART + RLENGTH), name) == 1 {
+    print substr($0, RSTART + 21, RLENGTH - 22); exit }' "$1" 2> /dev/null || true
+}
+
 # seconds_between EARLIER LATER: the seconds from the signal file EARLIER to the signal file LATER
 # (their modification times, "%.2f"). A script signals at the frame of what it marks, so the time
 # between two machines' events is read from their own frames, whenever this script looks.
