@@ -440,10 +440,12 @@ TEST(Program, WindowOpensUnderAnXServer) {
   std::remove(shot.c_str());
 }
 
+// The run's end work runs first: threads it stops never meet the program's exit.
 TEST(LibDeathTest, AnErrorEscapingACallbackEndsTheProcessWithMinusOne) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
+        Lib::atRunEnd([] { std::fprintf(stderr, "the run's end work ran\n"); });
         RunOptions o;
         o.headless = true;
         o.frames = 5;
@@ -456,5 +458,5 @@ TEST(LibDeathTest, AnErrorEscapingACallbackEndsTheProcessWithMinusOne) {
             320, 180, 60, 0xFFFFFF, Lib::HARDWARE, "GlurbGame");
         std::exit(0);
       },
-      ::testing::ExitedWithCode(255), "");
+      ::testing::ExitedWithCode(255), "the run's end work ran");
 }

@@ -8,6 +8,7 @@
 #include "game/glurbInput/GlurbInput.h"
 #include "pebblemint/PmG.h"
 #include "pebblemint/system/frontEnds/SignalFrontEnd.h"
+#include "platform/app/Lib.h"
 #include "platform/assets/Assets.h"
 #include "platform/devinput/ScriptedDeviceSource.h"
 #include "platform/fs/FileSystem.h"
@@ -35,8 +36,9 @@ struct DetectionThread {
   std::thread thread;
   std::shared_ptr<std::atomic<bool>> finished;
 };
-// The detection threads started and not yet joined; a scan still running at the program's end is
-// waited for (scans are short).
+// The detection threads started and not yet joined. The run's end (endRun) waits for them, so none
+// is left when the program's static objects go; the destructor only keeps a program that updated
+// without a run from ending on a joinable thread.
 struct DetectionThreads : std::vector<DetectionThread> {
   ~DetectionThreads() {
     for (auto& t : *this)
@@ -143,6 +145,12 @@ void GlurbInputManager::initialize() {
     PmG::signals->preUpdate->add(pollHook());
     PmG::signals->preUpdate->add(updateHook());
   }
+  // Once per process: the application keeps its run-end work across runs.
+  static const bool endHooked = [] {
+    platform::Lib::atRunEnd([] { GlurbInputManager::endRun(); });
+    return true;
+  }();
+  (void)endHooked;
 }
 
 void GlurbInputManager::reloadBindings() {
@@ -260,6 +268,11 @@ std::shared_ptr<GlurbInputManager::SourceList> GlurbInputManager::set_activeInpu
     const std::shared_ptr<SourceList>& list) {
   if (!online()) _activeInputs = list;
   return get_activeInputs();
+}
+
+void GlurbInputManager::endRun() {
+  joinFinishedThreads(true);
+  GlurbInput::shutdown();
 }
 
 void GlurbInputManager::shutdown() {

@@ -9,6 +9,12 @@
 // the online sources while online play runs. Static members only; main thread only, but for the
 // detection thread, which only scans (the main thread adopts what it found).
 //
+// Threads: when the application's run ends, however it ends (the frame limit, the menu's Quit,
+// the window closed), the run's end work (`endRun`, registered by the first initialize) waits for
+// a scan still running and lets the pads go, their reader threads stopped, before the run returns
+// and long before the program's static objects go; the players stay for whoever reads them after
+// the run.
+//
 // Binding files: every "*.xml" file of the controllers folder but "defaultbindings.xml" is read
 // before the shipped defaults (from the asset library). A user's file never stops start-up: a
 // missing folder counts as empty, a file that cannot be read or parsed, and a set the reader
@@ -64,8 +70,10 @@ class GlurbInputManager {
   // none are chosen, or the online sources while online play runs.
   static std::shared_ptr<SourceList> get_activeInputs();
   static std::shared_ptr<SourceList> set_activeInputs(const std::shared_ptr<SourceList>& list);
-  // Stops the detection threads and the pad readers and forgets everything (the program's end,
-  // and tests).
+  // The run's end: waits for the detection threads and lets the pads go (GlurbInput::shutdown: the
+  // reader threads stopped), keeping the players; the next update, if any, finds the pads again.
+  static void endRun();
+  // Stops the detection threads and the pad readers and forgets everything (tests).
   static void shutdown();
 
   // Reads one binding document's sets; true when it had a `data` element.

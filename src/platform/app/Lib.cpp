@@ -45,8 +45,9 @@ class Application : public StageHost {
   std::unique_ptr<SdlWindow> window;
   std::optional<InputScript> script;
   std::unique_ptr<Joysticks> joysticks;
-  // Work for the end of every run (atRunEnd).
+  // Work for the end of every run (atRunEnd), and whether this run's has begun.
   std::vector<std::function<void()>> runEndWork;
+  bool runEnding = false;
   // Headless, with --lockstep: keeps step with another program.
   std::unique_ptr<Lockstep> lockstep;
   bool created = false;
@@ -111,8 +112,24 @@ class Application : public StageHost {
     try {
       f();
     } catch (const std::exception& e) {
-      pm::fatalError(e.what());
+      failed(e.what());
     }
+  }
+
+  // The run's end work, once per run.
+  void endRun() {
+    if (runEnding) return;
+    runEnding = true;
+    for (const auto& work : std::vector<std::function<void()>>(runEndWork)) guarded(work);
+  }
+
+  // "Error : <message>", then the run's end work (unless it is what failed: the threads it stops
+  // must not run on into the exit), then the process ends with -1.
+  [[noreturn]] void failed(const std::string& message) {
+    std::printf("Error : %s\n", message.c_str());
+    std::fflush(stdout);
+    endRun();
+    std::exit(-1);
   }
 
   void requestQuit() {
@@ -484,6 +501,7 @@ void Lib::create(std::function<void()> ready, int width, int height, double fram
   if (a.created) throw pm::Error("The application already exists");
   a.created = true;
   a.closed = false;
+  a.runEnding = false;
   a.frameNumber = 0;
   a.scriptFrame = 0;
   a.scriptShots.clear();
@@ -543,7 +561,7 @@ void Lib::create(std::function<void()> ready, int width, int height, double fram
   a.guarded([&] { ready(); });
   a.stage->deliverPendingResize();
   a.run();
-  for (const auto& work : std::vector<std::function<void()>>(a.runEndWork)) a.guarded(work);
+  a.endRun();
   a.lockstep.reset();  // the other programs run on without this one
   if (a.traced) pm::setTraceTap(nullptr);
   a.joysticks.reset();

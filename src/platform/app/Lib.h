@@ -9,8 +9,8 @@
 // One loop iteration: deliver pending events (keys, mouse, focus, resize, close request; scripted
 // input in order), dispatch ENTER_FRAME on the stage, render the stage and show it, write the
 // screenshots asked for this frame, wait for the next frame time at stage.frameRate (windowed; a
-// headless run never waits). An exception escaping a callback prints "Error : <message>" and ends
-// the process with -1.
+// headless run never waits). An exception escaping a callback prints "Error : <message>", does the
+// run's end work (atRunEnd) and ends the process with -1.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -73,9 +73,9 @@ class Lib {
   static bool largestWindow(int& width, int& height);
 
   // Adds work to do whenever the loop of create() ends (by a quit, close() or the frame limit),
-  // before create() returns, while the program's objects still live: objects that live for the
-  // whole process stop their threads there, so that none runs on into the program's exit. Kept
-  // across reset().
+  // before create() returns, or before the process ends on an error escaping a callback, while the
+  // program's objects still live: objects that live for the whole process stop their threads
+  // there, so that none runs on into the program's exit. Once per run; kept across reset().
   static void atRunEnd(std::function<void()> work);
 
   // Drops the stage and every setting (tests run several applications in one process).

@@ -1,11 +1,14 @@
 // The native gamepad reader and the pad poll with made-up devices whose event streams are pipes:
 // finding pads, buttons, axes and hats through the poll, unplugging, shutting down with readers
-// blocked, devices that cannot be opened, and the input manager's periodic detection.
+// blocked, devices that cannot be opened, and the input manager's periodic detection (a scan still
+// running when the application's run ends).
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -15,6 +18,7 @@
 #include "game/glurbInput/GlurbInput.h"
 #include "game/glurbInput/GlurbInputManager.h"
 #include "game/glurbInput/PlayerInputObject.h"
+#include "platform/app/Lib.h"
 // After the project headers: its KEY_DOWN/KEY_UP macros would rename the event names.
 #include <linux/input.h>
 
@@ -186,4 +190,63 @@ TEST_F(DetectionTest, APluggedPadBecomesAPlayerAfterTheNextScan) {
   PmG::elapsed = 0;
   GlurbInputManager::update();
   EXPECT_EQ(GlurbInputManager::detectTimer, 0.0);  // the first step after switching on scans
+}
+
+// A device folder whose listing is slow when a detection thread asks for it: the scan lasts until
+// the test says that the run has returned (or half a second), and notes whether it had.
+struct SlowScanSource : devtest::FakeDeviceSource {
+  const std::thread::id mainThread = std::this_thread::get_id();
+  std::mutex m;
+  std::condition_variable cv;
+  bool started = false, runReturned = false, endedAfterTheRun = false;
+
+  std::optional<std::vector<std::string>> listDirectory(const std::string& dir) override {
+    if (std::this_thread::get_id() != mainThread) {
+      std::unique_lock<std::mutex> lock(m);
+      started = true;
+      cv.notify_all();
+      cv.wait_for(lock, std::chrono::milliseconds(500), [this] { return runReturned; });
+      endedAfterTheRun = runReturned;
+    }
+    return FakeDeviceSource::listDirectory(dir);
+  }
+};
+
+// The program's static objects go soon after its run returns: a scan the run started has ended by
+// then, with the pads let go, and the players stay.
+TEST_F(DetectionTest, AScanRunningWhenTheRunEndsHasEndedBeforeTheRunReturns) {
+  SlowScanSource slow;
+  slow.dirMissing = true;
+  Gamepad_setDeviceSource(&slow, "/fake/input");
+  platform::RunOptions o;
+  o.headless = true;
+  o.frames = 600;  // a hang guard: the run closes at its first frame
+  platform::Lib::reset();
+  platform::Lib::configure(o);
+  platform::Lib::create(
+      [&] {
+        GlurbInputManager::initialize();
+        platform::Lib::stage()->addEventListener(platform::Event::ENTER_FRAME, [&](platform::Event&) {
+          PmG::elapsed = 4;  // past the 3 s between scans: a scan starts in this step
+          GlurbInputManager::update();
+          std::unique_lock<std::mutex> lock(slow.m);
+          slow.cv.wait_for(lock, std::chrono::seconds(5), [&] { return slow.started; });
+          platform::Lib::close();
+        });
+      },
+      320, 180, 60, 0, platform::Lib::HARDWARE, "GlurbGame");
+  {
+    std::lock_guard<std::mutex> lock(slow.m);
+    slow.runReturned = true;
+  }
+  slow.cv.notify_all();
+  const bool padsLetGo = !Gamepad_isInitialized();
+  const size_t players = GlurbInputManager::inputs.size();
+  GlurbInputManager::shutdown();  // waits for a scan the run left running
+  Gamepad_setDeviceSource(&devices, "/fake/input");
+  platform::Lib::reset();
+  EXPECT_TRUE(slow.started);
+  EXPECT_FALSE(slow.endedAfterTheRun);
+  EXPECT_TRUE(padsLetGo);
+  EXPECT_EQ(players, 2u);  // the two keyboard players
 }
