@@ -92,7 +92,13 @@ void GlurbLevel::construct(const std::string& stageFolder, const pm::Ref<XmlNode
       _ledger->stage = this;
       if (PmG::signals) {
         _stepSignal = PmG::signals->preUpdate;
-        _beginFrame = [] { StageRunBudget::beginFrame(); };
+        // A stage destroyed by its own event is updated no more: the instances destroyed with it
+        // leave what they made at the start of the next frame instead.
+        _beginFrame = [ledger = std::weak_ptr<RunLedger>(_ledger)] {
+          StageRunBudget::beginFrame();
+          auto l = ledger.lock();
+          if (l && l->stage->isDestroyed()) l->stage->sweepGone();
+        };
         _stepSignal->add(_beginFrame);
       }
     }
@@ -127,6 +133,12 @@ void GlurbLevel::destroy() {
       (*g)->clear();
       *g = nullptr;
     }
+  LevelObjectGroup::destroy();
+}
+
+void GlurbLevel::destroyByEvent() {
+  if (isDestroyed()) return;
+  auto guard = pm::self(this);
   LevelObjectGroup::destroy();
 }
 
