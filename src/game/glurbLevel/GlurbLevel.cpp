@@ -79,7 +79,12 @@ void GlurbLevel::construct(const std::string& stageFolder, const pm::Ref<XmlNode
   if (!level) return;
   StageRunBudget::beginStage();
   _counting = true;
+  // What the file places is the stage's own: destroyed, it keeps its events until the stage is
+  // dropped.
+  _hold = std::make_shared<LevelObjectParts::StageHold>();
+  _parts.stage = _hold;
   try {
+    LevelObjectParts::StageHold::Building building(_hold);
     for (const auto& child : level->elements()) {
       parseNode(*child, this);
       // An instant event of the stage's own may destroy it: nothing is left to build into.
@@ -113,6 +118,14 @@ void GlurbLevel::construct(const std::string& stageFolder, const pm::Ref<XmlNode
 
 void GlurbLevel::destroy() {
   auto guard = pm::self(this);
+  // The stage's own objects let go of their events now: those destroyed before (held for it until
+  // now), and those the stage destroys below.
+  if (_hold) {
+    auto held = std::move(_hold->destroyed);
+    _hold = nullptr;
+    for (auto& o : held)
+      if (auto* object = dynamic_cast<ILevelObject*>(o.get())) object->parts().letGoOfEventsWhenDone();
+  }
   StageTrace::endStage();
   // Instances destroyed with the stage have nothing to give back to.
   _ledger = nullptr;

@@ -145,6 +145,9 @@ class GlurbLevel : public LevelObjectGroup {
 
  private:
   pm::Ref<platform::XmlNode> _level;
+  // Keeps the events of the stage's own objects, the stage's too, once destroyed, until the stage
+  // is dropped (LevelObjectParts::StageHold).
+  std::shared_ptr<LevelObjectParts::StageHold> _hold;
   // The frames of the cuts loadPicture made, together.
   int64_t _framesCut = 0;
   // The faults a match has traced.

@@ -86,7 +86,7 @@ bool LevelObject::set_exists(bool value) {
 
 void LevelObject::destroy() {
   auto guard = pm::self(this);
-  _parts.destroyed = true;
+  _parts.destroyedNow(this);
   _parts.letGo();
   PmSprite::destroy();
   _parts.gone(this);

@@ -211,7 +211,8 @@ TEST_F(Passes, TriggersFireForGlurbsAndWhenEmptyEveryStep) {
 }
 
 // A trigger that does not exist takes part in no overlap query, so the trigger pass gives it its
-// `onempty` every step, in a match and in the stage viewer alike (the viewer runs the match's pass).
+// `onempty` every step, in a match and in the stage viewer alike (the viewer runs the match's pass):
+// one disabled, and one its own `onempty` destroyed (a stage's trigger keeps its events).
 // Each row's `onempty` fires an event the trigger lacks, so each firing leaves one trace line.
 TEST_F(Passes, TriggersThatDoNotExistGetOnEmptyEveryStepInTheMatchAndInTheViewer) {
   struct Row {
@@ -223,6 +224,9 @@ TEST_F(Passes, TriggersThatDoNotExistGetOnEmptyEveryStepInTheMatchAndInTheViewer
       {"disabled by its element", "disabled",
        R"(<trigger x="250" y="10" width="10" height="10" enabled="false" onempty="e">)"
        R"(<event id="e"><triggerevent id="disabled"/></event></trigger>)"},
+      {"destroyed by its own onempty", "destroyed",
+       R"(<trigger x="280" y="10" width="10" height="10" onempty="e">)"
+       R"(<event id="e"><destroy/><triggerevent id="destroyed"/></event></trigger>)"},
   };
   std::string triggers;
   for (const Row& r : rows) triggers += r.trigger;
@@ -249,4 +253,5 @@ TEST_F(Passes, TriggersThatDoNotExistGetOnEmptyEveryStepInTheMatchAndInTheViewer
     for (int i = 0; i < kSteps; ++i) host->update(kStep);
     for (const Row& r : rows) EXPECT_EQ(t.count(std::string("Unknown event ID: ") + r.id), kSteps) << r.what;
   }
+  LevelDataMap::reset();  // the list read here holds this test's folder
 }
