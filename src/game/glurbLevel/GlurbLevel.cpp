@@ -97,12 +97,16 @@ void GlurbLevel::construct(const std::string& stageFolder, const pm::Ref<XmlNode
       _ledger->stage = this;
       if (PmG::signals) {
         _stepSignal = PmG::signals->preUpdate;
-        // A stage destroyed by its own event is updated no more: the instances destroyed with it
-        // leave what they made at the start of the next frame instead.
+        // A stage destroyed by its own event is updated and drawn no more: the instances destroyed
+        // with it leave what they made at the start of the next frame instead, and what its
+        // foreground groups (still drawn by the match) queue to draw late leaves the render queue
+        // as the stage's draw would take it off.
         _beginFrame = [ledger = std::weak_ptr<RunLedger>(_ledger)] {
           StageRunBudget::beginFrame();
           auto l = ledger.lock();
-          if (l && l->stage->isDestroyed()) l->stage->sweepGone();
+          if (!l || !l->stage->isDestroyed()) return;
+          l->stage->sweepGone();
+          LevelObject::BeginRenderFrame(false);
         };
         _stepSignal->add(_beginFrame);
       }

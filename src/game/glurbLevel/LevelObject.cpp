@@ -51,7 +51,7 @@ void LevelObject::DrawRenderQueueHead() {
 
 void LevelObject::ClearRenderQueue() { RenderQueue.clear(); }
 
-void LevelObject::BeginRenderFrame() {
+void LevelObject::BeginRenderFrame(bool drawing) {
   ++RenderFrame;
   std::vector<pm::Ref<ILevelObject>> stale;
   for (auto& slot : RenderQueue) {
@@ -68,7 +68,8 @@ void LevelObject::BeginRenderFrame() {
   // Slots left empty at the back are not kept.
   while (!RenderQueue.empty() && (!RenderQueue.back() || RenderQueue.back()->empty())) RenderQueue.pop_back();
   // Drawn after the queue is settled: a group drawn here may queue its members again.
-  for (auto& o : stale) drawWaiting(o);
+  if (drawing)
+    for (auto& o : stale) drawWaiting(o);
 }
 
 size_t LevelObject::RenderQueueEntries() {

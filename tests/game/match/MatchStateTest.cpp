@@ -7,6 +7,7 @@
 
 #include "game/Hitbox.h"
 #include "game/glurbLevel/LevelMatchLink.h"
+#include "game/glurbLevel/LevelObject.h"
 #include "game/substates/PauseState.h"
 #include "game/match/MatchTestSupport.h"
 #include "pebblemint/PmCamera.h"
@@ -250,7 +251,13 @@ TEST_F(MatchTest, AStageThatDestroysItselfLeavesTheMatchPlayingOn) {
   std::string text = platform::FileSystem::readAllText(path);
   const size_t at = text.find("<level>");
   ASSERT_NE(at, std::string::npos);
-  text.insert(at + 7, R"(<event id="end" instant="true"><wait time="2"><destroy/></wait></event>)");
+  text.insert(at + 7, R"(<event id="end" instant="true"><wait time="2"><destroy/></wait></event>)"
+                      R"(<group foreground="true" renderoffset="1"/>)");
+  // No stage sprite draws once the stage is gone (the meadow's tufts in the foreground left out):
+  // what the foreground group queues to draw late is let go all the same.
+  const size_t tufts = text.find(R"(<sprite x="0" y="132" image="tufts.png"/>)");
+  ASSERT_NE(tufts, std::string::npos);
+  text.erase(tufts, std::string(R"(<sprite x="0" y="132" image="tufts.png"/>)").size());
   platform::FileSystem::writeAllText(path, text);
   makePlayers(4);
   coretest::TraceCapture t;
@@ -280,5 +287,6 @@ TEST_F(MatchTest, AStageThatDestroysItselfLeavesTheMatchPlayingOn) {
   for (int i = 0; i < 4 * 60; ++i) frame();
   EXPECT_EQ(PmG::get_state(), m);
   EXPECT_EQ(m->level, stage);
+  EXPECT_LE(LevelObject::RenderQueueEntries(), 2u);
   EXPECT_EQ(t.count("Stage"), 0) << ::testing::PrintToString(t.lines());
 }
