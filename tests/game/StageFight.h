@@ -3,8 +3,9 @@
 // holding the stage built from its record and a few local glurbs of the shipped roster, steered by
 // a fixed script (each walks toward its nearest rival, jumps, drops through platforms, attacks),
 // with the collision passes a match runs for them: glurbs against the stage's boxes and one-way
-// platforms, its hazards and its triggers. Every few seconds the glurb nearest to an attacking
-// glurb is knocked out, standing in for attack hits until the match's hit pass exists; the
+// platforms and its hazards, and the match's own trigger pass (GameState::triggerPass: its
+// triggers against the glurbs and their attacks). Every few seconds the glurb nearest to an
+// attacking glurb is knocked out, standing in for attack hits until the match's hit pass exists; the
 // knock-outs reach the stage (the sun watches them).
 //
 // The state reads its stage and number of glurbs from `config()` when it is created.
@@ -113,6 +114,7 @@ class StageFightState : public GameState {
     settings = pm::make<GameSettings>(GameMode::Swap, SwitchFunctions::freeSwitch,
                                       GameSettings::makeWinConditions(WinCondition::MostStock, WinCondition::ScoreBattles),
                                       GlurbOptions::makeDefaults(GameMode::Swap));
+    attacks = pm::make<PmTypedGroup>();
     auto picks = rosterPicks(stageIndex, config().players, roster->array.size());
     for (int i = 0; i < config().players; ++i) {
       settings->picks.push_back({picks[size_t(i)], picks[size_t((i + 1) % config().players)]});
@@ -123,6 +125,7 @@ class StageFightState : public GameState {
       g->health = 1000;  // a minute's fight never runs out of stock
       charArray.push_back(g);
       characters->add(g);
+      attacks->add(g->attackGroup);  // for the trigger pass; drawn and updated by the state below
       glurbs.push_back(g);
     }
     add(characters);
@@ -218,11 +221,6 @@ class StageFightState : public GameState {
     if (victim->hit(int32_t(attacker))) ++tally.knockouts;
   }
 
-  template <class A>
-  static void attackOverlap(LevelTriggerObject* t, const A& a) {
-    if constexpr (requires { a.isLethal; }) t->onAttackOverlap(a);
-  }
-
   // The match's collision passes for the glurbs on this stage.
   void collide(double elapsed) {
     for (auto& g : glurbs) {
@@ -255,26 +253,8 @@ class StageFightState : public GameState {
         }
       });
     }
-    level->triggers->forEach([&](PmBasic* m) {
-      auto* t = static_cast<LevelTriggerObject*>(m);
-      if (!t->exists) return;
-      bool any = false;
-      for (auto& g : glurbs)
-        if (g->alive && touching(g.get(), t)) {
-          t->onCharOverlap(*g);
-          any = true;
-          ++tally.triggerContacts;
-        }
-      for (auto& g : glurbs)
-        g->attackGroup->forEach([&](PmBasic* a) {
-          auto* atk = static_cast<PmObject*>(a);
-          if (atk->exists && touching(atk, t)) {
-            any = true;
-            attackOverlap(t, *static_cast<Attack*>(a));
-          }
-        });
-      if (!any) t->onEmpty();
-    });
+    // The triggers as the match tests them (a trigger that does not exist gets onEmpty).
+    tally.triggerContacts += GameState::triggerPass(level->triggers.get(), characters.get(), attacks.get());
   }
 };
 PM_CLASS_DEF_INLINE(StageFightState, GameState, "stagefight.StageFightState")

@@ -10,6 +10,5 @@ void DestroyAction::construct() {
 }
 
 void DestroyAction::trigger(ILevelObject* parent) {
-  pm::Ref<PmSprite> s = parent->getSprite();
-  if (s) s->destroy();
+  if (parent) parent->destroyByEvent();
 }

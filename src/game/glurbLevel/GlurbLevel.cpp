@@ -79,7 +79,12 @@ void GlurbLevel::construct(const std::string& stageFolder, const pm::Ref<XmlNode
   if (!level) return;
   StageRunBudget::beginStage();
   _counting = true;
+  // What the file places is the stage's own: destroyed, it keeps its events until the stage is
+  // dropped.
+  _hold = std::make_shared<LevelObjectParts::StageHold>();
+  _parts.stage = _hold;
   try {
+    LevelObjectParts::StageHold::Building building(_hold);
     for (const auto& child : level->elements()) {
       parseNode(*child, this);
       // An instant event of the stage's own may destroy it: nothing is left to build into.
@@ -92,7 +97,17 @@ void GlurbLevel::construct(const std::string& stageFolder, const pm::Ref<XmlNode
       _ledger->stage = this;
       if (PmG::signals) {
         _stepSignal = PmG::signals->preUpdate;
-        _beginFrame = [] { StageRunBudget::beginFrame(); };
+        // A stage destroyed by its own event is updated and drawn no more: the instances destroyed
+        // with it leave what they made at the start of the next frame instead, and what its
+        // foreground groups (still drawn by the match) queue to draw late leaves the render queue
+        // as the stage's draw would take it off.
+        _beginFrame = [ledger = std::weak_ptr<RunLedger>(_ledger)] {
+          StageRunBudget::beginFrame();
+          auto l = ledger.lock();
+          if (!l || !l->stage->isDestroyed()) return;
+          l->stage->sweepGone();
+          LevelObject::BeginRenderFrame(false);
+        };
         _stepSignal->add(_beginFrame);
       }
     }
@@ -107,6 +122,14 @@ void GlurbLevel::construct(const std::string& stageFolder, const pm::Ref<XmlNode
 
 void GlurbLevel::destroy() {
   auto guard = pm::self(this);
+  // The stage's own objects let go of their events now: those destroyed before (held for it until
+  // now), and those the stage destroys below.
+  if (_hold) {
+    auto held = std::move(_hold->destroyed);
+    _hold = nullptr;
+    for (auto& o : held)
+      if (auto* object = dynamic_cast<ILevelObject*>(o.get())) object->parts().letGoOfEventsWhenDone();
+  }
   StageTrace::endStage();
   // Instances destroyed with the stage have nothing to give back to.
   _ledger = nullptr;
@@ -127,6 +150,12 @@ void GlurbLevel::destroy() {
       (*g)->clear();
       *g = nullptr;
     }
+  LevelObjectGroup::destroy();
+}
+
+void GlurbLevel::destroyByEvent() {
+  if (isDestroyed()) return;
+  auto guard = pm::self(this);
   LevelObjectGroup::destroy();
 }
 

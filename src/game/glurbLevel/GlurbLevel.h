@@ -60,7 +60,15 @@ class GlurbLevel : public LevelObjectGroup {
   // Builds the whole stage from `level` (which the stage keeps: prefab spawns write into its
   // templates).
   void construct(const std::string& folder = "", const pm::Ref<platform::XmlNode>& level = nullptr);
+  // Drops the stage with the match: everything it holds goes.
   void destroy() override;
+  // The stage destroyed by one of its own events while the match runs: as any stage group, its
+  // members are destroyed with it (they stop existing, and stay members of the collision groups)
+  // and it stops existing, while what the match still reads of it stays until the stage is dropped:
+  // the collision groups, the foreground groups, the spawn areas, the names, the templates, and the
+  // frame's start (the delays its events started still run; the template instances destroyed with
+  // it still leave what they made at the next frame).
+  void destroyByEvent() override;
   // A frame of the running stage: the template instances destroyed since the last frame leave
   // their groups. Its events' work (StageRunBudget) starts afresh at the beginning of each engine
   // step, before the step's timers run (the engine's pre-update signal; here when the stage has
@@ -137,6 +145,9 @@ class GlurbLevel : public LevelObjectGroup {
 
  private:
   pm::Ref<platform::XmlNode> _level;
+  // Keeps the events of the stage's own objects, the stage's too, once destroyed, until the stage
+  // is dropped (LevelObjectParts::StageHold).
+  std::shared_ptr<LevelObjectParts::StageHold> _hold;
   // The frames of the cuts loadPicture made, together.
   int64_t _framesCut = 0;
   // The faults a match has traced.

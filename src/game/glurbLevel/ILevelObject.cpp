@@ -30,6 +30,11 @@ void ILevelObject::changeMotion(const std::string& id, MotionChange command) { p
 
 bool ILevelObject::hasMotions() { return !parts().motions.empty(); }
 
+void ILevelObject::destroyByEvent() {
+  pm::Ref<PmSprite> s = getSprite();
+  if (s) s->destroy();
+}
+
 bool ILevelObject::isDestroyed() {
   return parts().destroyed;
 }

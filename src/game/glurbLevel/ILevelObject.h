@@ -28,6 +28,9 @@ class ILevelObject : public pm::Interface {
   // Draws at once, never touching the render queue.
   virtual void drawImmediate() = 0;
   virtual void triggerEvent(const std::string& id) = 0;
+  // What a `destroy` action does to the object: destroys its sprite (a group with its members).
+  // The stage itself keeps what the running match still reads of it (GlurbLevel).
+  virtual void destroyByEvent();
 
   // The start position (relative to the parent) is kept and the object placed there.
   void setStartPosition(double x, double y);

@@ -51,7 +51,7 @@ void LevelObject::DrawRenderQueueHead() {
 
 void LevelObject::ClearRenderQueue() { RenderQueue.clear(); }
 
-void LevelObject::BeginRenderFrame() {
+void LevelObject::BeginRenderFrame(bool drawing) {
   ++RenderFrame;
   std::vector<pm::Ref<ILevelObject>> stale;
   for (auto& slot : RenderQueue) {
@@ -68,7 +68,8 @@ void LevelObject::BeginRenderFrame() {
   // Slots left empty at the back are not kept.
   while (!RenderQueue.empty() && (!RenderQueue.back() || RenderQueue.back()->empty())) RenderQueue.pop_back();
   // Drawn after the queue is settled: a group drawn here may queue its members again.
-  for (auto& o : stale) drawWaiting(o);
+  if (drawing)
+    for (auto& o : stale) drawWaiting(o);
 }
 
 size_t LevelObject::RenderQueueEntries() {
@@ -86,7 +87,7 @@ bool LevelObject::set_exists(bool value) {
 
 void LevelObject::destroy() {
   auto guard = pm::self(this);
-  _parts.destroyed = true;
+  _parts.destroyedNow(this);
   _parts.letGo();
   PmSprite::destroy();
   _parts.gone(this);

@@ -47,8 +47,10 @@ class LevelObject : public PmSprite, public ILevelObject {
   static void DrawRenderQueueHead();
   static void ClearRenderQueue();
   // A new frame of the stage's draws (the stage's draw runs it first): the objects queued before
-  // the previous frame and still waiting are drawn now, in queue order, and leave the queue.
-  static void BeginRenderFrame();
+  // the previous frame and still waiting are drawn now, in queue order, and leave the queue. Not
+  // `drawing` (a stage that no longer draws: destroyed by its own event, its foreground groups
+  // still drawn by the match): they leave the queue undrawn.
+  static void BeginRenderFrame(bool drawing = true);
   // The objects waiting in the queue.
   static size_t RenderQueueEntries();
 

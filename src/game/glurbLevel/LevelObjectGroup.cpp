@@ -17,7 +17,7 @@ void LevelObjectGroup::construct(LevelObjectGroup* parent) {
 
 void LevelObjectGroup::destroy() {
   auto guard = pm::self(this);
-  _parts.destroyed = true;
+  _parts.destroyedNow(this);
   _parts.letGo();
   PmTypedSpriteGroup::destroy();
   _parts.gone(this);

@@ -27,6 +27,14 @@ void LevelObjectParts::addMotion(const pm::Ref<GlurbMotion>& motion, const std::
   if (id) namedMotions[*id] = motion;
 }
 
+std::weak_ptr<LevelObjectParts::StageHold> LevelObjectParts::StageHold::building;
+
+void LevelObjectParts::destroyedNow(PmSprite* owner) {
+  if (destroyed) return;
+  destroyed = true;
+  if (auto hold = stage.lock()) hold->destroyed.emplace_back(owner);
+}
+
 void LevelObjectParts::gone(PmSprite* alive) {
   if (!whenGone) return;
   auto run = std::move(whenGone);

@@ -23,6 +23,25 @@ class LevelObjectGroup;
 
 class LevelObjectParts {
  public:
+  // What keeps the events of a stage's own objects (those its file places, built with it) for as
+  // long as the stage is there: each such object, once destroyed, is held here until the stage is
+  // dropped (GlurbLevel::destroy), which then lets go of their events.
+  struct StageHold {
+    std::vector<pm::Ref<PmSprite>> destroyed;
+    // The stage being built: the objects made meanwhile for no template instance are its own.
+    static std::weak_ptr<StageHold> building;
+    class Building {
+     public:
+      explicit Building(const std::shared_ptr<StageHold>& hold) : _outer(building) { building = hold; }
+      ~Building() { building = _outer; }
+      Building(const Building&) = delete;
+      Building& operator=(const Building&) = delete;
+
+     private:
+      std::weak_ptr<StageHold> _outer;
+    };
+  };
+
   // The motions in the order they were added; `listed` counts how often each is listed.
   std::vector<pm::Ref<GlurbMotion>> motions;
   std::unordered_map<const GlurbMotion*, int> listed;
@@ -53,6 +72,9 @@ class LevelObjectParts {
   // objects): held while the object is there and, once destroyed, while it keeps its events, so
   // that what a destroyed instance keeps counts within the stage's bounds.
   std::shared_ptr<void> share = InstanceRecord::currentShare();
+  // The stage whose own object it is (none for what a template instance made): once destroyed, it
+  // keeps its events for as long as that stage is there.
+  std::weak_ptr<StageHold> stage = madeForInstance ? std::weak_ptr<StageHold>() : StageHold::building;
 
   // A run of the owner's events while it lasts (an event fired, a delay's actions, the builder
   // reading the owner's element): the owner stays alive, and once destroyed keeps its events,
@@ -97,9 +119,12 @@ class LevelObjectParts {
   // What the owner's destroy lets go of: its events (letGoOfEventsWhenDone) and its motions and
   // effects, stopped, the motions destroyed (a track's tweens and the points of its path go back).
   void letGo();
-  // Whether the owner keeps its events: while it is there, and once destroyed while anything can
-  // still fire them (a run of its events going on, a delay they started waiting).
-  bool keepsEvents() const { return !destroyed || runsGoing > 0 || delaysWaiting > 0; }
+  // Marks the owner destroyed (its destroy); a stage's own object is held by its stage from then on.
+  void destroyedNow(PmSprite* owner);
+  // Whether the owner keeps its events: while it is there; once destroyed, a stage's own object
+  // while its stage is there, and any other while anything of its own can still fire them (a run of
+  // its events going on, a delay they started waiting).
+  bool keepsEvents() const { return !destroyed || runsGoing > 0 || delaysWaiting > 0 || !stage.expired(); }
   // A destroyed owner lets go of its events (they may hold their owner, a sun holds its sprite, so
   // a destroyed object lets go of them to be freed; a running event keeps itself alive until it
   // returns) and of its instance's share once nothing can fire them any more: at its destroy, or

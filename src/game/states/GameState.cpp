@@ -399,20 +399,30 @@ void GameState::collisionPasses() {
   PmG::overlap(particles.get(), level->boxes.get(), cb(&GameState::collideParticle));
   PmG::overlap(particles.get(), level->platforms.get(), cb(&GameState::collideParticlePlatform));
   // 13. Triggers, each against the glurbs and then the attacks.
-  std::vector<pm::Ref<LevelTriggerObject>> triggers;
-  level->triggers->forEach([&](PmBasic* m) {
-    if (auto* t = dynamic_cast<LevelTriggerObject*>(m)) triggers.emplace_back(t);
+  triggerPass(level->triggers.get(), characters.get(), attacks.get());
+}
+
+int32_t GameState::triggerPass(PmTypedGroup* triggers, PmBasic* glurbs, PmBasic* attacks) {
+  if (!triggers) return 0;
+  std::vector<pm::Ref<LevelTriggerObject>> each;
+  triggers->forEach([&](PmBasic* m) {
+    if (auto* t = dynamic_cast<LevelTriggerObject*>(m)) each.emplace_back(t);
   });
-  for (const auto& trigger : triggers) {
+  int32_t reported = 0;
+  for (const auto& trigger : each) {
     LevelTriggerObject* t = trigger.get();
-    bool anyGlurb = PmG::overlap(t, characters.get(), [t](PmObject*, PmObject* g) {
-      if (auto* glurb = dynamic_cast<GlurbCharacter*>(g)) t->onCharOverlap(*glurb);
+    bool anyGlurb = glurbs && PmG::overlap(t, glurbs, [t, &reported](PmObject*, PmObject* g) {
+      if (auto* glurb = dynamic_cast<GlurbCharacter*>(g)) {
+        ++reported;
+        t->onCharOverlap(*glurb);
+      }
     });
-    bool anyAttack = PmG::overlap(t, attacks.get(), [t](PmObject*, PmObject* a) {
+    bool anyAttack = attacks && PmG::overlap(t, attacks, [t](PmObject*, PmObject* a) {
       if (auto* attack = dynamic_cast<Attack*>(a)) t->onAttackOverlap(*attack);
     });
     if (!anyGlurb && !anyAttack) t->onEmpty();
   }
+  return reported;
 }
 
 void GameState::attackPass() {

@@ -133,6 +133,12 @@ class GameState : public PmState {
 
   // Collision passes and their callbacks.
   void collisionPasses();
+  // The trigger pass: each trigger of `triggers`, in group order, against `glurbs` and then
+  // `attacks` (null: nothing to meet): every glurb it overlaps goes to its onCharOverlap, every
+  // attack to its onAttackOverlap, and when it overlaps neither, onEmpty, also for a trigger that
+  // does not exist, since it takes part in no overlap query. The match runs it after its other
+  // collision passes; the stage viewer runs the same. Returns the glurb overlaps reported.
+  static int32_t triggerPass(PmTypedGroup* triggers, PmBasic* glurbs, PmBasic* attacks);
   void attackPass();
   // Traces each glurb found far outside any stage (`lostInTheNumbers`).
   void reportLostGlurbs();

@@ -193,7 +193,8 @@ TEST_F(DestroyedPieces, WhatADestroyedTemplateStartedIsHeardWhole) {
         // its delays ran and let go, and with them its events and its share of the stage's budget.
         EXPECT_EQ(stage->named.count("tt"), own ? 1u : 0u);
         if (own) {
-          EXPECT_TRUE(first && first->isDestroyed() && first->parts().events.empty());
+          // A stage's own piece keeps its events until the stage is dropped.
+          EXPECT_TRUE(first && first->isDestroyed() && !first->parts().events.empty());
         }
         EXPECT_EQ(stage->budget().spent(StageBudget::Kind::Objects), objects);
         // (A destroyed group lets go of its members.)
@@ -205,6 +206,103 @@ TEST_F(DestroyedPieces, WhatADestroyedTemplateStartedIsHeardWhole) {
       EXPECT_EQ(t.lines().size(), 0u) << ::testing::PrintToString(t.lines());
       PmG::get_state()->remove(stage, true);
       stage->destroy();
+    }
+  }
+}
+
+// A piece the stage file places keeps its events once destroyed, until the stage is dropped: what
+// reaches it by name later runs them, whatever destroyed it (its own event, its group, as it was
+// read, another sprite's chain) and whatever its kind or depth. `boom` plays the tone; each row is
+// heard as a stage sprite playing the tone itself, with no line. A template's copy keeps its rule:
+// destroyed, it goes with its instance (names included) once nothing of its own can fire it. The
+// stage dropped lets go of the destroyed pieces' events.
+TEST_F(DestroyedPieces, AStagePieceKeepsItsEventsUntilTheStageIsDropped) {
+  const std::string boom = R"(<event id="boom"><sound src="tone.wav"/></event>)";
+  const std::string gone = R"(<event id="gone" instant="true"><destroy/></event>)";
+  // F fires `actions` `at` seconds in.
+  auto fire = [](const char* at, const std::string& actions) {
+    return std::string(R"(<sprite id="F"><event id="f" instant="true"><wait time=")") + at + R"(">)" + actions +
+           "</wait></event></sprite>";
+  };
+  auto named = [](const char* target, const char* event) {
+    return std::string(R"(<namedtrigger target=")") + target + R"(" targetEvent=")" + event + R"("/>)";
+  };
+  struct Row {
+    std::string what;
+    std::string level;   // the `level` element's contents
+    bool heard = true;   // `boom` plays
+  };
+  std::vector<Row> rows = {
+      {"S destroyed by its own smash at 0.5 s, fired 1 s in",
+       R"(<sprite id="S" image="lamp.png"><event id="smash"><destroy/></event>)" + boom +
+           R"(<event id="t" instant="true"><wait time="0.5"><triggerevent id="smash"/></wait></event></sprite>)" +
+           fire("1", named("S", "boom"))},
+      {"one event fires T's destroy, then T's boom",
+       R"(<sprite id="T" image="lamp.png"><event id="die"><destroy/></event>)" + boom + "</sprite>" +
+           fire("0.5", named("T", "die") + named("T", "boom"))},
+      {"S's smash asks Q, whose delay fires S's boom",
+       R"(<sprite id="S" image="lamp.png"><event id="smash"><destroy/>)" + named("Q", "q") + "</event>" + boom +
+           R"(</sprite><sprite id="Q"><event id="q"><wait time="0.3">)" + named("S", "boom") +
+           "</wait></event></sprite>" + fire("0.5", named("S", "smash"))},
+      {"a group's smash fires its member M",
+       R"(<group id="G"><sprite id="M" image="lamp.png">)" + boom + R"(</sprite><event id="smash"><destroy/>)" +
+           named("M", "boom") + "</event></group>" + fire("0.5", named("G", "smash"))},
+      {"a group's smash fires its member M after a wait",
+       R"(<group id="G"><sprite id="M" image="lamp.png">)" + boom +
+           R"(</sprite><event id="smash"><destroy/><wait time="0.3">)" + named("M", "boom") +
+           "</wait></event></group>" + fire("0.5", named("G", "smash"))},
+      {"a sprite destroys a group, then fires its member",
+       R"(<group id="G"><sprite id="M" image="lamp.png">)" + boom +
+           R"(</sprite><event id="kill"><destroy/></event></group>)" +
+           fire("0.5", named("G", "kill") + named("M", "boom"))},
+      {"a member two groups deep of a group destroyed as read, fired 0.2 s later",
+       R"(<group id="G"><group><sprite id="M" image="lamp.png">)" + boom + "</sprite></group>" + gone + "</group>" +
+           fire("0.2", named("M", "boom"))},
+      {"a template's copy destroyed as read, fired 0.2 s later (gone with its instance)",
+       R"(<prefabs><sprite prefabid="t" id="T" image="lamp.png">)" + boom + gone +
+           R"(</sprite></prefabs><sprite id="C"><event id="c" instant="true"><wait time="0.1">)"
+           R"(<spawnprefab id="t" x="0" y="0"/></wait></event></sprite>)" +
+           fire("0.3", named("T", "boom")),
+       false},
+  };
+  // Each kind of piece, destroyed as the stage is read and fired 0.2 s later.
+  const std::pair<const char*, const char*> kinds[] = {
+      {"sprite", R"(image="lamp.png")"},
+      {"box", R"(width="10" height="10")"},
+      {"platform", R"(width="10")"},
+      {"trigger", R"(width="10" height="10")"},
+      {"repeater", R"(delay="100" randomness="0")"},
+      {"hazard", R"(width="10" height="10" type="knockback" amount="10")"},
+      {"group", ""},
+  };
+  for (const auto& [kind, attributes] : kinds)
+    rows.push_back({std::string("a ") + kind + " destroyed as read, fired 0.2 s later",
+                    std::string("<") + kind + R"( id="T" )" + attributes + ">" + boom + gone + "</" + kind + ">" +
+                        fire("0.2", named("T", "boom"))});
+  // 1 s in, the tone of 1 s, and some more.
+  constexpr int kFrames = 2 * 60 + 30;
+  auto control = start("<level>" + fire("0.5", R"(<sound src="tone.wav"/>)") + "</level>");
+  const int64_t whole = heard(kFrames);
+  ASSERT_GT(whole, 40000);
+  PmG::get_state()->remove(control, true);
+  control->destroy();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    TraceCapture t;
+    platform::SoundMixer::instance().reset();
+    auto stage = start("<level>" + r.level + "</level>");
+    pm::Ref<PmSprite> piece;
+    for (const char* id : {"S", "T", "M"})
+      if (!piece && stage->named.count(id)) piece = stage->named.at(id);
+    EXPECT_EQ(heard(kFrames), r.heard ? whole : 0);
+    EXPECT_EQ(t.lines().size(), 0u) << ::testing::PrintToString(t.lines());
+    EXPECT_EQ(StageRunBudget::pendingDelays(), 0);
+    PmG::get_state()->remove(stage, true);
+    stage->destroy();
+    // Dropped, the stage lets go of what its destroyed pieces kept.
+    if (auto* p = dynamic_cast<ILevelObject*>(piece.get())) {
+      EXPECT_TRUE(p->isDestroyed());
+      EXPECT_TRUE(p->parts().events.empty());
     }
   }
 }

@@ -344,10 +344,14 @@ TEST_F(Events, ADestroyedObjectReadsTheEventsWrittenAfterItsDestroy) {
     advance(0.25);
     EXPECT_EQ(t.matching("ran-boom").size(), 1u) << ::testing::PrintToString(t.lines());
     EXPECT_EQ(t.lines().size(), 2u) << ::testing::PrintToString(t.lines());  // `boom` was there
-    // Its delay ran: it let go of its events.
-    EXPECT_TRUE(x->parts().events.empty());
+    // Its delay ran; a piece the stage file places (a template's copy placed by a `prefab`
+    // element too) keeps its events until the stage is dropped.
+    EXPECT_FALSE(x->parts().events.empty());
     for (int i = 0; i < 3; ++i) s->update(1.0 / 60);
     s->draw();
+    pm::Ref<PmSprite> held(x->getSprite());
+    s->destroy();
+    EXPECT_TRUE(x->parts().events.empty());
   }
 }
 

@@ -1,12 +1,13 @@
 // The match's collision passes: one-way landing of glurbs, attacks and particles (with the game
 // speed in the movement back), solid attacks as walls, foot boxes standing on the ground and on
-// solid attacks, resting particles, triggers every step, and a knock-out by an attack that the
-// next step's win check sees.
+// solid attacks, resting particles, triggers every step (those that do not exist too, in the stage
+// viewer as in a match), and a knock-out by an attack that the next step's win check sees.
 #include <gtest/gtest.h>
 
 #include "game/Attack.h"
 #include "game/GlurbParticle.h"
 #include "game/Hitbox.h"
+#include "game/StageFight.h"
 #include "game/match/MatchTestSupport.h"
 #include "game/substates/GameOverState.h"
 
@@ -207,4 +208,50 @@ TEST_F(Passes, TriggersFireForGlurbsAndWhenEmptyEveryStep) {
   glurb(0)->setPosition(210, 130);
   lab->update(kStep);
   EXPECT_TRUE(stats->hasAchievement("1_28"));
+}
+
+// A trigger that does not exist takes part in no overlap query, so the trigger pass gives it its
+// `onempty` every step, in a match and in the stage viewer alike (the viewer runs the match's pass):
+// one disabled, and one its own `onempty` destroyed (a stage's trigger keeps its events).
+// Each row's `onempty` fires an event the trigger lacks, so each firing leaves one trace line.
+TEST_F(Passes, TriggersThatDoNotExistGetOnEmptyEveryStepInTheMatchAndInTheViewer) {
+  struct Row {
+    const char* what;
+    const char* id;       // the line each firing leaves: "Unknown event ID: <id>"
+    const char* trigger;  // its element, far from the glurbs
+  };
+  const Row rows[] = {
+      {"disabled by its element", "disabled",
+       R"(<trigger x="250" y="10" width="10" height="10" enabled="false" onempty="e">)"
+       R"(<event id="e"><triggerevent id="disabled"/></event></trigger>)"},
+      {"destroyed by its own onempty", "destroyed",
+       R"(<trigger x="280" y="10" width="10" height="10" onempty="e">)"
+       R"(<event id="e"><destroy/><triggerevent id="destroyed"/></event></trigger>)"},
+  };
+  std::string triggers;
+  for (const Row& r : rows) triggers += r.trigger;
+  writeStage("lab", R"(<localizations><tl language="English" name="Lab" flavor="."/></localizations>
+<level><box x="0" y="150" width="320" height="30"/><spawn x="20" y="150" width="40"/>)" +
+                        triggers + R"(</level><music file="lab.ogg"/>)");
+  LevelDataMap::loadLevelData();
+  constexpr int kSteps = 30;
+  for (const bool viewer : {false, true}) {
+    SCOPED_TRACE(viewer ? "the viewer" : "a match");
+    GameState* host = nullptr;
+    if (viewer) {
+      stagefight::config() = stagefight::Config{"lab", 1, false};
+      PmG::switchState(pm::make<stagefight::StageFightState>());
+      frame();
+      host = dynamic_cast<GameState*>(PmG::get_state());
+    } else {
+      auto s = settingsFor(GameMode::Elimination, WinCondition::MostStock, WinCondition::ScoreBattles);
+      s->level = LevelDataMap::loadData("lab");
+      host = start(s);
+    }
+    ASSERT_TRUE(host && host->level);
+    coretest::TraceCapture t;
+    for (int i = 0; i < kSteps; ++i) host->update(kStep);
+    for (const Row& r : rows) EXPECT_EQ(t.count(std::string("Unknown event ID: ") + r.id), kSteps) << r.what;
+  }
+  LevelDataMap::reset();  // the list read here holds this test's folder
 }

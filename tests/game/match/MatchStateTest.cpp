@@ -7,9 +7,11 @@
 
 #include "game/Hitbox.h"
 #include "game/glurbLevel/LevelMatchLink.h"
+#include "game/glurbLevel/LevelObject.h"
 #include "game/substates/PauseState.h"
 #include "game/match/MatchTestSupport.h"
 #include "pebblemint/PmCamera.h"
+#include "pebblemint/math/PmPoint.h"
 #include "pebblemint/input/PmInput.h"
 #include "pebblemint/input/keyboard/PmKeyboard.h"
 
@@ -238,4 +240,53 @@ TEST_F(MatchTest, AStageRefusedWhenTheMatchReadsItLeadsBackToTheStageSelect) {
   auto* now = dynamic_cast<matchtest::MarkerState*>(PmG::get_state());
   ASSERT_TRUE(now);
   EXPECT_EQ(now->name, "stage select");
+}
+
+// A stage whose own event destroys it two seconds into the match: its objects stop existing (the
+// stage group destroys its members, which stay members of the collision groups), and the match
+// plays on over what it still reads of the stage (collision groups, foreground, spawn areas, names)
+// until it is dropped.
+TEST_F(MatchTest, AStageThatDestroysItselfLeavesTheMatchPlayingOn) {
+  const std::string path = root + "/assets/levels/meadow/level.xml";
+  std::string text = platform::FileSystem::readAllText(path);
+  const size_t at = text.find("<level>");
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at + 7, R"(<event id="end" instant="true"><wait time="2"><destroy/></wait></event>)"
+                      R"(<group foreground="true" renderoffset="1"/>)");
+  // No stage sprite draws once the stage is gone (the meadow's tufts in the foreground left out):
+  // what the foreground group queues to draw late is let go all the same.
+  const size_t tufts = text.find(R"(<sprite x="0" y="132" image="tufts.png"/>)");
+  ASSERT_NE(tufts, std::string::npos);
+  text.erase(tufts, std::string(R"(<sprite x="0" y="132" image="tufts.png"/>)").size());
+  platform::FileSystem::writeAllText(path, text);
+  makePlayers(4);
+  coretest::TraceCapture t;
+  auto* m = start(settingsFor(GameMode::Elimination, WinCondition::MostStock, WinCondition::ScoreBattles));
+  ASSERT_TRUE(m->level);
+  const pm::Ref<GlurbLevel> stage = m->level;
+  ASSERT_GT(stage->get_length(), 0);
+  const int32_t boxes = stage->boxes->get_length(), platforms = stage->platforms->get_length();
+  const int32_t triggers = stage->triggers->get_length(), hazards = stage->hazards->get_length();
+  const size_t names = stage->named.size(), spawns = stage->spawnPoints.size();
+  for (int i = 0; i < 2 * 60 + 10; ++i) frame();
+  EXPECT_TRUE(stage->isDestroyed());
+  EXPECT_FALSE(stage->exists);
+  // Its objects stop existing; the match still holds what it reads of them.
+  for (const auto& [name, object] : stage->named) EXPECT_FALSE(object->exists) << name;
+  ASSERT_TRUE(stage->boxes && stage->platforms && stage->triggers && stage->hazards && stage->foreground);
+  EXPECT_EQ(stage->boxes->get_length(), boxes);
+  EXPECT_EQ(stage->platforms->get_length(), platforms);
+  EXPECT_EQ(stage->triggers->get_length(), triggers);
+  EXPECT_EQ(stage->hazards->get_length(), hazards);
+  EXPECT_EQ(stage->named.size(), names);
+  EXPECT_EQ(stage->spawnPoints.size(), spawns);
+  PmPoint* spawn = m->getRandomSpawn();
+  EXPECT_TRUE(spawn->x >= 30 && spawn->x <= 290) << spawn->x;
+  spawn->put();
+  // The match plays on: the glurbs, on no ground now, fall and come back.
+  for (int i = 0; i < 4 * 60; ++i) frame();
+  EXPECT_EQ(PmG::get_state(), m);
+  EXPECT_EQ(m->level, stage);
+  EXPECT_LE(LevelObject::RenderQueueEntries(), 2u);
+  EXPECT_EQ(t.count("Stage"), 0) << ::testing::PrintToString(t.lines());
 }
