@@ -14,6 +14,7 @@
 #include <ostream>
 #include <string>
 
+#include "ChildEnd.h"
 #include "XServer.h"
 #include "XServerCase.h"
 #include "platform/app/Lib.h"
@@ -124,8 +125,7 @@ void runCase(const Case& c) {
     phase = switchFullScreen(x, c.draw, stuck);
   }
   EXPECT_EQ(phase, 4) << c.name << ": stuck in phase " << phase << " (" << stuck << ")";
-  std::fflush(stdout);
-  std::exit(::testing::Test::HasFailure() ? 1 : 0);  // leak checkers look at the child too
+  testsupport::endChild();
 }
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "ChildEnd.h"
 #include "GLViewTestArt.h"
 #include "core/Error.h"
 #include "platform/app/SdlWindow.h"
@@ -43,8 +44,7 @@ void inOwnProcess(const std::function<void()>& body) {
       {
         useOffscreenVideo();
         body();
-        std::fflush(stdout);
-        std::exit(::testing::Test::HasFailure() ? 1 : 0);  // leak checkers look at the child too
+        testsupport::endChild();
       },
       ::testing::ExitedWithCode(0), "");
 }

@@ -19,6 +19,7 @@
 #include <ostream>
 #include <string>
 
+#include "ChildEnd.h"
 #include "XServer.h"
 #include "XServerCase.h"
 #include "core/Error.h"
@@ -120,8 +121,7 @@ void runHoldCase(const HoldCase& c) {
     holdTestFailsSurface = holdTestFailsRenderer = false;
     window.close();
   }
-  std::fflush(stdout);
-  std::exit(::testing::Test::HasFailure() ? 1 : 0);  // leak checkers look at the child too
+  testsupport::endChild();
 }
 
 void PrintTo(const HoldCase& c, std::ostream* os) {

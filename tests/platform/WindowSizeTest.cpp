@@ -15,6 +15,7 @@
 #include <chrono>
 #include <thread>
 
+#include "ChildEnd.h"
 #include "XServer.h"
 #include "platform/app/SdlWindow.h"
 #include "platform/display/BitmapData.h"
@@ -41,8 +42,7 @@ void runCase() {
   if (!x.running()) {
     if (x.why().find("not installed") == std::string::npos) ADD_FAILURE() << x.why();
     std::printf("skipped: %s\n", x.why().c_str());
-    std::fflush(stdout);
-    std::exit(::testing::Test::HasFailure() ? 1 : 0);
+    testsupport::endChild();
   }
   setenv("DISPLAY", x.display().c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -81,8 +81,7 @@ void runCase() {
     EXPECT_EQ(h, kDisplayH);
     window.close();
   }
-  std::fflush(stdout);
-  std::exit(::testing::Test::HasFailure() ? 1 : 0);  // leak checkers look at the child too
+  testsupport::endChild();
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildEnd.h"
 #include "XServer.h"
 #include "XServerCase.h"
 #include "platform/app/Lib.h"
@@ -402,8 +403,7 @@ void runCase(const Case& c) {
   // The parent shows the child's standard error.
   for (const std::string& f : run.faults) std::fprintf(stderr, "%s: %s\n", c.name, f.c_str());
   if (!run.stuck.empty()) std::fprintf(stderr, "%s: %s\n", c.name, run.stuck.c_str());
-  std::fflush(stdout);
-  std::exit(::testing::Test::HasFailure() ? 1 : 0);
+  testsupport::endChild();
 }
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }

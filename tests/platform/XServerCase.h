@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ChildEnd.h"
 #include "XServer.h"
 
 namespace testsupport {
@@ -17,8 +18,7 @@ inline void useServerOrEnd(const XServer& x, const char* caseName) {
   if (!x.running()) {
     if (x.why().find("not installed") == std::string::npos) ADD_FAILURE() << caseName << ": " << x.why();
     std::printf("skipped: %s\n", x.why().c_str());
-    std::fflush(stdout);
-    std::exit(::testing::Test::HasFailure() ? 1 : 0);
+    endChild();
   }
   setenv("DISPLAY", x.display().c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
