@@ -11,19 +11,12 @@
 #include <functional>
 #include <string>
 
+#include "SanitizerBuild.h"
+
 namespace testsupport {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-inline constexpr bool kLimitAddressSpace = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-inline constexpr bool kLimitAddressSpace = false;
-#else
-inline constexpr bool kLimitAddressSpace = true;
-#endif
-#else
-inline constexpr bool kLimitAddressSpace = true;
-#endif
+// The sanitizers' shadow memory needs a large address space.
+inline constexpr bool kLimitAddressSpace = !kAddressSanitized && !kThreadSanitized;
 
 // "ok", or what went wrong ("timed out", "killed by signal N", "failed").
 inline std::string boundedRun(const std::function<bool()>& body, unsigned seconds = 20,

@@ -16,19 +16,9 @@
 #include <fstream>
 #include <string>
 
-namespace testsupport {
+#include "SanitizerBuild.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kLeakChecked = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool kLeakChecked = true;
-#else
-inline constexpr bool kLeakChecked = false;
-#endif
-#else
-inline constexpr bool kLeakChecked = false;
-#endif
+namespace testsupport {
 
 // True when a GL driver (Mesa's DRI or gallium library) is mapped into this process.
 inline bool glDriverLoaded() {
@@ -43,7 +33,7 @@ inline bool glDriverLoaded() {
   const int code = ::testing::Test::HasFailure() ? 1 : 0;
   std::fflush(stdout);
   std::fflush(stderr);
-  if (kLeakChecked && glDriverLoaded()) ::_exit(code);
+  if (kAddressSanitized && glDriverLoaded()) ::_exit(code);
   std::exit(code);  // the leak checker looks at the child too
 }
 
