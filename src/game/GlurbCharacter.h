@@ -76,6 +76,11 @@ class GlurbCharacter : public PmSprite {
   double sprOffsetX = 0;
   double sprOffsetY = 0;
   int32_t score = 0;
+  // Online: the machine this glurb's player sat at left the match, and the match killed the glurb
+  // there (GameState::onNetDisconnect). It is out of the match: no win rule counts it among the
+  // players still in, whatever its stock says. `stockAtLeave` is its stock just before the kill.
+  bool leftMatch = false;
+  double stockAtLeave = 0;
   std::vector<pm::Ref<GlurbStats>> stats;
   GameSettings::SwitchFunction switchFunction = nullptr;
   pm::Ref<PmSprite> switchSprite;

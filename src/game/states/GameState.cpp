@@ -254,7 +254,15 @@ void GameState::create() {
     add(timerBackground);
     add(timeDisplay);
   }
-  if (net.isNetworked()) recordSessionSlots(net.getSessions());
+  if (net.isNetworked()) {
+    recordSessionSlots(net.getSessions());
+    // Which glurbs this machine plays, to read a session's log (and compare the machines') later.
+    std::string here;
+    for (const auto& g : charArray)
+      if (dynamic_cast<GlurbCharacter_Local*>(g.get())) here += (here.empty() ? "" : ", ") + g->tag();
+    PM_TRACE("Online match of " + std::to_string(charArray.size()) + " glurbs; this machine plays " +
+             (here.empty() ? std::string("none") : here));
+  }
   // A stage refused when the match began: a local match that is the running screen goes back to
   // the stage select to pick another (a title demo or credits vignette, or an online match, plays
   // on the bare stage).
@@ -595,11 +603,14 @@ WinState GameState::checkStockWin() {
     return WinState::None();
   }
   if (rule == WinCondition::LeastStock) {
-    std::vector<GlurbCharacter*> out;
+    // The glurbs that went through their whole list win together. A glurb whose machine left has
+    // stock 0 from the leave's kill: it went through only when it was at 0 before it left (its
+    // result may still be pending, online).
+    std::vector<GlurbCharacter*> through;
     for (const auto& g : charArray)
-      if (g->health == 0) out.push_back(g.get());
-    if (out.empty()) return WinState::None();
-    return WinState::Win(out);
+      if (g->leftMatch ? g->stockAtLeave == 0 : g->health == 0) through.push_back(g.get());
+    if (!through.empty()) return WinState::Win(through);
+    return lastInTheMatch();
   }
   if (rule == WinCondition::ScoreBattles) {
     int32_t alive = 0;
@@ -612,23 +623,45 @@ WinState GameState::checkStockWin() {
 }
 
 WinState GameState::checkTimeWin() {
+  auto rule = gameSettings->winConditions.timeWin;
+  // A race that only one glurb still runs is over before the clock.
+  if (rule == WinCondition::LeastStock) {
+    WinState alone = lastInTheMatch();
+    if (alone.kind != WinStateKind::None) return alone;
+  }
   if (!(gameTimer > gameSettings->options->Time)) return WinState::None();
   if (charArray.empty()) return WinState::Tie();
-  auto rule = gameSettings->winConditions.timeWin;
   if (rule == WinCondition::ScoreBattles) return WinState::Win(getScoreWinners());
   if (rule != WinCondition::MostStock && rule != WinCondition::LeastStock) return WinState::None();
+  // By stock, among the glurbs still in the match: a leaver's stock is what the leave's kill set.
+  std::vector<GlurbCharacter*> in = inTheMatch();
+  if (in.empty()) return WinState::Tie();
   bool most = rule == WinCondition::MostStock;
-  double best = charArray.front()->health;
+  double best = in.front()->health;
   std::vector<GlurbCharacter*> list;
-  for (const auto& g : charArray) {
+  for (GlurbCharacter* g : in) {
     if (g->health == best) {
-      list.push_back(g.get());
+      list.push_back(g);
     } else if (most ? g->health > best : g->health < best) {
-      list.assign(1, g.get());
+      list.assign(1, g);
       best = g->health;
     }
   }
   return WinState::Win(list);
+}
+
+std::vector<GlurbCharacter*> GameState::inTheMatch() const {
+  std::vector<GlurbCharacter*> in;
+  for (const auto& g : charArray)
+    if (!g->leftMatch) in.push_back(g.get());
+  return in;
+}
+
+WinState GameState::lastInTheMatch() const {
+  std::vector<GlurbCharacter*> in = inTheMatch();
+  if (in.size() == charArray.size() || in.size() > 1) return WinState::None();
+  if (in.empty()) return WinState::Tie();
+  return WinState::Win(in);
 }
 
 std::vector<GlurbCharacter*> GameState::getScoreWinners() {
@@ -776,8 +809,17 @@ void GameState::onNetDisconnect(SessionPtr peer) {
   if (const SessionSlots* owned = peer ? slotsOf(peer) : nullptr) {
     // The slots that machine's players held when the match started, wherever the other machines
     // stand now.
-    for (int32_t slot = owned->first; slot < owned->first + owned->count; ++slot)
-      if (slot >= 0 && static_cast<size_t>(slot) < charArray.size()) charArray[static_cast<size_t>(slot)]->kill();
+    for (int32_t slot = owned->first; slot < owned->first + owned->count; ++slot) {
+      if (slot < 0 || static_cast<size_t>(slot) >= charArray.size()) continue;
+      GlurbCharacter* g = charArray[static_cast<size_t>(slot)].get();
+      if (!g->leftMatch) {
+        g->leftMatch = true;
+        g->stockAtLeave = g->health;
+        PM_TRACE("Match: " + g->tag() + " left the match with stock " +
+                 std::to_string(pm::toInt32(g->health)));
+      }
+      g->kill();
+    }
     return;
   }
   bool known = false;

@@ -174,7 +174,9 @@ class GameState : public PmState {
   // glurb of its slot when that machine owns the slot (the slots each machine's players held when
   // the match started, `sessionSlots`); anything else is traced and dropped. A lost machine's
   // glurbs are killed (the win check then decides); a lost machine the match never knew ends the
-  // match when one glurb or none is left.
+  // match when one glurb or none is left. A lost machine's glurbs are out of the match for every
+  // rule (`leftMatch`): a race (LeastStock) is not won by leaving, and once only one glurb is still
+  // in it, that glurb wins; the score rules count a leaver's score as it stood.
   void processEvent(const NetworkEvent& event, SessionPtr from);
   void sendPlayerAction(int32_t player, const PlayerAction& action, double time);
   void onNetDisconnect(SessionPtr peer);
@@ -208,6 +210,11 @@ class GameState : public PmState {
   void openResult(const std::string& title, const std::string& subtitle, int32_t portrait);
   void endOfMatchPunch();
   const SessionSlots* slotsOf(const SessionPtr& session) const;
+  // The glurbs whose machines have not left the match, in slot order.
+  std::vector<GlurbCharacter*> inTheMatch() const;
+  // Once a machine left: `Win` with the one glurb still in the match, `Tie` with none; `None`
+  // while two or more are still in, or when no glurb left.
+  WinState lastInTheMatch() const;
   void dropNetHandlers();
   // The transport the handlers were registered with.
   Networking* _net = nullptr;

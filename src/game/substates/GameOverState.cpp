@@ -91,14 +91,17 @@ void GameOverState::construct(GameState* match, const std::string& title, const 
     match->persistentUpdate = true;
   }
   // The result in the log: a line for the match and one a player (stocks left, score, knock-outs
-  // dealt, still in or out), to read a session afterwards and to compare the machines of an online
-  // match.
+  // dealt, still in, out, or left with its machine), to read a session afterwards and to compare
+  // the machines of an online match.
   PM_TRACE("Match over: " + title + (subtitle.empty() ? std::string() : " | " + subtitle));
   for (const auto& g : charArray) {
     if (!g) continue;
     const auto kos = static_cast<int64_t>(totalsOf(*g).kos);
     PM_TRACE("Match over: " + g->tag() + " stock " + std::to_string(static_cast<int32_t>(g->health)) +
-             " score " + std::to_string(g->score) + " kos " + std::to_string(kos) + (g->alive ? " in" : " out"));
+             " score " + std::to_string(g->score) + " kos " + std::to_string(kos) +
+             (g->leftMatch ? " left"
+              : g->alive   ? " in"
+                           : " out"));
   }
   PmSubState::construct(0);
 }

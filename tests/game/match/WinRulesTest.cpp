@@ -1,9 +1,13 @@
 // The win rules of every mode and match type, to a winner and to a draw, the result texts, the
-// end-of-match achievements and the lifetime counter written after a decided match.
+// end-of-match achievements and the lifetime counter written after a decided match; online, the
+// rules with glurbs whose machines left the match.
 #include <gtest/gtest.h>
 
+#include "core/TraceCapture.h"
 #include "game/glurbInput/InputBindDat.h"
 #include "game/match/MatchTestSupport.h"
+#include "game/networking/Networking.h"
+#include "game/networking/Session.h"
 #include "game/substates/GameOverState.h"
 #include "platform/fs/FileSystem.h"
 
@@ -216,4 +220,119 @@ TEST_F(WinRules, EveryModeToAWinnerOnAScriptedFight) {
     ASSERT_TRUE(result()) << pm::enumName(c.mode);
     EXPECT_EQ(result()->_winTextStr, c.title) << pm::enumName(c.mode);
   }
+}
+
+namespace {
+
+// Each glurb's player at a machine of its own (sessions of a transport that is never started); the
+// match is not online, so a decision is declared at once.
+class LeaverRules : public WinRules {
+ protected:
+  Networking net;
+  std::vector<SessionPtr> machines;
+  void seatEachPlayerAtAMachine() {
+    machines.clear();
+    for (size_t i = 0; i < match->charArray.size(); ++i) {
+      auto s = std::make_shared<Session>(&net, static_cast<int32_t>(i));
+      s->connect("M" + std::to_string(i), platform::net::Address::loopback(static_cast<uint16_t>(41000 + i)));
+      s->setPlayerCount(1);
+      machines.push_back(s);
+    }
+    match->recordSessionSlots(machines);
+  }
+  void leave(size_t slot) {
+    machines.at(slot)->disconnect();
+    match->onNetDisconnect(machines.at(slot));
+  }
+};
+
+}  // namespace
+
+TEST_F(LeaverRules, AGlurbWhoseMachineLeftIsOutOfTheMatchForEveryRule) {
+  struct Case {
+    const char* what;
+    WinCondition stockWin, timeWin;
+    MatchType type;
+    double health[3];
+    int32_t score[3];
+    std::vector<size_t> leavers;
+    const char* title;   // "" : not decided
+    double clock = 200;  // the limit is 180 s
+  } cases[] = {
+      // A race (the stock rule LeastStock): the leave's kill sets the leaver's stock to 0.
+      {"a race that two still run goes on", WinCondition::LeastStock, WinCondition::ScoreBattles, MatchType::Stock,
+       {5, 3, 4}, {}, {1}, ""},
+      {"the first through after a leave wins alone", WinCondition::LeastStock, WinCondition::ScoreBattles,
+       MatchType::Stock, {5, 3, 0}, {}, {1}, "Player 3 Wins!"},
+      {"through before its machine left: it still wins", WinCondition::LeastStock, WinCondition::ScoreBattles,
+       MatchType::Stock, {5, 0, 4}, {}, {1}, "Player 2 Wins!"},
+      {"the one glurb still in wins", WinCondition::LeastStock, WinCondition::ScoreBattles, MatchType::Stock,
+       {5, 3, 4}, {}, {1, 2}, "Player 1 Wins!"},
+      {"the host's machine left: the others race on", WinCondition::LeastStock, WinCondition::ScoreBattles,
+       MatchType::Stock, {2, 3, 4}, {}, {0}, ""},
+      {"nobody still in is a draw", WinCondition::LeastStock, WinCondition::ScoreBattles, MatchType::Stock,
+       {5, 3, 4}, {}, {0, 1, 2}, "Draw!"},
+      // Timed: a stock counts down from 0; the leave's kill puts the leaver back at 0.
+      {"a timed race is won among those still in", WinCondition::MostStock, WinCondition::LeastStock,
+       MatchType::Time, {0, -5, 0}, {}, {1}, "P1 & P3 win!"},
+      {"a timed race that one still runs is over before the clock", WinCondition::MostStock,
+       WinCondition::LeastStock, MatchType::Time, {-1, -5, -2}, {}, {1, 2}, "Player 1 Wins!", 30},
+      {"a timed race that two still run waits for the clock", WinCondition::MostStock, WinCondition::LeastStock,
+       MatchType::Time, {-1, -5, -2}, {}, {1}, "", 30},
+      {"timed by most stock, the leaver's 0 is not the best", WinCondition::MostStock, WinCondition::MostStock,
+       MatchType::Time, {-2, -1, -3}, {}, {2}, "Player 2 Wins!"},
+      // The score rules count a leaver's score as it stood.
+      {"the leaver's points still count", WinCondition::ScoreBattles, WinCondition::ScoreBattles, MatchType::Stock,
+       {3, 3, 3}, {2, 5, 1}, {1, 2}, "Player 2 Wins!"},
+      {"two still in: the score rule waits", WinCondition::ScoreBattles, WinCondition::ScoreBattles,
+       MatchType::Stock, {3, 3, 3}, {2, 5, 1}, {1}, ""},
+      // Elimination: the leaver is simply no longer alive.
+      {"the last glurb alive wins", WinCondition::MostStock, WinCondition::ScoreBattles, MatchType::Stock,
+       {3, 3, 1}, {}, {0, 2}, "Player 2 Wins!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const GameMode mode = c.stockWin == WinCondition::LeastStock || c.timeWin == WinCondition::LeastStock
+                              ? GameMode::GlurbRush
+                              : GameMode::Elimination;
+    auto* m = play(3, mode, c.stockWin, c.timeWin, c.type);
+    m->gameSettings->options->Time = 180;
+    seatEachPlayerAtAMachine();
+    for (size_t i = 0; i < 3; ++i) {
+      glurb(i)->health = c.health[i];
+      glurb(i)->score = c.score[i];
+    }
+    for (size_t slot : c.leavers) leave(slot);
+    for (size_t slot : c.leavers) EXPECT_TRUE(glurb(slot)->leftMatch && !glurb(slot)->alive) << slot;
+    m->gameTimer = c.clock;
+    m->checkWin(kStep);
+    if (*c.title == '\0') {
+      EXPECT_FALSE(m->gameover);
+      EXPECT_FALSE(result());
+    } else {
+      ASSERT_TRUE(result());
+      EXPECT_EQ(result()->_winTextStr, c.title);
+    }
+  }
+}
+
+TEST_F(LeaverRules, ARaceGoesOnPastALeaveToItsWinnerAndTheResultNamesTheLeaver) {
+  auto* m = play(3, GameMode::GlurbRush, WinCondition::LeastStock, WinCondition::ScoreBattles);
+  seatEachPlayerAtAMachine();
+  coretest::TraceCapture trace;
+  glurb(1)->health = 2;
+  leave(1);
+  leave(1);  // heard twice: its stock before the first leave stands
+  EXPECT_EQ(glurb(1)->stockAtLeave, 2);
+  EXPECT_EQ(trace.matching("Match: P2 left the match with stock 2").size(), 1u);
+  for (int i = 0; i < 30; ++i) m->update(kStep);
+  EXPECT_FALSE(m->gameover);
+  glurb(2)->health = 0;
+  m->update(kStep);
+  ASSERT_TRUE(result());
+  EXPECT_EQ(result()->_winTextStr, "Player 3 Wins!");
+  // The result's lines in the log tell the leaver from the glurbs that played on.
+  EXPECT_TRUE(trace.any("Match over: P1 stock 3 score 0 kos 0 in"));
+  EXPECT_TRUE(trace.any("Match over: P2 stock 0 score 0 kos 0 left"));
+  EXPECT_TRUE(trace.any("Match over: P3 stock 0 score 0 kos 0 in"));
 }

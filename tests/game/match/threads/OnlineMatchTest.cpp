@@ -82,8 +82,9 @@ class OnlineMatchTest : public MatchTest {
     GlurbInputManager::set_activeInputs(std::make_shared<GlurbInputManager::SourceList>(
         GlurbInputManager::SourceList{PlayerInputSource::Local(players[0]), PlayerInputSource::Remote()}));
   }
-  GameState* startOnline(size_t slots) {
-    auto s = settingsFor(GameMode::Elimination, WinCondition::MostStock, WinCondition::ScoreBattles, MatchType::Stock, 2);
+  GameState* startOnline(size_t slots, GameMode mode = GameMode::Elimination) {
+    const WinCondition rule = mode == GameMode::GlurbRush ? WinCondition::LeastStock : WinCondition::MostStock;
+    auto s = settingsFor(mode, rule, WinCondition::ScoreBattles, MatchType::Stock, 2);
     s->picks = GameSettings::Picks(slots, std::vector<int32_t>{0});
     return start(s);
   }
@@ -313,6 +314,28 @@ TEST_F(OnlineMatchTest, AHostThatClosesItsWindowMidMatchLeavesTheClientAWayOut) 
   EXPECT_EQ(over->btnRematch, over->btnMenu);
   players[0]->attackDown = true;
   ASSERT_TRUE(run([&] { return stateName() == "title"; }));
+}
+
+TEST_F(OnlineMatchTest, AMachineThatLeavesARaceDoesNotWinItAndTheLastOneInDoes) {
+  joinAsClient();
+  if (HasFatalFailure()) return;
+  GameState* m = startOnline(3, GameMode::GlurbRush);
+  frames(10);
+  // The third machine's window closes: its glurb leaves the race, which the two others run on,
+  // past the time an online result waits for late reports.
+  third->net.onGameClose();
+  peers = {host.get()};
+  ASSERT_TRUE(run([&] { return !m->charArray[2]->alive; }));
+  EXPECT_TRUE(m->charArray[2]->leftMatch);
+  frames(60 * 5);
+  EXPECT_FALSE(m->postGameNetplaySync);
+  EXPECT_FALSE(m->gameover);
+  EXPECT_TRUE(m->charArray[0]->alive && m->charArray[1]->alive);
+  // The host's window closes too: this machine's glurb is the one still in the race, and wins.
+  host->net.onGameClose();
+  peers = {};
+  ASSERT_TRUE(run([&] { return overlay() != nullptr; }));
+  EXPECT_EQ(overlay()->_winTextStr, "Player 2 Wins!");
 }
 
 TEST_F(OnlineMatchTest, TheHostSendsItsProgressAndConfirmsItsChoices) {
