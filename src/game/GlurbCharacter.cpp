@@ -4,6 +4,7 @@
 
 #include "core/Error.h"
 #include "core/Numbers.h"
+#include "core/Trace.h"
 #include "game/Attack.h"
 #include "game/AttackFunctions.h"
 #include "game/CharacterDataMap.h"
@@ -554,6 +555,15 @@ void GlurbCharacter::kill() {
   if (secondaryLabel) secondaryLabel->kill();
   attackGroup->forEach([](PmBasic* a) { a->kill(); });
   PmSprite::kill();
+}
+
+void GlurbCharacter::leaveMatch() {
+  if (!leftMatch) {
+    leftMatch = true;
+    stockAtLeave = health;
+    PM_TRACE("Match: " + tag() + " left the match with stock " + std::to_string(pm::toInt32(health)));
+  }
+  kill();
 }
 
 void GlurbCharacter::destroy() {

@@ -78,7 +78,9 @@ class GlurbCharacter : public PmSprite {
   int32_t score = 0;
   // Online: the machine this glurb's player sat at left the match, and the match killed the glurb
   // there (GameState::onNetDisconnect). It is out of the match: no win rule counts it among the
-  // players still in, whatever its stock says. `stockAtLeave` is its stock just before the kill.
+  // players still in, whatever its stock says. `stockAtLeave` is its stock just before the kill,
+  // less the Glurb Rush hand-overs made before the leave that this machine took only after it
+  // (GlurbCharacter_Remote).
   bool leftMatch = false;
   double stockAtLeave = 0;
   std::vector<pm::Ref<GlurbStats>> stats;
@@ -186,6 +188,13 @@ class GlurbCharacter : public PmSprite {
   // A player action reported by another machine for this glurb, with the sender's time stamp; only
   // the remote kind replays them (GlurbCharacter_Remote). True when the action was applied.
   virtual bool recieveAction(const PlayerAction& /*action*/, double /*time*/) { return false; }
+  // The glurb's machine left the match: it is marked so (`leftMatch`, `stockAtLeave`; traced once)
+  // and killed.
+  void leaveMatch();
+  // Called by the match every step once the glurb's machine left the match (`leftMatch`): the
+  // glurb is dead and no longer updated. A glurb of another machine takes there the reports its
+  // machine sent before it left that were still waiting for their turn; others have none.
+  virtual void settleAfterLeave(double /*elapsed*/) {}
 
   // Score box (built once at construction; the match adds its pieces to its display).
   void initScoreBox();

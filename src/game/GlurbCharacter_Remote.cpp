@@ -5,12 +5,13 @@
 #include <cmath>
 #include <string>
 
+#include "core/Numbers.h"
 #include "core/Trace.h"
 #include "game/AttackFunctions.h"
 #include "game/CharacterDataMap.h"
-#include "game/GlurbSound.h"
 #include "game/GameSettings.h"
 #include "game/GlurbOptions.h"
+#include "game/GlurbSound.h"
 #include "game/networking/PlayerAction.h"
 #include "game/states/GameState.h"
 #include "pebblemint/group/PmTypedGroup.h"
@@ -107,8 +108,10 @@ bool GlurbCharacter_Remote::recieveAction(const PlayerAction& action, double tim
     case PlayerActionKind::Hit:
     case PlayerActionKind::Die: {
       // In the order they come: behind any report that waits.
-      const char* why = nullptr;
-      const DeathCheck check = _heldDeaths.empty() ? checkDeath(action, &why) : DeathCheck::Hold;
+      const char* why = "its machine left the match";
+      const DeathCheck check = leftMatch             ? DeathCheck::Refuse
+                               : _heldDeaths.empty() ? checkDeath(action, &why)
+                                                     : DeathCheck::Hold;
       if (check == DeathCheck::Refuse) {
         refuseDeath(action, why);
         return false;
@@ -135,7 +138,9 @@ bool GlurbCharacter_Remote::stockMatch() const {
 }
 
 GlurbCharacter_Remote::DeathCheck GlurbCharacter_Remote::checkDeath(const PlayerAction& action, const char** why) const {
-  if (!alive) {
+  // Out of the match, nothing counts any more; but the reports of a glurb whose machine left, sent
+  // before the leave, take their turn as they would have.
+  if (!alive && !leftMatch) {
     *why = "out of the match";
     return DeathCheck::Refuse;
   }
@@ -152,7 +157,7 @@ GlurbCharacter_Remote::DeathCheck GlurbCharacter_Remote::checkDeath(const Player
       *why = "a hand-over outside Glurb Rush";
       return DeathCheck::Refuse;
     }
-    if (stockMatch() && health <= 0) {
+    if (stockMatch() && stock() <= 0) {
       *why = "no stock left to hand over";
       return DeathCheck::Refuse;
     }
@@ -160,7 +165,7 @@ GlurbCharacter_Remote::DeathCheck GlurbCharacter_Remote::checkDeath(const Player
     return _handOvers < _kosCredited ? DeathCheck::Take : DeathCheck::Hold;
   }
   if (stockMatch() && !rush) {
-    if (health <= 1) {
+    if (stock() <= 1) {
       *why = "its last stock is lost only by an elimination";
       return DeathCheck::Refuse;
     }
@@ -172,12 +177,31 @@ GlurbCharacter_Remote::DeathCheck GlurbCharacter_Remote::checkDeath(const Player
 }
 
 void GlurbCharacter_Remote::takeDeath(const PlayerAction& action) {
-  if (action.kind == PlayerActionKind::Hit && action.source == -2) {
+  const bool handOver = action.kind == PlayerActionKind::Hit && action.source == -2;
+  if (handOver)
     ++_handOvers;
+  else if (!stockMatch() || gameMode == GameMode::GlurbRush)
+    ++_freeDeaths;
+  if (leftMatch) {
+    // Sent before its machine left: the knock-out credited, the fall and a lost stock counted, but
+    // nothing shows.
+    if (!handOver) {
+      if (GlurbCharacter* by = scorer(action.source)) by->scoreKill(this);
+      statsOf(currentChar)->falls += 1;
+    }
+    if (handOver || gameMode != GameMode::GlurbRush) stockAtLeave -= 1;
+    if (action.kind == PlayerActionKind::Die)
+      stockAtLeave = 0;
+    else
+      currentChar = action.character;  // the glurb it came back as, for the records
+    PM_TRACE(tag() + ": a report its machine sent before it left, taken: " + action.toString() + " (stock " +
+             std::to_string(pm::toInt32(stockAtLeave)) + ")");
+    return;
+  }
+  if (handOver) {
     netHit(action.character, action.source);
     return;
   }
-  if (!stockMatch() || gameMode == GameMode::GlurbRush) ++_freeDeaths;
   if (GlurbCharacter* by = scorer(action.source)) by->scoreKill(this);
   if (action.kind == PlayerActionKind::Die) {
     kill();
@@ -289,6 +313,13 @@ void GlurbCharacter_Remote::update(double elapsed) {
   // Its time in the match: the loop's clock since its first step, never less than the match's own
   // time (which slow frames and slow motion hold back); the match's own time alone where the match
   // has no loop clock.
+  advancePlayTime(elapsed);
+  takeHeldDeaths();
+  if (score < reportedScore) applyScore();
+  GlurbCharacter::update(elapsed);
+}
+
+void GlurbCharacter_Remote::advancePlayTime(double elapsed) {
   _playTime += elapsed;
   if (gameState && gameState->loopClock) {
     const double now = gameState->loopClock();
@@ -300,9 +331,12 @@ void GlurbCharacter_Remote::update(double elapsed) {
       _playTime = std::max(_playTime, now - _clockStart);
     }
   }
+}
+
+void GlurbCharacter_Remote::settleAfterLeave(double elapsed) {
+  if (!leftMatch || _heldDeaths.empty()) return;
+  advancePlayTime(elapsed);
   takeHeldDeaths();
-  if (score < reportedScore) applyScore();
-  GlurbCharacter::update(elapsed);
 }
 
 void GlurbCharacter_Remote::movementUpdate(double elapsed) {

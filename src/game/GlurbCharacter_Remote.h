@@ -32,6 +32,12 @@
 // - the Glurb Rush hand-over (`Hit` by -2) only in Glurb Rush, never below 0 stocks, and no more
 //   of them than the knock-outs this machine credited to the glurb (one that comes before its
 //   knock-out's report waits for it).
+// A dead glurb takes no more reports, but for one whose machine left the match: the reports its
+// machine sent before it left that were waiting then still take their turn by these rules (the
+// match calls `settleAfterLeave` every step; its time in the match runs on), crediting the
+// knock-outs they name, a hand-over counting on its stock at the leave (`stockAtLeave`): every
+// machine then sees the same race and the same scores, whether a report's turn came before it
+// heard of the leave or after. Nothing else of them shows (the glurb is gone).
 // A report that must wait keeps its place: the reports after it wait behind it
 // (kMaxHeldDeaths at most; more are refused). Refused reports are counted (`refusedDeaths`) and
 // traced at the transport's rate (`TraceRate`).
@@ -85,6 +91,7 @@ class GlurbCharacter_Remote : public GlurbCharacter {
   // position reports (and must be finite for any report). False when the action was dropped as
   // malformed.
   bool recieveAction(const PlayerAction& action, double time) override;
+  void settleAfterLeave(double elapsed) override;
 
   // A knock-out reported by the glurb's own machine: `nextChar` is the glurb it comes back as,
   // `attacker` the hitter's player slot (-1: nobody, -2: the GlurbRush hand-over).
@@ -124,6 +131,10 @@ class GlurbCharacter_Remote : public GlurbCharacter {
   // Shows the reported score as far as it is credited.
   void applyScore();
   bool stockMatch() const;
+  // Its stocks: `health`, or once its machine left the match (which killed it), `stockAtLeave`.
+  double stock() const { return leftMatch ? stockAtLeave : health; }
+  // Advances `_playTime` by a step of `elapsed` and the loop's clock.
+  void advancePlayTime(double elapsed);
 
   // The trace lines of reports dropped or refused (main thread only).
   TraceRate _refusedTrace{[this](uint64_t n) {

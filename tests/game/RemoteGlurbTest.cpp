@@ -228,6 +228,58 @@ TEST_F(RemoteGlurbTest, EveryHonestDeathCountsInItsOrder) {
   }
 }
 
+// A glurb whose machine left the match takes no new report, but the reports that machine sent before
+// the leave and that were waiting then still take their turn by the mode's rules, as on a machine
+// where their turn came before it heard of the leave: a Glurb Rush hand-over once its knock-out's
+// report comes (on the glurb's stock at the leave), a timed death once the glurb's time allows (its
+// knock-out credited). Nothing of them shows: the glurb stays out. (The match settles them every
+// step, `settleAfterLeave`.)
+TEST_F(RemoteGlurbTest, ReportsSentBeforeItsMachineLeftStillTakeTheirTurn) {
+  auto steps = [&](const pm::Ref<GlurbCharacter_Remote>& g, int n) {
+    for (int i = 0; i < n; ++i) {
+      match.step();
+      g->settleAfterLeave(1.0 / 60);
+    }
+  };
+  // Glurb Rush: its last hand-over came before the report of the knock-out it follows.
+  match.settings->gameMode = GameMode::GlurbRush;
+  auto victim = remote(0, {2});
+  auto g = remote(1, {0, 1});
+  g->health = 1;
+  EXPECT_TRUE(g->recieveAction(PlayerAction::Hit(1, -2), 1));
+  EXPECT_EQ(g->heldDeaths(), 1u);
+  g->leaveMatch();
+  EXPECT_EQ(g->stockAtLeave, 1);
+  EXPECT_FALSE(g->recieveAction(PlayerAction::Hit(1, -2), 2));  // nothing new once its machine left
+  steps(g, 10);
+  EXPECT_EQ(g->heldDeaths(), 1u);
+  EXPECT_TRUE(victim->recieveAction(PlayerAction::Hit(2, 1), 3));  // knocked out by the glurb that left
+  EXPECT_EQ(g->heldDeaths(), 0u);
+  EXPECT_EQ(g->stockAtLeave, 0);
+  EXPECT_EQ(g->statsOf(0)->KOs, 1);
+  EXPECT_EQ(g->refusedDeaths, 1);
+  EXPECT_FALSE(g->alive);
+  EXPECT_EQ(g->health, 0);
+  EXPECT_FALSE(g->switchUpdate);  // no switch shows
+
+  // Timed: two deaths in one frame, the second waiting for the glurb's time in the match.
+  match.setTimed(true);
+  match.settings->gameMode = GameMode::Elimination;
+  auto scorer = remote(2, {2});
+  auto t = remote(3, {0, 1});
+  t->recieveAction(PlayerAction::Hit(1, 2), 4);
+  t->recieveAction(PlayerAction::Hit(1, 2), 4);
+  EXPECT_EQ(t->heldDeaths(), 1u);
+  t->leaveMatch();
+  steps(t, 130);  // a respawn's time
+  EXPECT_EQ(t->heldDeaths(), 0u);
+  EXPECT_EQ(scorer->statsOf(2)->KOs, 2);
+  EXPECT_EQ(t->stockAtLeave, -2);
+  EXPECT_EQ(t->refusedDeaths, 0);
+  EXPECT_EQ(t->statsOf(0)->falls + t->statsOf(1)->falls, 2);
+  EXPECT_FALSE(t->alive);
+}
+
 // Five reports of its own death a second for a minute in a timed match: one death a respawn at
 // most, and what waits stays bounded.
 TEST_F(RemoteGlurbTest, AFloodOfTimedDeathsCostsAtMostOneARespawn) {

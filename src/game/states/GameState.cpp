@@ -350,6 +350,10 @@ void GameState::update(double elapsed) {
     }
   }
   collisionPasses();
+  // The glurbs of machines that left take the reports those sent before leaving as their turns
+  // come (dead, they are not updated).
+  for (const auto& g : charArray)
+    if (g->leftMatch) g->settleAfterLeave(dt);
   modeUpdate();
   checkWin(elapsed);
   attackPass();
@@ -604,8 +608,9 @@ WinState GameState::checkStockWin() {
   }
   if (rule == WinCondition::LeastStock) {
     // The glurbs that went through their whole list win together. A glurb whose machine left has
-    // stock 0 from the leave's kill: it went through only when it was at 0 before it left (its
-    // result may still be pending, online).
+    // stock 0 from the leave's kill: it went through only when it got to 0 before it left (its
+    // result may still be pending, online), or by a hand-over sent before it left that this
+    // machine took only after (`stockAtLeave`).
     std::vector<GlurbCharacter*> through;
     for (const auto& g : charArray)
       if (g->leftMatch ? g->stockAtLeave == 0 : g->health == 0) through.push_back(g.get());
@@ -809,17 +814,9 @@ void GameState::onNetDisconnect(SessionPtr peer) {
   if (const SessionSlots* owned = peer ? slotsOf(peer) : nullptr) {
     // The slots that machine's players held when the match started, wherever the other machines
     // stand now.
-    for (int32_t slot = owned->first; slot < owned->first + owned->count; ++slot) {
-      if (slot < 0 || static_cast<size_t>(slot) >= charArray.size()) continue;
-      GlurbCharacter* g = charArray[static_cast<size_t>(slot)].get();
-      if (!g->leftMatch) {
-        g->leftMatch = true;
-        g->stockAtLeave = g->health;
-        PM_TRACE("Match: " + g->tag() + " left the match with stock " +
-                 std::to_string(pm::toInt32(g->health)));
-      }
-      g->kill();
-    }
+    for (int32_t slot = owned->first; slot < owned->first + owned->count; ++slot)
+      if (slot >= 0 && static_cast<size_t>(slot) < charArray.size())
+        charArray[static_cast<size_t>(slot)]->leaveMatch();
     return;
   }
   bool known = false;

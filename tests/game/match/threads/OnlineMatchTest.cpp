@@ -338,6 +338,31 @@ TEST_F(OnlineMatchTest, AMachineThatLeavesARaceDoesNotWinItAndTheLastOneInDoes) 
   EXPECT_EQ(overlay()->_winTextStr, "Player 2 Wins!");
 }
 
+TEST_F(OnlineMatchTest, AHandOverSentBeforeALeaveCountsWhenItsKnockOutIsReportedAfter) {
+  joinAsClient();
+  if (HasFatalFailure()) return;
+  GameState* m = startOnline(3, GameMode::GlurbRush);  // two glurbs a player's list
+  auto* third = dynamic_cast<GlurbCharacter_Remote*>(m->charArray[2].get());
+  ASSERT_TRUE(third);
+  frames(10);
+  // The third machine's player got through its list (its two hand-overs) and left, before the
+  // reports of the two knock-outs those follow reached this machine.
+  for (int k = 0; k < 2; ++k) this->third->net.broadcastPlayerAction(2, PlayerAction::Hit(1, -2), true);
+  ASSERT_TRUE(run([&] { return third->heldDeaths() == 2; }));
+  this->third->net.onGameClose();
+  peers = {host.get()};
+  ASSERT_TRUE(run([&] { return third->leftMatch; }));
+  EXPECT_EQ(third->stockAtLeave, 2);
+  frames(30);
+  EXPECT_FALSE(m->postGameNetplaySync);
+  // The host's machine reports its glurb knocked out by that player, twice: its race is through
+  // here too, and it wins, as on a machine the reports had reached before the leave.
+  for (int k = 0; k < 2; ++k) host->net.broadcastPlayerAction(0, PlayerAction::Hit(0, 2), true);
+  ASSERT_TRUE(run([&] { return overlay() != nullptr; }));
+  EXPECT_EQ(third->stockAtLeave, 0);
+  EXPECT_EQ(overlay()->_winTextStr, "Player 3 Wins!");
+}
+
 TEST_F(OnlineMatchTest, TheHostSendsItsProgressAndConfirmsItsChoices) {
   auto over = hostAtTheResult();
   if (!over) return;
