@@ -24,12 +24,14 @@ set -euo pipefail
 source "$(dirname "$0")/lib/scenes.sh" "$1"
 source "$(dirname "$0")/lib/online.sh" "$1"
 [ "${RUSH_KEEP:-0}" = 1 ] && echo "logs in $SHOTS"
-FRAMES=9000
+FRAMES=20000
 # Frames of the race before the leave, and after it before the second machine leaves.
 BEFORE_LEAVE=420
 PLAY_ON=420
-# The frames the winner's result gets to show, at most, after the second leave.
-RESULT_FRAMES=1200
+# The frames the winner's script goes on, at most, for its result after it signalled the second
+# machine to leave (a bound that only catches a result that never comes: the machine to leave
+# second may get the processor late, and the winner runs on meanwhile).
+RESULT_FRAMES=12000
 
 sides=(host c1 c2)
 
