@@ -310,9 +310,6 @@ void GlurbCharacter_Remote::update(double elapsed) {
   double dt = latestMovement.timestamp - lastMovement.timestamp;
   if (dt >= kMinReportGap) velocity->set((latestMovement.x - lastMovement.x) / dt, (latestMovement.y - lastMovement.y) / dt);
   else velocity->set(0, 0);
-  // Its time in the match: the loop's clock since its first step, never less than the match's own
-  // time (which slow frames and slow motion hold back); the match's own time alone where the match
-  // has no loop clock.
   advancePlayTime(elapsed);
   takeHeldDeaths();
   if (score < reportedScore) applyScore();
@@ -320,6 +317,9 @@ void GlurbCharacter_Remote::update(double elapsed) {
 }
 
 void GlurbCharacter_Remote::advancePlayTime(double elapsed) {
+  // Its time in the match: the loop's clock since its first step, never less than the match's own
+  // time (which slow frames and slow motion hold back); the match's own time alone where the match
+  // has no loop clock.
   _playTime += elapsed;
   if (gameState && gameState->loopClock) {
     const double now = gameState->loopClock();

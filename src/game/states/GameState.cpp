@@ -663,10 +663,14 @@ std::vector<GlurbCharacter*> GameState::inTheMatch() const {
 }
 
 WinState GameState::lastInTheMatch() const {
-  std::vector<GlurbCharacter*> in = inTheMatch();
-  if (in.size() == charArray.size() || in.size() > 1) return WinState::None();
-  if (in.empty()) return WinState::Tie();
-  return WinState::Win(in);
+  // Run by the win check every step: counts without making a list.
+  GlurbCharacter* last = nullptr;
+  size_t in = 0;
+  for (const auto& g : charArray)
+    if (!g->leftMatch && ++in == 1) last = g.get();
+  if (in == charArray.size() || in > 1) return WinState::None();
+  if (in == 0) return WinState::Tie();
+  return WinState::Win({last});
 }
 
 std::vector<GlurbCharacter*> GameState::getScoreWinners() {
