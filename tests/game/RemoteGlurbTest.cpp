@@ -280,6 +280,28 @@ TEST_F(RemoteGlurbTest, ReportsSentBeforeItsMachineLeftStillTakeTheirTurn) {
   EXPECT_FALSE(t->alive);
 }
 
+// A rogue machine fills its glurb's queue with hand-overs that no knock-out follows, sends more,
+// and leaves: the queue stays at its bound (the rest refused), and over ten minutes of steps with a
+// knock-out credited to it now and then, its stock at the leave goes down to 0 and no further.
+TEST_F(RemoteGlurbTest, AFullQueueOfHandOversAtTheLeaveStaysBounded) {
+  match.settings->gameMode = GameMode::GlurbRush;
+  auto victim = remote(0, {2});
+  auto g = remote(1, {0, 1});
+  g->health = 2;
+  for (int k = 0; k < 20; ++k) g->recieveAction(PlayerAction::Hit(1, -2), k);
+  EXPECT_EQ(g->heldDeaths(), GlurbCharacter_Remote::kMaxHeldDeaths);
+  g->leaveMatch();
+  for (int step = 0; step < 36000; ++step) {
+    match.step();
+    g->settleAfterLeave(1.0 / 60);
+    if (step % 600 == 0) g->scoreKill(victim.get());
+    ASSERT_LE(g->heldDeaths(), GlurbCharacter_Remote::kMaxHeldDeaths);
+  }
+  EXPECT_EQ(g->stockAtLeave, 0);
+  EXPECT_EQ(g->heldDeaths(), 0u);
+  EXPECT_EQ(g->refusedDeaths, 20 - 2);
+}
+
 // Five reports of its own death a second for a minute in a timed match: one death a respawn at
 // most, and what waits stays bounded.
 TEST_F(RemoteGlurbTest, AFloodOfTimedDeathsCostsAtMostOneARespawn) {

@@ -18,6 +18,7 @@
 #include "game/GlurbCharacter_Remote.h"
 #include "game/glurbUI/GlurbPopoverOptions.h"
 #include "game/match/MatchTestSupport.h"
+#include "game/networking/DatagramShim.h"
 #include "game/networking/NetMachine.h"
 #include "game/substates/GameOverState.h"
 #include "pebblemint/animation/PmAnimation.h"
@@ -32,6 +33,75 @@ class OnlineMatchTest : public MatchTest {
   std::unique_ptr<NetMachine> host, me, third;
   std::unique_ptr<Networking::StandIn> standIn;
   std::vector<NetMachine*> peers;
+  std::vector<std::unique_ptr<nettest::DatagramShim>> shims;
+
+  // From now on every datagram of the three machines goes through a link that drops a fifth,
+  // duplicates a tenth and holds back a sixth by up to 40 ms (so reordering them).
+  // The datagrams the links dropped so far.
+  int droppedOnTheLinks() const {
+    int n = 0;
+    for (const auto& shim : shims) n += shim->dropped();
+    return n;
+  }
+  void lossyLinks() {
+    uint32_t seed = 77;
+    for (NetMachine* m : {host.get(), me.get(), third.get()}) {
+      shims.push_back(std::make_unique<nettest::DatagramShim>(
+          seed++, nettest::DatagramShim::Pattern{0.2, 0.1, 0.15, 40}));
+      shims.back()->install(*m->sock);
+    }
+  }
+
+  // Glurb Rush, this machine a client with two others: the third machine leaves and the race goes
+  // on past the time an online result waits for late reports; then the host leaves and this
+  // machine's glurb, the one still in the race, wins.
+  void leaveARace(bool lossy) {
+    joinAsClient();
+    if (HasFatalFailure()) return;
+    if (lossy) lossyLinks();
+    GameState* m = startOnline(3, GameMode::GlurbRush);
+    frames(10);
+    third->net.onGameClose();
+    peers = {host.get()};
+    ASSERT_TRUE(run([&] { return !m->charArray[2]->alive; }));
+    EXPECT_TRUE(m->charArray[2]->leftMatch);
+    frames(60 * 5);
+    EXPECT_FALSE(m->postGameNetplaySync);
+    EXPECT_FALSE(m->gameover);
+    EXPECT_TRUE(m->charArray[0]->alive && m->charArray[1]->alive);
+    host->net.onGameClose();
+    peers = {};
+    ASSERT_TRUE(run([&] { return overlay() != nullptr; }));
+    EXPECT_EQ(overlay()->_winTextStr, "Player 2 Wins!");
+    if (lossy) EXPECT_GT(droppedOnTheLinks(), 0);
+  }
+
+  // The third machine's player got through its list (two hand-overs) and left before the reports
+  // of the two knock-outs those follow reached this machine; then the host's machine reports its
+  // glurb knocked out by that player, twice: the race is through here too, and that player wins,
+  // as on a machine the reports had reached before the leave.
+  void handOverBeforeALeave(bool lossy) {
+    joinAsClient();
+    if (HasFatalFailure()) return;
+    if (lossy) lossyLinks();
+    GameState* m = startOnline(3, GameMode::GlurbRush);  // two glurbs a player's list
+    auto* leaver = dynamic_cast<GlurbCharacter_Remote*>(m->charArray[2].get());
+    ASSERT_TRUE(leaver);
+    frames(10);
+    for (int k = 0; k < 2; ++k) third->net.broadcastPlayerAction(2, PlayerAction::Hit(1, -2), true);
+    ASSERT_TRUE(run([&] { return leaver->heldDeaths() == 2; }));
+    third->net.onGameClose();
+    peers = {host.get()};
+    ASSERT_TRUE(run([&] { return leaver->leftMatch; }));
+    EXPECT_EQ(leaver->stockAtLeave, 2);
+    frames(30);
+    EXPECT_FALSE(m->postGameNetplaySync);
+    for (int k = 0; k < 2; ++k) host->net.broadcastPlayerAction(0, PlayerAction::Hit(0, 2), true);
+    ASSERT_TRUE(run([&] { return overlay() != nullptr; }));
+    EXPECT_EQ(leaver->stockAtLeave, 0);
+    EXPECT_EQ(overlay()->_winTextStr, "Player 3 Wins!");
+    if (lossy) EXPECT_GT(droppedOnTheLinks(), 0);
+  }
 
   void SetUp() override {
     MatchTest::SetUp();
@@ -46,6 +116,10 @@ class OnlineMatchTest : public MatchTest {
     };
   }
   void TearDown() override {
+    // The shims go before the sockets they filter (the machines still send as they stop).
+    for (NetMachine* m : {host.get(), me.get(), third.get()})
+      if (m && !shims.empty()) m->sock->setSendFilter(nullptr);
+    shims.clear();
     MatchTest::TearDown();
     standIn.reset();
     third.reset();
@@ -317,50 +391,19 @@ TEST_F(OnlineMatchTest, AHostThatClosesItsWindowMidMatchLeavesTheClientAWayOut) 
 }
 
 TEST_F(OnlineMatchTest, AMachineThatLeavesARaceDoesNotWinItAndTheLastOneInDoes) {
-  joinAsClient();
-  if (HasFatalFailure()) return;
-  GameState* m = startOnline(3, GameMode::GlurbRush);
-  frames(10);
-  // The third machine's window closes: its glurb leaves the race, which the two others run on,
-  // past the time an online result waits for late reports.
-  third->net.onGameClose();
-  peers = {host.get()};
-  ASSERT_TRUE(run([&] { return !m->charArray[2]->alive; }));
-  EXPECT_TRUE(m->charArray[2]->leftMatch);
-  frames(60 * 5);
-  EXPECT_FALSE(m->postGameNetplaySync);
-  EXPECT_FALSE(m->gameover);
-  EXPECT_TRUE(m->charArray[0]->alive && m->charArray[1]->alive);
-  // The host's window closes too: this machine's glurb is the one still in the race, and wins.
-  host->net.onGameClose();
-  peers = {};
-  ASSERT_TRUE(run([&] { return overlay() != nullptr; }));
-  EXPECT_EQ(overlay()->_winTextStr, "Player 2 Wins!");
+  leaveARace(false);
+}
+
+TEST_F(OnlineMatchTest, AMachineThatLeavesARaceDoesNotWinItOverALossyLink) {
+  leaveARace(true);
 }
 
 TEST_F(OnlineMatchTest, AHandOverSentBeforeALeaveCountsWhenItsKnockOutIsReportedAfter) {
-  joinAsClient();
-  if (HasFatalFailure()) return;
-  GameState* m = startOnline(3, GameMode::GlurbRush);  // two glurbs a player's list
-  auto* third = dynamic_cast<GlurbCharacter_Remote*>(m->charArray[2].get());
-  ASSERT_TRUE(third);
-  frames(10);
-  // The third machine's player got through its list (its two hand-overs) and left, before the
-  // reports of the two knock-outs those follow reached this machine.
-  for (int k = 0; k < 2; ++k) this->third->net.broadcastPlayerAction(2, PlayerAction::Hit(1, -2), true);
-  ASSERT_TRUE(run([&] { return third->heldDeaths() == 2; }));
-  this->third->net.onGameClose();
-  peers = {host.get()};
-  ASSERT_TRUE(run([&] { return third->leftMatch; }));
-  EXPECT_EQ(third->stockAtLeave, 2);
-  frames(30);
-  EXPECT_FALSE(m->postGameNetplaySync);
-  // The host's machine reports its glurb knocked out by that player, twice: its race is through
-  // here too, and it wins, as on a machine the reports had reached before the leave.
-  for (int k = 0; k < 2; ++k) host->net.broadcastPlayerAction(0, PlayerAction::Hit(0, 2), true);
-  ASSERT_TRUE(run([&] { return overlay() != nullptr; }));
-  EXPECT_EQ(third->stockAtLeave, 0);
-  EXPECT_EQ(overlay()->_winTextStr, "Player 3 Wins!");
+  handOverBeforeALeave(false);
+}
+
+TEST_F(OnlineMatchTest, AHandOverSentBeforeALeaveCountsOverALossyLink) {
+  handOverBeforeALeave(true);
 }
 
 TEST_F(OnlineMatchTest, TheHostSendsItsProgressAndConfirmsItsChoices) {
